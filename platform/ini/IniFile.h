@@ -1,0 +1,60 @@
+#pragma once
+
+// A settings file of the Windows private-profile kind: "[section]" lines followed by
+// "key=value" lines.
+//
+// Like the platform's profile functions, every call goes to the file itself: a read loads
+// the file, a write loads it, changes the one value and writes the whole file back. There
+// is no cache, so several IniFile objects (or programs) on the same path see each other's
+// writes.
+//
+// - Section and key names compare without regard to ASCII case; blanks around names and
+//   values are ignored when reading. A value enclosed in a matching pair of double or
+//   single quotes is read without them.
+// - A missing file is no error: reads give their defaults and the first write creates it.
+// - Values are bytes; nothing is converted, quoted or escaped.
+// - Keys and sections keep their place; a new key goes to the end of its section, a new
+//   section to the end of the file. An existing key keeps its spelling. Comment lines are
+//   kept; blank lines are not.
+// - The file is written as "[section]" and "key=value" lines ended by CR LF, without blank
+//   lines, through a temporary file in the same folder that is renamed over the old one;
+//   a failed write leaves the old file as it was.
+//
+// Not safe for concurrent use of one path from several threads.
+
+#include <string>
+
+namespace platform::ini {
+
+class IniFile {
+public:
+    explicit IniFile(std::string path);
+
+    const std::string& FileName() const { return path_; }
+
+    // The value of section/key, or defaultValue when the file, the section or the key is
+    // missing. A key present with an empty value gives "".
+    std::string ReadString(const std::string& section, const std::string& key,
+                           const std::string& defaultValue) const;
+    // The value as an integer: decimal, or hexadecimal after "0x", "0X", "$" or "x" (see
+    // platform::text::TryStrToInt); defaultValue when missing or not a number.
+    int ReadInteger(const std::string& section, const std::string& key, int defaultValue) const;
+    // ReadInteger(section, key, defaultValue ? 1 : 0) != 0.
+    bool ReadBool(const std::string& section, const std::string& key, bool defaultValue) const;
+
+    // Sets section/key to value, creating the file, the section and the key as needed.
+    // Returns false, leaving the file untouched, when the file cannot be read or written,
+    // or when the text would break the file's structure: an empty section or key name, a
+    // section name holding "]", a key name holding "=" or beginning with ";", "#" or "[",
+    // or a line break or a zero byte in any of the three.
+    bool WriteString(const std::string& section, const std::string& key, const std::string& value);
+    // Decimal text.
+    bool WriteInteger(const std::string& section, const std::string& key, int value);
+    // "1" or "0".
+    bool WriteBool(const std::string& section, const std::string& key, bool value);
+
+private:
+    std::string path_;
+};
+
+}  // namespace platform::ini

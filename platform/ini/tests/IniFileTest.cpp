@@ -1,0 +1,307 @@
+#include "platform/ini/IniFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using platform::ini::IniFile;
+namespace fs = std::filesystem;
+
+namespace {
+
+class IniFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::path(::testing::TempDir()) / "inifile-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        path_ = (dir_ / "Quendral.INI").string();
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(dir_, ignored);
+    }
+
+    void Put(const std::string& bytes) const
+    {
+        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    std::string Get() const
+    {
+        std::ifstream in(path_, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::size_t EntriesInDir() const
+    {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
+    }
+
+    fs::path dir_;
+    std::string path_;
+};
+
+TEST_F(IniFileTest, MissingFileGivesDefaultsAndIsNotCreatedByReading)
+{
+    const IniFile ini(path_);
+    EXPECT_EQ(ini.ReadString("Folders", "Projects", "def"), "def");
+    EXPECT_EQ(ini.ReadInteger("AutoSave", "Period", 7), 7);
+    EXPECT_TRUE(ini.ReadBool("Prompt", "CompileSave", true));
+    EXPECT_FALSE(ini.ReadBool("Prompt", "CompileSave", false));
+    EXPECT_FALSE(fs::exists(path_));
+}
+
+TEST_F(IniFileTest, FirstWriteCreatesTheFileAndAnotherObjectReadsItBack)
+{
+    IniFile writer(path_);
+    ASSERT_TRUE(writer.WriteString("Folders", "Projects", "/home/site/projects"));
+    ASSERT_TRUE(writer.WriteString("Folders", "Odd", "a=b;c #d"));
+    ASSERT_TRUE(writer.WriteString("Folders", "Bytes", "\xC4\xE3\xBA\xC3 \xFF"));  // not UTF-8
+    ASSERT_TRUE(writer.WriteString("Folders", "Empty", ""));
+    ASSERT_TRUE(writer.WriteInteger("AutoSave", "Period", -12));
+    ASSERT_TRUE(writer.WriteBool("AutoSave", "Auto", true));
+    ASSERT_TRUE(writer.WriteBool("AutoSave", "Backup", false));
+
+    const IniFile reader(path_);
+    EXPECT_EQ(reader.ReadString("Folders", "Projects", "x"), "/home/site/projects");
+    EXPECT_EQ(reader.ReadString("Folders", "Odd", "x"), "a=b;c #d");
+    EXPECT_EQ(reader.ReadString("Folders", "Bytes", "x"), "\xC4\xE3\xBA\xC3 \xFF");
+    EXPECT_EQ(reader.ReadString("Folders", "Empty", "x"), "") << "a present empty key is not the default";
+    EXPECT_EQ(reader.ReadInteger("AutoSave", "Period", 0), -12);
+    EXPECT_TRUE(reader.ReadBool("AutoSave", "Auto", false));
+    EXPECT_FALSE(reader.ReadBool("AutoSave", "Backup", true));
+    EXPECT_EQ(reader.ReadString("Folders", "Missing", "dflt"), "dflt");
+    EXPECT_EQ(reader.ReadString("NoSection", "Projects", "dflt"), "dflt");
+
+    EXPECT_EQ(Get(),
+              "[Folders]\r\nProjects=/home/site/projects\r\nOdd=a=b;c #d\r\n"
+              "Bytes=\xC4\xE3\xBA\xC3 \xFF\r\nEmpty=\r\n"
+              "[AutoSave]\r\nPeriod=-12\r\nAuto=1\r\nBackup=0\r\n");
+}
+
+TEST_F(IniFileTest, SectionsAndKeysIgnoreCase)
+{
+    IniFile ini(path_);
+    ASSERT_TRUE(ini.WriteString("Folders", "Projects", "one"));
+    EXPECT_EQ(ini.ReadString("FOLDERS", "projects", "x"), "one");
+    EXPECT_EQ(ini.ReadString("  folders ", " PROJECTS\t", "x"), "one");
+
+    // A write under another spelling updates the existing key, which keeps its spelling.
+    ASSERT_TRUE(ini.WriteString("FOLDERS", "PROJECTS", "two"));
+    EXPECT_EQ(ini.ReadString("Folders", "Projects", "x"), "two");
+    EXPECT_EQ(Get(), "[Folders]\r\nProjects=two\r\n");
+}
+
+TEST_F(IniFileTest, KeysKeepTheOrderOfTheirFirstWrite)
+{
+    IniFile ini(path_);
+    ASSERT_TRUE(ini.WriteString("Folders", "Graphics", ""));
+    ASSERT_TRUE(ini.WriteString("Folders", "Projects", "/p"));
+    ASSERT_TRUE(ini.WriteString("Prompt", "PromptOverWirte", "1"));
+    ASSERT_TRUE(ini.WriteString("Folders", "LastProjectFolder", "/b"));
+    ASSERT_TRUE(ini.WriteString("Folders", "Graphics", "/g"));
+    ASSERT_TRUE(ini.WriteString("Prompt", "DispSignInProg", "0"));
+    ASSERT_TRUE(ini.WriteString("RecentFiles", "0", "/p/a.QVZ"));
+    ASSERT_TRUE(ini.WriteString("RecentFiles", "1", "/p/b.QVZ"));
+    ASSERT_TRUE(ini.WriteString("Prompt", "PromptOverWirte", "0"));
+
+    EXPECT_EQ(Get(),
+              "[Folders]\r\n"
+              "Graphics=/g\r\n"
+              "Projects=/p\r\n"
+              "LastProjectFolder=/b\r\n"
+              "[Prompt]\r\n"
+              "PromptOverWirte=0\r\n"
+              "DispSignInProg=0\r\n"
+              "[RecentFiles]\r\n"
+              "0=/p/a.QVZ\r\n"
+              "1=/p/b.QVZ\r\n");
+}
+
+TEST_F(IniFileTest, RewritingAHandWrittenFileKeepsItsEntriesAndComments)
+{
+    Put("; settings\n"
+        "[config]\n"
+        "mode = 0\n"
+        "\n"
+        "; the panel\n"
+        "ID=7f\n"
+        "\n"
+        "[network]\n"
+        "IP=10.0.0.5\n");
+    IniFile ini(path_);
+    EXPECT_EQ(ini.ReadInteger("config", "mode", 1), 0);
+    ASSERT_TRUE(ini.WriteString("network", "port", "6000"));
+    EXPECT_EQ(Get(),
+              "; settings\r\n"
+              "[config]\r\n"
+              "mode=0\r\n"
+              "; the panel\r\n"
+              "ID=7f\r\n"
+              "[network]\r\n"
+              "IP=10.0.0.5\r\n"
+              "port=6000\r\n");
+}
+
+TEST_F(IniFileTest, Utf8SignatureIsKept)
+{
+    Put("\xEF\xBB\xBF[INFO]\r\nVersion=V10.0X\r\n");
+    IniFile ini(path_);
+    EXPECT_EQ(ini.ReadString("INFO", "Version", ""), "V10.0X");
+    ASSERT_TRUE(ini.WriteString("INFO", "Brand", "Wispel"));
+    EXPECT_EQ(Get(), "\xEF\xBB\xBF[INFO]\r\nVersion=V10.0X\r\nBrand=Wispel\r\n");
+}
+
+TEST_F(IniFileTest, ValuesAreTrimmedAndLoseOneMatchingPairOfQuotes)
+{
+    Put("[s]\r\n"
+        "blanks =   a b  \t\r\n"
+        "double=\"quoted value\"\r\n"
+        "single='x'\r\n"
+        "unmatched=\"x'\r\n"
+        "lone=\"\r\n"
+        "inner=a\"b\"\r\n");
+    const IniFile ini(path_);
+    EXPECT_EQ(ini.ReadString("s", "blanks", ""), "a b");
+    EXPECT_EQ(ini.ReadString("s", "double", ""), "quoted value");
+    EXPECT_EQ(ini.ReadString("s", "single", ""), "x");
+    EXPECT_EQ(ini.ReadString("s", "unmatched", ""), "\"x'");
+    EXPECT_EQ(ini.ReadString("s", "lone", ""), "\"");
+    EXPECT_EQ(ini.ReadString("s", "inner", ""), "a\"b\"");
+}
+
+TEST_F(IniFileTest, ReadIntegerTable)
+{
+    struct Case {
+        const char* raw;  // value as it stands in the file
+        int expected;     // with the default 77
+    };
+    const Case cases[] = {
+        {"10", 10},           {"-5", -5},         {"0x1F", 31},  {"0X1f", 31},
+        {"$1F", 31},          {"  7  ", 7},       {"junk", 77},  {"12 junk", 77},
+        {"", 77},             {"2147483648", 77}, {"1.5", 77},   {"-2147483648", -2147483647 - 1},
+        {"0xFFFFFFFF", -1},
+    };
+    for (const auto& c : cases) {
+        Put(std::string("[s]\r\nk=") + c.raw + "\r\n");
+        const IniFile ini(path_);
+        EXPECT_EQ(ini.ReadInteger("s", "k", 77), c.expected) << '"' << c.raw << '"';
+    }
+}
+
+TEST_F(IniFileTest, ReadBoolIsAnyNonZeroInteger)
+{
+    Put("[Prompt]\r\nzero=0\r\ntwo=2\r\nminus=-1\r\njunk=yes\r\n");
+    const IniFile ini(path_);
+    EXPECT_FALSE(ini.ReadBool("Prompt", "zero", true));
+    EXPECT_TRUE(ini.ReadBool("Prompt", "two", false));
+    EXPECT_TRUE(ini.ReadBool("Prompt", "minus", false));
+    EXPECT_TRUE(ini.ReadBool("Prompt", "junk", true));
+    EXPECT_FALSE(ini.ReadBool("Prompt", "junk", false));
+}
+
+TEST_F(IniFileTest, WriteInAMissingFolderFails)
+{
+    IniFile ini((dir_ / "no-such-folder" / "x.ini").string());
+    EXPECT_FALSE(ini.WriteString("s", "k", "v"));
+    EXPECT_FALSE(fs::exists(dir_ / "no-such-folder"));
+    EXPECT_EQ(ini.ReadString("s", "k", "d"), "d");
+}
+
+TEST_F(IniFileTest, FailedWriteInAReadOnlyFolderKeepsTheOldFile)
+{
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    const std::string old = "[s]\r\nk=old\r\n";
+    Put(old);
+    fs::permissions(dir_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    IniFile ini(path_);
+    EXPECT_FALSE(ini.WriteString("s", "k", "new"));
+    EXPECT_EQ(Get(), old);
+    EXPECT_EQ(ini.ReadString("s", "k", ""), "old");
+    EXPECT_EQ(EntriesInDir(), 1u) << "no temporary file is left behind";
+}
+
+TEST_F(IniFileTest, FailedWriteOfTheNewTextKeepsTheOldFile)
+{
+    const std::string old = "[s]\r\nk=old\r\n";
+    Put(old);
+    IniFile ini(path_);
+
+    // Make writing fail half-way, as on a full disk: cap the size of files this process
+    // may write below the size of the new text.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit capped = saved;
+    capped.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &capped), 0);
+    const bool written = ini.WriteString("s", "k", std::string(200, 'n'));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(Get(), old);
+    EXPECT_EQ(EntriesInDir(), 1u) << "no temporary file is left behind";
+}
+
+TEST_F(IniFileTest, FileThatCannotBeReadIsNotOverwritten)
+{
+    // A folder standing where the file should be: reading fails, so writing must not
+    // replace it with a file holding one key.
+    fs::create_directory(path_);
+    IniFile ini(path_);
+    EXPECT_EQ(ini.ReadString("s", "k", "d"), "d");
+    EXPECT_FALSE(ini.WriteString("s", "k", "v"));
+    EXPECT_TRUE(fs::is_directory(path_));
+}
+
+TEST_F(IniFileTest, WriteRefusesTextThatWouldBreakTheFile)
+{
+    const std::string old = "[s]\r\nk=old\r\n";
+    Put(old);
+    struct Case {
+        std::string section, key, value;
+    };
+    const Case cases[] = {
+        {"s", "k", "a\r\nx=injected"},
+        {"s", "k", "a\nb"},
+        {"s", "k", std::string("a\0b", 3)},
+        {"s", "a=b", "v"},
+        {"s", "", "v"},
+        {"s", "  ", "v"},
+        {"s", ";k", "v"},
+        {"s", "#k", "v"},
+        {"s", "[k", "v"},
+        {"s", "k\r", "v"},
+        {"a]b", "k", "v"},
+        {"", "k", "v"},
+        {"s\n[t", "k", "v"},
+    };
+    IniFile ini(path_);
+    for (const auto& c : cases) {
+        EXPECT_FALSE(ini.WriteString(c.section, c.key, c.value)) << c.section << '/' << c.key << '/' << c.value;
+        EXPECT_EQ(Get(), old);
+    }
+}
+
+TEST_F(IniFileTest, WriteKeepsTheFilePermissions)
+{
+    Put("[s]\r\nk=old\r\n");
+    fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
+                    fs::perm_options::replace);
+    IniFile ini(path_);
+    ASSERT_TRUE(ini.WriteString("s", "k", "new"));
+    EXPECT_EQ(fs::status(path_).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/ui/MessageBox.h"
+
+#include <QMessageBox>
+
+namespace platform::ui {
+
+// The Qt dialog for a set of message-box flags.
+struct QtMessageBoxSetup {
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QMessageBox::StandardButton escapeButton = QMessageBox::NoButton;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+QtMessageBoxSetup QtMessageBoxSetupFor(unsigned flags);
+
+// Result code (IdOk, IdYes, ...) <-> Qt standard button; unknown values give
+// QMessageBox::NoButton and 0.
+QMessageBox::StandardButton ToQtButton(int id);
+int FromQtButton(QMessageBox::StandardButton button);
+
+// Shows a modal QMessageBox over the active window. Needs a QApplication and the GUI
+// thread (ShowMessageBox carries calls from other threads there). Text is shown as plain
+// text, never as markup; CR LF line breaks become line breaks.
+class QtMessageBoxHandler : public MessageBoxHandler {
+public:
+    int Show(const std::string& text, const std::string& caption, unsigned flags) override;
+};
+
+}  // namespace platform::ui

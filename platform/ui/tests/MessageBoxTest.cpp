@@ -1,0 +1,210 @@
+#include "platform/ui/MessageBox.h"
+
+#include "tests/support/GuiApplication.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace platform::ui {
+namespace {
+
+TEST(MessageBoxLayoutTest, FlagsGiveButtonsDefaultEscapeAndIcon)
+{
+    struct Case {
+        unsigned flags;
+        std::vector<int> buttons;
+        int defaultButton;
+        int escapeButton;
+        MessageBoxIcon icon;
+    };
+    const Case cases[] = {
+        // The model's error box (16) and question (36).
+        {16, {IdOk}, IdOk, IdOk, MessageBoxIcon::Error},
+        {36, {IdYes, IdNo}, IdYes, IdNo, MessageBoxIcon::Question},
+        {MbYesNoCancel | MbIconInformation, {IdYes, IdNo, IdCancel}, IdYes, IdCancel, MessageBoxIcon::Information},
+        {MbOkCancel | MbIconWarning, {IdOk, IdCancel}, IdOk, IdCancel, MessageBoxIcon::Warning},
+        {MbOk, {IdOk}, IdOk, IdOk, MessageBoxIcon::None},
+        {MbAbortRetryIgnore, {IdAbort, IdRetry, IdIgnore}, IdAbort, IdAbort, MessageBoxIcon::None},
+        {MbRetryCancel | MbIconError, {IdRetry, IdCancel}, IdRetry, IdCancel, MessageBoxIcon::Error},
+        // Default-button bits.
+        {MbYesNo | MbDefButton2, {IdYes, IdNo}, IdNo, IdNo, MessageBoxIcon::None},
+        {MbYesNoCancel | MbDefButton3, {IdYes, IdNo, IdCancel}, IdCancel, IdCancel, MessageBoxIcon::None},
+        // A default that names a button the set lacks falls back to the first.
+        {MbYesNo | MbDefButton3, {IdYes, IdNo}, IdYes, IdNo, MessageBoxIcon::None},
+        {MbOk | 0x300, {IdOk}, IdOk, IdOk, MessageBoxIcon::None},
+        // Unknown button set and icon bits.
+        {0x6 | 0x50, {IdOk}, IdOk, IdOk, MessageBoxIcon::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "flags 0x" << std::hex << c.flags);
+        const MessageBoxLayout layout = MessageBoxLayoutFor(c.flags);
+        EXPECT_EQ(layout.buttons, c.buttons);
+        EXPECT_EQ(layout.defaultButton, c.defaultButton);
+        EXPECT_EQ(layout.escapeButton, c.escapeButton);
+        EXPECT_EQ(layout.icon, c.icon);
+    }
+}
+
+// Answers with a fixed value and records what it was asked and on which thread.
+class ProbeHandler : public MessageBoxHandler {
+public:
+    explicit ProbeHandler(int answer, bool onGuiThread = true) : m_answer(answer), m_onGuiThread(onGuiThread) {}
+
+    int Show(const std::string& text, const std::string& caption, unsigned flags) override
+    {
+        texts.push_back(text);
+        captions.push_back(caption);
+        flagsSeen.push_back(flags);
+        threadSeen = QThread::currentThread();
+        stdThreadSeen = std::this_thread::get_id();
+        return m_answer;
+    }
+    bool RunsOnGuiThread() const override { return m_onGuiThread; }
+
+    std::vector<std::string> texts;
+    std::vector<std::string> captions;
+    std::vector<unsigned> flagsSeen;
+    std::atomic<QThread*> threadSeen{nullptr};
+    std::thread::id stdThreadSeen;
+
+private:
+    int m_answer;
+    bool m_onGuiThread;
+};
+
+TEST(MessageBoxServiceTest, InstalledHandlerIsAskedAndItsAnswerReturned)
+{
+    auto probe = std::make_shared<ProbeHandler>(IdNo);
+    auto guard = InstallMessageBoxHandler(probe);
+
+    EXPECT_EQ(ShowMessageBox("Replace  Host-1", "Configuration manager", MbYesNo | MbIconQuestion), IdNo);
+    ASSERT_EQ(probe->texts.size(), 1u);
+    EXPECT_EQ(probe->texts[0], "Replace  Host-1");
+    EXPECT_EQ(probe->captions[0], "Configuration manager");
+    EXPECT_EQ(probe->flagsSeen[0], 36u);
+}
+
+TEST(MessageBoxServiceTest, GuardRestoresThePreviousHandler)
+{
+    const auto before = CurrentMessageBoxHandler();
+    auto outer = std::make_shared<ProbeHandler>(IdYes);
+    auto inner = std::make_shared<ProbeHandler>(IdNo);
+    {
+        auto outerGuard = InstallMessageBoxHandler(outer);
+        {
+            auto innerGuard = InstallMessageBoxHandler(inner);
+            EXPECT_EQ(CurrentMessageBoxHandler(), inner);
+            EXPECT_EQ(ShowMessageBox("q", "c", MbYesNo), IdNo);
+        }
+        EXPECT_EQ(CurrentMessageBoxHandler(), outer);
+        EXPECT_EQ(ShowMessageBox("q", "c", MbYesNo), IdYes);
+
+        // A moved guard restores once, when its new owner goes.
+        MessageBoxHandlerGuard moved = InstallMessageBoxHandler(inner);
+        {
+            MessageBoxHandlerGuard taker = std::move(moved);
+            EXPECT_EQ(CurrentMessageBoxHandler(), inner);
+        }
+        EXPECT_EQ(CurrentMessageBoxHandler(), outer);
+    }
+    EXPECT_EQ(CurrentMessageBoxHandler(), before);
+    EXPECT_EQ(outer->texts.size(), 1u);
+    EXPECT_EQ(inner->texts.size(), 1u);
+}
+
+// Waits on the GUI thread, handling its events, until the flag is set or time runs out.
+bool ProcessEventsUntil(const std::atomic<bool>& done, int timeoutMs = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done.load()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+TEST(MessageBoxServiceTest, WorkerThreadCallIsAnsweredOnTheGuiThread)
+{
+    ASSERT_NE(testsupport::EnsureGuiApplication(), nullptr);
+    auto probe = std::make_shared<ProbeHandler>(IdYes);
+    auto guard = InstallMessageBoxHandler(probe);
+
+    std::atomic<bool> done{false};
+    int answer = 0;
+    std::thread::id workerId;
+    std::thread worker([&] {
+        workerId = std::this_thread::get_id();
+        answer = ShowMessageBox("from the worker", "Confirmation", MbYesNo);
+        done = true;
+    });
+    const bool finished = ProcessEventsUntil(done);
+    worker.join();
+
+    ASSERT_TRUE(finished) << "the worker's box was never answered";
+    EXPECT_EQ(answer, IdYes);
+    EXPECT_EQ(probe->threadSeen.load(), QCoreApplication::instance()->thread());
+    EXPECT_NE(probe->stdThreadSeen, workerId);
+    ASSERT_EQ(probe->texts.size(), 1u);
+    EXPECT_EQ(probe->texts[0], "from the worker");
+}
+
+TEST(MessageBoxServiceTest, GuiThreadCallRunsDirectly)
+{
+    ASSERT_NE(testsupport::EnsureGuiApplication(), nullptr);
+    auto probe = std::make_shared<ProbeHandler>(IdOk);
+    auto guard = InstallMessageBoxHandler(probe);
+
+    EXPECT_EQ(ShowMessageBox("here", "error", MbOk | MbIconError), IdOk);
+    EXPECT_EQ(probe->stdThreadSeen, std::this_thread::get_id());
+}
+
+TEST(MessageBoxServiceTest, ThreadSafeHandlerAnswersAWorkerWithoutTheGuiThread)
+{
+    ASSERT_NE(testsupport::EnsureGuiApplication(), nullptr);
+    auto probe = std::make_shared<ProbeHandler>(IdNo, /*onGuiThread=*/false);
+    auto guard = InstallMessageBoxHandler(probe);
+
+    // The GUI thread handles no events meanwhile: a handler that needed it would hang.
+    int answer = 0;
+    std::thread::id workerId;
+    std::thread worker([&] {
+        workerId = std::this_thread::get_id();
+        answer = ShowMessageBox("scripted", "c", MbYesNo);
+    });
+    worker.join();
+    EXPECT_EQ(answer, IdNo);
+    EXPECT_EQ(probe->stdThreadSeen, workerId);
+}
+
+TEST(MessageBoxServiceDeathTest, WithoutApplicationOrHandlerTheDefaultButtonIsTakenAndTextPrinted)
+{
+    // Threads may exist in this process (Qt's among them): re-run the test in a fresh child.
+    const std::string previousStyle = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child process runs only this test, so it has no application unless one is made.
+    EXPECT_EXIT(
+        {
+            if (QCoreApplication::instance() != nullptr)
+                std::exit(100);
+            const int first = ShowMessageBox("Delete Slot-09", "Configuration manager", MbYesNo | MbIconQuestion);
+            const int chosen = ShowMessageBox("second", "Confirmation", MbYesNoCancel | MbDefButton2);
+            std::exit(first == IdYes && chosen == IdNo ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "Configuration manager.*Delete Slot-09.*Confirmation.*second");
+    GTEST_FLAG_SET(death_test_style, previousStyle);
+}
+
+}  // namespace
+}  // namespace platform::ui

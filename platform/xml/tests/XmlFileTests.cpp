@@ -1,0 +1,137 @@
+// Loading and saving whole files.
+#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlFileIo.h"
+
+#include "tests/support/BytesEqual.h"
+#include "tests/support/TempDataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using platform::xml::ReadWholeFile;
+using platform::xml::XmlDocument;
+using testsupport::BytesEqual;
+using testsupport::TempDataFolder;
+
+const char* const kIrLibrary =
+    "<?xml version=\"1.0\"?>\r\n<IR>\r\n<Record ID=\"1\" IRID=\"202401311200057\"/>\r\n</IR>\r\n";
+
+TEST(XmlFile, LoadAndSaveRoundTrip)
+{
+    TempDataFolder folder;
+    const std::string path = folder.WriteFile("QuarvDB/IRLib.txt", kIrLibrary);
+    XmlDocument doc;
+    ASSERT_TRUE(doc.Load(path));
+    ASSERT_TRUE(doc.FindElem("IR"));
+    ASSERT_TRUE(doc.IntoElem());
+    ASSERT_TRUE(doc.FindElem("Record"));
+    ASSERT_TRUE(doc.AddElem("Record"));
+    ASSERT_TRUE(doc.SetAttrib("ID", 2));
+    ASSERT_TRUE(doc.SetAttrib("IRID", "x\r\ny"));
+    ASSERT_TRUE(doc.Save(path));
+
+    const std::string expected = "<?xml version=\"1.0\"?>\r\n<IR>\r\n<Record ID=\"1\" IRID=\"202401311200057\"/>\r\n"
+                                 "<Record ID=\"2\" IRID=\"x\r\ny\"/>\r\n</IR>\r\n";
+    EXPECT_TRUE(BytesEqual(expected, folder.ReadFile("QuarvDB/IRLib.txt")));
+    // Nothing but the target is left in the folder.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.PathOf("QuarvDB"))) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+
+    XmlDocument again;
+    ASSERT_TRUE(again.Load(path));
+    EXPECT_TRUE(BytesEqual(expected, again.ToText()));
+}
+
+TEST(XmlFile, FileWithoutDeclarationIsSavedWithoutOne)
+{
+    TempDataFolder folder;
+    const std::string text = "<Module ID=\"4\" VER=\"2.0\">\r\n<IOS/>\r\n</Module>\r\n";
+    const std::string path = folder.WriteFile("device.cir", text);
+    XmlDocument doc;
+    ASSERT_TRUE(doc.Load(path));
+    EXPECT_FALSE(doc.HasDeclaration());
+    ASSERT_TRUE(doc.Save(folder.PathOf("copy.irc")));
+    EXPECT_TRUE(BytesEqual(text, folder.ReadFile("copy.irc")));
+}
+
+TEST(XmlFile, UnloadableFilesGiveEmptyDocument)
+{
+    TempDataFolder folder;
+    folder.WriteFile("empty.txt", "");
+    folder.WriteFile("broken.txt", "<?xml version=\"1.0\"?>\r\n<IR>\r\n<Record ID=\"1\"/>\r\n");
+    folder.MakeFolder("folder.txt");
+    const std::string paths[] = {
+        folder.PathOf("missing.txt"),
+        folder.PathOf("no/such/folder/file.txt"),
+        folder.PathOf("empty.txt"),
+        folder.PathOf("broken.txt"),
+        folder.PathOf("folder.txt"),
+        "",
+    };
+    for (const std::string& path : paths) {
+        XmlDocument doc;
+        ASSERT_TRUE(doc.LoadFromText("<Old/>"));
+        EXPECT_FALSE(doc.Load(path)) << path;
+        EXPECT_TRUE(doc.IsEmpty()) << path;
+        EXPECT_FALSE(doc.FindElem()) << path;
+    }
+}
+
+TEST(XmlFile, ReadWholeFileIsBounded)
+{
+    TempDataFolder folder;
+    const std::string path = folder.WriteFile("ten.txt", "0123456789");
+    std::string bytes = "untouched";
+    EXPECT_FALSE(ReadWholeFile(path, 9, bytes));
+    EXPECT_EQ(bytes, "untouched");
+    EXPECT_TRUE(ReadWholeFile(path, 10, bytes));
+    EXPECT_EQ(bytes, "0123456789");
+    EXPECT_FALSE(ReadWholeFile("/dev/zero", 10, bytes));
+}
+
+TEST(XmlFile, SaveToMissingFolderFails)
+{
+    TempDataFolder folder;
+    XmlDocument doc;
+    ASSERT_TRUE(doc.AddElem("tree"));
+    EXPECT_FALSE(doc.Save(folder.PathOf("no such folder/DevLib.txt")));
+    EXPECT_FALSE(std::filesystem::exists(folder.PathOf("no such folder")));
+    EXPECT_FALSE(doc.Save(""));
+}
+
+TEST(XmlFile, SaveOverAFolderFails)
+{
+    TempDataFolder folder;
+    XmlDocument doc;
+    ASSERT_TRUE(doc.AddElem("tree"));
+    folder.MakeFolder("DevLib.txt");
+    EXPECT_FALSE(doc.Save(folder.PathOf("DevLib.txt")));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.PathOf("DevLib.txt")));
+}
+
+TEST(XmlFile, FailedSaveLeavesOldFileIntact)
+{
+    // A folder that cannot be written to: the temporary file cannot be made.
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    }
+    TempDataFolder folder;
+    XmlDocument doc;
+    ASSERT_TRUE(doc.AddElem("tree"));
+    const std::string path = folder.WriteFile("locked/IRLib.txt", kIrLibrary);
+    std::filesystem::permissions(folder.PathOf("locked"), std::filesystem::perms::owner_read |
+                                                              std::filesystem::perms::owner_exec);
+    EXPECT_FALSE(doc.Save(path));
+    std::filesystem::permissions(folder.PathOf("locked"), std::filesystem::perms::owner_all);
+    EXPECT_TRUE(BytesEqual(kIrLibrary, folder.ReadFile("locked/IRLib.txt")));
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Set up a Debian 12 machine for the suite and either start Quendral or run every test.
+#   scripts/setup.sh run    install packages, build, start Quendral from build/bin
+#   scripts/setup.sh test   install packages, build normally and under ASan+UBSan, run all tests
+# Safe to run again: packages already present are not reinstalled, builds are incremental.
+set -euo pipefail
+
+mode="${1:-}"
+if [[ "$mode" != "run" && "$mode" != "test" ]]; then
+  echo "usage: $0 run|test" >&2
+  exit 2
+fi
+
+top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$top"
+
+packages=(
+  build-essential cmake ninja-build pkg-config ccache
+  qt6-base-dev libgl-dev fonts-dejavu-core
+  libtinyxml2-dev libboost-system-dev libboost-thread-dev libpoco-dev
+  libsimpleini-dev libzip-dev libgtest-dev libgmock-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  sudo_cmd=()
+  if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
+  "${sudo_cmd[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q "${missing[@]}"
+fi
+
+jobs="$(nproc 2>/dev/null || echo 2)"
+
+configure_and_build() { # <dir> [cmake options...]
+  local dir="$1"; shift
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake --build "$dir" -j "$jobs"
+}
+
+if [[ "$mode" == "run" ]]; then
+  configure_and_build build
+  if [[ -x build/bin/Quendral ]]; then
+    exec build/bin/Quendral "${@:2}"
+  fi
+  echo "Everything is built, but no program is ready yet: Quendral does not exist in this build."
+  exit 0
+fi
+
+configure_and_build build
+configure_and_build build-asan -DSUITE_SANITIZE=ON
+
+status=0
+echo "=== Tests: normal build ==="
+ctest --test-dir build --output-on-failure -j "$jobs" || status=1
+echo "=== Tests: AddressSanitizer + UndefinedBehaviorSanitizer build ==="
+ctest --test-dir build-asan --output-on-failure -j "$jobs" || status=1
+exit $status

@@ -1,0 +1,53 @@
+#include "tests/support/MessageBoxScript.h"
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+MessageBoxScript::MessageBoxScript()
+    : m_script(std::make_shared<platform::ui::ScriptedMessageBox>(
+          [](const std::string& message) { ADD_FAILURE() << message; })),
+      m_guard(platform::ui::InstallMessageBoxHandler(m_script))
+{
+}
+
+MessageBoxScript::~MessageBoxScript()
+{
+    m_guard.Restore();
+    ExpectAllAnswersUsed();
+}
+
+MessageBoxScript& MessageBoxScript::Answer(int id)
+{
+    m_script->QueueAnswer(id);
+    return *this;
+}
+
+MessageBoxScript& MessageBoxScript::Answer(std::initializer_list<int> ids)
+{
+    m_script->QueueAnswers(ids);
+    return *this;
+}
+
+std::vector<platform::ui::MessageBoxCall> MessageBoxScript::Calls() const
+{
+    return m_script->Calls();
+}
+
+std::size_t MessageBoxScript::UnusedAnswerCount() const
+{
+    return m_script->UnusedAnswerCount();
+}
+
+void MessageBoxScript::ExpectAllAnswersUsed()
+{
+    const std::vector<int> unused = m_script->TakeUnusedAnswers();
+    if (unused.empty())
+        return;
+    std::string list;
+    for (int id : unused)
+        list += (list.empty() ? "" : ", ") + std::to_string(id);
+    ADD_FAILURE() << unused.size() << " scripted message-box answer(s) never asked for: " << list;
+}
+
+}  // namespace testsupport

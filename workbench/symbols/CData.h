@@ -16,7 +16,8 @@ class InspectorRow;
 class CData_T {
 public:
     explicit CData_T(CIO_T* owner);
-    CData_T(const CData_T&) = delete;
+    // Same Value, Index, Owner and Description; not selected; no node or row.
+    CData_T(const CData_T& source);
     CData_T& operator=(const CData_T&) = delete;
     // Deletes the node and the row.
     virtual ~CData_T();
@@ -42,6 +43,15 @@ public:
     // Builds the caption, writes it to the node ("stem::value") and the row (caption "stem", value
     // Value) and returns it; the empty text without writing anything when there is no node.
     std::string GetCaption();
+
+    // Checks the text against the description and stores it; see ParameterCheckResult. The text
+    // equal to the stored value gives 6; an empty text gives 1 unless empty values are allowed;
+    // then the range (only against the limits that are present) and, for dates and times, the
+    // format. On 0 the value is stored and the caption refreshed.
+    int CheckValue(const std::string& text);
+
+    // Value = the description's default, caption refreshed; no check, no modified mark.
+    void ResetToDefault();
 
     // The parameter's stem: the description's BaseStr with the number the section layout gives it.
     std::string CaptionStem() const;

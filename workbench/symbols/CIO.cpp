@@ -72,11 +72,15 @@ bool CIO_T::InsertIntoTree(platform::ui::TreeNode* node, platform::ui::Inspector
     if (node == nullptr) {
         return false;
     }
-    if (node->NextSibling() == nullptr) {
-        return AttachToTree(node->Parent(), row != nullptr ? row->Parent() : nullptr);
+    // Behind the last child the new node and row go to the end of their parents. Either way the
+    // parameters are left alone: hanging them here again would move an inserted field's values
+    // behind the symbol's own parameters.
+    platform::ui::TreeNode* next = node->NextSibling();
+    platform::ui::TreeNode* newNode = next != nullptr ? NewNodeBefore(next) : NewNodeUnder(node->Parent());
+    if (newNode == nullptr) {
+        return false;
     }
     platform::ui::InspectorRow* newRow = NewValueRowAfter(row);
-    platform::ui::TreeNode* newNode = NewNodeBefore(node->NextSibling());
     SetTreeNode(newNode, newRow);
     return true;
 }

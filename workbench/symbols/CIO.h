@@ -16,7 +16,10 @@ class Canvas;
 class CIO_T {
 public:
     CIO_T(CLogicModule_T* owner, int pos, CIOSectionDescription_T* section);
-    CIO_T(const CIO_T&) = delete;
+    // Same owner, section, position and comment flag; no node or row, not selected; bound to the
+    // source's signal and listed by it like any field in that comment state (commented-out fields
+    // stand among the signal's CommentedFields); copies of the parameters, owned by the copy.
+    CIO_T(const CIO_T& source);
     CIO_T& operator=(const CIO_T&) = delete;
     // Deletes the node and row, unbinds the signal (the project drops a signal no field uses any
     // more) and deletes the parameters.
@@ -55,6 +58,12 @@ public:
     // the project removes it. The field's Signal is cleared and its caption refreshed. The symbol's
     // caption is not refreshed and the project is not marked modified: callers do what they need.
     void DisconnectSignal();
+
+    // Binds the field to the signal when the types fit (equal, either of them 3 "any", or the
+    // constant signals "0" and "1"): an earlier binding to another signal is undone first, the
+    // field joins the signal's lists and its caption is refreshed. False (nothing changed) when
+    // the types do not fit; true without change for a null signal.
+    bool CanConnect(CSignal_T* signal);
 
     // When the flag differs: stores it, refreshes the caption, marks the project modified; a bound
     // field leaves its signal's Drivers/Targets when commented out and comes back when commented

@@ -27,7 +27,11 @@ public:
     // counts gives no symbol (null): there is never a half-read symbol of type 0.
     static std::unique_ptr<CLogicModule_T> Create(CProject_T* project, const std::string& path);
 
-    CLogicModule_T(const CLogicModule_T&) = delete;
+    // A copy for the clipboard: same project, owner device, type, caption, pictures and comment
+    // flag, an empty Name, no detail window, tree node, row or selection; copies of the sections,
+    // fields and parameters at the same positions. The copied fields are bound to the source's
+    // signals (listed by them like the source's fields) until they are unbound or deleted.
+    CLogicModule_T(const CLogicModule_T& source);
     CLogicModule_T& operator=(const CLogicModule_T&) = delete;
     // Removes the detail window from the main window's list and closes and frees it; deletes the
     // fields (which unbind their signals: signals no other field uses leave the project), sections,
@@ -100,6 +104,70 @@ public:
     // The display mode of the paged detail window (0, 1 or 2); 0 without a window.
     int DetailDisplayMode() const;
 
+    // ---- selection (kept by the detail window) ----
+
+    // The member becomes current, its selected flag is set and it joins the selection list
+    // (once). A null member does nothing.
+    void SelectIO(CIO_T* field);
+    void SelectParameter(CData_T* parameter);
+    // Clear the selected flags and empty the lists; CurrentIO and CurrentParameter stay.
+    void ClearIOSelection();
+    void ClearParameterSelection();
+    void ClearSelection();
+
+    // ---- parameter values ----
+
+    // A value typed by the user. A trailing unit the user typed is removed first (the blank before
+    // it stays; a unit that is only the tail of a word, "class" with unit "s", stays too); then the
+    // text is checked and stored (CData_T::CheckValue). On 0 the symbol's caption is refreshed and
+    // the project marked modified. Codes: see ParameterCheckResult; 6 for a null parameter.
+    int SetParameterText(CData_T* parameter, const std::string& text);
+    // The same for a value read back from a project file: stored as it was saved, without
+    // touching a unit, so reopening a project never changes a value.
+    int RestoreParameterText(CData_T* parameter, const std::string& text);
+
+    // ---- signals ----
+
+    // Binds the field to the project's signal of that name (found without regard to case), which
+    // is made when there is none: hung sorted under "Signal List" and appended to the project's
+    // signals. Codes: see ConnectResult. On a new binding the symbol's caption is refreshed and the
+    // project marked modified; binding the signal the field already has gives 0 and changes
+    // nothing.
+    int ConnectSignal(CIO_T* field, const std::string& name);
+
+    // ---- inserting and removing fields and values of expandable sections ----
+
+    // Inserts n copies after the current field or parameter, as far as MaxCount allows; the copy
+    // made last (right after the current member) is selected and the project marked modified.
+    // Nothing happens when nothing fits.
+    void InsertFields(int n);
+    // Removes n members from the current one towards the end of its group; a group keeps at least
+    // one member. The member that takes the current place (or the one before) is selected.
+    void RemoveFields(int n);
+
+    // The steps of the two commands; the project loader uses some of them directly.
+    // A copy of F right after it, with default values and without signal, with tree entries after
+    // F's; with an ActiveType-0 section the field at F's place on the other side gets a copy too
+    // (unbound, values kept, no parameter tree entries), a null there gets a null. Pos and Count
+    // are left to AfterFieldsInserted.
+    CIO_T* InsertFieldCopyAttached(CIO_T* field);
+    // The same without tree entries (while a project loads).
+    CIO_T* InsertFieldCopy(CIO_T* field);
+    // A copy of P with the default value right after P in its list (tree entry after P's when P
+    // has one). Indexes are left to AfterParametersInserted.
+    CData_T* InsertParameterCopy(CData_T* parameter);
+    // Deletes the field (and its ActiveType-0 partner) and erases their entries.
+    void RemoveField(CIO_T* field);
+    // Deletes the parameter and erases its entry.
+    void RemoveParameter(CData_T* parameter);
+    // Renumbers after d fields were inserted (negative: removed) behind the field.
+    void AfterFieldsInserted(CIO_T* field, int d);
+    // Shifts the later parameter sections by d and renumbers the values (a field's own list: d 0).
+    void AfterParametersInserted(CData_T* parameter, int d);
+    // Shift the sections from the one at position p on by d and renumber their fields.
+    void RenumberInputs(int p, int d);
+    void RenumberOutputs(int p, int d);
+
     // ---- detail rows ----
 
     // The larger of the lengths of Inputs and Outputs, null entries included.
@@ -120,6 +188,23 @@ public:
 
 private:
     explicit CLogicModule_T(CProject_T* project);
+
+    int StoreParameterText(CData_T* parameter, const std::string& text);
+
+    // Copy constructor steps: the sections of one side with their fields, the parameter sections.
+    void CopyFieldSections(const IOSectionDescription_vector& sourceSections, const IO_vector& sourceFields,
+                           IOSectionDescription_vector& sections, IO_vector& fields);
+    void CopyParameterSections(const CLogicModule_T& source);
+
+    CIO_T* InsertFieldCopyImpl(CIO_T* field, bool attach);
+    // Inserts copies of the field into its section (insert command cases 1 and 4).
+    void InsertFieldsAfter(CIO_T* field, int n, bool selectParameter);
+    // Removes fields of the field's section from it on (remove command cases 1 and 4).
+    void RemoveFieldsFrom(CIO_T* field, int n, bool selectParameter);
+    void RenumberFields(IO_vector& fields, IOSectionDescription_vector& sections, int p, int d);
+    // Drops a member about to be deleted from the selection and the current references.
+    void ForgetField(CIO_T* field);
+    void ForgetParameter(CData_T* parameter);
 
     // Reads the definition file into this freshly made symbol; false when it cannot be read or
     // fails the checks (see Create).

@@ -91,6 +91,22 @@ bool CSignal_T::RemoveTarget(CIO_T* field)
     return IsUnused();
 }
 
+void CSignal_T::AddUser(CIO_T* field)
+{
+    if (field == nullptr) {
+        return;
+    }
+    if (field->IsComment) {
+        if (!Contains(CommentedFields, field)) {
+            CommentedFields.push_back(field);
+        }
+    } else if (field->IsInput()) {
+        AddTarget(field);
+    } else {
+        AddDriver(field);
+    }
+}
+
 bool CSignal_T::RemoveCommented(CIO_T* field)
 {
     Erase(CommentedFields, field);
@@ -120,6 +136,25 @@ void CSignal_T::MoveCommented(CIO_T* field, bool commented)
 bool CSignal_T::IsUnused() const
 {
     return Drivers.empty() && Targets.empty() && CommentedFields.empty();
+}
+
+void CSignal_T::SetName(const std::string& name)
+{
+    if (name.empty()) {
+        return;
+    }
+    Name = name;
+    if (TreeNode != nullptr) {
+        TreeNode->SetCaption(Name);
+    }
+    if (InspectorRow != nullptr) {
+        InspectorRow->SetCaption(Name);
+    }
+    for (IO_vector* list : {&Drivers, &Targets, &CommentedFields}) {
+        for (CIO_T* field : *list) {
+            field->GetCaption();
+        }
+    }
 }
 
 void CSignal_T::AttachToTree(platform::ui::TreeNode* node, platform::ui::InspectorRow* row)

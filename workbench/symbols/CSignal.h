@@ -41,12 +41,20 @@ public:
     bool AddTarget(CIO_T* field);
     bool RemoveTarget(CIO_T* field);
 
+    // Lists a field bound to the signal where its comment state puts it: Drivers (output) or
+    // Targets (input), or CommentedFields when it is commented out.
+    void AddUser(CIO_T* field);
+
     // Takes a commented-out field out of CommentedFields; true when the signal is then unused.
     bool RemoveCommented(CIO_T* field);
 
     // Moves a bound field between Drivers/Targets and CommentedFields as it is commented out
     // (true) or in (false).
     void MoveCommented(CIO_T* field, bool commented);
+
+    // Renames the signal (an empty name does nothing): the node's text and the row's caption, and
+    // the captions of every field bound to it. The order under "Signal List" is left alone.
+    void SetName(const std::string& name);
 
     // No field references the signal any more: Drivers, Targets and CommentedFields are empty.
     bool IsUnused() const;

@@ -10,6 +10,14 @@ void LoadQuendralStrings()
         {kStrOutputs, "Outputs"},
         {kStrInputs, "Inputs"},
         {kStrParameters, "Parameters"},
+        {kStrOnlyInputParameter, "The only input parameter can not be removing!"},
+        {kStrParameterNotNull, "The Parameter's value can not be null!"},
+        {kStrValueOutOfRange, "The value is out of AvailableIn!"},
+        {kStrValueInvalid, "The value is invalid!"},
+        {kStrSignalFirstLetter, "The first letter of signal's name must be '_' or 'a'~'z' !"},
+        {kStrSignalTypeMismatch, "The signal's type matching error!"},
         {kStrLogic, "Logic"},
+        {kStrDateFormat, "Date Format:YY/MM/DD"},
+        {kStrTimeFormat, "Time Format:HH:MM"},
     });
 }

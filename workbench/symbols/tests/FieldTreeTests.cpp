@@ -72,19 +72,21 @@ TEST_F(FieldTreeTest, InsertedFieldGetsNodeAndRowRightAfterTheGivenOnes)
     EXPECT_EQ(field->Parameters[0]->TreeNode, nullptr);
 }
 
-TEST_F(FieldTreeTest, InsertedAfterTheLastFieldItIsAttachedAtTheEnd)
+TEST_F(FieldTreeTest, InsertedAfterTheLastFieldItGoesToTheEndWithoutItsParameters)
 {
     CLogicModule_T* symbol = PlacedWithThreeInputs();
     CIO_T* last = symbol->Inputs[2];
     CIO_T* field = NewField(symbol, 3);
+    const Strings parameters = ChildCaptions(symbol->ParametersNode);
 
     ASSERT_TRUE(field->InsertIntoTree(last->TreeNode, last->InspectorRow));
     EXPECT_EQ(symbol->InputsNode->LastChild(), field->TreeNode);
     EXPECT_EQ(symbol->InputsRow->LastChild(), field->InspectorRow);
-    // Attached: its parameters hang under "Parameters" too.
-    EXPECT_EQ(symbol->ParametersNode->LastChild(), field->Parameters[0]->TreeNode);
-    EXPECT_EQ(symbol->ParametersRow->LastChild(), field->Parameters[0]->InspectorRow);
-    EXPECT_EQ(field->Parameters[0]->TreeNode->Caption(), "K4::9");
+    EXPECT_EQ(field->TreeNode->Caption(), "In4::");
+    // As in the middle, the parameters are left to the caller: hanging them here would put them
+    // behind the symbol's own parameters.
+    EXPECT_EQ(field->Parameters[0]->TreeNode, nullptr);
+    EXPECT_EQ(ChildCaptions(symbol->ParametersNode), parameters);
 }
 
 TEST_F(FieldTreeTest, NullNodesAreRefused)

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -199,6 +200,31 @@ protected:
         fields.push_back(field);
         ++section->Count;
         return field;
+    }
+
+    // Takes a symbol the fixture keeps and deletes it, as the project does.
+    void DeleteSymbol(CLogicModule_T* symbol)
+    {
+        const auto it = std::find_if(symbols.begin(), symbols.end(), [symbol](const auto& s) { return s.get() == symbol; });
+        ASSERT_NE(it, symbols.end());
+        symbols.erase(it);
+    }
+
+    // Keeps a symbol made elsewhere (a copy, a paste) and returns it.
+    CLogicModule_T* Keep(std::unique_ptr<CLogicModule_T> symbol)
+    {
+        symbols.push_back(std::move(symbol));
+        return symbols.back().get();
+    }
+
+    // The names of the project's signals, in the project's order.
+    std::vector<std::string> SignalNamesInProject() const
+    {
+        std::vector<std::string> names;
+        for (const CSignal_T* signal : project->Signals) {
+            names.push_back(signal->Name);
+        }
+        return names;
     }
 
     // Pretends the symbol belongs to a device object. The model only compares the pointer with

@@ -3,13 +3,17 @@
 #include "platform/ui/InspectorRows.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/TreeNodes.h"
+#include "workbench/config/CHostBase.h"
 #include "workbench/config/CProgramInspectorMgr.h"
 #include "workbench/config/CProgramTreeMgr.h"
 #include "workbench/config/MainFormModel.h"
+#include "workbench/symbols/CIO.h"
+#include "workbench/symbols/CLogicModule.h"
 #include "workbench/symbols/CSignal.h"
 #include "workbench/symbols/QuendralStrings.h"
 
 #include <algorithm>
+#include <utility>
 
 CProject_T* g_pProject = nullptr;
 
@@ -44,10 +48,10 @@ CProject_T::CProject_T()
 
 CProject_T::~CProject_T()
 {
-    for (CSignal_T* signal : Signals) {
-        delete signal;
+    Clear();
+    if (!m_FileName.empty() && MainForm != nullptr) {
+        MainForm->AddRecentFile(m_FileName);
     }
-    Signals.clear();
     if (m_SignalListNode != nullptr) {
         m_SignalListNode->Delete();
         m_SignalListNode = nullptr;
@@ -70,6 +74,58 @@ bool CProject_T::IsModified() const
 {
     return m_Modified;
 }
+
+void CProject_T::SetFileName(const std::string& path)
+{
+    m_FileName = path;
+}
+
+const std::string& CProject_T::GetFileName() const
+{
+    return m_FileName;
+}
+
+void CProject_T::EditHeader()
+{
+    if (MainForm == nullptr || MainForm->HeaderDialog == nullptr) {
+        return;
+    }
+    THeaderFormValues values{Header.SysName, Header.Dealer, Header.Programmer, Header.Comment};
+    if (MainForm->HeaderDialog->ShowModal(values) == 1) {
+        Header.SysName = values.LblSysName;
+        Header.Dealer = values.LblDealer;
+        Header.Programmer = values.LblProg;
+        Header.Comment = values.MemoComment;
+        SetModified(true);
+    }
+}
+
+// ---- host ----
+
+CRHost_T* CProject_T::GetHost() const
+{
+    return m_pHost.get();
+}
+
+void CProject_T::SetHost(std::unique_ptr<CRHost_T> host)
+{
+    if (m_pHost != nullptr || host == nullptr) {
+        Clear();
+    }
+    m_pHost = std::move(host);
+}
+
+platform::ui::TreeNode* CProject_T::GetLogicNode() const
+{
+    return m_pHost != nullptr ? m_pHost->GetLogicNode() : nullptr;
+}
+
+platform::ui::InspectorRow* CProject_T::GetLogicRow() const
+{
+    return m_pHost != nullptr ? m_pHost->GetLogicRow() : nullptr;
+}
+
+// ---- signals ----
 
 CSignal_T* CProject_T::FindSignal(const std::string& name) const
 {
@@ -110,4 +166,93 @@ platform::ui::InspectorRow* CProject_T::GetSignalListRow() const
         }
     }
     return m_SignalListRow;
+}
+
+// ---- selected device object ----
+
+void CProject_T::SetSelectedObject(CBase_T* object)
+{
+    if (m_pSelectedObject != nullptr && m_pSelectedObject != object && MainForm != nullptr) {
+        MainForm->dxInspector.CommitPendingEdit();
+    }
+    if (object == nullptr) {
+        HidePropertyRows();
+    }
+    m_pSelectedObject = object;
+}
+
+CBase_T* CProject_T::GetSelectedObject() const
+{
+    return m_pSelectedObject;
+}
+
+void CProject_T::HidePropertyRows()
+{
+    if (MainForm == nullptr) {
+        return;
+    }
+    for (platform::ui::InspectorRow* row :
+         {MainForm->dxName, MainForm->dxPort, MainForm->dxBaud, MainForm->dxData, MainForm->dxStop, MainForm->dxParit,
+          MainForm->dxComm, MainForm->dxHandTitle, MainForm->dxHW, MainForm->dxSW, MainForm->dxNetID,
+          MainForm->dxSerialTitle, MainForm->dxRF, MainForm->dxNetObjectTitle, MainForm->dxPortSet}) {
+        if (row != nullptr) {
+            row->SetVisible(false);
+        }
+    }
+}
+
+// ---- clearing ----
+
+void CProject_T::UnbindAllFields()
+{
+    // Device symbols stay with their devices, but their fields must not point at signals that
+    // are about to go.
+    for (CLogicModule_T* symbol : LogicModule_vector(DeviceModules)) {
+        if (symbol == nullptr) {
+            continue;
+        }
+        for (IO_vector* fields : {&symbol->Inputs, &symbol->Outputs}) {
+            for (CIO_T* field : *fields) {
+                if (field != nullptr) {
+                    field->DisconnectSignal();
+                }
+            }
+        }
+    }
+    // Whatever else still references a signal (a symbol kept outside the project, such as a copy
+    // on the clipboard) lets go of it here.
+    for (CSignal_T* signal : Signals) {
+        for (IO_vector* fields : {&signal->Drivers, &signal->Targets, &signal->CommentedFields}) {
+            for (CIO_T* field : *fields) {
+                if (field != nullptr && field->Signal == signal) {
+                    field->Signal = nullptr;
+                }
+            }
+            fields->clear();
+        }
+    }
+}
+
+void CProject_T::Clear()
+{
+    // The selected object may be one of those about to go: its pending edit is dropped, not
+    // applied.
+    if (MainForm != nullptr) {
+        MainForm->dxInspector.CancelPendingEdit();
+    }
+    m_pSelectedObject = nullptr;
+
+    while (!LogicModules.empty()) {
+        CLogicModule_T* symbol = LogicModules.front();
+        LogicModules.erase(LogicModules.begin());
+        delete symbol;
+    }
+    UnbindAllFields();
+    while (!Signals.empty()) {
+        CSignal_T* signal = Signals.front();
+        Signals.erase(Signals.begin());
+        delete signal;
+    }
+    m_pHost.reset();
+    HidePropertyRows();
 }

@@ -2,6 +2,7 @@
 
 #include "workbench/symbols/SymbolLists.h"
 
+#include <memory>
 #include <string>
 
 namespace platform::ui {
@@ -9,8 +10,33 @@ class TreeNode;
 class InspectorRow;
 }  // namespace platform::ui
 
-// The open project. So far it holds what the symbol model needs of it: the modified flag, the
-// signals of the program with their "Signal List" node and row, and the signal lookup.
+class CRHost_T;
+
+// The header texts of a project. Programmer is edited in the header dialog and compiled into the
+// program header; System, LastModifyTime, Compiler and OPS are kept as the file has them.
+struct TProjectHeader {
+    std::string SysName;
+    std::string Dealer;
+    std::string Programmer;
+    std::string System;
+    std::string LastModifyTime;
+    std::string Compiler;
+    std::string OPS;
+    std::string Comment;  // may hold several lines
+};
+
+// The font of the symbol detail windows (an empty name: the application's default font).
+struct TProjectFont {
+    std::string Name;
+    int Size = 10;
+    bool Bold = false;
+    bool Italic = false;
+};
+
+// The open project: header texts, file path, modified flag, the host (which carries the system
+// tree and the program's "Logic" root), the placed symbols of the program, the device symbols, the
+// signals and the detail windows' font. At most one project is open, held in g_pProject. It owns
+// its host, its program symbols and its signals; the device objects own their device symbols.
 class CProject_T {
 public:
     // Makes the "Signal List" node at the top level of the program tree (image 0, selected image 1,
@@ -18,12 +44,65 @@ public:
     CProject_T();
     CProject_T(const CProject_T&) = delete;
     CProject_T& operator=(const CProject_T&) = delete;
-    // Deletes the remaining signals, then the "Signal List" node and row.
+    // Clear; then a project with a file path joins the recent-files menu; then the "Signal List"
+    // node and row go.
     virtual ~CProject_T();
 
     // Stores the flag; the main window's Save action is enabled exactly while it is set.
     void SetModified(bool modified);
     bool IsModified() const;
+
+    // The full path of the project file; empty for a project that was never saved.
+    void SetFileName(const std::string& path);
+    const std::string& GetFileName() const;
+
+    const std::string& GetSysName() const { return Header.SysName; }
+    const std::string& GetDealer() const { return Header.Dealer; }
+    const std::string& GetProgrammer() const { return Header.Programmer; }
+    const std::string& GetComment() const { return Header.Comment; }
+
+    // The header dialog (MainForm->HeaderDialog) with SysName, Dealer, Programmer and Comment; on
+    // OK (1) the four texts are stored and the project is marked modified. Nothing without a dialog.
+    void EditHeader();
+
+    // ---- host ----
+
+    CRHost_T* GetHost() const;
+    // Makes the host the project's own. A project that has a host is cleared first (the program
+    // hangs below the old host's "Logic" node); a null host just clears.
+    void SetHost(std::unique_ptr<CRHost_T> host);
+    // The host's "Logic" node and row; null without a host.
+    platform::ui::TreeNode* GetLogicNode() const;
+    platform::ui::InspectorRow* GetLogicRow() const;
+
+    // ---- program symbols ----
+
+    // Builds the program symbol of the type from "LogicModules/Logic3<type>.CMX" in the program's
+    // folder. The project owns the result, which is in no list yet. Type 87 gets today's date
+    // ("yy/MM/dd") as the first value of output 5 and the time ("HH:mm") as parameter 0. A type
+    // that is not a decimal number, a missing file or a definition that does not load shows string
+    // 119 and gives null.
+    CLogicModule_T* CreateLogicModule(const std::string& type);
+    // The same for a device symbol ("Logic<type>.CMX", no presets); the symbol is listed among the
+    // device symbols and belongs to the device object that asked for it.
+    CLogicModule_T* CreateDeviceModule(const std::string& type);
+
+    // Lists a program symbol and hangs it into the program tree and the inspector:
+    // - under the parent node and the parent row when a parent node is given;
+    // - else under the sibling node's parent (and the sibling row's parent) when a sibling is given;
+    // - else under the selected program node when it is a sub-group directly below "Logic" (the
+    //   row under that group's row), otherwise last under "Logic"; without a host at the top level.
+    void AddLogicModule(CLogicModule_T* symbol, platform::ui::TreeNode* parentNode, platform::ui::TreeNode* siblingNode,
+                        platform::ui::InspectorRow* parentRow, platform::ui::InspectorRow* siblingRow);
+    // Deletes a listed program symbol (its nodes, rows, window and signal bindings go with it) and
+    // marks the project modified; false for a null or unlisted symbol.
+    bool DeleteLogicModule(CLogicModule_T* symbol);
+
+    // The device-symbol list; a null symbol is ignored, a listed one is not listed twice.
+    void AddDeviceModule(CLogicModule_T* symbol);
+    void RemoveDeviceModule(CLogicModule_T* symbol);
+
+    // ---- signals ----
 
     // The first signal whose name equals `name` when both are taken in upper case; null when none.
     CSignal_T* FindSignal(const std::string& name) const;
@@ -36,10 +115,36 @@ public:
     platform::ui::TreeNode* GetSignalListNode() const;
     platform::ui::InspectorRow* GetSignalListRow() const;
 
-    Signal_vector Signals;  // owned, in order of creation
+    // ---- selected device object ----
+
+    // The object whose properties the device inspector shows. Selecting another object first
+    // applies the inspector's pending edit to the old one; selecting none hides the device rows.
+    void SetSelectedObject(CBase_T* object);
+    CBase_T* GetSelectedObject() const;
+    // Hides every device row of the property inspector but dxInspectorRow15.
+    void HidePropertyRows();
+
+    // Removes everything the project holds: the selection (a pending inspector edit is dropped),
+    // the program symbols, then every field still bound is unbound (device symbols included),
+    // then the signals, then the host; the device rows are hidden. The device-symbol list is left
+    // to the devices, which leave it as the host destroys them.
+    void Clear();
+
+    TProjectHeader Header;
+    TProjectFont Font;
+    LogicModule_vector LogicModules;   // owned: the program symbols, in the order they were added
+    LogicModule_vector DeviceModules;  // not owned: the device objects' symbols
+    Signal_vector Signals;             // owned, in order of creation
 
 private:
+    CLogicModule_T* LoadModule(const std::string& type, const std::string& filePrefix);
+    platform::ui::InspectorRow* TargetGroupRow(platform::ui::TreeNode* group) const;
+    void UnbindAllFields();
+
     bool m_Modified = false;
+    std::string m_FileName;
+    std::unique_ptr<CRHost_T> m_pHost;
+    CBase_T* m_pSelectedObject = nullptr;                   // not owned
     platform::ui::TreeNode* m_SignalListNode = nullptr;    // owned
     platform::ui::InspectorRow* m_SignalListRow = nullptr;  // owned
 };

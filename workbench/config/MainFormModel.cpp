@@ -5,6 +5,8 @@
 #include "workbench/symbols/QuendralStrings.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <limits>
 #include <utility>
 
 TMainFormModel* MainForm = nullptr;
@@ -15,6 +17,40 @@ TMainFormModel::TMainFormModel()
     dxInspectorProViewRow1 = dxInspectorProView.AddNamedRow(nullptr, "dxInspectorProViewRow1",
                                                             platform::ui::AppStrings().Get(kStrOstrabelModules));
     dxInspectorProViewRow1->SetCategory(true);
+    MakePropertyRows();
+    m_SelectionSubscription = ProViewTree.Subscribe(m_SelectionKeeper);
+}
+
+void TMainFormModel::MakePropertyRows()
+{
+    const struct {
+        platform::ui::InspectorRow* TMainFormModel::*row;
+        const char* name;
+        const char* caption;
+        bool category;
+    } rows[] = {
+        {&TMainFormModel::dxName, "dxName", "Name", false},
+        {&TMainFormModel::dxPort, "dxPort", "Port", false},
+        {&TMainFormModel::dxBaud, "dxBaud", "Baud", false},
+        {&TMainFormModel::dxData, "dxData", "Data", false},
+        {&TMainFormModel::dxStop, "dxStop", "Stop", false},
+        {&TMainFormModel::dxParit, "dxParit", "Parit", false},
+        {&TMainFormModel::dxComm, "dxComm", "Comm.Style:", false},
+        {&TMainFormModel::dxHandTitle, "dxHandTitle", "Handshaking", true},
+        {&TMainFormModel::dxHW, "dxHW", "HW", false},
+        {&TMainFormModel::dxSW, "dxSW", "SW", false},
+        {&TMainFormModel::dxNetID, "dxNetID", "NetID", false},
+        {&TMainFormModel::dxSerialTitle, "dxSerialTitle", "Serial Settings", true},
+        {&TMainFormModel::dxRF, "dxRF", "RF/IR", false},
+        {&TMainFormModel::dxNetObjectTitle, "dxNetObjectTitle", "NetObject", true},
+        {&TMainFormModel::dxInspectorRow15, "dxInspectorRow15", "Common", true},
+        {&TMainFormModel::dxPortSet, "dxPortSet", "Port Set", true},
+    };
+    for (const auto& entry : rows) {
+        platform::ui::InspectorRow* row = dxInspector.AddNamedRow(nullptr, entry.name, entry.caption);
+        row->SetCategory(entry.category);
+        this->*entry.row = row;
+    }
 }
 
 TMainFormModel::~TMainFormModel() = default;
@@ -97,6 +133,68 @@ void TMainFormModel::RenumberProgramItems(int index)
     platform::ui::InspectorRow* rootRow = LogicRootRow();
     for (int i = std::max(index, 0); i < root->Count(); ++i) {
         RenumberNode(root->Child(i), rootRow != nullptr ? rootRow->Child(i) : nullptr);
+    }
+}
+
+void TMainFormModel::SelectProgramNode(platform::ui::TreeNode* node)
+{
+    m_SelectedProgramNode = node != nullptr && ProViewTree.Contains(node) ? node : nullptr;
+}
+
+void TMainFormModel::SelectionKeeper::NodeAboutToBeRemoved(platform::ui::TreeNode& node)
+{
+    if (m_Form.m_SelectedProgramNode == &node) {
+        m_Form.m_SelectedProgramNode = nullptr;
+    }
+}
+
+void TMainFormModel::SelectionKeeper::AboutToBeCleared()
+{
+    m_Form.m_SelectedProgramNode = nullptr;
+}
+
+void TMainFormModel::EnableProjectActions()
+{
+    HeaderForm.Enabled = true;
+    mConfigureSystem.Enabled = true;
+    mProgramsystem.Enabled = true;
+    mCompileForm.Enabled = true;
+}
+
+int TMainFormModel::AutoSaveInterval(int period)
+{
+    constexpr int kMillisecondsPerPeriod = 6000;
+    if (period <= 0) {
+        return 0;
+    }
+    return std::min(period, std::numeric_limits<int>::max() / kMillisecondsPerPeriod) * kMillisecondsPerPeriod;
+}
+
+void TMainFormModel::SetAutoSaveTimer(bool autoSave, int period)
+{
+    AutoSaveTimer.Enabled = autoSave;
+    AutoSaveTimer.Interval = AutoSaveInterval(period);
+}
+
+void TMainFormModel::AddRecentFile(const std::string& path)
+{
+    if (path.empty()) {
+        return;
+    }
+    RecentFiles.erase(std::remove_if(RecentFiles.begin(), RecentFiles.end(),
+                                     [&path](const RecentFileItem& item) { return item.Path == path; }),
+                      RecentFiles.end());
+    std::string caption;
+    for (char c : path) {
+        caption += c;
+        if (c == '&') {
+            caption += '&';
+        }
+    }
+    RecentFiles.push_back({caption, path});
+    if (RecentFiles.size() > kMaxRecentFiles) {
+        RecentFiles.erase(RecentFiles.begin(),
+                          RecentFiles.begin() + static_cast<std::ptrdiff_t>(RecentFiles.size() - kMaxRecentFiles));
     }
 }
 

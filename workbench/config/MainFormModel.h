@@ -1,13 +1,16 @@
 #pragma once
 
 // What the Quendral model needs of the main window, without any window: the program tree, the
-// program inspector, the system tree, the list of open symbol detail windows, the Save action's
-// state, the node tests and the numbering of program items. The Qt main window builds on it; tests
-// use it as it stands. The model reaches it through the global MainForm.
+// program inspector, the system tree, the device property inspector, the list of open symbol
+// detail windows, the project actions, the caption, the recent-files menu, the auto-save timer, the
+// dialogs the model opens, the node tests and the numbering of program items. The Qt main window
+// builds on it; tests use it as it stands. The model reaches it through the global MainForm.
 
 #include "platform/ui/InspectorRows.h"
 #include "platform/ui/TreeNodes.h"
+#include "workbench/config/MainFormDialogs.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,10 +61,65 @@ public:
     // Open symbol detail windows, in the order they were made (not owned: each symbol owns its own).
     std::vector<TDetailFormHandle*> m_DetailForms;
 
-    // The Save action, enabled while the project is modified.
+    // The device property inspector and its rows (all but dxInspectorRow15 are the device rows
+    // that the project hides).
+    platform::ui::Inspector dxInspector;
+    platform::ui::InspectorRow* dxName = nullptr;
+    platform::ui::InspectorRow* dxPort = nullptr;
+    platform::ui::InspectorRow* dxBaud = nullptr;
+    platform::ui::InspectorRow* dxData = nullptr;
+    platform::ui::InspectorRow* dxStop = nullptr;
+    platform::ui::InspectorRow* dxParit = nullptr;
+    platform::ui::InspectorRow* dxComm = nullptr;
+    platform::ui::InspectorRow* dxHandTitle = nullptr;
+    platform::ui::InspectorRow* dxHW = nullptr;
+    platform::ui::InspectorRow* dxSW = nullptr;
+    platform::ui::InspectorRow* dxNetID = nullptr;
+    platform::ui::InspectorRow* dxSerialTitle = nullptr;
+    platform::ui::InspectorRow* dxRF = nullptr;
+    platform::ui::InspectorRow* dxNetObjectTitle = nullptr;
+    platform::ui::InspectorRow* dxInspectorRow15 = nullptr;
+    platform::ui::InspectorRow* dxPortSet = nullptr;
+
     struct ActionState {
         bool Enabled = false;
-    } mSave;
+    };
+    // The Save action, enabled while the project is modified.
+    ActionState mSave;
+    // The project actions, enabled once a project is open (EnableProjectActions).
+    ActionState HeaderForm;
+    ActionState mConfigureSystem;
+    ActionState mProgramsystem;
+    ActionState mCompileForm;
+
+    // The window caption.
+    std::string Caption;
+
+    // The auto-save timer. Like the platform's timers, one whose interval is 0 never fires.
+    struct TimerState {
+        bool Enabled = false;
+        int Interval = 0;  // milliseconds
+        bool Fires() const { return Enabled && Interval > 0; }
+    } AutoSaveTimer;
+
+    // One entry of the recent-files submenu: the caption shows the path with every "&" doubled (a
+    // single "&" would mark a shortcut letter); the path itself is kept as the entry's data.
+    struct RecentFileItem {
+        std::string Caption;
+        std::string Path;
+    };
+    // The recent-files submenu, oldest entry first.
+    std::vector<RecentFileItem> RecentFiles;
+    static constexpr std::size_t kMaxRecentFiles = 10;
+
+    // The dialogs the model opens; without one, the dialog counts as cancelled.
+    std::shared_ptr<TFileChooser> OpenDialog;
+    std::shared_ptr<TFileChooser> SaveDialog;
+    std::shared_ptr<THeaderDialog> HeaderDialog;
+    std::shared_ptr<TPrefereDialog> PrefereDialog;
+
+    // Told when the system panel must be drawn again.
+    std::function<void()> OnPaintBoxPaint;
 
     // The window layer installs the maker of detail windows; without one no window is made.
     void SetDetailFormFactory(DetailFormFactory factory);
@@ -81,8 +139,58 @@ public:
     // Renumbers the program items (the children of "Logic") from the 0-based index to the last.
     void RenumberProgramItems(int index);
 
+    // The program tree's selected node (null: none). A node that leaves the tree is unselected.
+    platform::ui::TreeNode* SelectedProgramNode() const { return m_SelectedProgramNode; }
+    void SelectProgramNode(platform::ui::TreeNode* node);
+
+    // Enables HeaderForm, mConfigureSystem, mProgramsystem and mCompileForm.
+    void EnableProjectActions();
+    // Enabled = auto save; Interval = period x 6000 ms (0 for a period of 0 or less, never more
+    // than an int holds).
+    void SetAutoSaveTimer(bool autoSave, int period);
+    static int AutoSaveInterval(int period);
+
+    // Appends a recent-files entry for the path: an entry of the same path moves to the end, and
+    // beyond kMaxRecentFiles the oldest entries go. An empty path does nothing.
+    void AddRecentFile(const std::string& path);
+
+    // ---- file commands ----
+
+    // Save: nothing without a project; a project without a file path asks one through SaveDialog
+    // (a cancelled dialog saves nothing); then the project manager saves. True when the project
+    // was written.
+    bool mSaveExecute();
+    // Open: asks a file through OpenDialog and opens it (OpenFile). False when cancelled.
+    bool mOpenExecute();
+    // A recent-files entry: opens the entry's path (OpenFile). False for an index out of range.
+    bool RecentFileClick(std::size_t index);
+    // Opens the project file; on success the project actions are enabled and the caption becomes
+    // string 123 followed by the project's path. The project manager's result.
+    bool OpenFile(const std::string& path);
+    // The auto-save timer's tick: saves an open, modified project that has a file path, never
+    // while a compile is running; it never asks for a file name.
+    void AutoSaveTimerTimer();
+    // Asks the window to draw the system panel again.
+    void PaintBoxPaint();
+
 private:
+    // Forgets the selected program node when it leaves the tree.
+    class SelectionKeeper : public platform::ui::TreeListener {
+    public:
+        explicit SelectionKeeper(TMainFormModel& form) : m_Form(form) {}
+        void NodeAboutToBeRemoved(platform::ui::TreeNode& node) override;
+        void AboutToBeCleared() override;
+
+    private:
+        TMainFormModel& m_Form;
+    };
+
+    void MakePropertyRows();
+
     DetailFormFactory m_DetailFormFactory;
+    platform::ui::TreeNode* m_SelectedProgramNode = nullptr;
+    SelectionKeeper m_SelectionKeeper{*this};
+    platform::ui::Subscription m_SelectionSubscription;
 };
 
 // The main window's model, 0 when there is none.

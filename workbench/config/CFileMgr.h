@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+// Opens and saves whole project files for the project manager. It holds no state.
+class CFileMgr_T {
+public:
+    CFileMgr_T() = default;
+    CFileMgr_T(const CFileMgr_T&) = delete;
+    CFileMgr_T& operator=(const CFileMgr_T&) = delete;
+    virtual ~CFileMgr_T() = default;
+
+    // Reads the project file at `path` into a new current project (g_pProject); true when it was
+    // read completely. On failure it has told the user why, and whatever it left in g_pProject is
+    // deleted by the caller, so no half-read project stays open.
+    virtual bool OpenProjectFile(const std::string& path);
+
+    // Writes the current project's file to `path` (the caller passes a temporary file beside the
+    // real target and renames it into place afterwards, so the path the file records for the
+    // project is the project's own file path, not `path`). False when nothing complete was written.
+    virtual bool SaveProjectFile(const std::string& path);
+};
+
+// The one file manager; made and deleted by the project manager.
+extern CFileMgr_T* g_pFileMgr;

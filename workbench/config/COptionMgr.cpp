@@ -1,0 +1,161 @@
+#include "workbench/config/COptionMgr.h"
+
+#include "platform/text/NumberConversion.h"
+#include "workbench/config/ConfigStrings.h"
+#include "workbench/config/MainFormModel.h"
+#include "workbench/config/ProgramFolder.h"
+
+#include <algorithm>
+
+COptionMgr_T* g_pOptionMgr = nullptr;
+
+namespace {
+
+constexpr const char* kFolders = "Folders";
+constexpr const char* kSuffix = "Suffix";
+constexpr const char* kPrompt = "Prompt";
+constexpr const char* kAutoSave = "AutoSave";
+constexpr const char* kRecentFiles = "RecentFiles";
+
+// More recent-file keys than this are never looked at, whatever Count says.
+constexpr int kMaxRecentKeys = 256;
+
+std::string SuffixKey(std::size_t i)
+{
+    return "Suffix" + std::to_string(i + 1);
+}
+
+}  // namespace
+
+COptionMgr_T::COptionMgr_T() : m_SysIni(SettingsFilePath())
+{
+    Load();
+}
+
+COptionMgr_T::~COptionMgr_T()
+{
+    Save();
+}
+
+void COptionMgr_T::Load()
+{
+    m_GraphicsFolder = m_SysIni.ReadString(kFolders, "Graphics", "");
+    m_ProjectsFolder = m_SysIni.ReadString(kFolders, "Projects", "");
+    m_BackupFolder = m_SysIni.ReadString(kFolders, "LastProjectFolder", "");
+    for (std::size_t i = 0; i < m_Suffix.size(); ++i) {
+        m_Suffix[i] = m_SysIni.ReadString(kSuffix, SuffixKey(i), "");
+    }
+    m_PromptOverWrite = m_SysIni.ReadBool(kPrompt, "PromptOverWirte", true);
+    m_DispSignInProg = m_SysIni.ReadBool(kPrompt, "DispSignInProg", true);
+    m_CompileSave = m_SysIni.ReadBool(kPrompt, "CompileSave", true);
+    m_VirtualWorkspaceEnable = m_SysIni.ReadBool(kPrompt, "VirtualWorkspaceEnable", true);
+    m_VirtualWorkspaceSize = m_SysIni.ReadInteger(kPrompt, "VirtualWorkspaceSize", 1);
+    m_PrintCoverPage = m_SysIni.ReadBool(kPrompt, "PrintCoverPage", true);
+    m_NotCompleteNotCompile = m_SysIni.ReadBool(kPrompt, "NotCompleteNotCompile", true);
+    m_AutoSave = m_SysIni.ReadBool(kAutoSave, "Auto", true);
+    m_AutoSavePeriod = m_SysIni.ReadInteger(kAutoSave, "Period", 0);
+    m_Backup = m_SysIni.ReadInteger(kAutoSave, "Backup", 1);
+    m_StartRun = m_SysIni.ReadBool(kAutoSave, "startRun", true);
+    m_RecentCount = m_SysIni.ReadInteger(kRecentFiles, "Count", 0);
+
+    const int keys = std::clamp(m_RecentCount, 0, kMaxRecentKeys);
+    for (int i = 0; i < keys; ++i) {
+        const std::string path = m_SysIni.ReadString(kRecentFiles, std::to_string(i), "");
+        if (!path.empty() && MainForm != nullptr) {
+            MainForm->AddRecentFile(path);
+        }
+    }
+}
+
+bool COptionMgr_T::Save()
+{
+    bool ok = true;
+    const auto write = [this, &ok](const char* section, const std::string& key, const std::string& value) {
+        ok = ok && m_SysIni.WriteString(section, key, value);
+    };
+    const auto number = [](int value) { return std::to_string(value); };
+    const auto flag = [](bool value) { return std::string(value ? "1" : "0"); };
+
+    write(kFolders, "Graphics", m_GraphicsFolder);
+    write(kFolders, "Projects", m_ProjectsFolder);
+    write(kFolders, "LastProjectFolder", m_BackupFolder);
+    for (std::size_t i = 0; i < m_Suffix.size(); ++i) {
+        write(kSuffix, SuffixKey(i), m_Suffix[i]);
+    }
+    write(kPrompt, "PromptOverWirte", flag(m_PromptOverWrite));
+    write(kPrompt, "DispSignInProg", flag(m_DispSignInProg));
+    write(kPrompt, "CompileSave", flag(m_CompileSave));
+    write(kPrompt, "VirtualWorkspaceEnable", flag(m_VirtualWorkspaceEnable));
+    write(kPrompt, "VirtualWorkspaceSize", number(m_VirtualWorkspaceSize));
+    write(kPrompt, "PrintCoverPage", flag(m_PrintCoverPage));
+    write(kPrompt, "NotCompleteNotCompile", flag(m_NotCompleteNotCompile));
+    write(kAutoSave, "startRun", flag(m_StartRun));
+    write(kAutoSave, "Auto", flag(m_AutoSave));
+    write(kAutoSave, "Period", number(m_AutoSavePeriod));
+    write(kAutoSave, "Backup", number(m_Backup));
+
+    // The list is written with its length, so that it is read back whole at the next start.
+    if (MainForm != nullptr) {
+        const auto& recent = MainForm->RecentFiles;
+        write(kRecentFiles, "Count", number(static_cast<int>(recent.size())));
+        for (std::size_t i = 0; i < recent.size(); ++i) {
+            write(kRecentFiles, std::to_string(i), recent[i].Path);
+        }
+    }
+
+    if (!ok) {
+        ShowErrorText(AppText(kStrSettingsWriteError));
+    }
+    return ok;
+}
+
+int COptionMgr_T::GetRecentCount() const
+{
+    return MainForm != nullptr ? static_cast<int>(MainForm->RecentFiles.size()) : m_RecentCount;
+}
+
+void COptionMgr_T::ShowPreferences()
+{
+    if (MainForm == nullptr || MainForm->PrefereDialog == nullptr) {
+        return;
+    }
+    TPrefereFormValues values;
+    values.LblDefPro = m_ProjectsFolder;
+    values.LBlEdtModulePath = m_BackupFolder;
+    values.ChkAutoSave = m_AutoSave;
+    values.SpinNum = m_AutoSavePeriod;
+    values.RGBackup = m_Backup;
+    values.ChkPromptOver = m_PromptOverWrite;
+    values.ChkDispSign = m_DispSignInProg;
+    values.RDCompileSave = m_CompileSave ? 1 : 0;
+    values.ChkWorkspaceEnable = m_VirtualWorkspaceEnable;
+    values.ChkWorkspaceSize = std::to_string(m_VirtualWorkspaceSize);
+    values.ChkPrintCovePage = m_PrintCoverPage;
+    values.LblEdtSuffix = m_Suffix;
+
+    if (MainForm->PrefereDialog->ShowModal(values) != 1) {
+        return;
+    }
+    // The one value that can be refused is checked before anything is taken back, so that the
+    // preferences never end up half changed.
+    int workspaceSize = 0;
+    try {
+        workspaceSize = platform::text::StrToInt(values.ChkWorkspaceSize);
+    } catch (const platform::text::EConvertError& error) {
+        ShowErrorText(error.what());
+        return;
+    }
+    m_ProjectsFolder = values.LblDefPro;
+    m_BackupFolder = values.LBlEdtModulePath;
+    m_AutoSave = values.ChkAutoSave;
+    m_AutoSavePeriod = values.SpinNum;
+    MainForm->SetAutoSaveTimer(m_AutoSave, m_AutoSavePeriod);
+    m_Backup = values.RGBackup;
+    m_Suffix = values.LblEdtSuffix;
+    m_PromptOverWrite = values.ChkPromptOver;
+    m_DispSignInProg = values.ChkDispSign;
+    m_CompileSave = values.RDCompileSave != 0;
+    m_VirtualWorkspaceEnable = values.ChkWorkspaceEnable;
+    m_VirtualWorkspaceSize = workspaceSize;
+    m_PrintCoverPage = values.ChkPrintCovePage;
+}

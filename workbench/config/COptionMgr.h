@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/ini/IniFile.h"
+
+#include <array>
+#include <string>
+
+// The workbench's preferences, kept in the settings file beside the program (its path with the
+// extension ".INI"). Every preference is read when the object is made and written when it goes;
+// the preferences dialog edits them in between. It also carries the flag that is set while a
+// project file is read.
+class COptionMgr_T {
+public:
+    // Reads every preference; a missing file or key gives the default.
+    COptionMgr_T();
+    COptionMgr_T(const COptionMgr_T&) = delete;
+    COptionMgr_T& operator=(const COptionMgr_T&) = delete;
+    // Writes every preference.
+    virtual ~COptionMgr_T();
+
+    // Reads the sections Folders, Suffix, Prompt, AutoSave and RecentFiles. The recent files
+    // "0" to Count - 1 that are not empty join the main window's recent-files menu in that order.
+    void Load();
+    // Writes Folders, Suffix, Prompt, AutoSave (startRun, Auto, Period, Backup), then RecentFiles:
+    // Count and one key per entry of the recent-files menu, in menu order. A failed write shows
+    // string 117; the preferences stay in memory. False when a write failed.
+    bool Save();
+
+    // The preferences dialog (MainForm->PrefereDialog). On OK the values are taken back and the
+    // auto-save timer follows them; a virtual workspace size that is not an integer takes nothing
+    // back and tells the user. Nothing is written to the file here.
+    void ShowPreferences();
+
+    const std::string& GetProjectsFolder() const { return m_ProjectsFolder; }
+    const std::string& GetBackupFolder() const { return m_BackupFolder; }
+    int GetBackup() const { return m_Backup; }
+    bool GetAutoSave() const { return m_AutoSave; }
+    int GetAutoSavePeriod() const { return m_AutoSavePeriod; }
+    // The length of the recent-files list.
+    int GetRecentCount() const;
+    bool GetStartRun() const { return m_StartRun; }
+    void SetStartRun(bool startRun) { m_StartRun = startRun; }
+    void SetLoading(bool loading) { m_Loading = loading; }
+    bool IsLoading() const { return m_Loading; }
+
+private:
+    platform::ini::IniFile m_SysIni;
+    std::string m_GraphicsFolder;
+    std::string m_ProjectsFolder;
+    std::string m_BackupFolder;
+    bool m_PromptOverWrite = true;
+    bool m_DispSignInProg = true;
+    bool m_CompileSave = true;
+    bool m_VirtualWorkspaceEnable = true;
+    int m_VirtualWorkspaceSize = 1;
+    bool m_PrintCoverPage = true;
+    bool m_NotCompleteNotCompile = true;
+    std::array<std::string, 5> m_Suffix;
+    bool m_StartRun = true;
+    int m_RecentCount = 0;  // as read; the menu holds the list itself
+    bool m_AutoSave = true;
+    int m_AutoSavePeriod = 0;
+    int m_Backup = 1;
+    bool m_Loading = false;
+};
+
+// The one preferences object; made first and deleted late by the project manager.
+extern COptionMgr_T* g_pOptionMgr;

@@ -1,0 +1,205 @@
+#include "workbench/config/CProjectMgr.h"
+
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/StringTable.h"
+#include "platform/ui/TreeNodes.h"
+#include "platform/xml/XmlDocument.h"
+#include "workbench/config/CFileMgr.h"
+#include "workbench/config/COptionMgr.h"
+#include "workbench/config/CProgramInspectorMgr.h"
+#include "workbench/config/CProgramTreeMgr.h"
+#include "workbench/config/CProject.h"
+#include "workbench/config/ConfigStrings.h"
+#include "workbench/config/MainFormModel.h"
+#include "workbench/config/ProgramFolder.h"
+#include "workbench/config/TErrors.h"
+#include "workbench/symbols/QuendralStrings.h"
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+CProjectMgr_T* g_pProMgr = nullptr;
+
+CTreeMgr_T* g_pDevLibTreeMgr = nullptr;
+CTreeMgr_T* g_pSymLibTreeMgr = nullptr;
+CHostTreeMgr_T* g_pHostTreeMgr = nullptr;
+CControlFactory_T* g_pControlFactory = nullptr;
+CNetObjFactory_T* g_pNetObjFactory = nullptr;
+CInterObjectFactory_T* g_pInterObjectFactory = nullptr;
+CInterSubObjectFactory_T* g_pInterSubObjectFactory = nullptr;
+
+namespace {
+
+bool DataFileExists(const std::string& name)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(DataFolder() + name, error);
+}
+
+}  // namespace
+
+CProjectMgr_T::CProjectMgr_T() = default;
+
+CProjectMgr_T::~CProjectMgr_T()
+{
+    ClearErrors();
+}
+
+void CProjectMgr_T::SetMainWindowMaker(std::function<void()> maker)
+{
+    m_MainWindowMaker = std::move(maker);
+}
+
+void CProjectMgr_T::Start(const std::string& firstParameter)
+{
+    LoadQuendralStrings();
+    LoadConfigStrings();
+    if (m_MainWindowMaker) {
+        m_MainWindowMaker();
+    }
+    if (firstParameter.empty()) {
+        if (g_pOptionMgr != nullptr && g_pOptionMgr->GetStartRun()) {
+            ShowFormByName("StartForm");
+        }
+    } else if (MainForm != nullptr) {
+        MainForm->OpenFile(firstParameter);
+    } else {
+        OpenProject(firstParameter);
+    }
+}
+
+bool CProjectMgr_T::Init()
+{
+    LoadQuendralStrings();
+    LoadConfigStrings();
+    bool result = true;
+
+    g_pOptionMgr = new COptionMgr_T;
+    g_pFileMgr = new CFileMgr_T;
+
+    // The library trees themselves are built by the device objects' code; here the files are
+    // only checked for.
+    if (!DataFileExists("DevLib.txt")) {
+        ShowErrorText(AppText(kStrDeviceLibraryMissing));
+        result = false;
+    }
+    if (!DataFileExists("SymLibTree.txt")) {
+        ShowErrorText(AppText(kStrSymbolLibraryMissing));
+        result = false;
+    }
+    if (MainForm != nullptr && MainForm->ProViewTree.First() != nullptr) {
+        MainForm->ProViewTree.First()->SetCaption(platform::ui::AppStrings().Get(kStrOstrabelModules));
+    }
+
+    LoadIRLibrary(DataFolder() + "IRLib.txt");
+    if (m_pIRLibDoc == nullptr) {
+        result = false;
+    }
+
+    if (MainForm != nullptr) {
+        g_pProgramTreeMgr = new CProgramTreeMgr_T(MainForm->ProViewTree);
+        g_pProgramInspectorMgr = new CProgramInspectorMgr_T(MainForm->dxInspectorProView);
+        MainForm->SetAutoSaveTimer(g_pOptionMgr->GetAutoSave(), g_pOptionMgr->GetAutoSavePeriod());
+    }
+    return result;
+}
+
+void CProjectMgr_T::Shutdown()
+{
+    delete g_pProject;
+    g_pProject = nullptr;
+    delete g_pFileMgr;
+    g_pFileMgr = nullptr;
+    delete g_pOptionMgr;
+    g_pOptionMgr = nullptr;
+    delete g_pProgramTreeMgr;
+    g_pProgramTreeMgr = nullptr;
+    delete g_pProgramInspectorMgr;
+    g_pProgramInspectorMgr = nullptr;
+    m_pIRLibDoc.reset();
+}
+
+// ---- compile ----
+
+void CProjectMgr_T::ClearErrors()
+{
+    for (TErrors* error : m_ErrorList) {
+        delete error;
+    }
+    m_ErrorList.clear();
+}
+
+void CProjectMgr_T::SetCompileRunner(std::function<void()> runner)
+{
+    m_CompileRunner = std::move(runner);
+}
+
+void CProjectMgr_T::Compile()
+{
+    ClearErrors();
+    if (g_pProject == nullptr) {
+        return;
+    }
+    if (g_pProject->GetFileName().empty()) {
+        const int answer = platform::ui::ShowMessageBox(AppText(kStrAskSaveProgram), AppText(kStrConfirmation),
+                                                        platform::ui::MbYesNo | platform::ui::MbIconInformation);
+        if (answer != platform::ui::IdYes) {
+            return;
+        }
+        if (MainForm != nullptr) {
+            MainForm->mSaveExecute();
+        }
+        if (g_pProject == nullptr || g_pProject->GetFileName().empty()) {
+            return;
+        }
+    }
+    if (!m_CompileRunner) {
+        return;
+    }
+    struct CompilingFlag {
+        bool& flag;
+        explicit CompilingFlag(bool& f) : flag(f) { flag = true; }
+        ~CompilingFlag() { flag = false; }
+    } compiling(m_Compiling);
+    m_CompileRunner();
+}
+
+// ---- dialogs by name ----
+
+void CProjectMgr_T::SetFormOpener(const std::string& formName, FormOpener opener)
+{
+    m_FormOpeners[formName] = std::move(opener);
+}
+
+void CProjectMgr_T::ShowFormByName(const std::string& name)
+{
+    const auto open = [this](const std::string& formName) {
+        const auto it = m_FormOpeners.find(formName);
+        if (it != m_FormOpeners.end() && it->second) {
+            it->second();
+        }
+    };
+    if (name == "StartForm") {
+        open(name);
+    } else if (name == "HeaderForm") {
+        if (g_pProject != nullptr) {
+            g_pProject->EditHeader();
+        }
+    } else if (name == "mCompileForm") {
+        if (g_pProject != nullptr) {
+            Compile();
+        }
+    } else if (name == "ImportIRForm") {
+        open(name);
+    } else if (name == "PrefereForm") {
+        if (g_pOptionMgr != nullptr) {
+            g_pOptionMgr->ShowPreferences();
+        }
+    } else if (name == "FindInProgramForm" || name == "FindInLibForm" || name == "CommentOutForm" ||
+               name == "SignListForm" || name == "AboutForm" || name == "mWorldViewForm") {
+        open(name);
+    } else if (name == "AddSuffixForm" || name == "AddPrefixForm") {
+        open("AddSuffixForm");
+    }
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::xml {
+class XmlDocument;
+}
+
+class TErrors;
+
+// The one project manager (g_pProMgr): it makes and frees the workbench's global objects, opens,
+// creates, saves and closes projects, runs the compile command, opens the main dialogs by name,
+// keeps the compile messages and holds the infrared library.
+class CProjectMgr_T {
+public:
+    using FormOpener = std::function<void()>;
+
+    CProjectMgr_T();
+    CProjectMgr_T(const CProjectMgr_T&) = delete;
+    CProjectMgr_T& operator=(const CProjectMgr_T&) = delete;
+    // Deletes the compile messages.
+    virtual ~CProjectMgr_T();
+
+    // Start-up: loads the string tables, has the window layer make and show the main window
+    // (whose creation runs Init) and the overview window, then opens the project named first on
+    // the command line, or, without one and when the preference asks for it, the start dialog.
+    void Start(const std::string& firstParameter);
+    // The window layer's maker of the main window and the overview window.
+    void SetMainWindowMaker(std::function<void()> maker);
+
+    // Makes the global objects in this order: preferences, file manager, the library checks
+    // ("DevLib.txt", "SymLibTree.txt": strings 122 and 121 when missing), the program tree's top
+    // caption, the infrared library, the program-tree and inspector helpers; then the auto-save
+    // timer follows the preferences. False when a library file is missing.
+    bool Init();
+    // Frees the current project first (no save question), then the file manager, the preferences
+    // (which writes the settings file), the tree and inspector helpers and the infrared library.
+    void Shutdown();
+
+    // Opens a project file, asking first whether to save the current project. True when the file
+    // is the one already open, or when it was opened. False when the save question was cancelled
+    // (nothing changed), when the file does not exist (message; the current project stays) or
+    // when it could not be read (no project is open afterwards).
+    bool OpenProject(const std::string& fileName);
+    // Asks whether to save, then replaces the current project by an empty one and opens its header
+    // dialog. False when the save question was cancelled.
+    bool NewProject();
+    // For a modified project: asks string 103 with Yes, No and Cancel. True ("cancelled") for
+    // Cancel, and for Yes when the project did not get saved (the file dialog was cancelled or the
+    // write failed). False otherwise, and at once without a modified project.
+    bool QuerySave();
+    // Writes the current project to its file: first to a temporary file beside it, then the
+    // ".BAK" copy of the old file when the preferences ask for one, then the temporary file is
+    // renamed over the old one. On failure the old file is left as it was, string 102 is shown and
+    // the project stays modified. True when the file was written; false also without a project or
+    // a file path.
+    bool Save();
+
+    // The compile command: clears the messages, asks to save a project without a file path (and
+    // stops when it still has none), then runs the compile (SetCompileRunner).
+    void Compile();
+    // The compiler's run of the compile command (dialog, worker thread, result list).
+    void SetCompileRunner(std::function<void()> runner);
+    // True while the compile command runs.
+    bool IsCompiling() const { return m_Compiling; }
+    // The compile messages, owned, in the order they were raised.
+    std::vector<TErrors*> m_ErrorList;
+    // Deletes every message and empties the list.
+    void ClearErrors();
+
+    // Opens the dialog or runs the command of that name (exact comparison): "StartForm",
+    // "HeaderForm" (the project's header dialog), "mCompileForm" (Compile), "ImportIRForm",
+    // "PrefereForm" (the preferences dialog), "FindInProgramForm", "FindInLibForm",
+    // "CommentOutForm", "SignListForm", "AddSuffixForm" and "AddPrefixForm" (both the suffix
+    // dialog), "AboutForm", "mWorldViewForm" (the overview window). Any other name does nothing.
+    void ShowFormByName(const std::string& name);
+    // The window layer registers how each dialog is opened; a name without an opener does nothing.
+    void SetFormOpener(const std::string& formName, FormOpener opener);
+
+    // The system tree was double-clicked while there is no host: nothing happens.
+    void SystemTreeDblClick() {}
+
+    // ---- infrared library ----
+
+    // The "IRID" of the first "Record" whose "ID" equals the number; "" when the id is empty or
+    // not a number, without a library, or without a match.
+    std::string LookupIRID(const std::string& id);
+    // Appends a "Record" with the next "ID" and the identifier, and saves "IRLib.txt". Returns the
+    // new ID; 65000 when a record has the identifier already (nothing changes); 0 without a library,
+    // for an empty identifier, or when the file could not be written (the record is then dropped).
+    int AddIRRecord(const std::string& irid);
+    // Loads the library again from the file (nothing without a library). A file that does not
+    // load, or has no "IR" root, leaves no library.
+    void ReloadIRLibrary(const std::string& path);
+    // The loaded infrared library, positioned inside "IR"; null when there is none.
+    platform::xml::XmlDocument* IRLibrary() const { return m_pIRLibDoc.get(); }
+
+private:
+    void LoadIRLibrary(const std::string& path);
+    bool WriteProjectFile(const std::string& path);
+
+    std::unique_ptr<platform::xml::XmlDocument> m_pIRLibDoc;
+    std::map<std::string, FormOpener> m_FormOpeners;
+    std::function<void()> m_MainWindowMaker;
+    std::function<void()> m_CompileRunner;
+    bool m_Compiling = false;
+};
+
+// The one project manager.
+extern CProjectMgr_T* g_pProMgr;
+
+// Globals of the device objects' code: the library trees, the system-tree helper and the four
+// device factories. The project manager makes none of them; here they are null.
+class CTreeMgr_T;
+class CHostTreeMgr_T;
+class CControlFactory_T;
+class CNetObjFactory_T;
+class CInterObjectFactory_T;
+class CInterSubObjectFactory_T;
+extern CTreeMgr_T* g_pDevLibTreeMgr;
+extern CTreeMgr_T* g_pSymLibTreeMgr;
+extern CHostTreeMgr_T* g_pHostTreeMgr;
+extern CControlFactory_T* g_pControlFactory;
+extern CNetObjFactory_T* g_pNetObjFactory;
+extern CInterObjectFactory_T* g_pInterObjectFactory;
+extern CInterSubObjectFactory_T* g_pInterSubObjectFactory;

@@ -1,0 +1,106 @@
+// The project manager's file commands: open, new, the save question and save.
+
+#include "workbench/config/CProjectMgr.h"
+
+#include "platform/ui/MessageBox.h"
+#include "workbench/config/CFileMgr.h"
+#include "workbench/config/COptionMgr.h"
+#include "workbench/config/CProject.h"
+#include "workbench/config/ConfigStrings.h"
+#include "workbench/config/MainFormModel.h"
+#include "workbench/config/SaveReplacing.h"
+
+#include <filesystem>
+#include <system_error>
+
+bool CProjectMgr_T::OpenProject(const std::string& fileName)
+{
+    if (g_pProject != nullptr && !fileName.empty() && g_pProject->GetFileName() == fileName) {
+        return true;
+    }
+    if (QuerySave()) {
+        return false;
+    }
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(fileName, error)) {
+        platform::ui::ShowMessageBox(fileName + AppText(kStrFileNotFound), AppText(kStrOpen),
+                                     platform::ui::MbOk | platform::ui::MbIconError);
+        return false;
+    }
+    const bool opened = g_pFileMgr != nullptr && g_pFileMgr->OpenProjectFile(fileName);
+    if (!opened || g_pProject == nullptr) {
+        // Whatever project is current now (the previous one, or one read only in part) goes.
+        delete g_pProject;
+        g_pProject = nullptr;
+        return false;
+    }
+    // The project is saved where the user opened it, whatever path the file itself names.
+    g_pProject->SetFileName(fileName);
+    g_pProject->SetModified(false);
+    if (MainForm != nullptr) {
+        MainForm->PaintBoxPaint();
+    }
+    return true;
+}
+
+bool CProjectMgr_T::NewProject()
+{
+    if (QuerySave()) {
+        return false;
+    }
+    delete g_pProject;
+    g_pProject = nullptr;
+    g_pProject = new CProject_T;
+    ShowFormByName("HeaderForm");
+    return true;
+}
+
+bool CProjectMgr_T::QuerySave()
+{
+    if (g_pProject == nullptr || !g_pProject->IsModified()) {
+        return false;
+    }
+    const int answer = platform::ui::ShowMessageBox(AppText(kStrAskSaveProgram), AppText(kStrConfirmation),
+                                                    platform::ui::MbYesNoCancel | platform::ui::MbIconInformation);
+    if (answer == platform::ui::IdCancel) {
+        return true;
+    }
+    if (answer == platform::ui::IdYes) {
+        // Going on is only safe when the project really got written.
+        const bool saved = MainForm != nullptr ? MainForm->mSaveExecute() : Save();
+        return !saved;
+    }
+    return false;
+}
+
+bool CProjectMgr_T::WriteProjectFile(const std::string& path)
+{
+    const std::string temp = CreateTempFileBeside(path);
+    if (temp.empty()) {
+        return false;
+    }
+    bool written = g_pFileMgr != nullptr && g_pFileMgr->SaveProjectFile(temp);
+    if (written && g_pOptionMgr != nullptr && g_pOptionMgr->GetBackup() != 0) {
+        // A backup that cannot be made does not stop the save: the old file stays in place until
+        // the new one replaces it in one step.
+        CopyToBackup(path, BackupPathFor(path, g_pOptionMgr->GetBackupFolder()));
+    }
+    written = written && ReplaceWithTempFile(temp, path);
+    if (!written) {
+        DiscardTempFile(temp);
+    }
+    return written;
+}
+
+bool CProjectMgr_T::Save()
+{
+    if (g_pProject == nullptr || g_pProject->GetFileName().empty()) {
+        return false;
+    }
+    if (!WriteProjectFile(g_pProject->GetFileName())) {
+        ShowErrorText(AppText(kStrSavingFileError));
+        return false;
+    }
+    g_pProject->SetModified(false);
+    return true;
+}

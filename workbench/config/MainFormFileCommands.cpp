@@ -1,0 +1,88 @@
+// The main window's file commands as far as the model takes part in them.
+
+#include "workbench/config/COptionMgr.h"
+#include "workbench/config/CProject.h"
+#include "workbench/config/CProjectMgr.h"
+#include "workbench/config/ConfigStrings.h"
+#include "workbench/config/MainFormModel.h"
+
+namespace {
+
+TFileDialogRequest ProjectFileRequest(const char* filter)
+{
+    TFileDialogRequest request;
+    request.DefaultExt = "QVZ";
+    request.Filter = filter;
+    request.InitialDir = g_pOptionMgr != nullptr ? g_pOptionMgr->GetProjectsFolder() : std::string();
+    return request;
+}
+
+}  // namespace
+
+bool TMainFormModel::mSaveExecute()
+{
+    if (g_pProject == nullptr) {
+        return false;
+    }
+    if (g_pProject->GetFileName().empty() && SaveDialog != nullptr) {
+        TFileDialogRequest request = ProjectFileRequest("Quendral files|*.QVZ");
+        request.PromptOverwrite = true;
+        const std::optional<std::string> chosen = SaveDialog->Execute(request);
+        if (chosen.has_value() && !chosen->empty()) {
+            g_pProject->SetFileName(*chosen);
+        }
+    }
+    return g_pProMgr != nullptr && g_pProMgr->Save();
+}
+
+bool TMainFormModel::mOpenExecute()
+{
+    if (OpenDialog == nullptr) {
+        return false;
+    }
+    TFileDialogRequest request = ProjectFileRequest("Quendral Files|*.QVZ");
+    request.FileMustExist = true;
+    const std::optional<std::string> chosen = OpenDialog->Execute(request);
+    return chosen.has_value() && !chosen->empty() && OpenFile(*chosen);
+}
+
+bool TMainFormModel::RecentFileClick(std::size_t index)
+{
+    if (index >= RecentFiles.size()) {
+        return false;
+    }
+    // Closing the current project changes the list, so the path is taken first.
+    const std::string path = RecentFiles[index].Path;
+    return OpenFile(path);
+}
+
+bool TMainFormModel::OpenFile(const std::string& path)
+{
+    if (g_pProMgr == nullptr || !g_pProMgr->OpenProject(path)) {
+        return false;
+    }
+    EnableProjectActions();
+    if (g_pProject != nullptr) {
+        Caption = AppText(kStrCaptionPrefix) + g_pProject->GetFileName();
+    }
+    return true;
+}
+
+void TMainFormModel::AutoSaveTimerTimer()
+{
+    // A compile reads the project on its own thread; and a project without changes is not
+    // written again (that would replace the backup of the previous version with a copy of this one).
+    if (g_pProMgr == nullptr || g_pProMgr->IsCompiling()) {
+        return;
+    }
+    if (g_pProject != nullptr && !g_pProject->GetFileName().empty() && g_pProject->IsModified()) {
+        g_pProMgr->Save();
+    }
+}
+
+void TMainFormModel::PaintBoxPaint()
+{
+    if (OnPaintBoxPaint) {
+        OnPaintBoxPaint();
+    }
+}

@@ -1,0 +1,10 @@
+#include "workbench/config/TErrors.h"
+
+void TErrors::Set(int code, CLogicModule_T* module, CSignal_T* signal, int position)
+{
+    Code = code;
+    Module = module;
+    Signal = signal;
+    Position = position;
+    Object = nullptr;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "workbench/symbols/SymbolLists.h"
+
+// One compile diagnostic: Code is the string-table number of its message (5000-5999 hint,
+// 6000-6999 warning, 7000-7999 error), with the symbol, signal and position it concerns. The
+// project manager's error list owns the records.
+class TErrors {
+public:
+    TErrors() = default;
+    TErrors(const TErrors&) = delete;
+    TErrors& operator=(const TErrors&) = delete;
+    virtual ~TErrors() = default;
+
+    // Stores the four values and empties Object.
+    void Set(int code, CLogicModule_T* module, CSignal_T* signal, int position);
+
+    int Code = -1;
+    int Position = -1;  // -1 when none
+    CLogicModule_T* Module = nullptr;
+    CSignal_T* Signal = nullptr;
+    void* Object = nullptr;  // a third object; the compiler leaves it empty
+};

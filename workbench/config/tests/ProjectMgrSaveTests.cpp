@@ -1,0 +1,265 @@
+// Saving: the temporary file, the ".BAK" copy, failures that must not lose the old file, the
+// Save command's file dialog and the auto-save timer.
+
+#include "workbench/config/tests/ConfigTestFixture.h"
+
+#include "platform/ini/IniFile.h"
+#include "tests/support/BytesEqual.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+using namespace configtest;
+using platform::ui::IdOk;
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+namespace {
+
+class SaveTest : public ConfigTest {
+protected:
+    void SetUp() override
+    {
+        ConfigTest::SetUp();
+        StartWorkbench();
+    }
+
+    // The project at p/plant.QVZ, open, with an edit not yet saved.
+    void EditedPlant(const std::string& oldContent = "PROJECT Old")
+    {
+        folder.WriteFile("p/plant.QVZ", oldContent);
+        OpenProjectAt(folder.PathOf("p/plant.QVZ"));
+        g_pProject->Header.SysName = "New";
+        g_pProject->SetModified(true);
+    }
+
+    std::vector<std::string> FilesIn(const std::string& relative) const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder.PathOf(relative))) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(SaveTest, SaveWritesATemporaryFileBesideTheTargetAndRenamesIt)
+{
+    EditedPlant();
+    ASSERT_TRUE(g_pProMgr->Save());
+
+    EXPECT_EQ(folder.ReadFile("p/plant.QVZ"), "PROJECT New");
+    EXPECT_FALSE(g_pProject->IsModified());
+    EXPECT_FALSE(Form().mSave.Enabled);
+    ASSERT_EQ(files->saved.size(), 1u);
+    EXPECT_EQ(FolderOf(files->saved[0]), folder.PathOf("p/"));
+    EXPECT_NE(files->saved[0], folder.PathOf("p/plant.QVZ"));
+    // The backup is on by default; nothing else is left behind.
+    EXPECT_EQ(FilesIn("p"), (std::vector<std::string>{"plant.BAK", "plant.QVZ"}));
+    EXPECT_EQ(folder.ReadFile("p/plant.BAK"), "PROJECT Old");
+}
+
+TEST_F(SaveTest, BackupFollowsThePreferences)
+{
+    const struct {
+        const char* name;
+        const char* backup;
+        const char* backupFolder;  // relative to the test folder; "" none
+        bool makeFolder;
+        const char* expectedBackup;  // relative; "" none anywhere
+    } cases[] = {
+        {"no backup folder", "1", "", false, "p/plant.BAK"},
+        {"existing backup folder", "1", "bak", true, "bak/plant.BAK"},
+        {"backup folder with slash", "1", "bak/", true, "bak/plant.BAK"},
+        {"backup folder missing", "1", "gone", false, "p/plant.BAK"},
+        {"backup off", "0", "", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_pProMgr->Shutdown();
+        testsupport::TempDataFolder work;
+        SetProgramPath(work.PathOf("Quendral"));
+        platform::ini::IniFile ini(SettingsFilePath());
+        ini.WriteString("AutoSave", "Backup", c.backup);
+        if (*c.backupFolder != '\0') {
+            ini.WriteString("Folders", "LastProjectFolder", work.PathOf("") + "/" + c.backupFolder);
+        }
+        if (c.makeFolder) {
+            work.MakeFolder("bak");
+        }
+        work.WriteFile("QuarvDB/DevLib.txt", "<tree/>");
+        work.WriteFile("QuarvDB/SymLibTree.txt", "<tree/>");
+        work.WriteFile("QuarvDB/IRLib.txt", "<IR/>");
+        ASSERT_TRUE(g_pProMgr->Init());
+        delete g_pFileMgr;
+        files = new FakeFileMgr;
+        g_pFileMgr = files;
+
+        work.WriteFile("p/plant.BAK", "an older backup");
+        work.WriteFile("p/plant.QVZ", "PROJECT Old");
+        ASSERT_TRUE(g_pProMgr->OpenProject(work.PathOf("p/plant.QVZ")));
+        g_pProject->Header.SysName = "New";
+        ASSERT_TRUE(g_pProMgr->Save());
+
+        EXPECT_EQ(work.ReadFile("p/plant.QVZ"), "PROJECT New");
+        if (*c.expectedBackup != '\0') {
+            EXPECT_EQ(work.ReadFile(c.expectedBackup), "PROJECT Old");
+        }
+        if (std::string(c.expectedBackup) != "p/plant.BAK") {
+            EXPECT_EQ(work.ReadFile("p/plant.BAK"), "an older backup");
+        }
+        g_pProMgr->Shutdown();
+    }
+}
+
+TEST_F(SaveTest, FirstSaveMakesNoBackup)
+{
+    ASSERT_TRUE(g_pProMgr->NewProject());
+    g_pProject->SetFileName(folder.PathOf("p/new.QVZ"));
+    folder.MakeFolder("p");
+    ASSERT_TRUE(g_pProMgr->Save());
+    EXPECT_EQ(FilesIn("p"), (std::vector<std::string>{"new.QVZ"}));
+}
+
+TEST_F(SaveTest, FailedWriteKeepsTheOldFileTheBackupAndTheModifiedMark)
+{
+    folder.WriteFile("p/plant.BAK", "an older backup");
+    EditedPlant();
+    files->failWrites = true;
+    boxes.Answer(IdOk);
+
+    EXPECT_FALSE(g_pProMgr->Save());
+
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, "Saving file is Error");
+    EXPECT_EQ(boxes.Calls()[0].caption, "error");
+    EXPECT_EQ(boxes.Calls()[0].flags, platform::ui::MbOk | platform::ui::MbIconError);
+    testsupport::ExpectBytesEqual("PROJECT Old", folder.ReadFile("p/plant.QVZ"));
+    EXPECT_EQ(folder.ReadFile("p/plant.BAK"), "an older backup");
+    EXPECT_TRUE(g_pProject->IsModified());
+    EXPECT_TRUE(Form().mSave.Enabled);
+    EXPECT_EQ(FilesIn("p"), (std::vector<std::string>{"plant.BAK", "plant.QVZ"}));
+}
+
+// Runs the test body as an ordinary user when the tests run as root (for whom no folder is
+// read-only); the effective user comes back at the end.
+class UnprivilegedScope {
+public:
+    UnprivilegedScope()
+    {
+        if (::geteuid() == 0) {
+            m_dropped = ::seteuid(65534) == 0;
+        }
+    }
+    ~UnprivilegedScope()
+    {
+        if (m_dropped) {
+            EXPECT_EQ(::seteuid(0), 0);
+        }
+    }
+
+private:
+    bool m_dropped = false;
+};
+
+TEST_F(SaveTest, ReadOnlyFolderLeavesTheOldFileByteIdentical)
+{
+    const std::string oldBytes = "PROJECT Old\r\nwith\0bytes"s;
+    EditedPlant(oldBytes);
+    ::chmod(folder.PathOf("").c_str(), 0755);
+    ::chmod(folder.PathOf("p").c_str(), 0555);
+    boxes.Answer(IdOk);
+    bool saved = true;
+    {
+        UnprivilegedScope user;
+        saved = g_pProMgr->Save();
+    }
+    ::chmod(folder.PathOf("p").c_str(), 0755);
+
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, "Saving file is Error");
+    testsupport::ExpectBytesEqual(oldBytes, folder.ReadFile("p/plant.QVZ"));
+    EXPECT_TRUE(g_pProject->IsModified());
+    EXPECT_EQ(FilesIn("p"), (std::vector<std::string>{"plant.QVZ"}));
+}
+
+TEST_F(SaveTest, SavedFileKeepsItsPermissions)
+{
+    EditedPlant();
+    ::chmod(folder.PathOf("p/plant.QVZ").c_str(), 0640);
+    ASSERT_TRUE(g_pProMgr->Save());
+    struct stat saved {};
+    ASSERT_EQ(::stat(folder.PathOf("p/plant.QVZ").c_str(), &saved), 0);
+    EXPECT_EQ(saved.st_mode & 07777, 0640u);
+}
+
+TEST_F(SaveTest, SaveCommandAsksAPathForANewProject)
+{
+    g_pProMgr->Shutdown();  // writes the settings file: the change below comes after it
+    platform::ini::IniFile(SettingsFilePath()).WriteString("Folders", "Projects", "/projects");
+    StartWorkbench();
+    ASSERT_TRUE(g_pProMgr->NewProject());
+    g_pProject->SetModified(true);
+
+    // Cancelled: nothing written, nothing said, still modified.
+    EXPECT_FALSE(Form().mSaveExecute());
+    EXPECT_TRUE(files->saved.empty());
+    EXPECT_EQ(g_pProject->GetFileName(), "");
+    EXPECT_TRUE(g_pProject->IsModified());
+
+    folder.MakeFolder("p");
+    saveDialog->answers.push_back(folder.PathOf("p/new.QVZ"));
+    EXPECT_TRUE(Form().mSaveExecute());
+    EXPECT_EQ(g_pProject->GetFileName(), folder.PathOf("p/new.QVZ"));
+    EXPECT_EQ(folder.ReadFile("p/new.QVZ"), "PROJECT ");
+    EXPECT_FALSE(g_pProject->IsModified());
+
+    ASSERT_EQ(saveDialog->requests.size(), 2u);
+    const TFileDialogRequest& request = saveDialog->requests[1];
+    EXPECT_EQ(request.DefaultExt, "QVZ");
+    EXPECT_EQ(request.Filter, "Quendral files|*.QVZ");
+    EXPECT_EQ(request.InitialDir, "/projects");
+    EXPECT_TRUE(request.PromptOverwrite);
+    // With a path there is no question any more.
+    EXPECT_TRUE(Form().mSaveExecute());
+    EXPECT_EQ(saveDialog->requests.size(), 2u);
+}
+
+TEST_F(SaveTest, AutoSaveSavesOnlyAModifiedProjectWithAPathAndNeverDuringACompile)
+{
+    EditedPlant();
+    bool sawCompiling = false;
+    g_pProMgr->SetCompileRunner([&] {
+        sawCompiling = g_pProMgr->IsCompiling();
+        Form().AutoSaveTimerTimer();
+        EXPECT_EQ(folder.ReadFile("p/plant.QVZ"), "PROJECT Old");
+    });
+    g_pProMgr->Compile();
+    EXPECT_TRUE(sawCompiling);
+    EXPECT_FALSE(g_pProMgr->IsCompiling());
+    EXPECT_TRUE(g_pProject->IsModified());
+
+    Form().AutoSaveTimerTimer();
+    EXPECT_EQ(folder.ReadFile("p/plant.QVZ"), "PROJECT New");
+    EXPECT_FALSE(g_pProject->IsModified());
+
+    // Unmodified: not written again, so the backup keeps the previous version.
+    Form().AutoSaveTimerTimer();
+    EXPECT_EQ(folder.ReadFile("p/plant.BAK"), "PROJECT Old");
+
+    // A project without a path is not saved and no file name is asked.
+    ASSERT_TRUE(g_pProMgr->NewProject());
+    g_pProject->SetModified(true);
+    Form().AutoSaveTimerTimer();
+    EXPECT_TRUE(saveDialog->requests.empty());
+    EXPECT_EQ(files->saved.size(), 1u);
+    g_pProject->SetModified(false);
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+// Start-up and shutdown of the project manager: which global objects exist when, the library
+// checks, the settings file, the start dialog and the command-line project.
+
+#include "workbench/config/tests/ConfigTestFixture.h"
+
+#include "platform/ini/IniFile.h"
+#include "workbench/config/CProgramInspectorMgr.h"
+#include "workbench/config/CProgramTreeMgr.h"
+
+using namespace configtest;
+using platform::ui::IdOk;
+
+namespace {
+
+// Records every message box together with which global objects existed at that moment.
+class GlobalsProbe : public platform::ui::MessageBoxHandler {
+public:
+    struct Seen {
+        std::string text;
+        bool options, files, treeMgr, inspectorMgr, irLibrary;
+    };
+
+    int Show(const std::string& text, const std::string&, unsigned) override
+    {
+        seen.push_back({text, g_pOptionMgr != nullptr, g_pFileMgr != nullptr, g_pProgramTreeMgr != nullptr,
+                        g_pProgramInspectorMgr != nullptr, g_pProMgr->IRLibrary() != nullptr});
+        return IdOk;
+    }
+    bool RunsOnGuiThread() const override { return false; }
+
+    std::vector<Seen> seen;
+};
+
+class StartupTest : public ConfigTest {};
+
+TEST_F(StartupTest, InitMakesTheGlobalsInOrderAndReportsMissingLibraries)
+{
+    // Only the infrared library is there, so both library messages show; each finds the
+    // preferences and the file manager made, and the infrared library and helpers not yet.
+    folder.WriteFile("QuarvDB/IRLib.txt", "<IR/>");
+    auto probe = std::make_shared<GlobalsProbe>();
+    {
+        auto guard = platform::ui::InstallMessageBoxHandler(probe);
+        EXPECT_FALSE(g_pProMgr->Init());
+    }
+    ASSERT_EQ(probe->seen.size(), 2u);
+    EXPECT_EQ(probe->seen[0].text, "Device Library  Not Exist!");
+    EXPECT_EQ(probe->seen[1].text, "Symbol Library  Not Exist!");
+    for (const auto& seen : probe->seen) {
+        EXPECT_TRUE(seen.options && seen.files) << seen.text;
+        EXPECT_FALSE(seen.treeMgr || seen.inspectorMgr || seen.irLibrary) << seen.text;
+    }
+    EXPECT_NE(g_pProMgr->IRLibrary(), nullptr);
+    EXPECT_NE(g_pProgramTreeMgr, nullptr);
+    EXPECT_NE(g_pProgramInspectorMgr, nullptr);
+    EXPECT_EQ(Form().ProViewTree.First()->Caption(), "Ostrabel Modules");
+    // The device objects' globals are not made here.
+    EXPECT_EQ(g_pControlFactory, nullptr);
+    EXPECT_EQ(g_pDevLibTreeMgr, nullptr);
+}
+
+TEST_F(StartupTest, LibraryChecksGiveTheirMessagesAndTheResult)
+{
+    const struct {
+        bool devLib, symLib, irLib;
+        std::vector<std::string> messages;
+        bool result;
+    } cases[] = {
+        {true, true, true, {}, true},
+        {false, true, true, {"Device Library  Not Exist!"}, false},
+        {true, false, true, {"Symbol Library  Not Exist!"}, false},
+        // A missing infrared library is no message, but no library either.
+        {true, true, false, {}, false},
+    };
+    for (const auto& c : cases) {
+        testsupport::TempDataFolder programFolder;
+        SetProgramPath(programFolder.PathOf("Quendral"));
+        if (c.devLib) {
+            programFolder.WriteFile("QuarvDB/DevLib.txt", "<tree/>");
+        }
+        if (c.symLib) {
+            programFolder.WriteFile("QuarvDB/SymLibTree.txt", "<tree/>");
+        }
+        if (c.irLib) {
+            programFolder.WriteFile("QuarvDB/IRLib.txt", "<IR/>");
+        }
+        testsupport::MessageBoxScript script;
+        for (std::size_t i = 0; i < c.messages.size(); ++i) {
+            script.Answer(IdOk);
+        }
+        EXPECT_EQ(g_pProMgr->Init(), c.result);
+        const auto calls = script.Calls();
+        ASSERT_EQ(calls.size(), c.messages.size());
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            EXPECT_EQ(calls[i].text, c.messages[i]);
+            EXPECT_EQ(calls[i].caption, "error");
+            EXPECT_EQ(calls[i].flags, platform::ui::MbOk | platform::ui::MbIconError);
+        }
+        EXPECT_EQ(g_pProMgr->IRLibrary() != nullptr, c.irLib);
+        g_pProMgr->Shutdown();
+    }
+}
+
+TEST_F(StartupTest, MissingSettingsFileIsNoErrorAndGivesTheDefaults)
+{
+    WriteLibraries();
+    ASSERT_FALSE(folder.Exists("Quendral.INI"));
+    int startForms = 0;
+    g_pProMgr->SetFormOpener("StartForm", [&startForms] { ++startForms; });
+    g_pProMgr->SetMainWindowMaker([] { EXPECT_TRUE(g_pProMgr->Init()); });
+
+    g_pProMgr->Start("");  // no message box: the fixture's script has no answer queued
+
+    EXPECT_EQ(startForms, 1);
+    EXPECT_TRUE(g_pOptionMgr->GetStartRun());
+    EXPECT_EQ(g_pOptionMgr->GetBackup(), 1);
+    // Auto save is on, with period 0: the timer is enabled but never fires.
+    EXPECT_TRUE(Form().AutoSaveTimer.Enabled);
+    EXPECT_EQ(Form().AutoSaveTimer.Interval, 0);
+    EXPECT_FALSE(Form().AutoSaveTimer.Fires());
+}
+
+TEST_F(StartupTest, AutoSaveTimerFollowsThePreferences)
+{
+    const struct {
+        const char* autoSave;
+        const char* period;
+        bool enabled;
+        int interval;
+    } cases[] = {
+        {"1", "5", true, 30000},
+        {"0", "5", false, 30000},
+        {"1", "-3", true, 0},
+        {"1", "999999999", true, 2147478000},
+    };
+    for (const auto& c : cases) {
+        platform::ini::IniFile ini(SettingsFilePath());
+        ini.WriteString("AutoSave", "Auto", c.autoSave);
+        ini.WriteString("AutoSave", "Period", c.period);
+        WriteLibraries();
+        g_pProMgr->Init();
+        EXPECT_EQ(Form().AutoSaveTimer.Enabled, c.enabled) << c.period;
+        EXPECT_EQ(Form().AutoSaveTimer.Interval, c.interval) << c.period;
+        g_pProMgr->Shutdown();
+    }
+}
+
+TEST_F(StartupTest, StartRunOffShowsNoStartDialog)
+{
+    platform::ini::IniFile(SettingsFilePath()).WriteString("AutoSave", "startRun", "0");
+    WriteLibraries();
+    int startForms = 0;
+    g_pProMgr->SetFormOpener("StartForm", [&startForms] { ++startForms; });
+    g_pProMgr->SetMainWindowMaker([] { g_pProMgr->Init(); });
+    g_pProMgr->Start("");
+    EXPECT_EQ(startForms, 0);
+}
+
+TEST_F(StartupTest, CommandLineProjectIsOpenedAndShownInTheCaption)
+{
+    const std::string path = WriteProjectFile("work/plant.QVZ", "Plant");
+    int startForms = 0;
+    g_pProMgr->SetFormOpener("StartForm", [&startForms] { ++startForms; });
+    g_pProMgr->SetMainWindowMaker([this] { StartWorkbench(); });
+
+    g_pProMgr->Start(path);
+
+    ASSERT_NE(g_pProject, nullptr);
+    EXPECT_EQ(g_pProject->Header.SysName, "Plant");
+    EXPECT_EQ(Form().Caption, "Quendral Builder - " + path);
+    EXPECT_TRUE(Form().HeaderForm.Enabled);
+    EXPECT_TRUE(Form().mConfigureSystem.Enabled);
+    EXPECT_TRUE(Form().mProgramsystem.Enabled);
+    EXPECT_TRUE(Form().mCompileForm.Enabled);
+    EXPECT_EQ(startForms, 0);
+}
+
+TEST_F(StartupTest, ShutdownClosesTheProjectBeforeTheSettingsAreWritten)
+{
+    StartWorkbench();
+    const std::string path = WriteProjectFile("work/plant.QVZ", "Plant");
+    OpenProjectAt(path);
+
+    g_pProMgr->Shutdown();
+
+    // The closed project's path reached the recent files before the settings file was written.
+    platform::ini::IniFile ini(SettingsFilePath());
+    EXPECT_EQ(ini.ReadString("RecentFiles", "Count", ""), "1");
+    EXPECT_EQ(ini.ReadString("RecentFiles", "0", ""), path);
+    EXPECT_EQ(g_pProject, nullptr);
+    EXPECT_EQ(g_pOptionMgr, nullptr);
+    EXPECT_EQ(g_pFileMgr, nullptr);
+    EXPECT_EQ(g_pProgramTreeMgr, nullptr);
+    EXPECT_EQ(g_pProgramInspectorMgr, nullptr);
+    EXPECT_EQ(g_pProMgr->IRLibrary(), nullptr);
+    // The project's "Signal List" went with it.
+    EXPECT_EQ(Form().ProViewTree.TopLevelCount(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#pragma once
+
+// The property grid over an Inspector: a tree view with the columns caption and value.
+// Category rows are bold headings across both columns without a value; hidden rows are
+// not shown; read-only rows cannot be edited; other rows are edited in the value column as
+// text, rows with a pick list with a drop-down list. The view follows every change of the
+// inspector; new rows come expanded.
+//
+// Editing: what the user types or picks is the inspector's pending edit at once. Enter,
+// leaving the editor, or the inspector's CommitPendingEdit applies it (the edited handler
+// hears of it exactly once); Escape drops it. An editor whose row stops being editable
+// (hidden, read-only, a category) closes and drops the row's pending edit.
+
+#include "platform/ui/InspectorRows.h"
+
+#include <QTreeView>
+
+namespace platform::ui {
+
+class InspectorViewDelegate;
+class InspectorViewModel;
+
+class InspectorView : public QTreeView {
+    Q_OBJECT
+
+public:
+    // The inspector must outlive the view.
+    explicit InspectorView(Inspector& inspector, QWidget* parent = nullptr);
+
+    Inspector& SourceInspector() const;
+    InspectorViewModel& Model() const { return *model_; }
+
+    // The row's index in a column (InspectorViewModel::Column); invalid for null or a row
+    // of another inspector.
+    QModelIndex IndexOf(const InspectorRow* row, int column = 0) const;
+    // The row of an index of this view's model; null otherwise.
+    InspectorRow* RowAt(const QModelIndex& index) const;
+    // The row under a point of the viewport; null where there is none.
+    InspectorRow* RowAtPoint(const QPoint& viewportPoint) const;
+
+signals:
+    // The user picked another item of a row's pick list; it is the pending edit now (a
+    // handler may commit it at once with the inspector's CommitPendingEdit).
+    void PickChanged(platform::ui::InspectorRow* row);
+
+protected:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    // Brings the view's own state (hidden, spanned, expanded) of rows first..last of
+    // `parent` and everything below them up to date with the rows.
+    void ShowRows(const QModelIndex& parent, int first, int last, bool expandNew);
+    void ShowAllRows(bool expandAll);
+    void RowsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+
+    InspectorViewModel* model_;
+    InspectorViewDelegate* delegate_;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,146 @@
+#include "platform/ui/InspectorViewDelegate.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPersistentModelIndex>
+#include <QSignalBlocker>
+#include <QStringList>
+#include <QVariant>
+
+#include <string>
+#include <vector>
+
+namespace platform::ui {
+
+namespace {
+
+// Each editor remembers the cell it edits, so that a late signal of it finds its row
+// (or finds that the row has gone).
+constexpr char kEditedIndex[] = "inspectorEditedIndex";
+
+QString Text(const std::string& bytes)
+{
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+QStringList Texts(const std::vector<std::string>& items)
+{
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(items.size()));
+    for (const std::string& item : items)
+        list.append(Text(item));
+    return list;
+}
+
+}  // namespace
+
+InspectorViewDelegate::InspectorViewDelegate(InspectorViewModel& model, QObject* parent)
+    : QStyledItemDelegate(parent), model_(model)
+{
+}
+
+InspectorRow* InspectorViewDelegate::RowAt(const QModelIndex& index) const
+{
+    if (index.column() != InspectorViewModel::ValueColumn)
+        return nullptr;
+    return model_.RowOf(index);
+}
+
+InspectorRow* InspectorViewDelegate::RowOfEditor(const QWidget* editor) const
+{
+    if (editor == nullptr)
+        return nullptr;
+    const QVariant stored = editor->property(kEditedIndex);
+    if (!stored.canConvert<QPersistentModelIndex>())
+        return nullptr;
+    return RowAt(stored.value<QPersistentModelIndex>());
+}
+
+bool InspectorViewDelegate::EditsGoneCell(const QWidget* editor) const
+{
+    if (editor == nullptr)
+        return false;
+    const QVariant stored = editor->property(kEditedIndex);
+    return stored.canConvert<QPersistentModelIndex>() && !stored.value<QPersistentModelIndex>().isValid();
+}
+
+void InspectorViewDelegate::EditTyped(const QModelIndex& index, const QString& text) const
+{
+    InspectorRow* row = RowAt(index);
+    if (row == nullptr)
+        return;
+    if (model_.SourceInspector().SetPendingEdit(row, text.toStdString()) && row->HasPickList())
+        emit const_cast<InspectorViewDelegate*>(this)->PickChanged(row);
+}
+
+QWidget* InspectorViewDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& /*option*/,
+                                             const QModelIndex& index) const
+{
+    const InspectorRow* row = RowAt(index);
+    if (row == nullptr || !InspectorViewModel::IsEditable(*row))
+        return nullptr;
+    const QPersistentModelIndex edited(index);
+    QWidget* editor = nullptr;
+    if (row->HasPickList()) {
+        auto* combo = new QComboBox(parent);
+        combo->setEditable(false);
+        combo->setFrame(false);
+        combo->addItems(Texts(row->PickItems()));
+        // Only the user's picks: setEditorData blocks the signals of its own changes.
+        connect(combo, &QComboBox::currentIndexChanged, this, [this, combo, edited](int item) {
+            if (item >= 0)
+                EditTyped(edited, combo->itemText(item));
+        });
+        editor = combo;
+    } else {
+        auto* line = new QLineEdit(parent);
+        line->setFrame(false);
+        // textEdited reports the user's changes (typing, pasting, undo), not setText.
+        connect(line, &QLineEdit::textEdited, this, [this, edited](const QString& text) { EditTyped(edited, text); });
+        editor = line;
+    }
+    editor->setProperty(kEditedIndex, QVariant::fromValue(edited));
+    return editor;
+}
+
+void InspectorViewDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    const InspectorRow* row = RowAt(index);
+    if (row == nullptr)
+        return;
+    const std::string current = model_.EditText(*row);
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        const QSignalBlocker quiet(combo);
+        const QStringList items = Texts(row->PickItems());
+        QStringList shown;
+        for (int i = 0; i < combo->count(); ++i)
+            shown.append(combo->itemText(i));
+        if (shown != items) {
+            combo->clear();
+            combo->addItems(items);
+        }
+        combo->setCurrentIndex(row->PickIndexOf(current));
+    } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        // Leave the text (and the cursor) alone while it already shows what it should.
+        const QString text = Text(current);
+        if (line->text() != text)
+            line->setText(text);
+    }
+}
+
+void InspectorViewDelegate::setModelData(QWidget* /*editor*/, QAbstractItemModel* /*model*/,
+                                         const QModelIndex& index) const
+{
+    // What the user did is the pending edit already. Commit it only when it is still this
+    // row's: an edit committed meanwhile (say by the inspector's CommitPendingEdit) must not
+    // reach the edited handler a second time. Nothing is committed while the inspector is in
+    // the middle of a change (the view moves its current cell off a row that is being
+    // deleted and closes its editor): the handler must not run inside a notification, and
+    // the row's pending edit goes with the row.
+    InspectorRow* row = RowAt(index);
+    Inspector& inspector = model_.SourceInspector();
+    if (row != nullptr && !model_.IsChanging() && inspector.PendingEditRow() == row)
+        inspector.CommitPendingEdit();
+}
+
+}  // namespace platform::ui

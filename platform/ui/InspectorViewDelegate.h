@@ -1,0 +1,42 @@
+#pragma once
+
+// The editors of the inspector view's value column: a line edit for text rows, a
+// drop-down list (non-editable combo box) for rows with a pick list. What the user types
+// or picks becomes the inspector's pending edit at once; closing the editor with Enter or
+// by leaving it commits that edit (if it is still pending), Escape drops it.
+
+#include "platform/ui/InspectorViewModel.h"
+
+#include <QStyledItemDelegate>
+
+namespace platform::ui {
+
+class InspectorViewDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    explicit InspectorViewDelegate(InspectorViewModel& model, QObject* parent = nullptr);
+
+    // The row an open editor of this delegate edits; null for any other widget or when the
+    // row is gone.
+    InspectorRow* RowOfEditor(const QWidget* editor) const;
+    // True for an editor of this delegate whose cell has gone (its row was deleted or the
+    // inspector cleared); the view has let go of such an editor already.
+    bool EditsGoneCell(const QWidget* editor) const;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+signals:
+    // The user picked another item of a row's pick list; it is the pending edit now.
+    void PickChanged(platform::ui::InspectorRow* row);
+
+private:
+    InspectorRow* RowAt(const QModelIndex& index) const;
+    void EditTyped(const QModelIndex& index, const QString& text) const;
+
+    InspectorViewModel& model_;
+};
+
+}  // namespace platform::ui

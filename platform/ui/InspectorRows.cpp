@@ -149,7 +149,7 @@ InspectorRow* Inspector::FindByName(std::string_view name) const
 
 bool Inspector::SetPendingEdit(InspectorRow* row, std::string text)
 {
-    if (row == nullptr || !Contains(row) || row->IsCategory() || row->IsReadOnly())
+    if (row == nullptr || !Contains(row) || !row->IsVisible() || row->IsCategory() || row->IsReadOnly())
         return false;
     pendingRow_ = row;
     pendingText_ = std::move(text);
@@ -169,6 +169,10 @@ bool Inspector::CommitPendingEdit()
     InspectorRow* row = pendingRow_;
     std::string text = std::move(pendingText_);
     CancelPendingEdit();
+    // The row may have become read-only, hidden or a heading since the edit began: such a row
+    // takes no value, as it would not have accepted the edit in the first place.
+    if (!row->IsVisible() || row->IsCategory() || row->IsReadOnly())
+        return false;
     row->SetValue(std::move(text));
     if (editedHandler_)
         editedHandler_(*row);

@@ -300,5 +300,34 @@ TEST(InspectorTest, AModelFollowingTheNotificationsStaysInStep)
     EXPECT_TRUE(mirror.Matches());
 }
 
+// A row that turns read-only, hidden or into a heading while an edit is pending takes no value
+// when the edit is committed, and the handler is not told.
+TEST(InspectorTest, PendingEditIsDroppedWhenTheRowCanNoLongerTakeIt)
+{
+    struct Case {
+        const char* name;
+        void (*change)(InspectorRow&);
+    };
+    const Case cases[] = {
+        {"read-only", [](InspectorRow& r) { r.SetReadOnly(true); }},
+        {"hidden", [](InspectorRow& r) { r.SetVisible(false); }},
+        {"category", [](InspectorRow& r) { r.SetCategory(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Inspector inspector;
+        InspectorRow* row = inspector.AddRow(nullptr, "Baud");
+        row->SetValue("9600");
+        int calls = 0;
+        inspector.SetEditedHandler([&calls](InspectorRow&) { ++calls; });
+        ASSERT_TRUE(inspector.SetPendingEdit(row, "19200"));
+        c.change(*row);
+        EXPECT_FALSE(inspector.CommitPendingEdit());
+        EXPECT_FALSE(inspector.HasPendingEdit());
+        EXPECT_EQ(row->Value(), "9600");
+        EXPECT_EQ(calls, 0);
+    }
+}
+
 }  // namespace
 }  // namespace platform::ui

@@ -11,6 +11,10 @@ class TreeNode;
 class InspectorRow;
 }  // namespace platform::ui
 
+namespace platform::xml {
+class XmlDocument;
+}  // namespace platform::xml
+
 class TDetailFormHandle;
 
 // A placed logic symbol: one function block of the control program, or the own symbol of a device
@@ -115,6 +119,24 @@ public:
     void ClearParameterSelection();
     void ClearSelection();
 
+    // ---- the project file ----
+
+    // Adds the element "Moudle" after the document's current position at the current level and
+    // writes the placed state into it: the attributes (type code, comment mark, name, infrared
+    // identifier, whether the detail window is shown and, when it is, its place), the sizes of the
+    // expandable sections and of every parameter section, the inputs and outputs that are bound or
+    // carry parameters with their signal, comment mark and values, and the symbol parameters that
+    // are not empty. On return the new "Moudle" is the current element. The model is not changed.
+    void SaveToProject(platform::xml::XmlDocument& doc) const;
+    // Applies the "Moudle" that is the document's current element to this symbol, freshly made from
+    // the definition that "ID" names; on return that element is current again. Grows the
+    // expandable sections to their saved sizes (never past MaxCount, never shrinking), binds the
+    // signals, comments fields out and restores the values as they were saved. Values and names the
+    // checks refuse are left as the definition made them, without a message; an element whose
+    // position or section names nothing is skipped. False, with nothing changed, when "IsComment"
+    // or "Visible" is not an integer: the caller reports the symbol.
+    bool LoadFromProject(platform::xml::XmlDocument& doc);
+
     // ---- parameter values ----
 
     // A value typed by the user. A trailing unit the user typed is removed first (the blank before
@@ -190,6 +212,12 @@ private:
     explicit CLogicModule_T(CProject_T* project);
 
     int StoreParameterText(CData_T* parameter, const std::string& text);
+
+    // Project file steps: grow one section to the count the file saved; restore one input or
+    // output from its "IO" element, the document's current element.
+    void RestoreFieldSectionCount(CIOSectionDescription_T* section, int savedCount);
+    void RestoreParameterSectionCount(CDataDescription_T* description, int savedCount);
+    void RestoreField(CIO_T* field, const platform::xml::XmlDocument& doc);
 
     // Copy constructor steps: the sections of one side with their fields, the parameter sections.
     void CopyFieldSections(const IOSectionDescription_vector& sourceSections, const IO_vector& sourceFields,

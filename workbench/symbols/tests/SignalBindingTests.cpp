@@ -58,17 +58,17 @@ TEST_F(SignalBindingTest, CodesOfNames)
         SCOPED_TRACE(c.name);
         CLogicModule_T* symbol = Mix();
         CIO_T* field = Input(symbol, c.input);
-        const std::size_t signals = project->Signals.size();
+        const std::size_t signalsBefore = project->Signals.size();
         EXPECT_EQ(symbol->ConnectSignal(field, c.name), c.code);
         EXPECT_EQ(project->IsModified(), c.code == ConnectBound);
         if (c.code == ConnectBound) {
             ASSERT_NE(field->Signal, nullptr);
             EXPECT_EQ(field->Signal->Name, c.name);
             EXPECT_EQ(field->Signal->Targets, (IO_vector{field}));
-            EXPECT_EQ(project->Signals.size(), signals + 1);
+            EXPECT_EQ(project->Signals.size(), signalsBefore + 1);
         } else {
             EXPECT_EQ(field->Signal, nullptr);
-            EXPECT_EQ(project->Signals.size(), signals);
+            EXPECT_EQ(project->Signals.size(), signalsBefore);
         }
     }
     CLogicModule_T* symbol = Mix();

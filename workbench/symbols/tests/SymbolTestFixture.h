@@ -18,6 +18,7 @@
 #include "workbench/symbols/CIOSectionDescription.h"
 #include "workbench/symbols/CLogicModule.h"
 #include "workbench/symbols/CSignal.h"
+#include "workbench/symbols/DetailFormPlacement.h"
 #include "workbench/symbols/QuendralStrings.h"
 
 #include <gtest/gtest.h>
@@ -40,20 +41,41 @@ struct DetailFormLog {
     int destroyed = 0;
     std::vector<std::pair<int, int>> moves;
     std::vector<int> hiddenButtons;
+    // Shown and not closed since.
+    bool showing = false;
+    // The place the window reports, and each place applied to it from a project file.
+    TDetailFormBounds bounds;
+    std::vector<TDetailFormBounds> applied;
 };
 
-class FakeDetailForm : public TDetailFormHandle {
+class FakeDetailForm : public TDetailFormHandle, public TDetailFormPlacement {
 public:
     FakeDetailForm(std::shared_ptr<DetailFormLog> log, int mode) : m_log(std::move(log)), m_mode(mode) {}
     ~FakeDetailForm() override { ++m_log->destroyed; }
 
     void SetCaption(const std::string& caption) override { m_log->caption = caption; }
-    void Show() override { ++m_log->shows; }
+    void Show() override
+    {
+        ++m_log->shows;
+        m_log->showing = true;
+    }
     void RestoreNormal() override { ++m_log->restores; }
     void MoveTo(int left, int top) override { m_log->moves.emplace_back(left, top); }
-    void Close() override { ++m_log->closes; }
+    void Close() override
+    {
+        ++m_log->closes;
+        m_log->showing = false;
+    }
     int DisplayMode() const override { return m_mode; }
     void HideToolButton(int button) override { m_log->hiddenButtons.push_back(button); }
+
+    bool IsShowing() const override { return m_log->showing; }
+    TDetailFormBounds SavedBounds() const override { return m_log->bounds; }
+    void ApplySavedBounds(const TDetailFormBounds& bounds) override
+    {
+        m_log->applied.push_back(bounds);
+        m_log->bounds = bounds;
+    }
 
     void SetMode(int mode) { m_mode = mode; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workbench/config/PopupMenuModel.h"
 #include "workbench/symbols/SymbolLists.h"
 
 #include <memory>
@@ -9,6 +10,10 @@ namespace platform::ui {
 class TreeNode;
 class InspectorRow;
 }  // namespace platform::ui
+
+namespace platform::xml {
+class XmlDocument;
+}  // namespace platform::xml
 
 class CRHost_T;
 
@@ -74,6 +79,47 @@ public:
     // The host's "Logic" node and row; null without a host.
     platform::ui::TreeNode* GetLogicNode() const;
     platform::ui::InspectorRow* GetLogicRow() const;
+
+    // Adds an object by kind:
+    // - 1, a host: the control factory's host of that type number (only type 0 makes one; any
+    //   other makes nothing and changes nothing) becomes the project's host, drawing on the main
+    //   window's system panel. It is not loaded: the caller loads it. A project with a host is
+    //   cleared first.
+    // - 2, a network object: AddNetObject(identifier).
+    // - 3, a program symbol: the symbol of that type, its detail window opened, placed by
+    //   AddLogicModule with the four positions.
+    // Any other kind does nothing.
+    void AddObject(int kind, int identifier, platform::ui::TreeNode* parentNode = nullptr,
+                   platform::ui::TreeNode* siblingNode = nullptr, platform::ui::InspectorRow* parentRow = nullptr,
+                   platform::ui::InspectorRow* siblingRow = nullptr);
+    // Adds the network object whose record in "QuarvDB/NetObject.txt" has this "ID": it is made
+    // by the network-object factory, loads itself from the record, gets its NetID (record 6:
+    // 0xFD, record 7: 0xFE, any other the host's first free NetID) and joins the host, which
+    // arranges its network area; the project is marked modified. A missing or broken library
+    // shows string 118. Nothing is added without a host, without a matching record, or when no
+    // NetID is free. True when an object was added.
+    bool AddNetObject(int identifier);
+
+    // Makes the project's host from the host definition "QuarvDB/Host<identifier>.hst". A file
+    // that is missing, does not load or has no root "CONTROL" shows string 120 and changes
+    // nothing. Otherwise as MakeHostFromDefinition.
+    void LoadHostDefinition(int identifier);
+    // Reads the host definition "QuarvDB/Host<identifier>.hst" into the document and puts it on
+    // its root "CONTROL"; false (the document then says nothing) when the file is missing, does
+    // not load or has another root.
+    static bool ReadHostDefinition(int identifier, platform::xml::XmlDocument& doc);
+    // Makes the project's host (AddObject kind 1, type 0) and loads it from the "CONTROL" element
+    // the document stands on; a host that fails to load shows string 124 and is removed again
+    // (Clear). Either way the project is marked modified.
+    void MakeHostFromDefinition(platform::xml::XmlDocument& doc);
+
+    // Pops up the main window's host menu at a point of the system panel (the scroll box's
+    // positions taken off), with "Delete" shown and `handler` as both items' click handler.
+    void ShowHostPopupMenu(int x, int y, TMenuItem::ClickHandler handler);
+    // The host menu's command: tag 0 shows the host's properties; tag 1 asks string 116 "Delete "
+    // + the host's name (caption 113, Yes and No) and on Yes clears the selection, clears the
+    // project, marks it modified and redraws the system panel. Other tags, or no host: nothing.
+    void HostMenuClick(const TMenuItem& sender);
 
     // ---- program symbols ----
 

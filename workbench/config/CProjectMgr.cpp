@@ -5,11 +5,15 @@
 #include "platform/ui/TreeNodes.h"
 #include "platform/xml/XmlDocument.h"
 #include "workbench/config/CFileMgr.h"
+#include "workbench/config/CHostTreeMgr.h"
 #include "workbench/config/COptionMgr.h"
 #include "workbench/config/CProgramInspectorMgr.h"
 #include "workbench/config/CProgramTreeMgr.h"
 #include "workbench/config/CProject.h"
+#include "workbench/config/CTreeMgr.h"
 #include "workbench/config/ConfigStrings.h"
+#include "workbench/config/DeviceFactories.h"
+#include "workbench/config/LibraryTreeStrings.h"
 #include "workbench/config/MainFormModel.h"
 #include "workbench/config/ProgramFolder.h"
 #include "workbench/config/TErrors.h"
@@ -28,16 +32,6 @@ CControlFactory_T* g_pControlFactory = nullptr;
 CNetObjFactory_T* g_pNetObjFactory = nullptr;
 CInterObjectFactory_T* g_pInterObjectFactory = nullptr;
 CInterSubObjectFactory_T* g_pInterSubObjectFactory = nullptr;
-
-namespace {
-
-bool DataFileExists(const std::string& name)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(DataFolder() + name, error);
-}
-
-}  // namespace
 
 CProjectMgr_T::CProjectMgr_T() = default;
 
@@ -77,15 +71,20 @@ bool CProjectMgr_T::Init()
 
     g_pOptionMgr = new COptionMgr_T;
     g_pFileMgr = new CFileMgr_T;
+    g_pControlFactory = new CControlFactory_T;
+    g_pNetObjFactory = new CNetObjFactory_T;
+    g_pInterObjectFactory = new CInterObjectFactory_T;
+    g_pInterSubObjectFactory = new CInterSubObjectFactory_T;
 
-    // The library trees themselves are built by the device objects' code; here the files are
-    // only checked for.
-    if (!DataFileExists("DevLib.txt")) {
-        ShowErrorText(AppText(kStrDeviceLibraryMissing));
+    LoadLibraryTreeStrings();
+    if (!MakeLibraryTreeMgr(g_pDevLibTreeMgr, "DevLib.txt", kStrDeviceLibraryMissing,
+                            MainForm != nullptr ? &MainForm->DevLibTree : nullptr,
+                            MainForm != nullptr ? &MainForm->DevLibPageControl : nullptr)) {
         result = false;
     }
-    if (!DataFileExists("SymLibTree.txt")) {
-        ShowErrorText(AppText(kStrSymbolLibraryMissing));
+    if (!MakeLibraryTreeMgr(g_pSymLibTreeMgr, "SymLibTree.txt", kStrSymbolLibraryMissing,
+                            MainForm != nullptr ? &MainForm->SymLibTree : nullptr,
+                            MainForm != nullptr ? &MainForm->SymLibPageControl : nullptr)) {
         result = false;
     }
     if (MainForm != nullptr && MainForm->ProViewTree.First() != nullptr) {
@@ -98,8 +97,10 @@ bool CProjectMgr_T::Init()
     }
 
     if (MainForm != nullptr) {
+        g_pHostTreeMgr = new CHostTreeMgr_T(MainForm->SysTree);
         g_pProgramTreeMgr = new CProgramTreeMgr_T(MainForm->ProViewTree);
         g_pProgramInspectorMgr = new CProgramInspectorMgr_T(MainForm->dxInspectorProView);
+        m_pHostImageList = &MainForm->Host32bmpImageList;
         MainForm->SetAutoSaveTimer(g_pOptionMgr->GetAutoSave(), g_pOptionMgr->GetAutoSavePeriod());
     }
     return result;
@@ -109,15 +110,30 @@ void CProjectMgr_T::Shutdown()
 {
     delete g_pProject;
     g_pProject = nullptr;
+    delete g_pControlFactory;
+    g_pControlFactory = nullptr;
+    delete g_pNetObjFactory;
+    g_pNetObjFactory = nullptr;
+    delete g_pInterObjectFactory;
+    g_pInterObjectFactory = nullptr;
+    delete g_pInterSubObjectFactory;
+    g_pInterSubObjectFactory = nullptr;
     delete g_pFileMgr;
     g_pFileMgr = nullptr;
     delete g_pOptionMgr;
     g_pOptionMgr = nullptr;
+    delete g_pDevLibTreeMgr;
+    g_pDevLibTreeMgr = nullptr;
+    delete g_pSymLibTreeMgr;
+    g_pSymLibTreeMgr = nullptr;
+    delete g_pHostTreeMgr;
+    g_pHostTreeMgr = nullptr;
     delete g_pProgramTreeMgr;
     g_pProgramTreeMgr = nullptr;
     delete g_pProgramInspectorMgr;
     g_pProgramInspectorMgr = nullptr;
     m_pIRLibDoc.reset();
+    m_pHostImageList = nullptr;
 }
 
 // ---- compile ----

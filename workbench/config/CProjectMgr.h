@@ -11,6 +11,7 @@ class XmlDocument;
 }
 
 class TErrors;
+class TImageList;
 
 // The one project manager (g_pProMgr): it makes and frees the workbench's global objects, opens,
 // creates, saves and closes projects, runs the compile command, opens the main dialogs by name,
@@ -32,13 +33,15 @@ public:
     // The window layer's maker of the main window and the overview window.
     void SetMainWindowMaker(std::function<void()> maker);
 
-    // Makes the global objects in this order: preferences, file manager, the library checks
-    // ("DevLib.txt", "SymLibTree.txt": strings 122 and 121 when missing), the program tree's top
-    // caption, the infrared library, the program-tree and inspector helpers; then the auto-save
+    // Makes the global objects in this order: preferences, file manager, the four device
+    // factories, the library checks ("DevLib.txt", "SymLibTree.txt": strings 122 and 121 when
+    // missing), the program tree's top caption, the infrared library, the system-tree,
+    // program-tree and inspector helpers, and keeps the host image list; then the auto-save
     // timer follows the preferences. False when a library file is missing.
     bool Init();
-    // Frees the current project first (no save question), then the file manager, the preferences
-    // (which writes the settings file), the tree and inspector helpers and the infrared library.
+    // Frees the current project first (no save question), then the device factories, the file
+    // manager, the preferences (which writes the settings file), the tree and inspector helpers
+    // and the infrared library.
     void Shutdown();
 
     // Opens a project file, asking first whether to save the current project. True when the file
@@ -99,11 +102,15 @@ public:
     // The loaded infrared library, positioned inside "IR"; null when there is none.
     platform::xml::XmlDocument* IRLibrary() const { return m_pIRLibDoc.get(); }
 
+    // The main window's host image list (Host32bmpImageList), kept by Init; null before.
+    const TImageList* HostImageList() const { return m_pHostImageList; }
+
 private:
     void LoadIRLibrary(const std::string& path);
     bool WriteProjectFile(const std::string& path);
 
     std::unique_ptr<platform::xml::XmlDocument> m_pIRLibDoc;
+    const TImageList* m_pHostImageList = nullptr;
     std::map<std::string, FormOpener> m_FormOpeners;
     std::function<void()> m_MainWindowMaker;
     std::function<void()> m_CompileRunner;
@@ -114,7 +121,7 @@ private:
 extern CProjectMgr_T* g_pProMgr;
 
 // Globals of the device objects' code: the library trees, the system-tree helper and the four
-// device factories. The project manager makes none of them; here they are null.
+// device factories, made by Init and deleted by Shutdown.
 class CTreeMgr_T;
 class CHostTreeMgr_T;
 class CControlFactory_T;

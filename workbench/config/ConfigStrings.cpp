@@ -2,6 +2,7 @@
 
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
+#include "workbench/config/DeviceStrings.h"
 
 void LoadConfigStrings()
 {
@@ -18,6 +19,7 @@ void LoadConfigStrings()
         {kStrDeviceLibraryMissing, "Device Library  Not Exist!"},
         {kStrCaptionPrefix, "Quendral Builder - "},
     });
+    LoadDeviceStrings();
 }
 
 const std::string& AppText(int number)

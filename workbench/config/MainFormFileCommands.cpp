@@ -1,5 +1,7 @@
 // The main window's file commands as far as the model takes part in them.
 
+#include "platform/ui/Canvas.h"
+#include "workbench/config/CHostBase.h"
 #include "workbench/config/COptionMgr.h"
 #include "workbench/config/CProject.h"
 #include "workbench/config/CProjectMgr.h"
@@ -82,6 +84,14 @@ void TMainFormModel::AutoSaveTimerTimer()
 
 void TMainFormModel::PaintBoxPaint()
 {
+    // The panel behind the system panel shows the button face wherever the host does not draw.
+    platform::ui::Canvas& canvas = PaintBox.Canvas();
+    canvas.Brush().color = platform::ui::clBtnFace;
+    canvas.Brush().style = platform::ui::BrushStyle::Solid;
+    canvas.FillRect({0, 0, PaintBox.Width(), PaintBox.Height()});
+    if (g_pProject != nullptr && g_pProject->GetHost() != nullptr) {
+        g_pProject->GetHost()->Paint();
+    }
     if (OnPaintBoxPaint) {
         OnPaintBoxPaint();
     }

@@ -1,6 +1,7 @@
 #include "workbench/config/MainFormModel.h"
 
 #include "platform/ui/StringTable.h"
+#include "workbench/config/DeviceStrings.h"
 #include "workbench/symbols/CLogicModule.h"
 #include "workbench/symbols/QuendralStrings.h"
 
@@ -19,6 +20,7 @@ TMainFormModel::TMainFormModel()
     dxInspectorProViewRow1->SetCategory(true);
     MakePropertyRows();
     m_SelectionSubscription = ProViewTree.Subscribe(m_SelectionKeeper);
+    MakeSystemTreeAndHostMenu();
 }
 
 void TMainFormModel::MakePropertyRows()
@@ -51,6 +53,15 @@ void TMainFormModel::MakePropertyRows()
         row->SetCategory(entry.category);
         this->*entry.row = row;
     }
+}
+
+void TMainFormModel::MakeSystemTreeAndHostMenu()
+{
+    // The system tree's first node stands for the host; without one it invites the user to drop one.
+    platform::ui::TreeNode* root = SysTree.AddChild(nullptr, kEmptySystemCaption);
+    root->SetImageIndex(0);
+    root->SetSelectedIndex(1);
+    HostPopupMenu.Items = {{"Configure", 0, false, nullptr}, {"Delete", 1, true, nullptr}};
 }
 
 TMainFormModel::~TMainFormModel() = default;
@@ -151,6 +162,18 @@ void TMainFormModel::SelectionKeeper::NodeAboutToBeRemoved(platform::ui::TreeNod
 void TMainFormModel::SelectionKeeper::AboutToBeCleared()
 {
     m_Form.m_SelectedProgramNode = nullptr;
+}
+
+void TMainFormModel::DevLibPageControlChange(TPaletteControl& pageControl)
+{
+    LayOutPalette(pageControl);
+}
+
+void TMainFormModel::SymLibMouseMove(const TPaletteButton& sender)
+{
+    if (StatusBar.Panels[0] != sender.Hint) {
+        StatusBar.Panels[0] = sender.Hint;
+    }
 }
 
 void TMainFormModel::EnableProjectActions()

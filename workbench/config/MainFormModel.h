@@ -8,8 +8,14 @@
 
 #include "platform/ui/InspectorRows.h"
 #include "platform/ui/TreeNodes.h"
+#include "workbench/config/LibraryTreeView.h"
+#include "workbench/config/ImageList.h"
 #include "workbench/config/MainFormDialogs.h"
+#include "workbench/config/PaintSurface.h"
+#include "workbench/config/PopupMenuModel.h"
+#include "workbench/config/PaletteControl.h"
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -121,6 +127,44 @@ public:
     // Told when the system panel must be drawn again.
     std::function<void()> OnPaintBoxPaint;
 
+    // ---- system panel ----
+
+    // The system panel's size without a host.
+    static constexpr int kPaintBoxWidth = 671;
+    static constexpr int kPaintBoxHeight = 245;
+    // The system panel: the host draws itself, its cards and its network objects here; the host
+    // and the network objects set its size.
+    TPaintSurface PaintBox{kPaintBoxWidth, kPaintBoxHeight};
+    // The scroll box around the system panel: the horizontal scroll range the host sets, and the
+    // scroll positions (the window layer keeps them current).
+    struct ScrollBoxState {
+        int HorzRange = 0;
+        int HorzPosition = 0;
+        int VertPosition = 0;
+    } HostPanel;
+    // The host pictures (32 x 32; picture 0 marks the network area) and the module windows' icons.
+    TImageList Host32bmpImageList;
+    TImageList DeviceImageList;
+    // The popup menu of the host, its cards and network objects on the system panel: "Configure"
+    // (tag 0, hidden) and "Delete" (tag 1). Its point is in client coordinates of HostPanel.
+    TPopupMenu HostPopupMenu;
+
+    // ---- library trees and palettes ----
+    // The device and symbol library trees (hidden; the palettes show their items) and the two
+    // palettes that CTreeMgr_T fills.
+    TLibraryTreeView DevLibTree;
+    TLibraryTreeView SymLibTree;
+    TPaletteControl DevLibPageControl;
+    TPaletteControl SymLibPageControl;
+    // The status bar's three panels; panel 0 shows the hints of the palette buttons.
+    struct StatusBarState {
+        std::array<std::string, 3> Panels;
+    } StatusBar;
+    // A palette's change: lays out the buttons of its active page (LayOutPalette).
+    void DevLibPageControlChange(TPaletteControl& pageControl);
+    // The mouse moved over a palette button: panel 0 shows its hint when it shows another text.
+    void SymLibMouseMove(const TPaletteButton& sender);
+
     // The window layer installs the maker of detail windows; without one no window is made.
     void SetDetailFormFactory(DetailFormFactory factory);
     // Makes a detail window for the symbol and lists it in m_DetailForms; null without a factory.
@@ -170,7 +214,8 @@ public:
     // The auto-save timer's tick: saves an open, modified project that has a file path, never
     // while a compile is running; it never asks for a file name.
     void AutoSaveTimerTimer();
-    // Asks the window to draw the system panel again.
+    // Draws the system panel again: the button face, then the host of the current project (when
+    // there is one) paints itself; then the window is told (OnPaintBoxPaint).
     void PaintBoxPaint();
 
 private:
@@ -186,6 +231,7 @@ private:
     };
 
     void MakePropertyRows();
+    void MakeSystemTreeAndHostMenu();
 
     DetailFormFactory m_DetailFormFactory;
     platform::ui::TreeNode* m_SelectedProgramNode = nullptr;

@@ -79,3 +79,8 @@ std::string BaseNameOf(const std::string& path)
     const std::size_t dot = ExtensionDot(path);
     return path.substr(nameStart, dot == std::string::npos ? std::string::npos : dot - nameStart);
 }
+
+bool IsPlainFileName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}

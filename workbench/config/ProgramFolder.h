@@ -22,3 +22,7 @@ std::string SettingsFilePath();
 std::string FolderOf(const std::string& path);
 // The file name without folder and without its extension.
 std::string BaseNameOf(const std::string& path);
+
+// A name that may be appended to a folder to name a file inside it: not empty, not "." or "..",
+// without a folder separator ('/' or '\') and without a NUL byte.
+bool IsPlainFileName(const std::string& name);

@@ -4,8 +4,10 @@
 #include "workbench/config/tests/ConfigTestFixture.h"
 
 #include "platform/ini/IniFile.h"
+#include "workbench/config/CHostTreeMgr.h"
 #include "workbench/config/CProgramInspectorMgr.h"
 #include "workbench/config/CProgramTreeMgr.h"
+#include "workbench/config/DeviceFactories.h"
 
 using namespace configtest;
 using platform::ui::IdOk;
@@ -17,13 +19,16 @@ class GlobalsProbe : public platform::ui::MessageBoxHandler {
 public:
     struct Seen {
         std::string text;
-        bool options, files, treeMgr, inspectorMgr, irLibrary;
+        bool options, files, treeMgr, inspectorMgr, irLibrary, factories, hostTreeMgr;
     };
 
     int Show(const std::string& text, const std::string&, unsigned) override
     {
+        const bool factories = g_pControlFactory != nullptr && g_pNetObjFactory != nullptr &&
+                               g_pInterObjectFactory != nullptr && g_pInterSubObjectFactory != nullptr;
         seen.push_back({text, g_pOptionMgr != nullptr, g_pFileMgr != nullptr, g_pProgramTreeMgr != nullptr,
-                        g_pProgramInspectorMgr != nullptr, g_pProMgr->IRLibrary() != nullptr});
+                        g_pProgramInspectorMgr != nullptr, g_pProMgr->IRLibrary() != nullptr, factories,
+                        g_pHostTreeMgr != nullptr});
         return IdOk;
     }
     bool RunsOnGuiThread() const override { return false; }
@@ -36,7 +41,8 @@ class StartupTest : public ConfigTest {};
 TEST_F(StartupTest, InitMakesTheGlobalsInOrderAndReportsMissingLibraries)
 {
     // Only the infrared library is there, so both library messages show; each finds the
-    // preferences and the file manager made, and the infrared library and helpers not yet.
+    // preferences, the file manager and the four factories made, and the infrared library and
+    // helpers not yet.
     folder.WriteFile("QuarvDB/IRLib.txt", "<IR/>");
     auto probe = std::make_shared<GlobalsProbe>();
     {
@@ -47,16 +53,24 @@ TEST_F(StartupTest, InitMakesTheGlobalsInOrderAndReportsMissingLibraries)
     EXPECT_EQ(probe->seen[0].text, "Device Library  Not Exist!");
     EXPECT_EQ(probe->seen[1].text, "Symbol Library  Not Exist!");
     for (const auto& seen : probe->seen) {
-        EXPECT_TRUE(seen.options && seen.files) << seen.text;
-        EXPECT_FALSE(seen.treeMgr || seen.inspectorMgr || seen.irLibrary) << seen.text;
+        EXPECT_TRUE(seen.options && seen.files && seen.factories) << seen.text;
+        EXPECT_FALSE(seen.treeMgr || seen.inspectorMgr || seen.irLibrary || seen.hostTreeMgr) << seen.text;
     }
     EXPECT_NE(g_pProMgr->IRLibrary(), nullptr);
     EXPECT_NE(g_pProgramTreeMgr, nullptr);
     EXPECT_NE(g_pProgramInspectorMgr, nullptr);
     EXPECT_EQ(Form().ProViewTree.First()->Caption(), "Ostrabel Modules");
-    // The device objects' globals are not made here.
-    EXPECT_EQ(g_pControlFactory, nullptr);
+    EXPECT_NE(g_pHostTreeMgr, nullptr);
+    EXPECT_EQ(&g_pHostTreeMgr->GetTree(), &Form().SysTree);
+    EXPECT_EQ(g_pProMgr->HostImageList(), &Form().Host32bmpImageList);
     EXPECT_EQ(g_pDevLibTreeMgr, nullptr);
+
+    g_pProMgr->Shutdown();
+    for (const void* global : std::initializer_list<const void*>{g_pControlFactory, g_pNetObjFactory,
+                                                                  g_pInterObjectFactory, g_pInterSubObjectFactory,
+                                                                  g_pHostTreeMgr, g_pProMgr->HostImageList()}) {
+        EXPECT_EQ(global, nullptr);
+    }
 }
 
 TEST_F(StartupTest, LibraryChecksGiveTheirMessagesAndTheResult)

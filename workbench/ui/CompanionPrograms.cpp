@@ -1,0 +1,54 @@
+#include "workbench/ui/CompanionPrograms.h"
+
+#include "workbench/config/ProgramFolder.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <filesystem>
+#include <system_error>
+
+bool StartDetachedProgram(const std::string& program, const std::vector<std::string>& arguments)
+{
+    QStringList list;
+    for (const std::string& argument : arguments) {
+        list.append(QFile::decodeName(QByteArray::fromStdString(argument)));
+    }
+    return QProcess::startDetached(QFile::decodeName(QByteArray::fromStdString(program)), list);
+}
+
+std::string CompanionProgramPath(const std::string& name)
+{
+    return ProgramFolder() + name;
+}
+
+std::optional<std::string> TransferFlag(std::optional<int> hostId)
+{
+    if (!hostId.has_value() || *hostId > 4) {
+        return std::nullopt;
+    }
+    return *hostId < 2 ? "0" : "1";
+}
+
+std::vector<std::string> TransferArguments(const std::string& compiledFile, std::optional<int> hostId)
+{
+    std::vector<std::string> arguments{compiledFile};
+    if (const std::optional<std::string> flag = TransferFlag(hostId)) {
+        arguments.push_back(*flag);
+    }
+    return arguments;
+}
+
+bool StartCompanionProgram(const TProgramStarter& starter, const std::string& name,
+                           const std::vector<std::string>& arguments)
+{
+    const std::string path = CompanionProgramPath(name);
+    std::error_code error;
+    if (!starter || !std::filesystem::is_regular_file(path, error)) {
+        return false;
+    }
+    starter(path, arguments);
+    return true;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+// Starting the companion programs that lie in Quendral's own folder: Seldrun (controller monitor
+// and program downloader) and Gorvath (infrared code manager). They are started with an argument
+// list, never through a shell, and without waiting for them.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+inline constexpr const char* kSeldrunProgram = "Seldrun";
+inline constexpr const char* kGorvathProgram = "Gorvath";
+
+// Starts a program with its arguments, detached; false when it could not be started.
+using TProgramStarter = std::function<bool(const std::string& program, const std::vector<std::string>& arguments)>;
+
+// The starter used by the program: QProcess::startDetached.
+bool StartDetachedProgram(const std::string& program, const std::vector<std::string>& arguments);
+
+// The full path of a companion program: Quendral's folder followed by the name.
+std::string CompanionProgramPath(const std::string& name);
+
+// Seldrun's target flag for the host type: "0" below 2, "1" for 2 to 4, none for other types and
+// without a host.
+std::optional<std::string> TransferFlag(std::optional<int> hostId);
+
+// Seldrun's arguments for a transfer: the compiled file, then the flag when there is one.
+std::vector<std::string> TransferArguments(const std::string& compiledFile, std::optional<int> hostId);
+
+// Starts the named companion program from Quendral's folder when it exists as a file; a missing
+// program and a failed start are silently ignored. True when the starter was called.
+bool StartCompanionProgram(const TProgramStarter& starter, const std::string& name,
+                           const std::vector<std::string>& arguments);

@@ -1,0 +1,81 @@
+// The compile command's dialog and the compile result list.
+
+#include "workbench/ui/MainForm.h"
+
+#include "workbench/config/CProject.h"
+#include "workbench/config/CProjectMgr.h"
+#include "workbench/config/TErrors.h"
+#include "workbench/symbols/CLogicModule.h"
+#include "workbench/ui/PlaceholderForm.h"
+
+#include <QAction>
+#include <QListWidget>
+
+void TMainForm::RunCompile()
+{
+    // The records of the previous run are gone; so are their lines.
+    CompileResult->clear();
+    SyncWithModel();
+    int result = 0;
+    if (m_CompileDialog) {
+        result = m_CompileDialog();
+    } else {
+        TPlaceholderForm dialog(QStringLiteral("TCompileForm"), QStringLiteral("Compile"), this);
+        result = RunModal(dialog);
+    }
+    if (result == 1) {
+        ShowCompileResult();
+    }
+}
+
+void TMainForm::ShowCompileResult()
+{
+    CompileResult->clear();
+    const std::vector<TErrors*> empty;
+    const std::vector<TErrors*>& records = g_pProMgr != nullptr ? g_pProMgr->m_ErrorList : empty;
+    for (const TErrors* record : records) {
+        const std::string line = record != nullptr ? m_CompileLineFormatter(*record) : std::string();
+        CompileResult->addItem(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+    }
+    m_CompileResultColor = CompileResultColor(records);
+    QPalette colours = CompileResult->palette();
+    colours.setColor(QPalette::Text, platform::ui::ToQColor(m_CompileResultColor));
+    CompileResult->setPalette(colours);
+    CompileResult->show();
+    Action("mCompileResult")->setChecked(true);
+}
+
+void TMainForm::CompileResultMouseDown(QPoint point)
+{
+    m_ResultClickPos = point;
+}
+
+void TMainForm::CompileResultDblClick()
+{
+    const QListWidgetItem* item = CompileResult->itemAt(m_ResultClickPos);
+    if (item == nullptr || g_pProMgr == nullptr) {
+        return;
+    }
+    const int line = CompileResult->row(item);
+    const std::vector<TErrors*>& records = g_pProMgr->m_ErrorList;
+    if (line < 0 || static_cast<std::size_t>(line) >= records.size() || records[line] == nullptr) {
+        return;
+    }
+    const TCompileResultTarget target = ResolveCompileResultTarget(*records[line], g_pProject);
+    if (target.Module != nullptr) {
+        target.Module->ShowDetailForm();
+    } else if (target.Signal != nullptr) {
+        if (m_RoutingViewOpener) {
+            m_RoutingViewOpener(target.Signal, nullptr);
+        } else {
+            TPlaceholderForm view(QStringLiteral("ShowRoutForm"), QStringLiteral("Routing"), this);
+            RunModal(view);
+        }
+    }
+    SyncWithModel();
+}
+
+void TMainForm::mCompileResultClick(bool down)
+{
+    CompileResult->setVisible(down);
+}

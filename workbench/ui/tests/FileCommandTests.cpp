@@ -1,0 +1,271 @@
+// New, Open, Save, Save As and the recent files through the main window: the model's file
+// commands with scripted message boxes and a fake file chooser, and how the window follows.
+
+#include "UiTestFixture.h"
+
+#include "platform/ui/MessageBox.h"
+
+#include <QMenu>
+#include <QTabWidget>
+
+namespace uitest {
+namespace {
+
+using platform::ui::IdCancel;
+using platform::ui::IdNo;
+using platform::ui::IdYes;
+
+const char* const kProjectActions[] = {"HeaderForm", "mConfigureSystem", "mProgramsystem", "mCompileForm", "mSaveAS"};
+
+class FileCommandTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        MakeWindow();
+    }
+
+    void ExpectProjectActions(bool enabled)
+    {
+        for (const char* action : kProjectActions) {
+            EXPECT_EQ(Enabled(action), enabled) << action;
+        }
+    }
+};
+
+TEST_F(FileCommandTest, OpenAsksAFileAndShowsTheOpenedProject)
+{
+    const std::string path = WriteProjectFile("p/Hall.QVZ", "Hall");
+    openDialog->answers.push_back(path);
+    form->Action("mOpen")->trigger();
+
+    ASSERT_EQ(openDialog->requests.size(), 1u);
+    EXPECT_EQ(openDialog->requests[0].DefaultExt, "QVZ");
+    EXPECT_EQ(openDialog->requests[0].Filter, "Quendral Files|*.QVZ");
+    EXPECT_TRUE(openDialog->requests[0].FileMustExist);
+    ASSERT_NE(g_pProject, nullptr);
+    EXPECT_EQ(g_pProject->GetFileName(), path);
+    EXPECT_EQ(Title(), "Quendral Builder - " + path);
+    ExpectProjectActions(true);
+    EXPECT_FALSE(Enabled("mSave"));
+}
+
+TEST_F(FileCommandTest, OpenCancelledChangesNothing)
+{
+    form->Action("mOpen")->trigger();
+    EXPECT_EQ(openDialog->requests.size(), 1u);
+    EXPECT_EQ(g_pProject, nullptr);
+    EXPECT_EQ(Title(), "Quendral Builder - No Name");
+    ExpectProjectActions(false);
+}
+
+TEST_F(FileCommandTest, OpenOfAMissingFileKeepsTheCurrentProject)
+{
+    const std::string path = WriteProjectFile("a.QVZ", "A");
+    OpenProject(path);
+    const std::string missing = folder.PathOf("gone.QVZ");
+    boxes.Answer(platform::ui::IdOk);
+    openDialog->answers.push_back(missing);
+    form->Action("mOpen")->trigger();
+
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, missing + "\nFile not found.");
+    EXPECT_EQ(boxes.Calls()[0].caption, "Open");
+    ASSERT_NE(g_pProject, nullptr);
+    EXPECT_EQ(Title(), "Quendral Builder - " + path);
+    ExpectProjectActions(true);
+}
+
+TEST_F(FileCommandTest, FailedOpenThatLosesTheProjectDisablesTheProjectCommands)
+{
+    OpenProject(WriteProjectFile("a.QVZ", "A"));
+    g_pProject->SetModified(true);
+    boxes.Answer(IdNo);
+    openDialog->answers.push_back(folder.WriteFile("broken.QVZ", "HALF a project"));
+    form->Action("mOpen")->trigger();
+
+    EXPECT_EQ(g_pProject, nullptr);
+    EXPECT_EQ(Title(), "Quendral Builder - No Name");
+    ExpectProjectActions(false);
+    EXPECT_FALSE(Enabled("mSave"));
+}
+
+TEST_F(FileCommandTest, OpenOfAFileThatIsNoProjectKeepsTheCurrentOne)
+{
+    const std::string path = WriteProjectFile("a.QVZ", "A");
+    OpenProject(path);
+    CProject_T* project = g_pProject;
+    openDialog->answers.push_back(folder.WriteFile("other.QVZ", "not a project"));
+    form->Action("mOpen")->trigger();
+
+    EXPECT_EQ(g_pProject, project);
+    EXPECT_EQ(Title(), "Quendral Builder - " + path);
+    ExpectProjectActions(true);
+}
+
+TEST_F(FileCommandTest, OpenOfTheOpenFileAsksNothingAndReloadsNothing)
+{
+    const std::string path = WriteProjectFile("a.QVZ", "A");
+    OpenProject(path);
+    CProject_T* project = g_pProject;
+    g_pProject->SetModified(true);
+    openDialog->answers.push_back(path);
+    form->Action("mOpen")->trigger();
+    EXPECT_EQ(g_pProject, project);
+    EXPECT_TRUE(boxes.Calls().empty());
+    EXPECT_EQ(Title(), "Quendral Builder - " + path);
+}
+
+TEST_F(FileCommandTest, OpenOverAModifiedProjectAnsweredCancelKeepsIt)
+{
+    const std::string first = WriteProjectFile("a.QVZ", "A");
+    OpenProject(first);
+    g_pProject->SetModified(true);
+    CProject_T* project = g_pProject;
+    boxes.Answer(IdCancel);
+    openDialog->answers.push_back(WriteProjectFile("b.QVZ", "B"));
+    form->Action("mOpen")->trigger();
+    EXPECT_EQ(g_pProject, project);
+    EXPECT_EQ(Title(), "Quendral Builder - " + first);
+    EXPECT_TRUE(Enabled("mSave"));
+}
+
+TEST_F(FileCommandTest, NewAsksWhetherToConfigureTheHardware)
+{
+    const struct {
+        int answer;
+        bool configurePage;
+    } cases[] = {{IdYes, true}, {IdNo, false}};
+    for (const auto& c : cases) {
+        form->ShowConfigurePage(false);
+        boxes.Answer(c.answer);
+        ASSERT_TRUE(form->mNewExecute());
+        const auto calls = boxes.Calls();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.back().text, "Do you want to configure the hardware for this program?");
+        EXPECT_EQ(calls.back().caption, "Configure");
+        EXPECT_EQ(calls.back().flags, platform::ui::MbYesNo | platform::ui::MbIconInformation);
+        EXPECT_EQ(form->PageControl->currentWidget() == form->tabConfigure, c.configurePage);
+        EXPECT_GE(headerDialog->shown, 1);
+        ASSERT_NE(g_pProject, nullptr);
+        ExpectProjectActions(true);
+        // The new project has no file: the caption says so.
+        EXPECT_EQ(Title(), "Quendral Builder - No Name");
+    }
+}
+
+TEST_F(FileCommandTest, NewOverAModifiedProjectAnsweredCancelChangesNothing)
+{
+    const std::string path = WriteProjectFile("a.QVZ", "A");
+    OpenProject(path);
+    g_pProject->SetModified(true);
+    CProject_T* project = g_pProject;
+    boxes.Answer(IdCancel);
+    EXPECT_FALSE(form->mNewExecute());
+    EXPECT_EQ(g_pProject, project);
+    EXPECT_EQ(Title(), "Quendral Builder - " + path);
+    EXPECT_EQ(boxes.Calls().size(), 1u);
+}
+
+TEST_F(FileCommandTest, SaveOfANewProjectAsksAFileAndCancelWritesNothing)
+{
+    boxes.Answer(IdNo);
+    ASSERT_TRUE(form->mNewExecute());
+    g_pProject->SetModified(true);
+    form->SyncWithModel();
+    EXPECT_TRUE(Enabled("mSave"));
+
+    form->Action("mSave")->trigger();
+    ASSERT_EQ(saveDialog->requests.size(), 1u);
+    EXPECT_EQ(saveDialog->requests[0].Filter, "Quendral files|*.QVZ");
+    EXPECT_TRUE(saveDialog->requests[0].PromptOverwrite);
+    EXPECT_TRUE(files->saved.empty());
+    EXPECT_EQ(boxes.Calls().size(), 1u) << "no error box";
+    EXPECT_TRUE(g_pProject->IsModified());
+
+    const std::string path = folder.PathOf("New.QVZ");
+    saveDialog->answers.push_back(path);
+    form->Action("mSave")->trigger();
+    EXPECT_TRUE(folder.Exists("New.QVZ"));
+    EXPECT_FALSE(g_pProject->IsModified());
+    EXPECT_FALSE(Enabled("mSave"));
+    EXPECT_EQ(Title(), "Quendral Builder - " + path);
+}
+
+TEST_F(FileCommandTest, SaveAsCancelledSavesNothing)
+{
+    const std::string path = WriteProjectFile("a.QVZ", "A");
+    OpenProject(path);
+    g_pProject->SetModified(true);
+    form->Action("mSaveAS")->trigger();
+    EXPECT_EQ(saveDialog->requests.size(), 1u);
+    EXPECT_TRUE(files->saved.empty());
+    EXPECT_TRUE(g_pProject->IsModified());
+    EXPECT_EQ(g_pProject->GetFileName(), path);
+    EXPECT_EQ(Title(), "Quendral Builder - " + path);
+}
+
+TEST_F(FileCommandTest, SaveAsConfirmedSavesUnderTheNewPath)
+{
+    OpenProject(WriteProjectFile("a.QVZ", "A"));
+    const std::string copy = folder.PathOf("copies/B.QVZ");
+    folder.MakeFolder("copies");
+    saveDialog->answers.push_back(copy);
+    form->Action("mSaveAS")->trigger();
+    EXPECT_EQ(folder.ReadFile("copies/B.QVZ"), "PROJECT A");
+    EXPECT_EQ(g_pProject->GetFileName(), copy);
+    EXPECT_EQ(Title(), "Quendral Builder - " + copy);
+}
+
+TEST_F(FileCommandTest, SaveAsThatFailsKeepsThePreviousPath)
+{
+    const std::string path = WriteProjectFile("a.QVZ", "A");
+    OpenProject(path);
+    g_pProject->SetModified(true);
+    files->failWrites = true;
+    boxes.Answer(platform::ui::IdOk);
+    saveDialog->answers.push_back(folder.PathOf("B.QVZ"));
+    EXPECT_FALSE(form->mSaveASExecute());
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, "Saving file is Error");
+    EXPECT_EQ(g_pProject->GetFileName(), path);
+    EXPECT_TRUE(g_pProject->IsModified());
+    EXPECT_EQ(Title(), "Quendral Builder - " + path);
+    EXPECT_FALSE(folder.Exists("B.QVZ"));
+}
+
+TEST_F(FileCommandTest, SaveAsWithoutAProjectIsDisabledAndDoesNothing)
+{
+    EXPECT_FALSE(Enabled("mSaveAS"));
+    EXPECT_FALSE(form->mSaveASExecute());
+    EXPECT_TRUE(saveDialog->requests.empty());
+}
+
+TEST_F(FileCommandTest, RecentFileEntriesOpenThePathTheyShow)
+{
+    const std::string first = WriteProjectFile("R&D/a.QVZ", "A");
+    const std::string second = WriteProjectFile("b.QVZ", "B");
+    OpenProject(first);
+    OpenProject(second);  // closing the first one lists it
+    ASSERT_EQ(form->RecentFilesMenu->actions().size(), 1);
+    QAction* entry = form->RecentFilesMenu->actions().at(0);
+    EXPECT_EQ(entry->text().toStdString(), folder.PathOf("R&&D/a.QVZ"));
+
+    entry->trigger();
+    ASSERT_NE(g_pProject, nullptr);
+    EXPECT_EQ(g_pProject->Header.SysName, "A");
+    EXPECT_EQ(Title(), "Quendral Builder - " + first);
+    // Now the second project is the one in the menu.
+    ASSERT_EQ(form->RecentFilesMenu->actions().size(), 2);
+    EXPECT_EQ(form->RecentFilesMenu->actions().at(1)->text().toStdString(), second);
+}
+
+TEST_F(FileCommandTest, HeaderCommandEditsTheOpenProject)
+{
+    OpenProject(WriteProjectFile("a.QVZ", "A"));
+    form->dxEditProgramHeadClick();
+    EXPECT_EQ(headerDialog->shown, 1);
+}
+
+}  // namespace
+}  // namespace uitest

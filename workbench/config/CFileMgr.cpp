@@ -1,15 +1,79 @@
 #include "workbench/config/CFileMgr.h"
 
+#include "platform/xml/XmlDocument.h"
+#include "workbench/config/COptionMgr.h"
+#include "workbench/config/CProject.h"
+#include "workbench/config/ConfigStrings.h"
+#include "workbench/config/ProjectFileStrings.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
 CFileMgr_T* g_pFileMgr = nullptr;
 
-// The project file's contents are read and written by the project (its XML reader and writer);
-// a file manager without them refuses every file.
-bool CFileMgr_T::OpenProjectFile(const std::string&)
+namespace {
+
+// Sets the loading flag and shows the hourglass for as long as a project file is read; both are
+// put back however the reading ends.
+class TLoadingScope {
+public:
+    TLoadingScope()
+    {
+        if (g_pOptionMgr != nullptr) {
+            g_pOptionMgr->SetLoading(true);
+        }
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+            m_Cursor = true;
+        }
+    }
+    TLoadingScope(const TLoadingScope&) = delete;
+    TLoadingScope& operator=(const TLoadingScope&) = delete;
+    ~TLoadingScope()
+    {
+        if (m_Cursor) {
+            QGuiApplication::restoreOverrideCursor();
+        }
+        if (g_pOptionMgr != nullptr) {
+            g_pOptionMgr->SetLoading(false);
+        }
+    }
+
+private:
+    bool m_Cursor = false;
+};
+
+}  // namespace
+
+bool CFileMgr_T::OpenProjectFile(const std::string& path)
 {
-    return false;
+    platform::xml::XmlDocument doc;
+    TLoadingScope loading;
+    if (!doc.Load(path) || !doc.FindElem("PROJECT") || doc.GetAttrib("File") != "TALVERON") {
+        // Refused before anything was read: the current project stays as it is.
+        ShowErrorText(ProjectFileText(kStrFileTypeError));
+        return false;
+    }
+    delete g_pProject;
+    g_pProject = nullptr;
+    g_pProject = new CProject_T;
+    if (!g_pProject->LoadXml(doc)) {
+        ShowErrorText(ProjectFileText(kStrFileOpenError));
+        return false;
+    }
+    g_pProject->SetFileName(path);
+    g_pProject->SetModified(false);
+    return true;
 }
 
-bool CFileMgr_T::SaveProjectFile(const std::string&)
+bool CFileMgr_T::SaveProjectFile(const std::string& path)
 {
-    return false;
+    if (g_pProject == nullptr) {
+        return false;
+    }
+    platform::xml::XmlDocument doc;
+    if (!g_pProject->SaveXml(&doc)) {
+        return false;
+    }
+    return doc.Save(path);
 }

@@ -11,8 +11,10 @@ public:
     virtual ~CFileMgr_T() = default;
 
     // Reads the project file at `path` into a new current project (g_pProject); true when it was
-    // read completely. On failure it has told the user why, and whatever it left in g_pProject is
-    // deleted by the caller, so no half-read project stays open.
+    // read completely. On failure it has told the user why. A file that is not a project file
+    // (not XML, no root "PROJECT", "File" not "TALVERON") is refused before the current project is
+    // touched; a file that fails later leaves a new, half-read project in g_pProject, which the
+    // caller deletes. The loading flag is set while the file is read.
     virtual bool OpenProjectFile(const std::string& path);
 
     // Writes the current project's file to `path` (the caller passes a temporary file beside the

@@ -112,6 +112,12 @@ int CInterObject_T::GetAcceptKind() const
     return AcceptStringKind(m_AcceptStr);
 }
 
+void CInterObject_T::SetSlot(int slot)
+{
+    RenumberHexCaption(m_pProgramTreeNode, m_pInspectorRow, "Slot-", m_Slot, slot);
+    m_Slot = slot;
+}
+
 void CInterObject_T::SetRect(int left, int top, int right, int bottom)
 {
     m_Rect = {left, top, right, bottom};

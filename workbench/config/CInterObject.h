@@ -57,6 +57,10 @@ public:
     // The accepted item kind: the first two characters of AcceptStr as a number (0: none).
     int GetAcceptKind() const;
 
+    // Renames the program-tree node and inspector row ("Slot-<old hex>" becomes "Slot-<new hex>",
+    // siblings sorted), then stores the slot number. The system-tree caption is left as it is.
+    void SetSlot(int slot);
+
     // The card's place in the slot row; a point on any edge hits it.
     void SetRect(int left, int top, int right, int bottom);
     const TDeviceRect& GetRect() const { return m_Rect; }

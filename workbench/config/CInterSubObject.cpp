@@ -1,10 +1,128 @@
 #include "workbench/config/CInterSubObject.h"
 
+#include "platform/ui/InspectorRows.h"
+#include "platform/ui/TreeNodes.h"
+#include "platform/xml/XmlDocument.h"
+#include "workbench/config/AcceptString.h"
+#include "workbench/config/CInterObject.h"
+#include "workbench/config/CNetObject.h"
+#include "workbench/config/COptionMgr.h"
+#include "workbench/config/CProject.h"
+#include "workbench/config/ConfigStrings.h"
+#include "workbench/config/DeviceStrings.h"
+#include "workbench/config/ProgramFolder.h"
+#include "workbench/symbols/CLogicModule.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+// A new child of the parent node with an empty caption; null without a parent.
+platform::ui::TreeNode* NewChildNode(platform::ui::TreeNode* parent)
+{
+    return parent != nullptr ? parent->OwnerTree().AddChild(parent, std::string()) : nullptr;
+}
+
+// A new empty category row under the parent; null without a parent.
+platform::ui::InspectorRow* NewCategoryRow(platform::ui::InspectorRow* parent)
+{
+    if (parent == nullptr) {
+        return nullptr;
+    }
+    platform::ui::InspectorRow* row = parent->OwnerInspector().AddRow(parent, std::string());
+    row->SetCategory(true);
+    return row;
+}
+
+bool FileExists(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+}  // namespace
+
+// ---- CInterSubObject_T ----
+
+CInterSubObject_T::~CInterSubObject_T()
+{
+    if (m_pSysTreeNode != nullptr) {
+        m_pSysTreeNode->Delete();
+    }
+}
+
+bool CInterSubObject_T::Load(platform::xml::XmlDocument* doc)
+{
+    if (doc == nullptr) {
+        return false;
+    }
+    m_ID = DeviceAttribInt(*doc, "ID");
+    m_Type = DeviceAttribInt(*doc, "type");
+    m_ImageID = DeviceAttribInt(*doc, "ImageID");
+    m_Slot = doc->GetAttrib("slot");
+    m_DeviceName = doc->GetAttrib("DeviceName");
+    m_TreeImageID = DeviceAttribInt(*doc, "TreeImageID");
+    return true;
+}
+
 void CInterSubObject_T::Draw(platform::ui::Canvas&) {}
 
-void CInterSubObject_T::Save(platform::xml::XmlDocument*) {}
+void CInterSubObject_T::Save(platform::xml::XmlDocument* doc)
+{
+    if (doc == nullptr) {
+        return;
+    }
+    doc->AddElem("SubObject");
+    doc->SetAttrib("ID", m_ID);
+    doc->SetAttrib("DeviceName", m_DeviceName);
+    doc->SetAttrib("ImageID", m_ImageID);
+    doc->SetAttrib("type", m_Type);
+    doc->SetAttrib("slot", m_Slot);
+    doc->SetAttrib("TreeImageID", m_TreeImageID);
+}
 
 void CInterSubObject_T::MenuCommand(const TMenuItem&) {}
+
+void CInterSubObject_T::SetSysTreeNode(platform::ui::TreeNode* node)
+{
+    m_pSysTreeNode = node;
+    if (node == nullptr) {
+        return;
+    }
+    SetNodeObject(node, this);
+    node->SetImageIndex(m_TreeImageID);
+    node->SetSelectedIndex(m_TreeImageID);
+    node->SetCaption(m_ID == 1 ? "ID " + m_Slot + ":{Empty}" : m_DeviceName);
+}
+
+void CInterSubObject_T::AttachSymbols(platform::ui::TreeNode* parentNode, platform::ui::InspectorRow* parentRow)
+{
+    for (CLogicModule_T* symbol : m_Symbols) {
+        if (symbol == nullptr || symbol->TreeNode != nullptr) {
+            continue;
+        }
+        platform::ui::TreeNode* node = NewChildNode(parentNode);
+        if (node == nullptr) {
+            return;
+        }
+        platform::ui::InspectorRow* row = NewCategoryRow(parentRow);
+        SetNodeObject(node, this);
+        node->SetImageIndex(m_TreeImageID);
+        node->SetSelectedIndex(m_TreeImageID);
+        const std::string caption = "Port-" + m_Slot;
+        node->SetCaption(caption);
+        if (row != nullptr) {
+            row->SetCaption(caption);
+        }
+        symbol->AttachToTree(node, row);
+        m_pProgramTreeNode = node;
+        m_pInspectorRow = row;
+    }
+}
+
+// ---- CSubObjectRelay_T ----
 
 bool CSubObjectRelay_T::Load(platform::xml::XmlDocument* doc)
 {
@@ -12,7 +130,20 @@ bool CSubObjectRelay_T::Load(platform::xml::XmlDocument* doc)
         return false;
     }
     SetKind(kKindRelay);
-    return true;
+    return CInterSubObject_T::Load(doc);
+}
+
+// ---- CInterSubCom_T ----
+
+CInterSubCom_T::~CInterSubCom_T()
+{
+    for (CLogicModule_T* symbol : m_Symbols) {
+        if (g_pProject != nullptr) {
+            g_pProject->RemoveDeviceModule(symbol);
+        }
+        delete symbol;
+    }
+    m_Symbols.clear();
 }
 
 bool CInterSubCom_T::Load(platform::xml::XmlDocument* doc)
@@ -21,5 +152,148 @@ bool CInterSubCom_T::Load(platform::xml::XmlDocument* doc)
         return false;
     }
     SetKind(kKindPort);
+    CInterSubObject_T::Load(doc);
+    m_AcceptStr = doc->GetAttrib("AcceptStr");
+    m_Band = doc->GetAttrib("Band");
+    m_Data = doc->GetAttrib("Data");
+    m_Stop = doc->GetAttrib("Stop");
+    m_Parity = doc->GetAttrib("Parity");
+    m_CommStd = doc->GetAttrib("CommStd");
+    m_HW = doc->GetAttrib("HW");
+    m_SW = doc->GetAttrib("SW");
+    m_RF = doc->GetAttrib("RF");
+
+    doc->IntoElem();
+    while (doc->FindElem("Moudle")) {
+        CLogicModule_T* symbol = CreateSymbol(doc->GetAttrib(m_Type == 1 ? "IRUID" : "ID"));
+        if (symbol != nullptr && g_pOptionMgr != nullptr && g_pOptionMgr->IsLoading()) {
+            symbol->LoadFromProject(*doc);
+        }
+    }
+    doc->OutOfElem();
     return true;
+}
+
+void CInterSubCom_T::Save(platform::xml::XmlDocument* doc)
+{
+    if (doc == nullptr) {
+        return;
+    }
+    CInterSubObject_T::Save(doc);
+    doc->SetAttrib("AcceptStr", m_AcceptStr);
+    doc->SetAttrib("Band", m_Band);
+    doc->SetAttrib("Data", m_Data);
+    doc->SetAttrib("Stop", m_Stop);
+    doc->SetAttrib("Parity", m_Parity);
+    doc->SetAttrib("CommStd", m_CommStd);
+    doc->SetAttrib("HW", m_HW);
+    doc->SetAttrib("SW", m_SW);
+    doc->SetAttrib("RF", m_RF);
+    if (m_Symbols.empty()) {
+        return;
+    }
+    doc->IntoElem();
+    for (const CLogicModule_T* symbol : m_Symbols) {
+        symbol->SaveToProject(*doc);
+    }
+    doc->OutOfElem();
+}
+
+void CInterSubCom_T::CheckAccept(ObjectMessage_T& message)
+{
+    ApplyAcceptString(m_AcceptStr, message);
+}
+
+int CInterSubCom_T::GetAcceptKind() const
+{
+    return AcceptStringKind(m_AcceptStr);
+}
+
+bool CInterSubCom_T::IsPlainSymbolId(const std::string& id)
+{
+    if (id.empty()) {
+        return false;
+    }
+    return std::all_of(id.begin(), id.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '-';
+    });
+}
+
+CLogicModule_T* CInterSubCom_T::CreateSymbol(const std::string& id)
+{
+    const bool infrared = m_Type == 1;
+    const std::string path = infrared ? ProgramFolder() + "IRModules/IRModule" + id + ".irc"
+                                      : ProgramFolder() + "LogicModules/Logic" + id + ".CMX";
+    // An identifier read from a file or looked up in the library names a file only when it is a
+    // plain identifier; an empty one would name "IRModule.irc".
+    std::unique_ptr<CLogicModule_T> symbol;
+    if (IsPlainSymbolId(id) && FileExists(path)) {
+        symbol = CLogicModule_T::Create(g_pProject, path);
+    }
+    if (symbol == nullptr) {
+        ShowErrorText(AppText(infrared ? kStrIRFileMissing : kStrLogicModuleFileMissing));
+        return nullptr;
+    }
+    symbol->OwnerDevice = this;
+    if (infrared) {
+        symbol->ImageID = 14;
+    }
+    CLogicModule_T* made = symbol.release();
+    m_Symbols.push_back(made);
+    if (g_pProject != nullptr) {
+        g_pProject->AddDeviceModule(made);
+    }
+    return made;
+}
+
+void CInterSubCom_T::RemoveSymbol(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_Symbols.size())) {
+        return;
+    }
+    CLogicModule_T* symbol = m_Symbols[static_cast<std::size_t>(index)];
+    m_Symbols.erase(m_Symbols.begin() + index);
+    if (symbol->TreeNode == m_pProgramTreeNode) {
+        // The node and row go with the symbol.
+        m_pProgramTreeNode = nullptr;
+        m_pInspectorRow = nullptr;
+    }
+    if (g_pProject != nullptr) {
+        g_pProject->RemoveDeviceModule(symbol);
+    }
+    delete symbol;
+}
+
+void CInterSubCom_T::AdoptSymbol(CLogicModule_T* symbol)
+{
+    if (symbol == nullptr) {
+        return;
+    }
+    symbol->OwnerDevice = this;
+    m_Symbols.push_back(symbol);
+}
+
+void CInterSubCom_T::AttachPortNode()
+{
+    platform::ui::TreeNode* parentNode = nullptr;
+    platform::ui::InspectorRow* parentRow = nullptr;
+    if (m_pOwnerNetObject != nullptr) {
+        parentNode = m_pOwnerNetObject->GetProgramTreeNode();
+        parentRow = m_pOwnerNetObject->GetInspectorRow();
+    } else if (m_pOwnerCard != nullptr) {
+        parentNode = m_pOwnerCard->GetProgramTreeNode();
+        parentRow = m_pOwnerCard->GetInspectorRow();
+    }
+    platform::ui::TreeNode* node = NewChildNode(parentNode);
+    platform::ui::InspectorRow* row = NewCategoryRow(parentRow);
+    const std::string caption = "Port-" + m_Slot + " : " + m_DeviceName;
+    if (node != nullptr) {
+        node->SetCaption(caption);
+        node->OwnerTree().SortChildren(parentNode);
+    }
+    if (row != nullptr) {
+        row->SetCaption(caption);
+    }
+    m_pProgramTreeNode = node;
+    m_pInspectorRow = row;
 }

@@ -176,6 +176,29 @@ public:
     // to the devices, which leave it as the host destroys them.
     void Clear();
 
+    // ---- the project file ----
+
+    // Builds the whole project file in the document: the declaration, "PROJECT" with its header
+    // attributes (Programmer last), the host's "CONTROL" and the program's "Node" elements. False
+    // only without a document.
+    bool SaveXml(platform::xml::XmlDocument* doc) const;
+    // Reads the whole document, which stands on "PROJECT", into this (new, empty) project: the
+    // header, the host and the program. The file path is not taken from the file. False, after
+    // which the caller discards the project, when "FontSize" or a "Node" "Type" is not an integer
+    // or the host does not load. Symbols whose definition is missing (string 119) or whose placed
+    // state cannot be read (string 134) are left out.
+    bool LoadXml(platform::xml::XmlDocument& doc);
+    // Writes one program-tree node and what is below it at the document's current level: the
+    // "Logic" node writes its children, a group a "Node" of "Type" 1, a symbol a "Node" of "Type"
+    // 0 holding its "Moudle". Other nodes, a null node or document: nothing.
+    void SaveProgramTree(platform::xml::XmlDocument* doc, const platform::ui::TreeNode* node) const;
+    // Reads the "Node" elements at the document's current level below the parent node and row.
+    // False when a "Type" is not an integer.
+    bool LoadProgramTree(platform::xml::XmlDocument& doc, platform::ui::TreeNode* parentNode,
+                         platform::ui::InspectorRow* parentRow);
+    // A number no other project made in this run has; it tells whether g_pProject was replaced.
+    unsigned long long GetSerial() const { return m_Serial; }
+
     TProjectHeader Header;
     TProjectFont Font;
     LogicModule_vector LogicModules;   // owned: the program symbols, in the order they were added
@@ -187,6 +210,8 @@ private:
     platform::ui::InspectorRow* TargetGroupRow(platform::ui::TreeNode* group) const;
     void UnbindAllFields();
 
+    unsigned long long m_Serial = NextSerial();
+    static unsigned long long NextSerial();
     bool m_Modified = false;
     std::string m_FileName;
     std::unique_ptr<CRHost_T> m_pHost;

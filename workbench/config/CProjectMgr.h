@@ -96,6 +96,8 @@ public:
     // new ID; 65000 when a record has the identifier already (nothing changes); 0 without a library,
     // for an empty identifier, or when the file could not be written (the record is then dropped).
     int AddIRRecord(const std::string& irid);
+    // The "ID" of the record whose "IRID" is `irid`; 0 when there is none or no library.
+    int FindIRRecord(const std::string& irid);
     // Loads the library again from the file (nothing without a library). A file that does not
     // load, or has no "IR" root, leaves no library.
     void ReloadIRLibrary(const std::string& path);

@@ -27,11 +27,15 @@ bool CProjectMgr_T::OpenProject(const std::string& fileName)
                                      platform::ui::MbOk | platform::ui::MbIconError);
         return false;
     }
+    const unsigned long long previous = g_pProject != nullptr ? g_pProject->GetSerial() : 0;
     const bool opened = g_pFileMgr != nullptr && g_pFileMgr->OpenProjectFile(fileName);
     if (!opened || g_pProject == nullptr) {
-        // Whatever project is current now (the previous one, or one read only in part) goes.
-        delete g_pProject;
-        g_pProject = nullptr;
+        // A file refused before anything was read leaves the previous project open; a project read
+        // only in part goes.
+        if (g_pProject != nullptr && g_pProject->GetSerial() != previous) {
+            delete g_pProject;
+            g_pProject = nullptr;
+        }
         return false;
     }
     // The project is saved where the user opened it, whatever path the file itself names.

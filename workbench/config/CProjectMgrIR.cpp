@@ -56,6 +56,21 @@ std::string CProjectMgr_T::LookupIRID(const std::string& id)
     return std::string();
 }
 
+int CProjectMgr_T::FindIRRecord(const std::string& irid)
+{
+    if (m_pIRLibDoc == nullptr || irid.empty()) {
+        return 0;
+    }
+    m_pIRLibDoc->ResetLevelPos();
+    while (m_pIRLibDoc->FindElem("Record")) {
+        int recordId = 0;
+        if (m_pIRLibDoc->GetAttrib("IRID") == irid && platform::text::TryStrToInt(m_pIRLibDoc->GetAttrib("ID"), recordId)) {
+            return recordId;
+        }
+    }
+    return 0;
+}
+
 int CProjectMgr_T::AddIRRecord(const std::string& irid)
 {
     if (m_pIRLibDoc == nullptr || irid.empty()) {

@@ -1,11 +1,24 @@
 #include "workbench/config/CRNetObjectWithSlot.h"
 
+#include "platform/ui/TreeNodes.h"
+#include "platform/xml/XmlDocument.h"
 #include "workbench/config/AcceptString.h"
 #include "workbench/config/CHostBase.h"
 #include "workbench/config/CHostTreeMgr.h"
+#include "workbench/config/CInterSubObject.h"
+#include "workbench/config/COptionMgr.h"
 #include "workbench/config/CProgramInspectorMgr.h"
 #include "workbench/config/CProgramTreeMgr.h"
 #include "workbench/config/CProject.h"
+#include "workbench/config/CRIOPort.h"
+#include "workbench/symbols/CLogicModule.h"
+
+CRNetObjectWithSlot_T::CRNetObjectWithSlot_T() = default;
+
+CRNetObjectWithSlot_T::~CRNetObjectWithSlot_T()
+{
+    m_SubObjects.clear();
+}
 
 bool CRNetObjectWithSlot_T::Load(platform::xml::XmlDocument* doc)
 {
@@ -21,10 +34,87 @@ bool CRNetObjectWithSlot_T::Load(platform::xml::XmlDocument* doc)
         platform::ui::TreeNode* node = g_pProgramTreeMgr->AddNode(host->GetNetworkNode(), std::string());
         SetProgramTreeNode(node, row);
     }
+    doc->IntoElem();
+    if (m_Type == 2 && doc->FindElem("Moudle") && g_pProject != nullptr && m_pOwnSymbol == nullptr) {
+        m_pOwnSymbol = g_pProject->CreateDeviceModule(doc->GetAttrib("ID"));
+        if (m_pOwnSymbol != nullptr) {
+            m_pOwnSymbol->OwnerDevice = this;
+            if (g_pOptionMgr != nullptr && g_pOptionMgr->IsLoading()) {
+                m_pOwnSymbol->LoadFromProject(*doc);
+            }
+            m_pOwnSymbol->AttachToTree(m_pProgramTreeNode, m_pInspectorRow);
+        }
+    }
+    LoadSubObjects(*doc, m_SubObjects, m_pSysTreeNode, nullptr, this, m_pProgramTreeNode, m_pInspectorRow);
+    doc->OutOfElem();
     return true;
+}
+
+void CRNetObjectWithSlot_T::Save(platform::xml::XmlDocument* doc)
+{
+    if (doc == nullptr) {
+        return;
+    }
+    CNetObject_T::Save(doc);
+    if (m_pOwnSymbol == nullptr && m_SubObjects.empty()) {
+        return;
+    }
+    doc->IntoElem();
+    if (m_Type == 2 && m_pOwnSymbol != nullptr) {
+        m_pOwnSymbol->SaveToProject(*doc);
+    }
+    for (const std::unique_ptr<CInterSubObject_T>& subObject : m_SubObjects) {
+        subObject->Save(doc);
+    }
+    doc->OutOfElem();
 }
 
 void CRNetObjectWithSlot_T::CheckAccept(ObjectMessage_T& message)
 {
     ApplyAcceptString(m_AcceptStr, message);
+}
+
+int CRNetObjectWithSlot_T::PlaceSymbol(CLogicModule_T* symbol)
+{
+    if (symbol == nullptr) {
+        return -1;
+    }
+    // Only ports carry symbols: relays are passed over.
+    std::vector<int> ports;
+    for (std::size_t i = 0; i < m_SubObjects.size(); ++i) {
+        if (dynamic_cast<CInterSubCom_T*>(m_SubObjects[i].get()) != nullptr) {
+            ports.push_back(static_cast<int>(i));
+        }
+    }
+    if (ports.empty()) {
+        if (g_pProject != nullptr) {
+            g_pProject->RemoveDeviceModule(symbol);
+        }
+        delete symbol;
+        return -1;
+    }
+    const auto countOf = [this](int index) {
+        return m_SubObjects[static_cast<std::size_t>(index)]->GetSymbols().size();
+    };
+    const std::size_t c0 = countOf(ports[0]);
+    int choice = ports[0];
+    for (std::size_t k = 1; k < ports.size(); ++k) {
+        if (countOf(ports[k]) < c0) {
+            choice = ports[k];
+            if (c0 == 1) {
+                break;
+            }
+        }
+    }
+    auto* port = static_cast<CInterSubCom_T*>(m_SubObjects[static_cast<std::size_t>(choice)].get());
+    port->AdoptSymbol(symbol);
+    // Only the new symbol gets a node: the port's earlier symbols already hang in the tree.
+    port->AttachSymbols(m_pProgramTreeNode, m_pInspectorRow);
+    if (m_pProgramTreeNode != nullptr) {
+        m_pProgramTreeNode->OwnerTree().SortChildren(m_pProgramTreeNode);
+    }
+    if (g_pProject != nullptr) {
+        g_pProject->SetModified(true);
+    }
+    return choice;
 }

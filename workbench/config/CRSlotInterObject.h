@@ -12,8 +12,23 @@ public:
     CRSlotInterObject_T();
     ~CRSlotInterObject_T() override;
 
-    // The card attributes (false without a document).
+    // The card attributes; a child "Object" is the plugged card, always a port card, which gets
+    // the slot's rectangle and number. False without a document.
     bool Load(platform::xml::XmlDocument* doc) override;
+    // The "Object" element and, inside it, the plugged card's element.
+    void Save(platform::xml::XmlDocument* doc) override;
+
+    // The empty bay (gradient inactive caption, sunken frame, white slot number), then the
+    // plugged card over it.
+    void Draw(platform::ui::Canvas& canvas) override;
+
+    // Tag 1 asks and unplugs the card (deleting it); the selection is cleared when it is the card
+    // or one of its ports, and the project is marked modified.
+    void MenuCommand(const TMenuItem& sender) override;
+
+    // Plugs in the card of the card file "InterModules/InterObject<n>.IMC". A missing file shows
+    // string 127 and the slot stays empty; so does a file without an "Object" element.
+    void PlugIn(int cardNumber);
 
     // Forwarded to the plugged card; without one nothing happens and IsHighlighted is false.
     void SetSelected(bool selected) override;

@@ -33,7 +33,9 @@ void LoadDeviceStrings()
         {kStrNetModuleFileMissing, "Net Module File  Not Exist! Or File is Error!"},
         {kStrHostFileMissing, "Host File  Not Exist! Or File is Error!"},
         {kStrHostInitError, "Host Init Error"},
+        {kStrInterObjectFileMissing, "Inter Object File Not Exsit"},
         {kStrNetIDPickList, NetIDPickText()},
+        {kStrIRFileMissing, "IR File Not Exist "},
         {kStrNetworkModules, "NetWork Modules"},
     });
 }

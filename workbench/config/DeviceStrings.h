@@ -13,7 +13,9 @@ inline constexpr int kStrDelete = 116;
 inline constexpr int kStrNetModuleFileMissing = 118;
 inline constexpr int kStrHostFileMissing = 120;
 inline constexpr int kStrHostInitError = 124;
+inline constexpr int kStrInterObjectFileMissing = 127;
 inline constexpr int kStrNetIDPickList = 129;
+inline constexpr int kStrIRFileMissing = 130;
 inline constexpr int kStrNetworkModules = 138;
 
 // The caption of the system tree's first node while the project has no host.

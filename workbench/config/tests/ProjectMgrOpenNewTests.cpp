@@ -75,20 +75,24 @@ TEST_F(OpenNewTest, MissingFileIsReportedAndTheProjectStays)
     EXPECT_EQ(g_pProject, project);
 }
 
-TEST_F(OpenNewTest, FailedOpenLeavesNoProject)
+TEST_F(OpenNewTest, RefusedFileKeepsTheProjectAndHalfReadFileLeavesNone)
 {
-    // A refused file (the previous project is still current when the reader gives up) and a file
-    // read in part: either way no project is open afterwards.
-    for (const char* content : {"NOT A PROJECT", "HALF READ"}) {
-        const std::string open = WriteProjectFile("p/plant.QVZ", "Plant");
-        OpenProjectAt(open);
-        const std::string bad = folder.WriteFile("p/bad.QVZ", content);
-        EXPECT_FALSE(g_pProMgr->OpenProject(bad)) << content;
-        EXPECT_EQ(g_pProject, nullptr) << content;
-        // The project that was open joined the recent files as it closed.
-        ASSERT_FALSE(Form().RecentFiles.empty());
-        EXPECT_EQ(Form().RecentFiles.back().Path, open);
-    }
+    // A file refused before anything was read: the previous project stays open.
+    const std::string open = WriteProjectFile("p/plant.QVZ", "Plant");
+    OpenProjectAt(open);
+    CProject_T* const previous = g_pProject;
+    const std::string refused = folder.WriteFile("p/bad.QVZ", "NOT A PROJECT");
+    EXPECT_FALSE(g_pProMgr->OpenProject(refused));
+    EXPECT_EQ(g_pProject, previous);
+    EXPECT_EQ(g_pProject->GetFileName(), open);
+
+    // A file read in part: the half-read project goes and no project is open.
+    const std::string half = folder.WriteFile("p/half.QVZ", "HALF READ");
+    EXPECT_FALSE(g_pProMgr->OpenProject(half));
+    EXPECT_EQ(g_pProject, nullptr);
+    // The project that was open joined the recent files as it closed.
+    ASSERT_FALSE(Form().RecentFiles.empty());
+    EXPECT_EQ(Form().RecentFiles.back().Path, open);
 }
 
 TEST_F(OpenNewTest, SaveQuestionAnswersDecideWhetherOpenGoesOn)

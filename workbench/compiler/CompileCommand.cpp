@@ -1,0 +1,33 @@
+#include "workbench/compiler/CompileCommand.h"
+
+#include "workbench/compiler/CompileDlg.h"
+#include "workbench/compiler/CompileThread.h"
+#include "workbench/config/CProjectMgr.h"
+#include "workbench/config/TErrors.h"
+
+#include <memory>
+
+int RunCompileDialog(const TCompileDialogHooks& hooks)
+{
+    auto form = std::make_unique<TCompileForm>();
+    auto thread = std::make_unique<CompileThread>(false, form.get());
+    const int result = hooks.RunModal ? hooks.RunModal(*form) : form->exec();
+
+    // The dialog is closable only after the worker's last call, but the worker may still be
+    // returning from it: the diagnostics are read once it has ended.
+    thread->WaitFor();
+    std::vector<TErrors*> errors = thread->TakeErrors();
+    if (g_pProMgr != nullptr) {
+        g_pProMgr->m_ErrorList.insert(g_pProMgr->m_ErrorList.end(), errors.begin(), errors.end());
+    } else {
+        for (TErrors* record : errors) {
+            delete record;
+        }
+    }
+    if (!thread->CompiledFile().empty() && hooks.CompiledFile) {
+        hooks.CompiledFile(thread->CompiledFile());
+    }
+    thread.reset();
+    form.reset();
+    return result;
+}

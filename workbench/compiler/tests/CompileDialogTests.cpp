@@ -1,0 +1,297 @@
+// The compile dialog, the compile thread and the compile command's run.
+
+#include "workbench/compiler/tests/CompilerTestFixture.h"
+
+#include "tests/support/GuiApplication.h"
+#include "workbench/compiler/CompileCommand.h"
+#include "workbench/compiler/CompileDlg.h"
+#include "workbench/compiler/CompileThread.h"
+#include "workbench/config/CHostBase.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <thread>
+
+using namespace compilertest;
+
+namespace {
+
+class TypedHost : public CRHost_T {
+public:
+    explicit TypedHost(int type) { m_ID = type; }
+};
+
+// Spins the GUI thread's event loop until the condition holds or the time is up.
+bool SpinUntil(const std::function<bool()>& condition, int milliseconds = 30000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > milliseconds) {
+            return false;
+        }
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+class CompileDialogTest : public CompilerTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(testsupport::EnsureGuiApplication(), nullptr);
+        CompilerTest::SetUp();
+        project->SetFileName(folder.PathOf("Hall.QVZ"));
+        project->SetHost(std::make_unique<TypedHost>(1));
+    }
+
+    // n program symbols with a record byte and no body, each tied to the constant "1".
+    void AddCompilable(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            Bind(AddLogic(3, "gate" + std::to_string(i))->Inputs[0], "1");
+        }
+    }
+};
+
+TEST_F(CompileDialogTest, StartsRunningWithADisabledCancelButtonAndNoCloseBox)
+{
+    TCompileForm form;
+    EXPECT_EQ(form.windowTitle(), "Compile");
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(form.size(), QSize(393, 116));
+    EXPECT_EQ(form.Button1->text(), "Cancel");
+    EXPECT_FALSE(form.Button1->isEnabled());
+    EXPECT_EQ(form.Button1->geometry(), QRect(144, 91, 81, 23));
+    EXPECT_EQ(form.Label2->text(), "Project:");
+    EXPECT_EQ(form.Label4->text(), "Hints:");
+    EXPECT_EQ(form.Label5->text(), "Warnings:");
+    EXPECT_EQ(form.Label6->text(), "Errors:");
+    for (QLabel* label : {form.ProjectName, form.StatusShow, form.Hints, form.Warnings, form.Errors}) {
+        EXPECT_TRUE(label->text().isEmpty()) << label->objectName().toStdString();
+    }
+    EXPECT_EQ(form.StatusShow->geometry(), QRect(9, 33, 374, 16));
+}
+
+TEST_F(CompileDialogTest, CannotBeClosedUntilFinishedThenOkGivesResultOne)
+{
+    TCompileForm form;
+    form.show();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&form, &escape);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.close());
+    EXPECT_TRUE(form.isVisible());
+
+    form.CompileFinished();  // on the GUI thread: applied at once
+    EXPECT_EQ(form.Button1->text(), "OK");
+    EXPECT_TRUE(form.Button1->isEnabled());
+    QApplication::sendEvent(&form, &escape);
+    EXPECT_TRUE(form.isVisible());
+    form.Button1->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), 1);
+}
+
+TEST_F(CompileDialogTest, WorkerCallsReachTheWidgetsOnlyThroughTheGuiThread)
+{
+    TCompileForm form;
+    std::thread worker([&form] {
+        for (int i = 0; i <= 1000; ++i) {
+            form.ShowLabel(TCompileLabel::StatusShow, "step " + std::to_string(i));
+        }
+        form.ShowLabel(TCompileLabel::Errors, "3");
+        form.EnableButton();
+    });
+    worker.join();
+    // The worker is done, but nothing has reached a widget yet: the GUI thread has not run.
+    EXPECT_TRUE(form.StatusShow->text().isEmpty());
+    EXPECT_FALSE(form.Button1->isEnabled());
+    EXPECT_EQ(form.GuiThreadWidgetWrites(), 0);
+
+    QApplication::processEvents();
+    EXPECT_EQ(form.StatusShow->text(), "step 1000");
+    EXPECT_EQ(form.Errors->text(), "3");
+    EXPECT_TRUE(form.Button1->isEnabled());
+    EXPECT_EQ(form.Button1->text(), "Cancel");
+    // A thousand updates were folded into the few flushes the GUI thread ran.
+    EXPECT_GE(form.GuiThreadWidgetWrites(), 1);
+    EXPECT_LE(form.GuiThreadWidgetWrites(), 3);
+    EXPECT_EQ(form.OffThreadWidgetWrites(), 0);
+}
+
+// Forwards to the dialog and holds the worker at the first module record until released, so the
+// test can look at the dialog while the run is in the middle of its work.
+class HeldProgress : public TCompileProgress {
+public:
+    explicit HeldProgress(TCompileForm& form) : m_Form(form) {}
+
+    void ShowLabel(TCompileLabel label, const std::string& text) override
+    {
+        m_Form.ShowLabel(label, text);
+        if (label == TCompileLabel::StatusShow && text.starts_with("Compile modules:") && !m_HeldOnce) {
+            m_HeldOnce = true;
+            m_WorkerThread = std::this_thread::get_id();
+            std::unique_lock<std::mutex> lock(m_Mutex);
+            m_Held = true;
+            m_Changed.wait_for(lock, std::chrono::seconds(60), [this] { return m_Released; });
+        }
+    }
+    void EnableButton() override { m_Form.EnableButton(); }
+    void CompileFinished() override { m_Form.CompileFinished(); }
+
+    bool Held()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_Held;
+    }
+    void Release()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Released = true;
+        }
+        m_Changed.notify_all();
+    }
+    std::thread::id WorkerThread() const { return m_WorkerThread; }
+
+private:
+    TCompileForm& m_Form;
+    std::mutex m_Mutex;
+    std::condition_variable m_Changed;
+    bool m_Held = false;
+    bool m_Released = false;
+    bool m_HeldOnce = false;  // worker thread only
+    std::thread::id m_WorkerThread;
+};
+
+TEST_F(CompileDialogTest, ShowsProgressOfALargeRunWhileTheGuiThreadKeepsRunning)
+{
+    constexpr int kSymbols = 3000;
+    AddCompilable(kSymbols);
+    TCompileForm form;
+    form.show();
+    HeldProgress held(form);
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(1);
+
+    CompileThread thread(false, &held);
+    // In the middle of the run the dialog shows where it is, and the GUI thread's timers fire.
+    ASSERT_TRUE(SpinUntil([&] { return held.Held() && form.StatusShow->text() == "Compile modules:  gate0"; }));
+    EXPECT_EQ(form.ProjectName->text().toStdString(), folder.PathOf("Hall.QVZ"));
+    EXPECT_EQ(form.Errors->text(), "0");
+    EXPECT_FALSE(form.Button1->isEnabled());
+    EXPECT_NE(held.WorkerThread(), std::this_thread::get_id());
+    const int ticksWhileHeld = ticks;
+    EXPECT_TRUE(SpinUntil([&] { return ticks > ticksWhileHeld + 2; }));
+
+    held.Release();
+    ASSERT_TRUE(SpinUntil([&] { return form.IsFinished(); }));
+    thread.WaitFor();
+    EXPECT_EQ(form.StatusShow->text(), "Done:");
+    EXPECT_EQ(form.Button1->text(), "OK");
+    EXPECT_EQ(form.OffThreadWidgetWrites(), 0);
+    EXPECT_GT(form.GuiThreadWidgetWrites(), 0);
+    EXPECT_EQ(thread.CompiledFile(), folder.PathOf("Hall.pgu"));
+    const std::string file = folder.ReadFile("Hall.pgu");
+    EXPECT_GT(file.size(), static_cast<std::size_t>(kSymbols));
+    EXPECT_EQ(file.back(), '\xFB');
+}
+
+TEST_F(CompileDialogTest, ThreadStartsWhenToldAndEndsWithCompileFinished)
+{
+    AddSignal("Unused");
+    CompileThread thread(true, &progress);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(progress.Events().empty());
+    thread.Start();
+    thread.WaitFor();
+    EXPECT_EQ(progress.Events().back(), "finished");
+    std::vector<TErrors*> records = thread.TakeErrors();
+    EXPECT_EQ(Codes(records), (std::vector<int>{5000, 6000}));
+    for (TErrors* record : records) {
+        delete record;
+    }
+    EXPECT_TRUE(thread.TakeErrors().empty());
+    EXPECT_EQ(thread.CompiledFile(), folder.PathOf("Hall.pgu"));
+}
+
+TEST_F(CompileDialogTest, ThreadFinishesTheDialogAfterAFailedRunToo)
+{
+    Bind(AddLogic(12, "gate")->Inputs[0], "1");  // no record body yet: an internal error
+    CompileThread thread(false, &progress);
+    thread.WaitFor();
+    const std::vector<std::string> events = progress.Events();
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[events.size() - 2], "enable");
+    EXPECT_EQ(events.back(), "finished");
+    EXPECT_EQ(thread.CompiledFile(), "");
+    std::vector<TErrors*> records = thread.TakeErrors();
+    EXPECT_EQ(Codes(records), std::vector<int>{7002});
+    for (TErrors* record : records) {
+        delete record;
+    }
+}
+
+TEST_F(CompileDialogTest, RunHandsTheDiagnosticsAndTheSavedFileOverAfterTheDialog)
+{
+    CProjectMgr_T manager;
+    g_pProMgr = &manager;
+    AddCompilable(3);
+    AddSignal("Unused");
+    std::vector<std::string> compiledFiles;
+    bool enabledWhenClicked = false;
+    std::size_t recordsSeenInDialog = 99;
+
+    TCompileDialogHooks hooks;
+    hooks.RunModal = [&](TCompileForm& form) {
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (form.Button1->isEnabled()) {
+                poll.stop();
+                enabledWhenClicked = form.Button1->text() == "OK";
+                recordsSeenInDialog = manager.m_ErrorList.size();
+                form.Button1->click();
+            }
+        });
+        poll.start(2);
+        return form.exec();
+    };
+    hooks.CompiledFile = [&](const std::string& path) { compiledFiles.push_back(path); };
+
+    const int result = RunCompileDialog(hooks);
+    g_pProMgr = nullptr;
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(enabledWhenClicked);
+    // While the dialog is up the manager's list is not written; the records come after it.
+    EXPECT_EQ(recordsSeenInDialog, 0u);
+    EXPECT_EQ(Codes(manager.m_ErrorList), (std::vector<int>{5000, 6000}));
+    EXPECT_EQ(compiledFiles, std::vector<std::string>{folder.PathOf("Hall.pgu")});
+}
+
+TEST_F(CompileDialogTest, ARunThatSavedNothingLeavesTheCompiledFileAlone)
+{
+    project->SetHost(std::make_unique<TypedHost>(7));
+    AddCompilable(1);
+    std::vector<std::string> compiledFiles;
+    TCompileDialogHooks hooks;
+    hooks.RunModal = [](TCompileForm& form) {
+        SpinUntil([&] { return form.IsFinished(); });
+        return 1;
+    };
+    hooks.CompiledFile = [&](const std::string& path) { compiledFiles.push_back(path); };
+    EXPECT_EQ(RunCompileDialog(hooks), 1);
+    EXPECT_TRUE(compiledFiles.empty());
+}
+
+}  // namespace

@@ -1,0 +1,349 @@
+// The port's messages, drops, deletion and device-inspector rows.
+
+#include "workbench/config/CInterSubObject.h"
+
+#include "platform/ui/InspectorRows.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/TreeNodes.h"
+#include "workbench/config/CHostBase.h"
+#include "workbench/config/CInterObject.h"
+#include "workbench/config/CNetObject.h"
+#include "workbench/config/CProject.h"
+#include "workbench/config/CProjectMgr.h"
+#include "workbench/config/CRIOPort.h"
+#include "workbench/config/CRNetObjectWithSlot.h"
+#include "workbench/config/ConfigStrings.h"
+#include "workbench/config/DeviceStrings.h"
+#include "workbench/config/MainFormModel.h"
+#include "workbench/config/PopupMenuModel.h"
+#include "workbench/symbols/CLogicModule.h"
+
+#include <algorithm>
+
+using platform::ui::InspectorRow;
+
+namespace {
+
+void ShowRow(InspectorRow* row, const std::string& text)
+{
+    if (row != nullptr) {
+        row->SetVisible(true);
+        row->SetValue(text);
+    }
+}
+
+void ShowRow(InspectorRow* row)
+{
+    if (row != nullptr) {
+        row->SetVisible(true);
+    }
+}
+
+void HideRow(InspectorRow* row)
+{
+    if (row != nullptr) {
+        row->SetVisible(false);
+    }
+}
+
+std::string RowText(const InspectorRow* row)
+{
+    return row != nullptr ? row->Value() : std::string();
+}
+
+std::string Trimmed(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) {
+        return std::string();
+    }
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+// The hexadecimal value of the text; -1 when it is not a hexadecimal number.
+int HexValue(const std::string& text)
+{
+    if (text.empty() || text.size() > 4) {
+        return -1;
+    }
+    int value = 0;
+    for (char c : text) {
+        int digit = -1;
+        if (c >= '0' && c <= '9') {
+            digit = c - '0';
+        } else if (c >= 'A' && c <= 'F') {
+            digit = c - 'A' + 10;
+        } else if (c >= 'a' && c <= 'f') {
+            digit = c - 'a' + 10;
+        }
+        if (digit < 0) {
+            return -1;
+        }
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+bool Confirmed(const std::string& text)
+{
+    return platform::ui::ShowMessageBox(text, AppText(kStrConfigurationManager),
+                                        platform::ui::MbYesNo | platform::ui::MbIconQuestion) == platform::ui::IdYes;
+}
+
+// The sub-objects of the port's owner (the network object's, else the card's); null without one.
+const std::vector<std::unique_ptr<CInterSubObject_T>>* OwnerSubObjects(const CInterSubObject_T& port)
+{
+    if (auto* netObject = dynamic_cast<CRNetObjectWithSlot_T*>(port.GetOwnerNetObject())) {
+        return &netObject->GetSubObjects();
+    }
+    if (auto* card = dynamic_cast<CRIOPort_T*>(port.GetOwnerCard())) {
+        return &card->GetSubObjects();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool CSubObjectRelay_T::HandleMessage(ObjectMessage_T& message)
+{
+    switch (message.Msg) {
+    case OM_MOUSEDOWN:
+        return HitTest(message.X, message.Y);
+    case OM_DBLCLICK:
+        if (!HitTest(message.X, message.Y)) {
+            return false;
+        }
+        ShowProperties();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CInterSubCom_T::HandleMessage(ObjectMessage_T& message)
+{
+    if (message.Msg == OM_MOUSEDOWN) {
+        return HitTest(message.X, message.Y);
+    }
+    if (message.Msg != OM_DRAGDROP && message.Msg != OM_DRAGOVER && message.Msg != OM_DBLCLICK) {
+        return false;
+    }
+    if (!HitTest(message.X, message.Y)) {
+        return false;
+    }
+    switch (message.Msg) {
+    case OM_DRAGDROP:
+        DropSymbol(message.Param);
+        break;
+    case OM_DRAGOVER:
+        if (m_Type == 0 || m_Type == 2) {
+            CheckAccept(message);
+        } else if (m_Type == 1 && GetAcceptKind() == message.Data) {
+            message.Data = OM_ACCEPT;
+        }
+        break;
+    default:
+        ShowProperties();
+        break;
+    }
+    return true;
+}
+
+CLogicModule_T* CInterSubCom_T::DropSymbol(int item)
+{
+    CLogicModule_T* symbol = nullptr;
+    if (m_Type == 0 || m_Type == 2) {
+        const bool replacing = !m_Symbols.empty();
+        if (replacing && !Confirmed(AppText(kStrReplace) + m_DeviceName)) {
+            return nullptr;
+        }
+        // The new symbol is made first: a missing definition keeps the old one.
+        symbol = CreateSymbol(std::to_string(item));
+        if (symbol != nullptr && replacing) {
+            RemoveSymbol(0);
+        }
+    } else if (m_Type == 1) {
+        const std::string id = g_pProMgr != nullptr ? g_pProMgr->LookupIRID(std::to_string(item)) : std::string();
+        symbol = CreateSymbol(id);
+    }
+    if (symbol == nullptr) {
+        return nullptr;
+    }
+    AttachPortNode();
+    symbol->AttachToTree(m_pProgramTreeNode, m_pInspectorRow);
+    if (g_pProject != nullptr) {
+        g_pProject->SetModified(true);
+    }
+    return symbol;
+}
+
+void CInterSubCom_T::MenuCommand(const TMenuItem& sender)
+{
+    if (sender.Tag == 0) {
+        ShowProperties();
+        return;
+    }
+    if (sender.Tag != 1 || !Confirmed(AppText(kStrDelete) + m_DeviceName)) {
+        return;
+    }
+    if (m_Type == 1) {
+        const CRHost_T* host = g_pProject != nullptr ? g_pProject->GetHost() : nullptr;
+        if (host != nullptr && host->GetID() == 1) {
+            return;
+        }
+    }
+    RemoveSymbol(0);
+    if (g_pProject != nullptr) {
+        g_pProject->SetModified(true);
+    }
+}
+
+std::vector<std::string> CInterSubCom_T::RFPickItems() const
+{
+    std::vector<std::string> items;
+    for (int value = 0x10; value <= 0xF0; value += 0x10) {
+        items.push_back(HexCaptionNumber(value));
+    }
+    if (const auto* siblings = OwnerSubObjects(*this)) {
+        for (const auto& sibling : *siblings) {
+            const auto* port = dynamic_cast<const CInterSubCom_T*>(sibling.get());
+            if (port == nullptr || port == this || port->GetSymbols().empty()) {
+                continue;
+            }
+            items.erase(std::remove(items.begin(), items.end(), port->GetRF()), items.end());
+        }
+    }
+    return items;
+}
+
+void CInterSubCom_T::ShowProperties()
+{
+    if (m_Symbols.empty()) {
+        if (g_pProject != nullptr) {
+            g_pProject->HidePropertyRows();
+        }
+        return;
+    }
+    if (MainForm == nullptr) {
+        return;
+    }
+    TMainFormModel& form = *MainForm;
+    ShowRow(form.dxName, m_DeviceName);
+    HideRow(form.dxNetObjectTitle);
+    HideRow(form.dxNetID);
+    const bool serial = m_Type == 0 || m_Type == 3;
+    if (serial) {
+        ShowRow(form.dxSerialTitle);
+        ShowRow(form.dxBaud, m_Band);
+        ShowRow(form.dxData, m_Data);
+        ShowRow(form.dxStop, m_Stop);
+        ShowRow(form.dxParit, m_Parity);
+        if (m_Type == 0) {
+            ShowRow(form.dxComm, m_CommStd);
+        } else if (form.dxComm != nullptr) {
+            form.dxComm->SetValue(m_CommStd);
+        }
+        ShowRow(form.dxHandTitle);
+        ShowRow(form.dxHW, m_HW);
+        ShowRow(form.dxSW, m_SW);
+        HideRow(form.dxRF);
+        // The serial settings are editable only for a symbol of type code 1.
+        const bool readOnly = m_Symbols.front()->ID != 1;
+        for (InspectorRow* row : {form.dxData, form.dxParit, form.dxComm, form.dxStop, form.dxBaud, form.dxHW,
+                                  form.dxSW}) {
+            if (row != nullptr) {
+                row->SetReadOnly(readOnly);
+            }
+        }
+        return;
+    }
+    for (InspectorRow* row : {form.dxSerialTitle, form.dxBaud, form.dxData, form.dxStop, form.dxParit, form.dxComm,
+                              form.dxHandTitle, form.dxHW, form.dxSW}) {
+        HideRow(row);
+    }
+    if (m_Type == 1) {
+        HideRow(form.dxPortSet);
+        HideRow(form.dxRF);
+        if (form.dxPort != nullptr) {
+            form.dxPort->SetVisible(false);
+            form.dxPort->SetValue(m_Slot);
+        }
+        return;
+    }
+    if (m_Type != 2) {
+        return;
+    }
+    ShowRow(form.dxPortSet);
+    HideRow(form.dxPort);
+    if (form.dxRF != nullptr) {
+        form.dxRF->SetPickItems(RFPickItems());
+        ShowRow(form.dxRF, m_RF);
+    }
+}
+
+void CInterSubCom_T::ApplyProperties()
+{
+    if (m_Symbols.empty() || MainForm == nullptr) {
+        return;
+    }
+    const TMainFormModel& form = *MainForm;
+    if (m_Type == 0) {
+        m_DeviceName = RowText(form.dxName);
+        m_Band = RowText(form.dxBaud);
+        m_Data = RowText(form.dxData);
+        m_Stop = RowText(form.dxStop);
+        m_Parity = RowText(form.dxParit);
+        m_CommStd = RowText(form.dxComm);
+        m_HW = RowText(form.dxHW);
+        m_SW = RowText(form.dxSW);
+    } else if (m_Type == 2) {
+        m_DeviceName = RowText(form.dxName);
+        MoveToRF(HexValue(Trimmed(RowText(form.dxRF))));
+    }
+    CRHost_T* host = g_pProject != nullptr ? g_pProject->GetHost() : nullptr;
+    if (host != nullptr) {
+        host->Paint();
+    }
+}
+
+bool CInterSubCom_T::MoveToRF(int rf)
+{
+    const auto* siblings = OwnerSubObjects(*this);
+    if (siblings == nullptr || rf < 0 || m_Symbols.empty()) {
+        return false;
+    }
+    const int position = rf / 16 - 1;
+    if (position < 0 || position >= static_cast<int>(siblings->size())) {
+        return false;
+    }
+    // Only an RF port can take the symbol: one moved onto a relay would not be saved.
+    auto* target = dynamic_cast<CInterSubCom_T*>((*siblings)[static_cast<std::size_t>(position)].get());
+    if (target == nullptr || target == this || target->GetType() != 2) {
+        return false;
+    }
+    CLogicModule_T* symbol = m_Symbols.front();
+    m_Symbols.erase(m_Symbols.begin());
+    target->AdoptSymbol(symbol);
+
+    platform::ui::TreeNode* node = m_pProgramTreeNode;
+    if (node != nullptr) {
+        std::string caption = node->Caption();
+        const std::string oldText = "Port-" + m_Slot;
+        const std::size_t at = caption.find(oldText);
+        if (at != std::string::npos) {
+            const int number = rf / 16;
+            caption.replace(at, oldText.size(), "Port-" + std::string(number < 10 ? "0" : "") + std::to_string(number));
+            node->SetCaption(caption);
+        }
+        node->OwnerTree().SortChildren(node->Parent());
+    }
+    target->SetProgramTreeNode(node);
+    target->m_pInspectorRow = m_pInspectorRow;
+    m_pProgramTreeNode = nullptr;
+    m_pInspectorRow = nullptr;
+    if (g_pProject != nullptr) {
+        g_pProject->SetModified(true);
+    }
+    return true;
+}

@@ -1,0 +1,197 @@
+// The project's part of the project file: the "PROJECT" element with the header, the host and the
+// program tree of "Node" groups and placed symbols.
+
+#include "workbench/config/CProject.h"
+
+#include "platform/text/NumberConversion.h"
+#include "platform/ui/InspectorRows.h"
+#include "platform/ui/TreeNodes.h"
+#include "platform/xml/XmlDocument.h"
+#include "workbench/config/CHostBase.h"
+#include "workbench/config/CProgramInspectorMgr.h"
+#include "workbench/config/CProgramTreeMgr.h"
+#include "workbench/config/ConfigStrings.h"
+#include "workbench/config/MainFormModel.h"
+#include "workbench/config/ProjectFileStrings.h"
+#include "workbench/symbols/CLogicModule.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+// The file-type marker of the "File" attribute.
+constexpr const char* kFileMarker = "TALVERON";
+
+// A style attribute: an integer, a missing or malformed one counting as 0.
+bool StyleFlag(const platform::xml::XmlDocument& doc, const char* name)
+{
+    return platform::text::StrToIntDef(doc.GetAttrib(name), 0) != 0;
+}
+
+}  // namespace
+
+unsigned long long CProject_T::NextSerial()
+{
+    static unsigned long long counter = 0;
+    return ++counter;
+}
+
+bool CProject_T::SaveXml(platform::xml::XmlDocument* doc) const
+{
+    if (doc == nullptr) {
+        return false;
+    }
+    doc->SetDocToDeclaration();
+    doc->AddElem("PROJECT");
+    doc->SetAttrib("File", kFileMarker);
+    doc->SetAttrib("ProName", m_FileName);
+    doc->SetAttrib("SysName", Header.SysName);
+    doc->SetAttrib("Dealer", Header.Dealer);
+    doc->SetAttrib("System", Header.System);
+    doc->SetAttrib("LastModifyTime", Header.LastModifyTime);
+    doc->SetAttrib("Compiler", Header.Compiler);
+    doc->SetAttrib("OPS", Header.OPS);
+    doc->SetAttrib("Comment", Header.Comment);
+    doc->SetAttrib("FontName", Font.Name);
+    doc->SetAttrib("FontSize", Font.Size);
+    doc->SetAttrib("isBold", Font.Bold ? 1 : 0);
+    doc->SetAttrib("isItalic", Font.Italic ? 1 : 0);
+    // Last, so that the attributes before it stand as older files have them; readers look it up
+    // by name.
+    doc->SetAttrib("Programmer", Header.Programmer);
+    if (CRHost_T* host = GetHost()) {
+        doc->IntoElem();
+        host->Save(doc);
+        SaveProgramTree(doc, host->GetLogicNode());
+        doc->OutOfElem();
+    }
+    return true;
+}
+
+void CProject_T::SaveProgramTree(platform::xml::XmlDocument* doc, const platform::ui::TreeNode* node) const
+{
+    if (doc == nullptr || node == nullptr) {
+        return;
+    }
+    if (node == GetLogicNode()) {
+        for (int i = 0; i < node->Count(); ++i) {
+            SaveProgramTree(doc, node->Child(i));
+        }
+    } else if (IsGroupNode(node)) {
+        doc->AddElem("Node");
+        doc->SetAttrib("Type", 1);
+        doc->SetAttrib("Caption", node->Caption());
+        doc->IntoElem();
+        for (int i = 0; i < node->Count(); ++i) {
+            SaveProgramTree(doc, node->Child(i));
+        }
+        doc->OutOfElem();
+    } else if (IsSymbolNode(node)) {
+        if (const CLogicModule_T* symbol = node->DataAs<CLogicModule_T>()) {
+            doc->AddElem("Node");
+            doc->SetAttrib("Type", 0);
+            doc->IntoElem();
+            symbol->SaveToProject(*doc);
+            doc->OutOfElem();
+        }
+    }
+}
+
+bool CProject_T::LoadXml(platform::xml::XmlDocument& doc)
+{
+    Header.SysName = doc.GetAttrib("SysName");
+    Header.Dealer = doc.GetAttrib("Dealer");
+    Header.Programmer = doc.GetAttrib("Programmer");
+    Header.System = doc.GetAttrib("System");
+    Header.LastModifyTime = doc.GetAttrib("LastModifyTime");
+    Header.Compiler = doc.GetAttrib("Compiler");
+    Header.OPS = doc.GetAttrib("OPS");
+    Header.Comment = doc.GetAttrib("Comment");
+    Font.Name = doc.GetAttrib("FontName");
+    int size = 0;
+    if (!platform::text::TryStrToInt(doc.GetAttrib("FontSize"), size)) {
+        return false;
+    }
+    Font.Size = size;
+    const bool bold = StyleFlag(doc, "isBold");
+    const bool italic = StyleFlag(doc, "isItalic");
+    if (bold && italic) {
+        Font.Bold = true;
+        Font.Italic = true;
+    } else if (italic) {
+        Font.Bold = false;
+        Font.Italic = true;
+    } else if (bold) {
+        Font.Bold = true;
+        Font.Italic = false;
+    }
+
+    doc.IntoElem();
+    bool loaded = true;
+    if (doc.FindElem("CONTROL")) {
+        AddObject(1, 0);
+        CRHost_T* host = GetHost();
+        loaded = host != nullptr && host->Load(&doc) &&
+                 LoadProgramTree(doc, host->GetLogicNode(), host->GetLogicRow());
+    }
+    doc.OutOfElem();
+    if (!loaded) {
+        return false;
+    }
+    // Symbols whose window was open when the project was saved show it again.
+    for (CLogicModule_T* symbol : LogicModules) {
+        if (symbol != nullptr && symbol->DetailForm != nullptr) {
+            symbol->DetailForm->Show();
+        }
+    }
+    return true;
+}
+
+bool CProject_T::LoadProgramTree(platform::xml::XmlDocument& doc, platform::ui::TreeNode* parentNode,
+                                 platform::ui::InspectorRow* parentRow)
+{
+    while (doc.FindElem("Node")) {
+        int type = 0;
+        if (!platform::text::TryStrToInt(doc.GetAttrib("Type"), type)) {
+            return false;
+        }
+        if (type == 0) {
+            doc.IntoElem();
+            if (doc.FindElem("Moudle")) {
+                // The type code names a definition file: only a number may build that name.
+                int id = 0;
+                const std::string idText = doc.GetAttrib("ID");
+                const std::string typeCode =
+                    platform::text::TryStrToInt(idText, id) && id >= 0 ? std::to_string(id) : std::string();
+                if (CLogicModule_T* symbol = CreateLogicModule(typeCode)) {
+                    if (symbol->LoadFromProject(doc)) {
+                        AddLogicModule(symbol, parentNode, nullptr, parentRow, nullptr);
+                    } else {
+                        // A symbol whose placed state cannot be read is left out whole rather
+                        // than kept half restored.
+                        ShowErrorText(ProjectFileText(kStrLogicFileLoadError));
+                        delete symbol;
+                    }
+                }
+            }
+            doc.OutOfElem();
+        } else {
+            const std::string caption = doc.GetAttrib("Caption");
+            platform::ui::TreeNode* node =
+                g_pProgramTreeMgr != nullptr ? g_pProgramTreeMgr->AddGroupNode(parentNode, caption) : nullptr;
+            platform::ui::InspectorRow* row =
+                g_pProgramInspectorMgr != nullptr ? g_pProgramInspectorMgr->AddCategoryRow(parentRow, caption) : nullptr;
+            if (node != nullptr) {
+                node->SetGroupMarker();
+            }
+            doc.IntoElem();
+            const bool read = LoadProgramTree(doc, node, row);
+            doc.OutOfElem();
+            if (!read) {
+                return false;
+            }
+        }
+    }
+    return true;
+}

@@ -1,0 +1,81 @@
+// How the cards draw themselves in their slots and the network objects in their cells.
+
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Colors.h"
+#include "workbench/config/CProjectMgr.h"
+#include "workbench/config/CRIOPort.h"
+#include "workbench/config/CRNetObjectWithSlot.h"
+#include "workbench/config/CRSlotInterObject.h"
+#include "workbench/config/ImageList.h"
+
+using namespace platform::ui;
+
+namespace {
+
+void FillDeviceRect(Canvas& canvas, const TDeviceRect& rect, WinColor colour)
+{
+    canvas.Brush().color = colour;
+    canvas.Brush().style = BrushStyle::Solid;
+    canvas.FillRect({rect.left, rect.top, rect.right, rect.bottom});
+}
+
+}  // namespace
+
+void CRIOPort_T::Draw(Canvas& canvas)
+{
+    FillDeviceRect(canvas, m_Rect, m_Highlighted ? WinColor{0xFF00FF} : clGradientInactiveCaption);
+    if (m_Selected) {
+        DrawFrame(canvas, m_Rect.left, m_Rect.top, m_Rect.right, m_Rect.bottom, clBtnShadow, clBtnHighlight);
+        canvas.Font().color = clWhite;
+    } else {
+        DrawFrame(canvas, m_Rect.left, m_Rect.top, m_Rect.right, m_Rect.bottom, clBtnHighlight, clBtnShadow);
+        canvas.Font().color = clBlack;
+    }
+    canvas.Brush().style = BrushStyle::Clear;
+    canvas.TextOut(m_Rect.left + 1, m_Rect.top + 1, HexCaptionNumber(m_Slot));
+    const int x = m_Rect.left + (m_Rect.right - m_Rect.left - canvas.TextWidth(m_Caption)) / 2;
+    canvas.TextOut(x, m_Rect.top + 12, m_Caption);
+    canvas.Brush().style = BrushStyle::Solid;
+}
+
+void CRSlotInterObject_T::Draw(Canvas& canvas)
+{
+    FillDeviceRect(canvas, m_Rect, clGradientInactiveCaption);
+    DrawFrame(canvas, m_Rect.left, m_Rect.top, m_Rect.right, m_Rect.bottom, clBtnShadow, clBtnHighlight);
+    canvas.Font().color = clWhite;
+    canvas.Brush().style = BrushStyle::Clear;
+    canvas.TextOut(m_Rect.left + 1, m_Rect.top + 1, HexCaptionNumber(m_Slot));
+    canvas.Brush().style = BrushStyle::Solid;
+    if (m_pInterObject != nullptr) {
+        m_pInterObject->Draw(canvas);
+    }
+}
+
+void CRNetObjectWithSlot_T::Draw(Canvas& canvas)
+{
+    const int l = m_Rect.left;
+    const int t = m_Rect.top;
+    const int r = m_Rect.right;
+    const TImageList* images = g_pProMgr != nullptr ? g_pProMgr->HostImageList() : nullptr;
+    if (images != nullptr) {
+        images->Draw(canvas, l + (r - l - 32) / 2, t, m_ImageID);
+    }
+    const WinColor oldText = canvas.Font().color;
+    canvas.Brush().style = BrushStyle::Solid;
+    if (m_Selected) {
+        canvas.Brush().color = clActiveCaption;
+        canvas.Font().color = clWindow;
+    } else {
+        canvas.Brush().color = clWindow;
+        canvas.Font().color = clBlack;
+    }
+    const std::string netId = HexCaptionNumber(m_NetID);
+    const int netIdWidth = canvas.TextWidth(netId);
+    if (netIdWidth <= r - l) {
+        canvas.TextOut(l + (r - l - netIdWidth) / 2, t + 32, netId);
+    }
+    const int h = canvas.TextHeight("A");
+    const int x = l + (r - l - canvas.TextWidth(m_Caption)) / 2;
+    canvas.TextRect({l, t + 32 + h, r, t + 32 + 2 * h}, x, t + 32 + h, m_Caption);
+    canvas.Font().color = oldText;
+}

@@ -1,0 +1,210 @@
+#include "workbench/config/IRImport.h"
+
+#include "platform/text/NumberConversion.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/xml/XmlDocument.h"
+#include "workbench/config/CProjectMgr.h"
+#include "workbench/config/CTreeMgr.h"
+#include "workbench/config/ConfigStrings.h"
+#include "workbench/config/IRLibFiles.h"
+#include "workbench/config/MainFormModel.h"
+#include "workbench/config/ProgramFolder.h"
+#include "workbench/config/ProjectFileStrings.h"
+#include "workbench/config/SaveReplacing.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// AddIRRecord's answer for a device that is in the library already.
+constexpr int kAlreadyListed = 65000;
+constexpr int kDeviceImage = 14;
+
+bool HasCirExtension(const std::string& name)
+{
+    if (name.size() < 4) {
+        return false;
+    }
+    std::string tail = name.substr(name.size() - 4);
+    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return tail == ".cir";
+}
+
+std::string DevLibPath()
+{
+    return DataFolder() + "DevLib.txt";
+}
+
+}  // namespace
+
+TImportIRForm::TImportIRForm(FolderChooser chooser) : m_Chooser(std::move(chooser)) {}
+
+void TImportIRForm::Button1Click()
+{
+    if (!m_Chooser) {
+        return;
+    }
+    if (std::optional<std::string> folder = m_Chooser(ProjectFileText(kStrSelectDir))) {
+        LblDir = *folder;
+    }
+}
+
+void TImportIRForm::BtnOkClick()
+{
+    ListBox.clear();
+    ImportFolder(LblDir);
+}
+
+void TImportIRForm::ImportFolder(const std::string& folderText)
+{
+    std::error_code error;
+    if (folderText.empty() || !std::filesystem::is_directory(folderText, error)) {
+        return;
+    }
+    const std::string folder = folderText.back() == '/' ? folderText : folderText + "/";
+
+    std::vector<std::string> names;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.empty() || name[0] == '.' || !HasCirExtension(name)) {
+            continue;
+        }
+        std::error_code typeError;
+        if (it->is_directory(typeError)) {
+            continue;
+        }
+        names.push_back(name);
+    }
+    if (names.empty()) {
+        platform::ui::ShowMessageBox(ProjectFileText(kStrNoIRFile), ProjectFileText(kStrConfigure),
+                                     platform::ui::MbOk | platform::ui::MbIconInformation);
+        return;
+    }
+    std::sort(names.begin(), names.end());
+
+    int count = 0;
+    for (const std::string& name : names) {
+        if (ImportFile(folder + name)) {
+            ++count;
+            ListBox.push_back(folder + name);
+        }
+    }
+    if (g_pDevLibTreeMgr != nullptr && MainForm != nullptr) {
+        g_pDevLibTreeMgr->Clear();
+        g_pDevLibTreeMgr->LoadFromFile(DevLibPath(), MainForm->DevLibPageControl);
+    }
+
+    std::string text = ProjectFileText(kStrImportCompleted);
+    const std::size_t mark = text.find("%i");
+    if (mark != std::string::npos) {
+        text.replace(mark, 2, std::to_string(count));
+    }
+    platform::ui::ShowMessageBox(text, ProjectFileText(kStrConfigure),
+                                 platform::ui::MbOk | platform::ui::MbIconInformation);
+}
+
+void TImportIRForm::ReportBadFile(const std::string& path)
+{
+    ShowErrorText(path + " is error!");
+}
+
+bool TImportIRForm::ImportFile(const std::string& path)
+{
+    platform::xml::XmlDocument doc;
+    if (!doc.Load(path) || !doc.FindElem("Module")) {
+        ReportBadFile(path);
+        return false;
+    }
+    const std::string irid = doc.GetAttrib("IRUID");
+    const std::string name = doc.GetAttrib("Caption");
+    // The identifier names the module file: only a plain one may.
+    const std::string modulePath = IRModulePath(irid);
+    if (modulePath.empty()) {
+        ReportBadFile(path);
+        return false;
+    }
+    if (g_pProMgr == nullptr || g_pProMgr->IRLibrary() == nullptr) {
+        // Without an infrared library nothing is imported (and nothing copied).
+        return false;
+    }
+
+    std::error_code error;
+    const bool existed = std::filesystem::exists(modulePath, error);
+    if (!CopyToBackup(path, modulePath)) {
+        ReportBadFile(path);
+        return false;
+    }
+    const int number = g_pProMgr->AddIRRecord(irid);
+    if (number == 0) {
+        // The library could not be written: a module file made just now goes again.
+        if (!existed) {
+            std::filesystem::remove(modulePath, error);
+        }
+        ReportBadFile(path);
+        return false;
+    }
+    const int moduleNumber = number == kAlreadyListed ? g_pProMgr->FindIRRecord(irid) : number;
+    if (number == kAlreadyListed && (moduleNumber == 0 || HasDeviceRecord(moduleNumber))) {
+        return true;
+    }
+    if (!AddDeviceRecord(std::to_string(moduleNumber), name)) {
+        ReportBadFile(path);
+        return false;
+    }
+    return true;
+}
+
+bool TImportIRForm::HasDeviceRecord(int moduleNumber)
+{
+    platform::xml::XmlDocument library;
+    if (!library.Load(DevLibPath()) || !library.FindElem("tree")) {
+        return false;
+    }
+    library.IntoElem();
+    while (library.FindElem("Record")) {
+        if (platform::text::LenientToInt(library.GetAttrib("ParentID")) == kIRDeviceCategory &&
+            platform::text::LenientToInt(library.GetAttrib("ModueID")) == moduleNumber) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TImportIRForm::AddDeviceRecord(const std::string& moduleNumber, const std::string& name)
+{
+    const std::string path = DevLibPath();
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        ShowErrorText(AppText(kStrDeviceLibraryMissing));
+        return true;
+    }
+    platform::xml::XmlDocument library;
+    if (!library.Load(path) || !library.FindElem("tree")) {
+        return false;
+    }
+    library.IntoElem();
+    std::string lastId;
+    while (library.FindElem("Record")) {
+        lastId = library.GetAttrib("ID");
+    }
+    // The last record is current now (none in a library without records: the new one is
+    // appended and numbered 1).
+    const int last = lastId.empty() ? 0 : platform::text::LenientToInt(lastId);
+    if (last < 0 || last >= INT_MAX) {
+        return false;
+    }
+    library.AddElem("Record");
+    library.SetAttrib("ID", last + 1);
+    library.SetAttrib("Name", name);
+    library.SetAttrib("ParentID", kIRDeviceCategory);
+    library.SetAttrib("TypeID", kIRDeviceTypeID);
+    library.SetAttrib("ModueID", moduleNumber);
+    library.SetAttrib("ImageID", kDeviceImage);
+    library.SetAttrib("SelectedImageID", kDeviceImage);
+    library.OutOfElem();
+    return library.Save(path);
+}

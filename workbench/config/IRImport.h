@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The "Import IR" dialog's model: brings the infrared device files (".cir") of a folder into the
+// infrared library "IRLib.txt", the module folder "IRModules/" and the device library
+// "DevLib.txt". The window shows LblDir and ListBox and calls the handlers.
+class TImportIRForm {
+public:
+    // Asks the user for a folder (title string 141); nothing when cancelled.
+    using FolderChooser = std::function<std::optional<std::string>(const std::string& title)>;
+
+    explicit TImportIRForm(FolderChooser chooser = {});
+
+    // The folder picker: a chosen folder goes into LblDir.
+    void Button1Click();
+    // Empties ListBox, then imports the folder in LblDir.
+    void BtnOkClick();
+
+    // Imports every ".cir" file (any letter case) of the folder, sub-folders and names starting
+    // with "." passed over, in name order; lists each imported file in ListBox, rebuilds the device
+    // library and tells how many files were imported (string 128, caption 108). A missing folder
+    // does nothing; a folder without such a file says string 133 and changes nothing.
+    void ImportFolder(const std::string& folder);
+    // Imports one file: its "Module" gives "IRUID" and "Caption"; the file is copied into
+    // "IRModules/IRModule<IRUID>.irc" (a temporary file renamed into place), then the infrared
+    // library gets its record and a new device its device-library record. A device imported
+    // before keeps its records (its device-library record is added when it has none) and its
+    // module file is refreshed. True when the file is in place with both records. A file that
+    // does not load, has no "Module", an IRUID that is not a plain identifier, or a failed copy
+    // or library save shows the path followed by " is error!" and gives false.
+    bool ImportFile(const std::string& path);
+    // Appends the device record ("ID" one past the last record's, "Name", "ParentID" 42,
+    // "TypeID" 5, "ModueID", "ImageID" 14, "SelectedImageID" 14) inside "tree" of the data
+    // folder's "DevLib.txt" and saves it. A missing file shows string 122 and is no failure (the
+    // user has been told and the device can be imported again); a file that does not load, has
+    // no "tree" or cannot be saved gives false and changes nothing.
+    bool AddDeviceRecord(const std::string& moduleNumber, const std::string& name);
+
+    std::string LblDir;
+    std::vector<std::string> ListBox;
+
+private:
+    // Whether "DevLib.txt" holds a device record of the infrared module number.
+    static bool HasDeviceRecord(int moduleNumber);
+    static void ReportBadFile(const std::string& path);
+
+    FolderChooser m_Chooser;
+};

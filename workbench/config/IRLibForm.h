@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::xml {
+class XmlDocument;
+}  // namespace platform::xml
+
+// The infrared library window's model: lists the imported infrared devices of the device library
+// and removes them (device-library record, infrared-library record, module file). It edits copies
+// of "DevLib.txt" and "IRLib.txt" in memory; SaveChanges writes them when the user agrees, and
+// only then are the module files of the removed devices deleted.
+class TIRLibForm {
+public:
+    // One list item: a device-library record.
+    struct TItem {
+        std::string Caption;  // its "Name"
+        int Data = 0;         // its "ID"
+        bool Selected = false;
+    };
+
+    // Loads "IRLib.txt" (string 130 when it does not load: then no device library is made and the
+    // list stays empty) and "DevLib.txt" (string 122 when it does not load).
+    TIRLibForm();
+    TIRLibForm(const TIRLibForm&) = delete;
+    TIRLibForm& operator=(const TIRLibForm&) = delete;
+    ~TIRLibForm();
+
+    // Lists the device-library records of the imported infrared devices (the category the import
+    // writes), in the order of their "ID".
+    void FormCreate();
+    // Removes the selected devices: every device-library record of the item's "ID", then the
+    // infrared record its "ModueID" names; an item whose record named a module leaves the list.
+    void Delete1Click();
+    // The same for every listed item; the items stay listed.
+    void ClearAll1Click();
+    // The Delete key (46) removes the selected devices.
+    void IRListViewKeyDown(int key);
+
+    // After the window, on the user's Yes: saves "DevLib.txt", then "IRLib.txt" (each through a
+    // temporary file); only when both were written are the module files of the removed infrared
+    // records deleted and the project manager's infrared library reloaded. The device library is
+    // rebuilt once its file was written. A failed save shows string 102, deletes no module file
+    // and gives false; so does a window that loaded nothing.
+    bool SaveChanges();
+    // What the main window's command does when the window has closed: when a device was removed,
+    // asks string 142 (caption 104, Yes and No) and on Yes saves (SaveChanges). True when the
+    // libraries were written.
+    bool AskAndSaveChanges();
+
+    bool IsModified() const { return m_bModified; }
+    // The module files that SaveChanges will delete.
+    const std::vector<std::string>& PendingModuleFiles() const { return m_PendingFiles; }
+
+    std::vector<TItem> IRListView;
+
+private:
+    // Removes the item's records; true when a module number was found.
+    bool RemoveDevice(int id);
+
+    std::unique_ptr<platform::xml::XmlDocument> m_pDevLibDoc;
+    std::unique_ptr<platform::xml::XmlDocument> m_pIRLibDoc;
+    bool m_bModified = false;
+    std::vector<std::string> m_PendingFiles;
+};

@@ -1,0 +1,201 @@
+// Importing infrared device files (".cir") into the infrared library, the module folder and the
+// device library.
+
+#include "workbench/config/tests/ConfigTestFixture.h"
+
+#include "tests/support/BytesEqual.h"
+#include "tests/support/GuiApplication.h"
+#include "workbench/config/IRImport.h"
+
+#include <filesystem>
+
+using namespace configtest;
+using platform::ui::IdOk;
+
+namespace {
+
+const std::string kDevLib =
+    "<?xml version=\"1.0\"?>\r\n<tree>\r\n"
+    "<Record ID=\"42\" Name=\"IR Devices\" ParentID=\"0\" TypeID=\"0\" ModueID=\"0\" ImageID=\"1\" "
+    "SelectedImageID=\"1\"/>\r\n"
+    "</tree>\r\n";
+const std::string kIRLib = "<?xml version=\"1.0\"?>\r\n<IR>\r\n<Record ID=\"3\" IRID=\"OLD\"/>\r\n</IR>\r\n";
+const std::string kIRUID = "123456789012345";
+const std::string kTvFile =
+    "<Module IRUID=\"123456789012345\" Caption=\"TV &amp; set\">\r\n<Key Name=\"On\" Data=\"0A0B\"/>\r\n</Module>\r\n";
+
+class IRImportTest : public ConfigTest {
+protected:
+    void SetUp() override
+    {
+        ConfigTest::SetUp();
+        ASSERT_NE(testsupport::EnsureGuiApplication(), nullptr);
+        folder.WriteFile("QuarvDB/DevLib.txt", kDevLib);
+        folder.WriteFile("QuarvDB/SymLibTree.txt", "<?xml version=\"1.0\"?>\r\n<tree/>\r\n");
+        folder.WriteFile("QuarvDB/IRLib.txt", kIRLib);
+        std::filesystem::create_directories(folder.PathOf("IRModules"));
+        ASSERT_TRUE(g_pProMgr->Init());
+    }
+
+    // Runs the dialog's OK on the folder and returns the boxes it showed.
+    std::vector<platform::ui::MessageBoxCall> Import(const std::string& dir, std::initializer_list<int> answers = {IdOk})
+    {
+        testsupport::MessageBoxScript script;
+        script.Answer(answers);
+        form.LblDir = dir;
+        form.BtnOkClick();
+        return script.Calls();
+    }
+
+    static std::string Completed(int count)
+    {
+        return "Import IR Module is completed," + std::to_string(count) + " Number file is Import!";
+    }
+
+    std::string ModuleFile() const { return "IRModules/IRModule" + kIRUID + ".irc"; }
+
+    TImportIRForm form;
+};
+
+TEST_F(IRImportTest, ImportsTheFilesOfAFolderOnceAndARepeatChangesNoLibrary)
+{
+    const std::string tv = folder.WriteFile("in/tv.cir", kTvFile);
+    std::filesystem::create_directories(folder.PathOf("in/old.cir"));
+    folder.WriteFile("in/notes.txt", "not infrared");
+
+    auto calls = Import(folder.PathOf("in"));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].text, Completed(1));
+    EXPECT_EQ(calls[0].caption, "Configure");
+    EXPECT_EQ(calls[0].flags, platform::ui::MbOk | platform::ui::MbIconInformation);
+    EXPECT_EQ(form.ListBox, std::vector<std::string>{tv});
+
+    const std::string irLib = "<?xml version=\"1.0\"?>\r\n<IR>\r\n<Record ID=\"3\" IRID=\"OLD\"/>\r\n"
+                              "<Record ID=\"4\" IRID=\"123456789012345\"/>\r\n</IR>\r\n";
+    const std::string devLib = kDevLib.substr(0, kDevLib.size() - std::string("</tree>\r\n").size()) +
+                               "<Record ID=\"43\" Name=\"TV &amp; set\" ParentID=\"42\" TypeID=\"5\" ModueID=\"4\" "
+                               "ImageID=\"14\" SelectedImageID=\"14\"/>\r\n</tree>\r\n";
+    testsupport::ExpectBytesEqual(irLib, folder.ReadFile("QuarvDB/IRLib.txt"));
+    testsupport::ExpectBytesEqual(devLib, folder.ReadFile("QuarvDB/DevLib.txt"));
+    testsupport::ExpectBytesEqual(kTvFile, folder.ReadFile(ModuleFile()));
+    EXPECT_EQ(g_pProMgr->LookupIRID("4"), kIRUID);
+
+    // Again, from a folder text ending in the separator: counted, module refreshed, no new record.
+    folder.WriteFile(ModuleFile(), "stale");
+    calls = Import(folder.PathOf("in") + "/");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].text, Completed(1));
+    testsupport::ExpectBytesEqual(irLib, folder.ReadFile("QuarvDB/IRLib.txt"));
+    testsupport::ExpectBytesEqual(devLib, folder.ReadFile("QuarvDB/DevLib.txt"));
+    testsupport::ExpectBytesEqual(kTvFile, folder.ReadFile(ModuleFile()));
+}
+
+TEST_F(IRImportTest, FolderWithoutInfraredFilesOrMissingFolder)
+{
+    std::filesystem::create_directories(folder.PathOf("empty/sub.cir"));
+    auto calls = Import(folder.PathOf("empty"));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].text, "Can not Find IR File!");
+    EXPECT_EQ(calls[0].caption, "Configure");
+    EXPECT_TRUE(Import(folder.PathOf("missing"), {}).empty());
+    testsupport::ExpectBytesEqual(kIRLib, folder.ReadFile("QuarvDB/IRLib.txt"));
+    testsupport::ExpectBytesEqual(kDevLib, folder.ReadFile("QuarvDB/DevLib.txt"));
+}
+
+TEST_F(IRImportTest, ExtensionMatchesInAnyCaseAndNewDevicesGetConsecutiveNumbers)
+{
+    folder.WriteFile("in/a.CIR", "<Module IRUID=\"A_1\" Caption=\"A\"/>");
+    folder.WriteFile("in/b.Cir", "<Module IRUID=\"B-2\" Caption=\"B\"/>");
+    const auto calls = Import(folder.PathOf("in"));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].text, Completed(2));
+    const std::string devLib = folder.ReadFile("QuarvDB/DevLib.txt");
+    EXPECT_NE(devLib.find("<Record ID=\"43\" Name=\"A\" ParentID=\"42\" TypeID=\"5\" ModueID=\"4\""), std::string::npos);
+    EXPECT_NE(devLib.find("<Record ID=\"44\" Name=\"B\" ParentID=\"42\" TypeID=\"5\" ModueID=\"5\""), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(folder.PathOf("IRModules/IRModuleA_1.irc")));
+    EXPECT_TRUE(std::filesystem::exists(folder.PathOf("IRModules/IRModuleB-2.irc")));
+}
+
+TEST_F(IRImportTest, BadFilesAreReportedSkippedAndNotCounted)
+{
+    const struct {
+        const char* name;
+        const char* content;
+    } cases[] = {
+        {"broken.cir", "<Module IRUID=\"X\""},
+        {"nomodule.cir", "<Other IRUID=\"X\"/>"},
+        {"path.cir", "<Module IRUID=\"../../QuarvDB/evil\" Caption=\"E\"/>"},
+        {"blank.cir", "<Module IRUID=\"\" Caption=\"E\"/>"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = folder.WriteFile(std::string("bad/") + c.name, c.content);
+        const auto calls = Import(folder.PathOf("bad"), {IdOk, IdOk});
+        ASSERT_EQ(calls.size(), 2u) << c.name;
+        EXPECT_EQ(calls[0].text, path + " is error!");
+        EXPECT_EQ(calls[0].caption, "error");
+        EXPECT_EQ(calls[1].text, Completed(0));
+        EXPECT_TRUE(form.ListBox.empty());
+        std::filesystem::remove(path);
+    }
+    testsupport::ExpectBytesEqual(kIRLib, folder.ReadFile("QuarvDB/IRLib.txt"));
+    testsupport::ExpectBytesEqual(kDevLib, folder.ReadFile("QuarvDB/DevLib.txt"));
+    EXPECT_FALSE(std::filesystem::exists(folder.PathOf("QuarvDB/evil.irc")));
+}
+
+TEST_F(IRImportTest, FailedCopyAddsNoRecord)
+{
+    std::filesystem::remove_all(folder.PathOf("IRModules"));
+    const std::string tv = folder.WriteFile("in/tv.cir", kTvFile);
+    const auto calls = Import(folder.PathOf("in"), {IdOk, IdOk});
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].text, tv + " is error!");
+    EXPECT_EQ(calls[1].text, Completed(0));
+    testsupport::ExpectBytesEqual(kIRLib, folder.ReadFile("QuarvDB/IRLib.txt"));
+    testsupport::ExpectBytesEqual(kDevLib, folder.ReadFile("QuarvDB/DevLib.txt"));
+}
+
+TEST_F(IRImportTest, RepeatImportGivesBackAMissingDeviceRecord)
+{
+    // The infrared record exists (an earlier import whose device record was lost).
+    folder.WriteFile("QuarvDB/IRLib.txt", "<?xml version=\"1.0\"?>\r\n<IR>\r\n<Record ID=\"7\" IRID=\"" + kIRUID +
+                                              "\"/>\r\n</IR>\r\n");
+    g_pProMgr->ReloadIRLibrary(folder.PathOf("QuarvDB/IRLib.txt"));
+    folder.WriteFile("in/tv.cir", kTvFile);
+    Import(folder.PathOf("in"));
+    const std::string once = folder.ReadFile("QuarvDB/DevLib.txt");
+    EXPECT_NE(once.find("<Record ID=\"43\" Name=\"TV &amp; set\" ParentID=\"42\" TypeID=\"5\" ModueID=\"7\""),
+              std::string::npos)
+        << once;
+    Import(folder.PathOf("in"));
+    EXPECT_EQ(folder.ReadFile("QuarvDB/DevLib.txt"), once);
+}
+
+TEST_F(IRImportTest, MissingDeviceLibraryIsReportedAndTheDeviceStillCounts)
+{
+    std::filesystem::remove(folder.PathOf("QuarvDB/DevLib.txt"));
+    folder.WriteFile("in/tv.cir", kTvFile);
+    // Rebuilding the device library reports its missing file as well.
+    const auto calls = Import(folder.PathOf("in"), {IdOk, IdOk, IdOk});
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].text, "Device Library  Not Exist!");
+    EXPECT_EQ(calls[2].text, Completed(1));
+    EXPECT_EQ(g_pProMgr->LookupIRID("4"), kIRUID);
+}
+
+TEST_F(IRImportTest, FolderButtonPutsTheChosenFolderInTheEdit)
+{
+    std::string title;
+    TImportIRForm picker([&](const std::string& t) -> std::optional<std::string> {
+        title = t;
+        return std::string("/some/dir");
+    });
+    picker.Button1Click();
+    EXPECT_EQ(title, "Select Dir\xEF\xBC\x9A");
+    EXPECT_EQ(picker.LblDir, "/some/dir");
+    TImportIRForm cancelled([](const std::string&) { return std::optional<std::string>(); });
+    cancelled.LblDir = "kept";
+    cancelled.Button1Click();
+    EXPECT_EQ(cancelled.LblDir, "kept");
+}
+
+}  // namespace

@@ -1,0 +1,337 @@
+// The project file: the exact bytes of the "PROJECT" element, opening and saving whole projects
+// with a host, cards, network objects and a program, and what an open does with files it cannot
+// read.
+
+#include "workbench/config/tests/DeviceTestFixture.h"
+
+#include "platform/ui/InspectorRows.h"
+#include "tests/support/BytesEqual.h"
+#include "workbench/config/CProgramInspectorMgr.h"
+#include "workbench/config/CProgramTreeMgr.h"
+#include "workbench/config/ProjectFileStrings.h"
+#include "workbench/symbols/CIO.h"
+#include "workbench/symbols/CLogicModule.h"
+#include "workbench/symbols/CSignal.h"
+
+#include <algorithm>
+#include <filesystem>
+
+using namespace devicetest;
+using platform::ui::IdOk;
+using platform::ui::TreeNode;
+
+namespace {
+
+constexpr const char* kGate =
+    "<?xml version=\"1.0\"?>\r\n<Module ID=\"12\" Caption=\"AND\">\r\n<IOS>\r\n"
+    "<Inputs>\r\n<IO StartPos=\"0\" BaseStr=\"In\" SignalType=\"0\"/>\r\n</Inputs>\r\n"
+    "<Outputs>\r\n<IO StartPos=\"0\" BaseStr=\"Out\" SignalType=\"0\"/>\r\n</Outputs>\r\n"
+    "</IOS>\r\n</Module>\r\n";
+
+// The header of the example, with the Programmer attribute last.
+const std::string kHeaderOnly =
+    "<?xml version=\"1.0\"?>\r\n"
+    "<PROJECT File=\"TALVERON\" ProName=\"/p/plant.QVZ\" SysName=\"A&amp;B &quot;x&quot;\" Dealer=\"&lt;D&gt;\" "
+    "System=\"\" LastModifyTime=\"\" Compiler=\"\" OPS=\"\" Comment=\"it&apos;s\r\ntwo\" FontName=\"Sans\" "
+    "FontSize=\"12\" isBold=\"1\" isItalic=\"0\" Programmer=\"\"/>\r\n";
+
+// A card with its relay and a network object, as the host writes them.
+const char* const kDevices =
+    "<Object ID=\"0\" DeviceName=\"Card\" type=\"1\" slot=\"1\" ImageID=\"3\" HasForm=\"1\" PortCout=\"4\" "
+    "TreeImageID=\"5\"/>\r\n"
+    "<NetObject ID=\"3\" DeviceName=\"Keypad\" AcceptStr=\"04001\" ImageID=\"1\" PortCout=\"2\" NetID=\"4\" "
+    "HasForm=\"1\" TreeImageID=\"7\"/>\r\n";
+
+class ProjectFileTest : public DeviceTest {
+protected:
+    void SetUp() override
+    {
+        DeviceTest::SetUp();
+        // The real file manager in place of the fake one.
+        delete g_pFileMgr;
+        files = nullptr;
+        g_pFileMgr = new CFileMgr_T;
+        folder.WriteFile("LogicModules/Logic312.CMX", kGate);
+    }
+
+    std::string SaveTo(const std::string& relative)
+    {
+        const std::string path = folder.PathOf(relative);
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        EXPECT_TRUE(g_pFileMgr->SaveProjectFile(path));
+        return folder.ReadFile(relative);
+    }
+
+    // A project file whose "PROJECT" element has these attributes and children.
+    std::string WriteProject(const std::string& relative, const std::string& attributes,
+                             const std::string& children = std::string())
+    {
+        const std::string head = "<?xml version=\"1.0\"?>\r\n<PROJECT File=\"TALVERON\" " + attributes;
+        return folder.WriteFile(relative, children.empty() ? head + "/>\r\n"
+                                                            : head + ">\r\n" + children + "</PROJECT>\r\n");
+    }
+
+    // A program node holding one gate "Moudle" with these attributes.
+    static std::string GateNode(const std::string& moudleAttributes)
+    {
+        return "<Node Type=\"0\">\r\n<Moudle ID=\"12\" " + moudleAttributes + "/>\r\n</Node>\r\n";
+    }
+
+    static std::vector<std::string> Texts(const std::vector<platform::ui::MessageBoxCall>& calls)
+    {
+        std::vector<std::string> texts;
+        for (const auto& call : calls) {
+            texts.push_back(call.text);
+        }
+        return texts;
+    }
+
+    CLogicModule_T* AddGate(const std::string& name, TreeNode* parent, platform::ui::InspectorRow* row)
+    {
+        CLogicModule_T* gate = g_pProject->CreateLogicModule("12");
+        gate->Name = name;
+        g_pProject->AddLogicModule(gate, parent, nullptr, row, nullptr);
+        return gate;
+    }
+};
+
+TEST_F(ProjectFileTest, ProjectWithoutHostIsWrittenExactlyAndReopensFromItsOwnPath)
+{
+    g_pProject->SetFileName("/p/plant.QVZ");
+    g_pProject->Header.SysName = "A&B \"x\"";
+    g_pProject->Header.Dealer = "<D>";
+    g_pProject->Header.Comment = "it's\r\ntwo";
+    g_pProject->Font = TProjectFont{"Sans", 12, true, false};
+    testsupport::ExpectBytesEqual(kHeaderOnly, SaveTo("a/plant.QVZ"));
+
+    const std::string other = folder.WriteFile("b/copy.QVZ", kHeaderOnly);
+    ASSERT_TRUE(g_pFileMgr->OpenProjectFile(other));
+    ASSERT_NE(g_pProject, nullptr);
+    EXPECT_EQ(g_pProject->GetFileName(), other);
+    EXPECT_FALSE(g_pProject->IsModified());
+    EXPECT_EQ(g_pProject->GetHost(), nullptr);
+    EXPECT_TRUE(g_pProject->LogicModules.empty());
+    EXPECT_EQ(g_pProject->Header.SysName, "A&B \"x\"");
+    EXPECT_EQ(g_pProject->Header.Dealer, "<D>");
+    EXPECT_EQ(g_pProject->Header.Comment, "it's\r\ntwo");
+    EXPECT_EQ(g_pProject->Font.Name, "Sans");
+    EXPECT_EQ(g_pProject->Font.Size, 12);
+    EXPECT_TRUE(g_pProject->Font.Bold);
+    EXPECT_FALSE(g_pProject->Font.Italic);
+    EXPECT_FALSE(g_pOptionMgr->IsLoading());
+}
+
+TEST_F(ProjectFileTest, ProgrammerIsSavedAndReadAndOlderFilesReadItEmpty)
+{
+    g_pProject->Header.Programmer = "Jo & Co";
+    const std::string saved = SaveTo("a/p.QVZ");
+    EXPECT_NE(saved.find(" isItalic=\"0\" Programmer=\"Jo &amp; Co\"/>\r\n"), std::string::npos) << saved;
+    ASSERT_TRUE(g_pFileMgr->OpenProjectFile(folder.PathOf("a/p.QVZ")));
+    EXPECT_EQ(g_pProject->GetProgrammer(), "Jo & Co");
+
+    ASSERT_TRUE(g_pFileMgr->OpenProjectFile(WriteProject("old.QVZ", "FontSize=\"9\"")));
+    EXPECT_EQ(g_pProject->GetProgrammer(), "");
+}
+
+TEST_F(ProjectFileTest, FontStyleFollowsTheStyleRule)
+{
+    const struct {
+        const char* attributes;
+        bool bold;
+        bool italic;
+    } cases[] = {
+        {"isBold=\"1\" isItalic=\"1\"", true, true},
+        {"isBold=\"0\" isItalic=\"2\"", false, true},
+        {"isBold=\"1\" isItalic=\"x\"", true, false},
+        {"isBold=\"0\" isItalic=\"0\"", false, false},
+        {"", false, false},
+    };
+    for (const auto& c : cases) {
+        const std::string path = WriteProject("f.QVZ", std::string("FontSize=\"8\" ") + c.attributes);
+        ASSERT_TRUE(g_pFileMgr->OpenProjectFile(path)) << c.attributes;
+        EXPECT_EQ(g_pProject->Font.Bold, c.bold) << c.attributes;
+        EXPECT_EQ(g_pProject->Font.Italic, c.italic) << c.attributes;
+        EXPECT_EQ(g_pProject->Font.Size, 8);
+    }
+}
+
+TEST_F(ProjectFileTest, FileThatIsNoProjectFileIsRefusedAndTheOpenProjectStays)
+{
+    const char* const contents[] = {
+        "not xml at all <",
+        "<?xml version=\"1.0\"?>\r\n<CONTROL File=\"TALVERON\"/>\r\n",
+        "<?xml version=\"1.0\"?>\r\n<PROJECT File=\"talveron\" FontSize=\"9\"/>\r\n",
+        "<?xml version=\"1.0\"?>\r\n<PROJECT FontSize=\"9\"/>\r\n",
+    };
+    g_pProject->SetFileName(folder.PathOf("open.QVZ"));
+    g_pProject->Header.SysName = "Open";
+    CProject_T* const open = g_pProject;
+    for (const char* content : contents) {
+        const std::string path = folder.WriteFile("bad.QVZ", content);
+        testsupport::MessageBoxScript script;
+        script.Answer(IdOk);
+        EXPECT_FALSE(g_pProMgr->OpenProject(path)) << content;
+        EXPECT_EQ(g_pProject, open) << content;
+        EXPECT_EQ(g_pProject->Header.SysName, "Open");
+        ASSERT_EQ(script.Calls().size(), 1u);
+        EXPECT_EQ(script.Calls()[0].text, "File type is Error");
+        EXPECT_EQ(script.Calls()[0].caption, "error");
+        EXPECT_EQ(script.Calls()[0].flags, platform::ui::MbOk | platform::ui::MbIconError);
+        EXPECT_FALSE(g_pOptionMgr->IsLoading());
+    }
+}
+
+TEST_F(ProjectFileTest, NonNumericFontSizeOrNodeTypeFailsTheOpenAndLeavesNoProject)
+{
+    WritePicture("host.bmp", 600, 150);
+    const std::string host = HostElement(kHostAttributes);
+    const struct {
+        const char* name;
+        std::string attributes;
+        std::string children;
+    } cases[] = {
+        {"font size", "FontSize=\"big\"", ""},
+        {"missing font size", "SysName=\"s\"", ""},
+        {"node type", "FontSize=\"9\"", host + GateNode("IsComment=\"0\" Visible=\"0\"") + "<Node Type=\"g\"/>\r\n"},
+        {"nested node type", "FontSize=\"9\"", host + "<Node Type=\"1\" Caption=\"G\">\r\n<Node/>\r\n</Node>\r\n"},
+    };
+    for (const auto& c : cases) {
+        g_pProject = g_pProject != nullptr ? g_pProject : new CProject_T;
+        const std::string path = WriteProject("broken.QVZ", c.attributes, c.children);
+        testsupport::MessageBoxScript script;
+        script.Answer(IdOk);
+        EXPECT_FALSE(g_pProMgr->OpenProject(path)) << c.name;
+        EXPECT_EQ(g_pProject, nullptr) << c.name;
+        EXPECT_EQ(Texts(script.Calls()), std::vector<std::string>{"File Open Error"}) << c.name;
+        EXPECT_FALSE(g_pOptionMgr->IsLoading());
+    }
+}
+
+TEST_F(ProjectFileTest, MissingHostPictureGivesTwoMessagesAndNoProject)
+{
+    const std::string path = WriteProject("nopic.QVZ", "FontSize=\"9\"", HostElement(kHostAttributes));
+    boxes.Answer({IdOk, IdOk});
+    EXPECT_FALSE(g_pProMgr->OpenProject(path));
+    EXPECT_EQ(g_pProject, nullptr);
+    EXPECT_EQ(Texts(boxes.Calls()), (std::vector<std::string>{"Resource not exist!", "File Open Error"}));
+}
+
+TEST_F(ProjectFileTest, SymbolsThatCannotBeMadeOrReadAreLeftOutAndTheRestLoads)
+{
+    WritePicture("host.bmp", 600, 150);
+    const std::string children = HostElement(kHostAttributes) +
+                                 "<Node Type=\"0\">\r\n<Moudle ID=\"77\" IsComment=\"0\" Visible=\"0\"/>\r\n</Node>\r\n" +
+                                 "<Node Type=\"0\">\r\n<Moudle ID=\"../12\" IsComment=\"0\" Visible=\"0\"/>\r\n</Node>\r\n" +
+                                 GateNode("IsComment=\"yes\" Name=\"bad\" Visible=\"0\"") +
+                                 GateNode("IsComment=\"0\" Name=\"good\" Visible=\"0\"") +
+                                 GateNode("IsComment=\"0\" Name=\"badwin\" Visible=\"?\"");
+    const std::string path = WriteProject("partial.QVZ", "FontSize=\"9\"", children);
+    boxes.Answer({IdOk, IdOk, IdOk, IdOk});
+    ASSERT_TRUE(g_pProMgr->OpenProject(path));
+    EXPECT_EQ(Texts(boxes.Calls()),
+              (std::vector<std::string>{"Logic Module File  Not Exist!", "Logic Module File  Not Exist!",
+                                        "Logic File Load Error!", "Logic File Load Error!"}));
+    ASSERT_EQ(g_pProject->LogicModules.size(), 1u);
+    EXPECT_EQ(g_pProject->LogicModules[0]->Name, "good");
+    ASSERT_EQ(g_pProject->GetLogicNode()->Count(), 1);
+    EXPECT_FALSE(g_pProject->IsModified());
+}
+
+TEST_F(ProjectFileTest, ProjectWithHostDevicesAndProgramRoundTripsByteForByte)
+{
+    LoadHost(kDevices);
+    g_pProject->SetFileName(folder.PathOf("plant.QVZ"));
+    TreeNode* logic = g_pProject->GetLogicNode();
+    platform::ui::InspectorRow* logicRow = g_pProject->GetLogicRow();
+    CLogicModule_T* first = AddGate("first", nullptr, nullptr);
+    TreeNode* group = g_pProgramTreeMgr->AddGroupNode(logic, "2:Group");
+    group->SetGroupMarker();
+    platform::ui::InspectorRow* groupRow = g_pProgramInspectorMgr->AddCategoryRow(logicRow, "2:Group");
+    CLogicModule_T* inner = AddGate("inner", group, groupRow);
+    TreeNode* empty = g_pProgramTreeMgr->AddGroupNode(group, "2.2:Empty");
+    empty->SetGroupMarker();
+    g_pProgramInspectorMgr->AddCategoryRow(groupRow, "2.2:Empty");
+    ASSERT_EQ(first->ConnectSignal(first->Outputs[0], "x"), 0);
+    ASSERT_EQ(inner->ConnectSignal(inner->Inputs[0], "x"), 0);
+    ASSERT_EQ(inner->ConnectSignal(inner->Outputs[0], "y"), 0);
+    inner->Outputs[0]->SetCommentOut(true);
+
+    const std::string saved = SaveTo("plant.QVZ");
+    EXPECT_NE(saved.find("<CONTROL ID=\"0\""), std::string::npos);
+    EXPECT_NE(saved.find("<Node Type=\"1\" Caption=\"2:Group\">\r\n<Node Type=\"0\">\r\n<Moudle ID=\"12\""),
+              std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find("<Node Type=\"1\" Caption=\"2.2:Empty\"/>\r\n</Node>\r\n</PROJECT>\r\n"), std::string::npos)
+        << saved;
+
+    ASSERT_TRUE(g_pFileMgr->OpenProjectFile(folder.PathOf("plant.QVZ")));
+    testsupport::ExpectBytesEqual(saved, SaveTo("again.QVZ"));
+
+    // The program tree: the host's nodes, then the signals.
+    const auto& tree = Form().ProViewTree;
+    std::vector<std::string> top;
+    for (int i = 0; i < tree.TopLevelCount(); ++i) {
+        top.push_back(tree.TopLevel(i)->Caption());
+    }
+    ASSERT_GE(top.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(top.end() - 3, top.end()),
+              (std::vector<std::string>{"NetWork Modules", "Logic", "Signal List"}));
+    ASSERT_NE(g_pProject->GetHost(), nullptr);
+    EXPECT_EQ(g_pProject->GetHost()->SlotObjects().size(), 1u);
+    EXPECT_EQ(g_pProject->GetHost()->NetObjects().size(), 1u);
+
+    // The symbols came back in their groups with their bindings; the commented output is bound
+    // but drives nothing.
+    logic = g_pProject->GetLogicNode();
+    ASSERT_EQ(logic->Count(), 2);
+    EXPECT_TRUE(IsGroupNode(logic->Child(1)));
+    EXPECT_EQ(logic->Child(1)->Caption(), "2:Group");
+    ASSERT_EQ(g_pProject->LogicModules.size(), 2u);
+    CLogicModule_T* loadedInner = logic->Child(1)->Child(0)->DataAs<CLogicModule_T>();
+    ASSERT_NE(loadedInner, nullptr);
+    EXPECT_EQ(loadedInner->Name, "inner");
+    CIO_T* out = loadedInner->Outputs[0];
+    ASSERT_NE(out->Signal, nullptr);
+    EXPECT_TRUE(out->IsComment);
+    EXPECT_EQ(out->GetCaption(), "//Out::y");
+    EXPECT_TRUE(std::find(out->Signal->Drivers.begin(), out->Signal->Drivers.end(), out) == out->Signal->Drivers.end());
+    CSignal_T* x = g_pProject->FindSignal("x");
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->Drivers.size(), 1u);
+    EXPECT_EQ(x->Targets.size(), 1u);
+    EXPECT_FALSE(g_pProject->IsModified());
+}
+
+TEST_F(ProjectFileTest, AnyNonZeroNodeTypeIsAGroup)
+{
+    WritePicture("host.bmp", 600, 150);
+    const std::string children = HostElement(kHostAttributes) + "<Node Type=\"2\" Caption=\"1:Odd\">\r\n" +
+                                 GateNode("IsComment=\"0\" Name=\"in\" Visible=\"0\"") + "</Node>\r\n";
+    ASSERT_TRUE(g_pFileMgr->OpenProjectFile(WriteProject("groups.QVZ", "FontSize=\"9\"", children)));
+    TreeNode* logic = g_pProject->GetLogicNode();
+    ASSERT_EQ(logic->Count(), 1);
+    TreeNode* group = logic->Child(0);
+    EXPECT_TRUE(IsGroupNode(group));
+    EXPECT_EQ(group->Caption(), "1:Odd");
+    ASSERT_EQ(group->Count(), 1);
+    ASSERT_NE(group->Child(0)->DataAs<CLogicModule_T>(), nullptr);
+    EXPECT_EQ(group->Child(0)->DataAs<CLogicModule_T>()->Name, "in");
+    // It is written back as a group of type 1.
+    EXPECT_NE(SaveTo("groups2.QVZ").find("<Node Type=\"1\" Caption=\"1:Odd\">\r\n<Node Type=\"0\">"), std::string::npos);
+}
+
+TEST_F(ProjectFileTest, SaveWithBackupKeepsThePreviousBytesBesideTheProject)
+{
+    ASSERT_EQ(g_pOptionMgr->GetBackup(), 1);
+    ASSERT_EQ(g_pOptionMgr->GetBackupFolder(), "");
+    const std::string path = folder.WriteFile("work/x.QVZ", "previous bytes");
+    g_pProject->SetFileName(path);
+    g_pProject->Header.SysName = "new";
+    g_pProject->SetModified(true);
+    ASSERT_TRUE(g_pProMgr->Save());
+    EXPECT_EQ(folder.ReadFile("work/x.BAK"), "previous bytes");
+    EXPECT_NE(folder.ReadFile("work/x.QVZ").find("SysName=\"new\""), std::string::npos);
+    EXPECT_FALSE(g_pProject->IsModified());
+}
+
+}  // namespace

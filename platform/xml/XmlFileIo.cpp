@@ -31,14 +31,29 @@ bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& byte
     if (!file.open(QIODevice::ReadOnly)) {
         return false;
     }
-    // Read one byte more than allowed so that a file growing past the reported size
-    // is still caught.
-    const QByteArray content = file.read(static_cast<qint64>(limit) + 1);
-    if (file.error() != QFileDevice::NoError || static_cast<std::size_t>(content.size()) > limit) {
+    const qint64 size = file.size();
+    if (size < 0 || static_cast<std::size_t>(size) > limit) {
         return false;
     }
-    bytes.assign(content.constData(), static_cast<std::size_t>(content.size()));
-    return true;
+    // Read in pieces up to one byte past the limit, so that a file growing past its
+    // reported size is still caught, without reserving the whole limit for every file.
+    bytes.clear();
+    bytes.reserve(static_cast<std::size_t>(size));
+    char chunk[65536];
+    for (;;) {
+        const qint64 got = file.read(chunk, sizeof chunk);
+        if (got < 0) {
+            return false;
+        }
+        if (got == 0) {
+            break;
+        }
+        bytes.append(chunk, static_cast<std::size_t>(got));
+        if (bytes.size() > limit) {
+            return false;
+        }
+    }
+    return file.error() == QFileDevice::NoError;
 }
 
 bool WriteFileReplacing(const std::string& path, std::string_view bytes)

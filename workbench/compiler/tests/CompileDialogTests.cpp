@@ -53,11 +53,16 @@ protected:
         project->SetHost(std::make_unique<TypedHost>(1));
     }
 
-    // n program symbols with a record byte and no body, each tied to the constant "1".
+    // n program symbols with a record byte and no body, each tied to the constant "1". The first is
+    // read from its definition, the others are copies of it (bound to the same signal).
     void AddCompilable(int n)
     {
-        for (int i = 0; i < n; ++i) {
-            Bind(AddLogic(3, "gate" + std::to_string(i))->Inputs[0], "1");
+        CLogicModule_T* first = AddLogic(3, "gate0");
+        Bind(first->Inputs[0], "1");
+        for (int i = 1; i < n; ++i) {
+            auto* copy = new CLogicModule_T(*first);
+            copy->Name = "gate" + std::to_string(i);
+            project->LogicModules.push_back(copy);
         }
     }
 };

@@ -1,6 +1,8 @@
 // Quendral: makes the one project manager and lets it start the workbench; the event loop runs
 // until the main window closes.
 
+#include "workbench/compiler/CompileCommand.h"
+#include "workbench/compiler/ErrorsU.h"
 #include "workbench/config/CProjectMgr.h"
 #include "workbench/ui/MainForm.h"
 #include "workbench/ui/WorldViewForm.h"
@@ -45,6 +47,14 @@ int main(int argc, char** argv)
         }
         g_pProMgr->SetMainWindowMaker([&mainForm] {
             mainForm = std::make_unique<TMainForm>();
+            // Compile runs the compiler behind its modal dialog; the result list shows its texts.
+            TMainForm* form = mainForm.get();
+            form->SetCompileDialog([form] {
+                TCompileDialogHooks hooks;
+                hooks.CompiledFile = [form](const std::string& path) { form->m_CompiledFile = path; };
+                return RunCompileDialog(hooks);
+            });
+            form->SetCompileLineFormatter([](const TErrors& record) { return FormatText(record); });
             auto* overview = new TWorldViewForm(*mainForm);
             // The whole screen also where no window manager maximises the window.
             if (const QScreen* screen = QGuiApplication::primaryScreen()) {

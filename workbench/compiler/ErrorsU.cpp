@@ -36,7 +36,7 @@ std::string_view SeverityPrefix(int code)
 
 CIO_T* ErrorIO(const TErrors& record)
 {
-    return static_cast<CIO_T*>(record.Object);
+    return record.IO;
 }
 
 std::string FormatPattern(std::string_view pattern, const std::vector<std::string>& arguments)

@@ -6,5 +6,5 @@ void TErrors::Set(int code, CLogicModule_T* module, CSignal_T* signal, int posit
     Module = module;
     Signal = signal;
     Position = position;
-    Object = nullptr;
+    IO = nullptr;
 }

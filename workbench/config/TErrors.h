@@ -2,6 +2,8 @@
 
 #include "workbench/symbols/SymbolLists.h"
 
+class CIO_T;
+
 // One compile diagnostic: Code is the string-table number of its message (5000-5999 hint,
 // 6000-6999 warning, 7000-7999 error), with the symbol, signal and position it concerns. The
 // project manager's error list owns the records.
@@ -12,12 +14,12 @@ public:
     TErrors& operator=(const TErrors&) = delete;
     virtual ~TErrors() = default;
 
-    // Stores the four values and empties Object.
+    // Stores the four values and empties IO.
     void Set(int code, CLogicModule_T* module, CSignal_T* signal, int position);
 
     int Code = -1;
     int Position = -1;  // -1 when none
     CLogicModule_T* Module = nullptr;
     CSignal_T* Signal = nullptr;
-    void* Object = nullptr;  // a third object; the compiler leaves it empty
+    CIO_T* IO = nullptr;  // the input or output slot concerned; the compiler leaves it empty
 };

@@ -2,6 +2,8 @@
 
 #include "workbench/ui/MainForm.h"
 
+#include "workbench/compiler/ErrorsU.h"
+
 #include "platform/ui/InspectorView.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/TreeViewModel.h"
@@ -79,7 +81,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(QString::fromUtf8(kNoNameCaption));
 
     m_ModalRunner = [](QDialog& dialog) { return dialog.exec(); };
-    m_CompileLineFormatter = FormatCompileLine;
+    m_CompileLineFormatter = FormatText;
     m_ProgramStarter = StartDetachedProgram;
     m_HostIdReader = [](const CRHost_T& host) { return std::optional<int>(host.GetID()); };
 
@@ -335,7 +337,7 @@ void TMainForm::SetCompileDialog(std::function<int()> dialog)
 
 void TMainForm::SetCompileLineFormatter(TCompileLineFormatter formatter)
 {
-    m_CompileLineFormatter = formatter ? std::move(formatter) : TCompileLineFormatter(FormatCompileLine);
+    m_CompileLineFormatter = formatter ? std::move(formatter) : TCompileLineFormatter(FormatText);
 }
 
 void TMainForm::SetProgramStarter(TProgramStarter starter)

@@ -2,7 +2,6 @@
 // until the main window closes.
 
 #include "workbench/compiler/CompileCommand.h"
-#include "workbench/compiler/ErrorsU.h"
 #include "workbench/config/CProjectMgr.h"
 #include "workbench/ui/MainForm.h"
 #include "workbench/ui/WorldViewForm.h"
@@ -54,7 +53,6 @@ int main(int argc, char** argv)
                 hooks.CompiledFile = [form](const std::string& path) { form->m_CompiledFile = path; };
                 return RunCompileDialog(hooks);
             });
-            form->SetCompileLineFormatter([](const TErrors& record) { return FormatText(record); });
             auto* overview = new TWorldViewForm(*mainForm);
             // The whole screen also where no window manager maximises the window.
             if (const QScreen* screen = QGuiApplication::primaryScreen()) {

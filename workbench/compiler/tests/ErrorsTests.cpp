@@ -12,7 +12,7 @@ protected:
     {
         TErrors record;
         record.Set(code, module, signal, position);
-        record.Object = io;
+        record.IO = io;
         return FormatText(record);
     }
 };

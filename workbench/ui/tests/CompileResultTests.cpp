@@ -2,12 +2,14 @@
 // the menu, and the double click on a line.
 
 #include "UiTestFixture.h"
+#include "workbench/compiler/ErrorsU.h"
 
 #include "platform/ui/Colors.h"
 #include "workbench/config/TErrors.h"
 #include "workbench/symbols/CLogicModule.h"
 #include "workbench/symbols/CSignal.h"
 #include "workbench/ui/CompileResultList.h"
+#include "workbench/compiler/ErrorsU.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -115,15 +117,8 @@ TEST_F(CompileResultTest, LineOfARecord)
         {{4000, nullptr, nullptr}, ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FormatCompileLine(*Record(c.record)), c.line) << c.record.code;
+        EXPECT_EQ(FormatText(*Record(c.record)), c.line) << c.record.code;
     }
-}
-
-TEST_F(CompileResultTest, DiagnosticTextFormatting)
-{
-    EXPECT_EQ(FormatDiagnosticText("100%% %s", {"a"}), "100% a");
-    EXPECT_EQ(FormatDiagnosticText("%s %d %s", {"a", "2"}), "a 2 ");
-    EXPECT_EQ(FormatDiagnosticText("50% %x end%", {}), "50% %x end%");
 }
 
 TEST_F(CompileResultTest, ColourFollowsTheWorstSeverity)

@@ -231,4 +231,8 @@ private:
     void SelectPluggedCard(const TCompileCardView& card);
 
     THostViewReader m_HostReader;
+
+    // ---- helpers of the device, port and output-entry record bodies ----
+
+    // ---- helpers of the parameter-carrying logic record bodies ----
 };

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Set up a Debian 12 machine for the suite and either start Quendral or run every test.
-#   scripts/setup.sh run    install packages, build, start Quendral from build/bin
+#   scripts/setup.sh run [project]   install packages, build, start Quendral from build/bin with the
+#                                    project (the shipped demo when none is given)
 #   scripts/setup.sh test   install packages, build normally and under ASan+UBSan, run all tests
 # Safe to run again: packages already present are not reinstalled, builds are incremental.
 set -euo pipefail
@@ -46,6 +47,10 @@ configure_and_build() { # <dir> [cmake options...]
 if [[ "$mode" == "run" ]]; then
   configure_and_build build
   if [[ -x build/bin/Quendral ]]; then
+    # Without a project of the user's own, the shipped demo opens.
+    if (($# < 2)) && [[ -f build/bin/Projects/Demo.QVZ ]]; then
+      exec build/bin/Quendral "$top/build/bin/Projects/Demo.QVZ"
+    fi
     exec build/bin/Quendral "${@:2}"
   fi
   echo "Everything is built, but no program is ready yet: Quendral does not exist in this build."

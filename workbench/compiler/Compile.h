@@ -234,5 +234,67 @@ private:
 
     // ---- helpers of the device, port and output-entry record bodies ----
 
+    // The output routing table of the routing-only bodies: u16 N, 1 + the last position of an
+    // output bound to a signal with targets (0 when there is none), then the output entry (k, k) of
+    // every position k below N; an empty or unrouted position writes k and the count 0.
+    void WriteRoutingTable(const CLogicModule_T* symbol);
+    // The output entries (x, output x + first) for x = 0 .. count - 1. A position at or past the end
+    // of the outputs writes, like an empty one, x and the count 0.
+    void WriteOutputEntries(const CLogicModule_T* symbol, std::size_t count, std::size_t first);
+    // 1 + the highest position from `first` on of an output bound to a signal with targets (a used
+    // output); 0 when there is none.
+    static std::size_t UsedOutputEnd(const CLogicModule_T* symbol, std::size_t first = 0);
+    // 1 + the highest position of a used input (bound to "1" or "0", or to a signal with drivers);
+    // 0 when there is none.
+    static std::size_t UsedInputEnd(const CLogicModule_T* symbol);
+    // The constant lists of the inputs at the given positions (each must exist, an empty slot adds
+    // nothing), then written as the marked lists.
+    void WriteConstantInputsAt(const CLogicModule_T* symbol, std::initializer_list<std::size_t> positions);
+    // The constant lists of every input position, written as the marked lists.
+    void WriteAllConstantInputs(const CLogicModule_T* symbol);
+    // The slot code of a card symbol: the low byte of its card's slot number minus 8 when that
+    // gives 1 or 2, else 0.
+    static std::uint8_t SlotCode(const CLogicModule_T* symbol);
+    // The 12 bytes of line settings of the serial port that owns the symbol. An empty Parity text
+    // raises an error for the symbol and writes 0 in its place.
+    void WritePortHeader(CLogicModule_T* symbol);
+    // A command text through UnescapeCommandString: u16 byte count, then the bytes. More bytes than
+    // the count can say: EDamagedProject.
+    void WriteCommandText(const std::string& text);
+    // The routing of types 2 and 8: u8 N, 1 + the highest position of an output that is present, not
+    // commented out and has targets, then the output entry (k, k) of each present output below N.
+    // An N above 255: EDamagedProject.
+    void WriteCountedOutputs(const CLogicModule_T* symbol);
+    // The rest of the card and network-object bodies of types 21, 15, 22 and 28: u8 N as in
+    // WriteRoutingTable, the output entry (k, k) of every position below N, the constant lists.
+    // An N above 255: EDamagedProject.
+    void WriteByteCountedRouting(const CLogicModule_T* symbol);
+
     // ---- helpers of the parameter-carrying logic record bodies ----
+    // (They use the routing helpers above: WriteRoutingTable, WriteOutputEntries, UsedOutputEnd,
+    // UsedInputEnd.)
+
+    // The input or output at a position; null for an empty position and for one past the end of
+    // the list (a body that needs a field its symbol lacks treats it as an empty position).
+    static CIO_T* InputOrNone(const CLogicModule_T* symbol, std::size_t position);
+    static CIO_T* OutputOrNone(const CLogicModule_T* symbol, std::size_t position);
+    // The text of a field's own parameter at a position; null, or the empty text, when the field
+    // is null or has no parameter there.
+    static const std::string* OwnText(const CIO_T* field, std::size_t position);
+    static std::string OwnTextOrEmpty(const CIO_T* field, std::size_t position);
+    // The field is there and bound to a signal that has at least one driver.
+    static bool IsDriven(const CIO_T* field);
+    // Appends the word to the ones list when the field is bound to "1", to the zeros list when it
+    // is bound to "0"; nothing for any other field (or none).
+    static void NoteConstantInput(const CIO_T* field, std::int64_t word, std::vector<std::uint16_t>& ones,
+                                  std::vector<std::uint16_t>& zeros);
+    // u16 L, then exactly L bytes of the text as it is (L the low 16 bits of its length).
+    void WriteRawText(const std::string& text);
+    // The same for the bytes UnescapeCommandString makes of the text.
+    void WriteUnescapedText(const std::string& text);
+    // Diagnostic 7000 for the symbol at the parameter's 1-based position.
+    void RaiseParameterError(CLogicModule_T* symbol, int position);
+    // Stores "0" into the empty parameter through ApplyParameterText on the GUI thread, waiting for
+    // it when the run is on a worker; a direct call on the GUI thread or without an application.
+    static void WriteBackZero(CLogicModule_T* symbol, CData_T* parameter);
 };

@@ -13,20 +13,6 @@ public:
     explicit EDamagedProject(const std::string& message) : std::runtime_error(message) {}
 };
 
-// A type code whose record body has no emitter built in this program yet. Writing the record
-// byte alone would give a file the controller misreads, so the run stops instead.
-class ERecordBodyNotBuilt : public std::runtime_error {
-public:
-    explicit ERecordBodyNotBuilt(const std::string& emitter)
-        : std::runtime_error("the record body of " + emitter + " is not available"), m_Emitter(emitter)
-    {
-    }
-    const std::string& Emitter() const { return m_Emitter; }
-
-private:
-    std::string m_Emitter;
-};
-
 // The compiled program file could not be written.
 class EProgramFileError : public std::runtime_error {
 public:

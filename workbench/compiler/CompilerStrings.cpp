@@ -5,7 +5,7 @@
 void LoadCompilerStrings()
 {
     platform::ui::StringTable& table = platform::ui::AppStrings();
-    if (table.Has(kStrCheckSignal) && table.Has(kDiagNoProgramFileType)) {
+    if (table.Has(kStrCheckSignal) && table.Has(kDiagNoParity)) {
         return;  // already there: the table is not written while a run may read it
     }
     table.Add({
@@ -25,5 +25,6 @@ void LoadCompilerStrings()
         {kDiagNoReceiverGroup, "%s(Module) is on a wireless port without receiver,it doesn't be compiled"},
         {kDiagNoHost, "The system has no host,nothing is compiled"},
         {kDiagNoProgramFileType, "The host type has no program file,nothing is saved"},
+        {kDiagNoParity, "%s(Module) is on a serial port without parity"},
     });
 }

@@ -24,6 +24,8 @@ inline constexpr int kDiagNoReceiverGroup = 7005;
 // A compile without a host, and a host whose type has no program file.
 inline constexpr int kDiagNoHost = 7006;
 inline constexpr int kDiagNoProgramFileType = 7007;
+// A symbol on a serial port whose Parity text is empty: there is no parity byte to send.
+inline constexpr int kDiagNoParity = 7008;
 
 // Shown in the status line, followed by the failure's message, when a run fails.
 inline constexpr const char* kInternalErrorStatus = "Compiler inter Error!  ";

@@ -5,31 +5,14 @@
 #include "platform/xml/XmlDocument.h"
 #include "workbench/config/AcceptString.h"
 #include "workbench/config/CProject.h"
+#include "workbench/config/ModuleFormPorts.h"
 #include "workbench/symbols/CLogicModule.h"
 
 CInterObject_T::~CInterObject_T()
 {
-    if (m_pOwnSymbol != nullptr) {
-        if (m_pOwnSymbol->TreeNode == m_pProgramTreeNode) {
-            // The symbol hangs in the card's own node and row and deletes them with itself.
-            m_pProgramTreeNode = nullptr;
-            m_pInspectorRow = nullptr;
-        }
-        if (g_pProject != nullptr) {
-            g_pProject->RemoveDeviceModule(m_pOwnSymbol);
-        }
-        delete m_pOwnSymbol;
-        m_pOwnSymbol = nullptr;
-    }
-    if (m_pSysTreeNode != nullptr) {
-        m_pSysTreeNode->Delete();
-    }
-    if (m_pProgramTreeNode != nullptr) {
-        m_pProgramTreeNode->Delete();
-    }
-    if (m_pInspectorRow != nullptr) {
-        m_pInspectorRow->Delete();
-    }
+    // The window goes first: it may not show a device that is being taken apart.
+    m_pModuleForm.reset();
+    ReleaseOwnSymbolAndNodes(m_pOwnSymbol, m_pSysTreeNode, m_pProgramTreeNode, m_pInspectorRow);
 }
 
 bool CInterObject_T::Load(platform::xml::XmlDocument* doc)
@@ -162,4 +145,16 @@ void CInterObject_T::SetInspectorRow(platform::ui::InspectorRow* row)
     if (row != nullptr) {
         row->SetCaption(SlotCaption(m_Type != 2));
     }
+}
+
+void CInterObject_T::ShowSymbolDetail()
+{
+    if (m_Type == 2 && m_pOwnSymbol != nullptr) {
+        m_pOwnSymbol->ShowDetailForm();
+    }
+}
+
+platform::ui::Canvas* CInterObject_T::GetFormCanvas() const
+{
+    return m_pModuleForm != nullptr ? &m_pModuleForm->Canvas() : nullptr;
 }

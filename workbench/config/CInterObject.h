@@ -1,6 +1,9 @@
 #pragma once
 
 #include "workbench/config/CBase.h"
+#include "workbench/config/ModuleForm.h"
+
+#include <memory>
 
 #include <string>
 
@@ -27,6 +30,8 @@ public:
     void ShowProperties() override;                             // nothing
     // The accept-string rule on AcceptStr.
     void CheckAccept(ObjectMessage_T& message) override;
+    // Card type 2: opens the own symbol's detail window.
+    void ShowSymbolDetail() override;
 
     // ---- operations of the card branch ----
 
@@ -83,6 +88,13 @@ public:
     // Card type 2 owns one logic symbol of its own.
     CLogicModule_T* GetOwnSymbol() const { return m_pOwnSymbol; }
 
+    // ---- module window ----
+
+    // The module window, null until it was first opened.
+    TModuleForm* GetModuleForm() const { return m_pModuleForm.get(); }
+    // The module window's drawing surface, null without a window.
+    platform::ui::Canvas* GetFormCanvas() const;
+
 protected:
     CInterObject_T() = default;
 
@@ -106,4 +118,5 @@ protected:
     platform::ui::TreeNode* m_pProgramTreeNode = nullptr;  // owned unless the own symbol took it
     platform::ui::InspectorRow* m_pInspectorRow = nullptr;  // owned like the program-tree node
     CLogicModule_T* m_pOwnSymbol = nullptr;                // owned; card type 2 only
+    std::unique_ptr<TModuleForm> m_pModuleForm;            // owned; made at the first opening
 };

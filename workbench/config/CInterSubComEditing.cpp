@@ -15,6 +15,7 @@
 #include "workbench/config/ConfigStrings.h"
 #include "workbench/config/DeviceStrings.h"
 #include "workbench/config/MainFormModel.h"
+#include "workbench/config/ModuleForm.h"
 #include "workbench/config/PopupMenuModel.h"
 #include "workbench/symbols/CLogicModule.h"
 
@@ -121,6 +122,11 @@ bool CSubObjectRelay_T::HandleMessage(ObjectMessage_T& message)
     }
 }
 
+void CSubObjectRelay_T::MenuCommand(const TMenuItem&)
+{
+    ShowProperties();
+}
+
 bool CInterSubCom_T::HandleMessage(ObjectMessage_T& message)
 {
     if (message.Msg == OM_MOUSEDOWN) {
@@ -175,6 +181,7 @@ CLogicModule_T* CInterSubCom_T::DropSymbol(int item)
     if (g_pProject != nullptr) {
         g_pProject->SetModified(true);
     }
+    RedrawOnOwner();
     return symbol;
 }
 
@@ -193,7 +200,26 @@ void CInterSubCom_T::MenuCommand(const TMenuItem& sender)
             return;
         }
     }
-    RemoveSymbol(0);
+    if (m_Type == 0 || m_Type == 1) {
+        int index = 0;
+        // A card's list box that shows this port's symbols names the one to delete.
+        TModuleForm* form = m_pOwnerNetObject == nullptr && m_pOwnerCard != nullptr ? m_pOwnerCard->GetModuleForm()
+                                                                                     : nullptr;
+        if (form != nullptr && form->ListBox.Visible) {
+            index = form->ListBox.ItemIndex;
+            if (index < 0) {
+                return;
+            }
+            form->ListBox.DeleteItem(index);
+            if (form->ListBox.Items.size() < 2) {
+                form->ListBox.Visible = false;
+            }
+        }
+        RemoveSymbol(index);
+    } else if (m_Type == 2) {
+        RemoveSymbol(0);
+    }
+    RedrawOnOwner();
     if (g_pProject != nullptr) {
         g_pProject->SetModified(true);
     }

@@ -97,6 +97,19 @@ void CInterSubObject_T::SetSysTreeNode(platform::ui::TreeNode* node)
     node->SetCaption(m_ID == 1 ? "ID " + m_Slot + ":{Empty}" : m_DeviceName);
 }
 
+void CInterSubObject_T::RedrawOnOwner()
+{
+    platform::ui::Canvas* canvas = nullptr;
+    if (m_pOwnerNetObject != nullptr) {
+        canvas = m_pOwnerNetObject->GetFormCanvas();
+    } else if (m_pOwnerCard != nullptr) {
+        canvas = m_pOwnerCard->GetFormCanvas();
+    }
+    if (canvas != nullptr) {
+        Draw(*canvas);
+    }
+}
+
 void CInterSubObject_T::AttachSymbols(platform::ui::TreeNode* parentNode, platform::ui::InspectorRow* parentRow)
 {
     for (CLogicModule_T* symbol : m_Symbols) {

@@ -39,6 +39,7 @@ public:
     int GetType() const { return m_Type; }
     const std::string& GetSlot() const { return m_Slot; }
     const std::string& GetDeviceName() const { return m_DeviceName; }
+    void SetDeviceName(const std::string& name) { m_DeviceName = name; }
     int GetImageID() const { return m_ImageID; }
     int GetTreeImageID() const { return m_TreeImageID; }
 
@@ -64,6 +65,10 @@ public:
 
     // The symbols the sub-object holds (always empty for a relay); owned by CInterSubCom_T.
     const std::vector<CLogicModule_T*>& GetSymbols() const { return m_Symbols; }
+
+    // Draws the sub-object again on its owner's module window (the network object's when it has
+    // one, else the card's); nothing while that window does not exist.
+    void RedrawOnOwner();
 
     // Hangs every symbol under a new node "Port-<slot>" below the parent node and a new category
     // row below the parent row; the sub-object keeps the last node and row. Symbols that already
@@ -97,6 +102,11 @@ public:
     bool Load(platform::xml::XmlDocument* doc) override;
     // Mouse-down: the hit test. Double-click inside: true. Everything else: false.
     bool HandleMessage(ObjectMessage_T& message) override;
+    // The relay's picture (image ImageID of the host image list) 52 pixels left of the rectangle
+    // and a red line 10 pixels above its bottom.
+    void Draw(platform::ui::Canvas& canvas) override;
+    // Any menu item shows the (empty) properties.
+    void MenuCommand(const TMenuItem& sender) override;
 };
 
 // A port that carries logic symbols (sub-object identifier 1). Port type 0 is a serial port, 1 an
@@ -127,8 +137,13 @@ public:
     // serial port, or the RF address of an RF port, which moves its symbol to the port at that
     // address. The host repaints.
     void ApplyProperties() override;
-    // Tag 0 shows the properties, tag 1 deletes the port's symbol after asking.
+    // Tag 0 shows the properties, tag 1 deletes the port's symbol after asking: the one picked in
+    // the card's module-window list box when that shows the port's symbols, else the first.
     void MenuCommand(const TMenuItem& sender) override;
+    // The slot text right-aligned before the port, the port's picture 56 pixels to the left, a red
+    // line along the bottom, and the captions of its symbols (each followed by a blank) in the
+    // rectangle: highlighted when selected, on white otherwise.
+    void Draw(platform::ui::Canvas& canvas) override;
 
     // A symbol dropped from the library (the item number): a serial or RF port asks before it
     // replaces its symbol, and removes the old one only once the new one is made; an infrared

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "workbench/config/CBase.h"
+#include "workbench/config/ModuleForm.h"
+
+#include <memory>
 
 #include <string>
 
@@ -27,6 +30,8 @@ public:
     bool HandleFormMessage(ObjectMessage_T& message) override;  // false
     void ShowProperties() override;                             // nothing
     void CheckAccept(ObjectMessage_T& message) override;        // nothing
+    // Type 2: opens the own symbol's detail window.
+    void ShowSymbolDetail() override;
 
     // ---- operations of the network-object branch ----
 
@@ -78,6 +83,13 @@ public:
     // Type 2 owns one logic symbol of its own.
     CLogicModule_T* GetOwnSymbol() const { return m_pOwnSymbol; }
 
+    // ---- module window ----
+
+    // The module window, null until it was first opened.
+    TModuleForm* GetModuleForm() const { return m_pModuleForm.get(); }
+    // The module window's drawing surface, null without a window.
+    platform::ui::Canvas* GetFormCanvas() const;
+
 protected:
     CNetObject_T() = default;
 
@@ -97,4 +109,5 @@ protected:
     platform::ui::TreeNode* m_pSysTreeNode = nullptr;      // owned
     platform::ui::InspectorRow* m_pInspectorRow = nullptr;  // owned like the program-tree node
     CLogicModule_T* m_pOwnSymbol = nullptr;                // owned; type 2 only
+    std::unique_ptr<TModuleForm> m_pModuleForm;            // owned; made at the first opening
 };

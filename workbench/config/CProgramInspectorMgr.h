@@ -6,6 +6,7 @@
 namespace platform::ui {
 class Inspector;
 class InspectorRow;
+class TreeNode;
 }  // namespace platform::ui
 
 // Creates the rows of the program inspector. It only creates them: the caller keeps the row and
@@ -40,3 +41,19 @@ private:
 
 // The one helper on the main window's program inspector; made and deleted by the project manager.
 extern CProgramInspectorMgr_T* g_pProgramInspectorMgr;
+
+// ---- rows and nodes ----
+// Every node of the main window's program tree (MainForm) has its row in the program inspector.
+// The objects that make a node and its row keep both (symbols with their "Inputs", "Outputs" and
+// "Parameters", fields, values, signals, cards, ports and network objects, the host with "Logic"
+// and "NetWork Modules", the project with "Signal List"), so a row is found from its node through
+// the node's object, never through the captions. A sub-group has no object: its row stands at the
+// group's place below its parent's row. The tree's fixed first node has the inspector's first row.
+
+// The row that shows the node; null for null and for a node nothing links to a row.
+platform::ui::InspectorRow* FindRowForNode(const platform::ui::TreeNode* node);
+
+// The program-tree node the row shows; null for null, for a row of no node and for the inspector's
+// first row ("Ostrabel Modules", a heading only). A row's node is looked for among the children of
+// its parent row's node, so the search follows the row's path down from the top.
+platform::ui::TreeNode* FindNodeForRow(const platform::ui::InspectorRow* row);

@@ -6,6 +6,7 @@
 #include "workbench/config/CHostBase.h"
 #include "workbench/config/CProgramInspectorMgr.h"
 #include "workbench/config/CProgramTreeMgr.h"
+#include "workbench/config/CProjectMgr.h"
 #include "workbench/config/MainFormModel.h"
 #include "workbench/symbols/CIO.h"
 #include "workbench/symbols/CLogicModule.h"
@@ -48,6 +49,13 @@ CProject_T::CProject_T()
 
 CProject_T::~CProject_T()
 {
+    // Diagnostics point into this project's symbols and signals: they go first.
+    if (g_pProMgr != nullptr) {
+        g_pProMgr->ClearErrors();
+    }
+    if (MainForm != nullptr && MainForm->OnProjectClosed) {
+        MainForm->OnProjectClosed();
+    }
     Clear();
     if (!m_FileName.empty() && MainForm != nullptr) {
         MainForm->AddRecentFile(m_FileName);

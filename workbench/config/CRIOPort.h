@@ -27,6 +27,22 @@ public:
     // sub-object's element.
     void Save(platform::xml::XmlDocument* doc) override;
 
+    // On the system panel, for a point inside the card: a mouse-down opens the module window (when
+    // the card has one), a dropped network object (Data 2) joins the host, a drag-over follows the
+    // accept-string rule, a double-click does nothing more; all true. Outside, or any other
+    // message: false.
+    bool HandleMessage(ObjectMessage_T& message) override;
+    // In the module window: a mouse-down selects the port hit (a port holding several symbols
+    // lists them in the window's list box; the right button pops up the port's menu); every other
+    // message is offered to the ports in order.
+    bool HandleFormMessage(ObjectMessage_T& message) override;
+    // Paints the module window (nothing without one): the raised outer frame, Caption in its
+    // sunken caption box, and the column of ports and relays.
+    void Paint() override;
+    // Opens the module window: made the first time with the icon ImageID and the height
+    // ModuleFormHeight(); at (0, 2) with Caption, shown.
+    void OpenModuleForm();
+
     // In its slot: magenta when highlighted, else the gradient inactive caption colour; a sunken
     // frame and white text when selected, raised and black otherwise; the slot number in two hex
     // digits at the top left and Caption centred 12 pixels below the top.
@@ -54,11 +70,3 @@ public:
 protected:
     std::vector<std::unique_ptr<CInterSubObject_T>> m_SubObjects;
 };
-
-// Reads the "SubObject" children of the element the document stands in (the caller has stepped
-// in) into `subObjects`, giving each the next port rectangle of the column that starts at
-// kFirstPortRect; the system-tree node of each is made under `sysParent`. Used by the port card
-// and the network object; `attach` hangs a port's symbols into the program tree.
-void LoadSubObjects(platform::xml::XmlDocument& doc, std::vector<std::unique_ptr<CInterSubObject_T>>& subObjects,
-                    platform::ui::TreeNode* sysParent, CInterObject_T* ownerCard, class CNetObject_T* ownerNetObject,
-                    platform::ui::TreeNode* programParent, platform::ui::InspectorRow* programRow);

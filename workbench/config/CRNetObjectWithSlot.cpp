@@ -11,12 +11,15 @@
 #include "workbench/config/CProgramTreeMgr.h"
 #include "workbench/config/CProject.h"
 #include "workbench/config/CRIOPort.h"
+#include "workbench/config/ModuleFormPorts.h"
 #include "workbench/symbols/CLogicModule.h"
 
 CRNetObjectWithSlot_T::CRNetObjectWithSlot_T() = default;
 
 CRNetObjectWithSlot_T::~CRNetObjectWithSlot_T()
 {
+    // The window first, then the ports it shows.
+    m_pModuleForm.reset();
     m_SubObjects.clear();
 }
 
@@ -35,15 +38,8 @@ bool CRNetObjectWithSlot_T::Load(platform::xml::XmlDocument* doc)
         SetProgramTreeNode(node, row);
     }
     doc->IntoElem();
-    if (m_Type == 2 && doc->FindElem("Moudle") && g_pProject != nullptr && m_pOwnSymbol == nullptr) {
-        m_pOwnSymbol = g_pProject->CreateDeviceModule(doc->GetAttrib("ID"));
-        if (m_pOwnSymbol != nullptr) {
-            m_pOwnSymbol->OwnerDevice = this;
-            if (g_pOptionMgr != nullptr && g_pOptionMgr->IsLoading()) {
-                m_pOwnSymbol->LoadFromProject(*doc);
-            }
-            m_pOwnSymbol->AttachToTree(m_pProgramTreeNode, m_pInspectorRow);
-        }
+    if (m_Type == 2 && m_pOwnSymbol == nullptr) {
+        m_pOwnSymbol = LoadOwnSymbol(*doc, *this, m_pProgramTreeNode, m_pInspectorRow);
     }
     LoadSubObjects(*doc, m_SubObjects, m_pSysTreeNode, nullptr, this, m_pProgramTreeNode, m_pInspectorRow);
     doc->OutOfElem();
@@ -56,17 +52,7 @@ void CRNetObjectWithSlot_T::Save(platform::xml::XmlDocument* doc)
         return;
     }
     CNetObject_T::Save(doc);
-    if (m_pOwnSymbol == nullptr && m_SubObjects.empty()) {
-        return;
-    }
-    doc->IntoElem();
-    if (m_Type == 2 && m_pOwnSymbol != nullptr) {
-        m_pOwnSymbol->SaveToProject(*doc);
-    }
-    for (const std::unique_ptr<CInterSubObject_T>& subObject : m_SubObjects) {
-        subObject->Save(doc);
-    }
-    doc->OutOfElem();
+    SaveOwnSymbolAndSubObjects(*doc, m_Type == 2 ? m_pOwnSymbol : nullptr, m_SubObjects);
 }
 
 void CRNetObjectWithSlot_T::CheckAccept(ObjectMessage_T& message)
@@ -116,5 +102,6 @@ int CRNetObjectWithSlot_T::PlaceSymbol(CLogicModule_T* symbol)
     if (g_pProject != nullptr) {
         g_pProject->SetModified(true);
     }
+    Paint();
     return choice;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "workbench/config/CNetObject.h"
+#include "workbench/config/CRIOPort.h"
 
 #include <memory>
 #include <string>
@@ -28,6 +29,20 @@ public:
     // The accept-string rule on AcceptStr.
     void CheckAccept(ObjectMessage_T& message) override;
 
+    // On the system panel, for a point inside the cell: a mouse-down opens the module window
+    // (when the object has one); a drop makes the device symbol "Logic<Param>.CMX" and places it
+    // (PlaceSymbol); a drag-over follows the accept-string rule; a double-click shows the
+    // properties; all true. Outside, or any other message: false.
+    bool HandleMessage(ObjectMessage_T& message) override;
+    // In the module window: a mouse-down selects the port hit (the right button pops up its menu);
+    // every other message is offered to the ports in order.
+    bool HandleFormMessage(ObjectMessage_T& message) override;
+    // Paints the module window (nothing without one): the caption and the column of ports.
+    void Paint() override;
+    // Opens the module window: made the first time with the icon TreeImageID and the height for
+    // PortCout ports; at (0, 2) with Caption, shown.
+    void OpenModuleForm();
+
     // In its cell: the image centred for a width of 32, the NetID in two hex digits centred at
     // top + 32 (only when it fits the cell), Caption centred one text line below, clipped to it.
     void Draw(platform::ui::Canvas& canvas) override;
@@ -54,9 +69,9 @@ public:
 
     const std::vector<std::unique_ptr<CInterSubObject_T>>& GetSubObjects() const { return m_SubObjects; }
 
-    // Port layout of the module window.
-    static constexpr int kPortGap = 4;
-    static constexpr int kPortHeight = 35;
+    // Port layout of the module window: that of the port cards.
+    static constexpr int kPortGap = CRIOPort_T::kPortGap;
+    static constexpr int kPortHeight = CRIOPort_T::kPortHeight;
 
 private:
     std::vector<std::unique_ptr<CInterSubObject_T>> m_SubObjects;

@@ -18,6 +18,12 @@ public:
     // The "Object" element and, inside it, the plugged card's element.
     void Save(platform::xml::XmlDocument* doc) override;
 
+    // On the system panel, for a point inside the slot: a mouse-down goes to the plugged card
+    // (true for an empty slot); a drop plugs in the card file that Param names, when the slot is
+    // empty; a drag-over is accepted by the accept-string rule only while the slot is empty.
+    // Outside, or any other message: false.
+    bool HandleMessage(ObjectMessage_T& message) override;
+
     // The empty bay (gradient inactive caption, sunken frame, white slot number), then the
     // plugged card over it.
     void Draw(platform::ui::Canvas& canvas) override;

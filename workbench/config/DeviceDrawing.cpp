@@ -1,12 +1,17 @@
-// How the cards draw themselves in their slots and the network objects in their cells.
+// How the cards draw themselves in their slots, the network objects in their cells, and the ports
+// and relays in their owner's module window.
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Colors.h"
+#include "workbench/config/CInterSubObject.h"
 #include "workbench/config/CProjectMgr.h"
 #include "workbench/config/CRIOPort.h"
 #include "workbench/config/CRNetObjectWithSlot.h"
 #include "workbench/config/CRSlotInterObject.h"
 #include "workbench/config/ImageList.h"
+#include "workbench/symbols/CLogicModule.h"
+
+#include <string>
 
 using namespace platform::ui;
 
@@ -78,4 +83,49 @@ void CRNetObjectWithSlot_T::Draw(Canvas& canvas)
     const int x = l + (r - l - canvas.TextWidth(m_Caption)) / 2;
     canvas.TextRect({l, t + 32 + h, r, t + 32 + 2 * h}, x, t + 32 + h, m_Caption);
     canvas.Font().color = oldText;
+}
+
+void CInterSubCom_T::Draw(Canvas& canvas)
+{
+    const int l = m_Rect.left;
+    const int t = m_Rect.top;
+    const int r = m_Rect.right;
+    const int b = m_Rect.bottom;
+    const CanvasBrush oldBrush = canvas.Brush();
+    const WinColor oldText = canvas.Font().color;
+    canvas.Brush().color = clBtnFace;
+    canvas.Brush().style = BrushStyle::Solid;
+    canvas.TextOut(l - canvas.TextWidth(m_Slot) - 3, t + 10, m_Slot);
+    const TImageList* images = g_pProMgr != nullptr ? g_pProMgr->HostImageList() : nullptr;
+    if (images != nullptr) {
+        images->Draw(canvas, l - 56, t, m_ImageID);
+    }
+    canvas.Pen().color = clRed;
+    canvas.MoveTo(l, b);
+    canvas.LineTo(r, b);
+    if (m_Selected) {
+        canvas.Brush().color = clHighlight;
+        canvas.Font().color = clWhite;
+    } else {
+        canvas.Brush().color = clWhite;
+        canvas.Font().color = clBlack;
+    }
+    std::string text;
+    for (const CLogicModule_T* symbol : m_Symbols) {
+        text += symbol->Caption + " ";
+    }
+    canvas.TextRect({l + 4, t, r - 4, b}, l + 5, t, text);
+    canvas.Brush() = oldBrush;
+    canvas.Font().color = oldText;
+}
+
+void CSubObjectRelay_T::Draw(Canvas& canvas)
+{
+    const TImageList* images = g_pProMgr != nullptr ? g_pProMgr->HostImageList() : nullptr;
+    if (images != nullptr) {
+        images->Draw(canvas, m_Rect.left - 52, m_Rect.top, m_ImageID);
+    }
+    canvas.Pen().color = clRed;
+    canvas.MoveTo(m_Rect.left, m_Rect.bottom - 10);
+    canvas.LineTo(m_Rect.right, m_Rect.bottom - 10);
 }

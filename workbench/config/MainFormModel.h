@@ -126,6 +126,8 @@ public:
 
     // Told when the system panel must be drawn again.
     std::function<void()> OnPaintBoxPaint;
+    // Told when a project goes: lines that name its symbols and signals must go with it.
+    std::function<void()> OnProjectClosed;
 
     // ---- system panel ----
 

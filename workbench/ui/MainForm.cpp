@@ -2,6 +2,8 @@
 
 #include "workbench/ui/MainForm.h"
 
+#include "workbench/ui/ModuleFormWidget.h"
+
 #include "workbench/compiler/ErrorsU.h"
 
 #include "platform/ui/InspectorView.h"
@@ -17,7 +19,9 @@
 #include "workbench/ui/DetailWindow.h"
 #include "workbench/ui/QtFileChooser.h"
 #include "workbench/ui/TFrame5.h"
-#include "workbench/ui/TPaintBox.h"
+#include "workbench/ui/DeviceInspectorView.h"
+#include "workbench/ui/LibraryPalette.h"
+#include "workbench/ui/SystemPanel.h"
 #include "workbench/ui/UiStrings.h"
 #include "workbench/ui/WorldViewForm.h"
 
@@ -46,15 +50,6 @@ namespace {
 constexpr int kPaletteWidth = 205;
 // The panes a splitter sizes may not get narrower than this.
 constexpr int kMinPaneWidth = 75;
-
-QTabWidget* MakePalette(const char* name, QWidget* parent)
-{
-    auto* palette = new QTabWidget(parent);
-    palette->setObjectName(QLatin1String(name));
-    palette->setMinimumWidth(kMinPaneWidth);
-    palette->setDocumentMode(true);
-    return palette;
-}
 
 QTreeView* MakeHiddenTree(const char* name, platform::ui::Tree& tree, platform::ui::TreeViewModel*& model,
                           QWidget* parent)
@@ -88,6 +83,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     OpenDialog = std::make_shared<TQtFileChooser>(this, TQtFileChooser::Mode::Open);
     SaveDialog = std::make_shared<TQtFileChooser>(this, TQtFileChooser::Mode::Save);
     OnPaintBoxPaint = [this] { SyncSystemPanel(); };
+    OnProjectClosed = [this] { ClearCompileResult(); };
     SetDetailFormFactory([this](CLogicModule_T&, TDetailFormKind kind) -> std::unique_ptr<TDetailFormHandle> {
         return std::make_unique<TDetailAreaWindow>(*this, kind);
     });
@@ -98,7 +94,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     BuildToolBars();
     BuildStatusBar();
     ConnectCommands();
+    ConnectSystemView();
     RegisterFormOpeners();
+    BuildProgramView();
 
     // The device palette's bar and the palette itself start hidden.
     DevLibBar->hide();
@@ -121,6 +119,7 @@ TMainForm::~TMainForm()
     m_Destroying = true;
     PaintBox.SetChangedHandler(nullptr);
     OnPaintBoxPaint = nullptr;
+    OnProjectClosed = nullptr;
     // The views over the model's trees and inspectors go while those still exist: the model part
     // of this window is destroyed before its Qt part, which would delete them only afterwards.
     if (WorldViewForm != nullptr && WorldViewForm->parent() == this) {
@@ -201,12 +200,13 @@ void TMainForm::BuildConfigurePage()
 {
     tabConfigure = new QWidget;
     tabConfigure->setObjectName(QStringLiteral("tabConfigure"));
-    DevLibPalette = MakePalette("DevLibPageControl", tabConfigure);
+    DevLibPalette = new TLibraryPalette(DevLibPageControl, DevLibTree, tabConfigure);
+    DevLibPalette->setObjectName(QStringLiteral("DevLibPageControl"));
 
     HostPanelView = new QScrollArea;
     HostPanelView->setObjectName(QStringLiteral("HostPanel"));
     HostPanelView->setWidgetResizable(false);
-    PaintBoxView = new TPaintBox(PaintBox);
+    PaintBoxView = new TSystemPanel(PaintBox);
     PaintBoxView->setObjectName(QStringLiteral("PaintBox"));
     HostPanelView->setWidget(PaintBoxView);
     PaintBox.SetChangedHandler([this] { SyncSystemPanel(); });
@@ -219,7 +219,8 @@ void TMainForm::BuildConfigurePage()
 
     dxInspectPanel = new QWidget;
     dxInspectPanel->setObjectName(QStringLiteral("dxInspectPanel"));
-    dxInspectorView = new platform::ui::InspectorView(dxInspector, dxInspectPanel);
+    dxInspectorView = new TDeviceInspectorView(
+        *this, [this](platform::ui::InspectorRow& row) { dxInspectorEdited(row); }, dxInspectPanel);
     dxInspectorView->setObjectName(QStringLiteral("dxInspector"));
     auto* inspectLayout = new QVBoxLayout(dxInspectPanel);
     inspectLayout->setContentsMargins(0, 0, 0, 0);
@@ -227,6 +228,8 @@ void TMainForm::BuildConfigurePage()
 
     Frame52 = new TFrame5;
     Frame52->setObjectName(QStringLiteral("Frame52"));
+    // Module windows of port cards and network objects open in this area.
+    TModuleFormWidget::Install(Frame52->Panel());
 
     auto* lower = new QSplitter(Qt::Horizontal);
     lower->addWidget(dxInspectPanel);
@@ -254,7 +257,8 @@ void TMainForm::BuildProgramPage()
 {
     tabProgram = new QWidget;
     tabProgram->setObjectName(QStringLiteral("tabProgram"));
-    SymLibPalette = MakePalette("SymLibPageControl", tabProgram);
+    SymLibPalette = new TLibraryPalette(SymLibPageControl, SymLibTree, tabProgram);
+    SymLibPalette->setObjectName(QStringLiteral("SymLibPageControl"));
 
     dxInspectorProViewView = new platform::ui::InspectorView(dxInspectorProView, tabProgram);
     dxInspectorProViewView->setObjectName(QStringLiteral("dxInspectorProView"));
@@ -462,9 +466,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == m_CompileResultViewport && event->type() == QEvent::MouseButtonPress) {
         CompileResultMouseDown(static_cast<QMouseEvent*>(event)->position().toPoint());
-    } else if (watched == m_ProgramViewViewport && event->type() == QEvent::MouseButtonPress) {
-        m_ProViewClickPos = static_cast<QMouseEvent*>(event)->position().toPoint();
-        m_EditFocus = 1;
+    } else if (watched == m_ProgramViewViewport) {
+        ProgramViewViewportEvent(event);
     } else if (watched == m_HostPanelViewport && event->type() == QEvent::Resize) {
         // The system panel takes the height of the box around it, and is drawn again.
         PaintBox.SetHeight(m_HostPanelViewport->height());

@@ -13,6 +13,8 @@
 #include "workbench/ui/CompileResultList.h"
 #include "workbench/ui/EditRouting.h"
 #include "workbench/ui/IdleEnabling.h"
+#include "workbench/ui/LibraryPalette.h"
+#include "workbench/ui/SystemPanel.h"
 
 #include <QMainWindow>
 #include <QPoint>
@@ -40,7 +42,8 @@ class QTabWidget;
 class QToolBar;
 class QTreeView;
 class TFrame5;
-class TPaintBox;
+class TProgramPopMenu;
+class TLibraryDragData;
 
 namespace platform::ui {
 class InspectorView;
@@ -74,10 +77,10 @@ public:
     QTabWidget* PageControl = nullptr;
     QWidget* tabConfigure = nullptr;
     QWidget* tabProgram = nullptr;
-    QTabWidget* DevLibPalette = nullptr;
-    QTabWidget* SymLibPalette = nullptr;
+    TLibraryPalette* DevLibPalette = nullptr;  // shows DevLibPageControl
+    TLibraryPalette* SymLibPalette = nullptr;  // shows SymLibPageControl
     QScrollArea* HostPanelView = nullptr;
-    TPaintBox* PaintBoxView = nullptr;
+    TSystemPanel* PaintBoxView = nullptr;  // shows PaintBox
     QWidget* dxInspectPanel = nullptr;
     platform::ui::InspectorView* dxInspectorView = nullptr;         // shows dxInspector
     platform::ui::InspectorView* dxInspectorProViewView = nullptr;  // shows dxInspectorProView
@@ -176,16 +179,91 @@ public:
 
     // Lists the project manager's diagnostics, one line per record, coloured by the worst.
     void ShowCompileResult();
+    // Empties the result list (its lines name a project that is going).
+    void ClearCompileResult();
     void CompileResultMouseDown(QPoint point);
     // Opens the detail window of the line's symbol, or the routing view of its signal.
     void CompileResultDblClick();
     void mCompileResultClick(bool down);
+
+    // ---- system view, device inspector and library palettes ----
+
+    // The system panel's mouse: a press sends {0, 22, X, Y, button} to the host and repaints the
+    // panel (an edit still pending in the device inspector is applied first); a move sends
+    // {0, 30, X, Y, 0}. Nothing without a project with a host.
+    void PaintBoxMouseDown(int x, int y, TMouseButton button);
+    void PaintBoxMouseMove(int x, int y);
+    // A library item over the system panel: a host item on an empty system, or what the host (or
+    // its network rule) accepts. The drop offers the item to the host, adds a network object
+    // nobody took, loads a host item's definition into an empty system, then repaints.
+    bool PaintBoxDragOver(const TLibraryDragData& drag, int x, int y);
+    void PaintBoxDragDrop(const TLibraryDragData& drag, int x, int y);
+    // A symbol-library item over the detail area: a logic symbol (kind 3) once a host exists; the
+    // drop adds that symbol to the program.
+    bool Frame51PanelDragOver(const TLibraryDragData& drag);
+    void Frame51PanelDragDrop(const TLibraryDragData& drag);
+    // The system tree's drags, handed to the host-tree helper; a drop repaints the system panel.
+    bool SysTreeDragOver(platform::ui::TreeNode* target, const TLibraryDragData& drag, int x, int y);
+    void SysTreeDragDrop(platform::ui::TreeNode* target, const TLibraryDragData& drag, int x, int y);
+    // The node's device object shows its properties (a node without one: nothing).
+    void SysTreeDblClick(platform::ui::TreeNode* selected);
+    // An applied device-inspector edit: with a project, a host and a selected object, the object
+    // takes the rows back and the project is marked modified.
+    void dxInspectorEdited(platform::ui::InspectorRow& row);
+    // A pick in a pick-list row of the device inspector is applied at once.
+    void dxPortChange(platform::ui::InspectorRow* row);
+    // The library trees' mouse: a left press on the selected item starts dragging it; the symbol
+    // tree's press also clears the edit focus, its mouse move shows the item's hint.
+    void DevLibTreeMouseDown(TMouseButton button, int x, int y);
+    void SymLibTreeMouseDown(TMouseButton button, int x, int y);
+    void SymLibTreeMouseMove(int x, int y);
+    // The mouse over a palette button: its hint in the status bar.
+    void PaletteButtonMouseMove(const TPaletteButton& button);
+    // The splitter beside a palette moved: the palette takes its new width and is laid out again.
+    void Splitter4Moved();
+    void Splitter6Moved();
 
     // ---- companion programs ----
 
     void mTransferExecute();
     void mSeldrunExecute();
     void mGorvathExecute();
+
+    // ---- program tree and program inspector ----
+    // The hidden program tree ProViewTree is the model the program commands work on; the program
+    // inspector dxInspectorProView shows it, one row per node, linked to it through the model's
+    // objects (FindRowForNode, FindNodeForRow).
+
+    // The program view's popup menu (and the bar button DisplaySignalList1).
+    TProgramPopMenu* ProgramPopMenu = nullptr;
+    // The program tree's selection moves to the node (null: none); ProViewTreeChange follows.
+    void SelectProgramTreeNode(platform::ui::TreeNode* node);
+    // The selection changed: the program tree is read-only again, no node is being edited, and the
+    // popup menu's items are enabled by the kind of the selected node.
+    void ProViewTreeChange();
+    // Commits an edit of an input/output (empty: unbind, else bind or rebind through
+    // ApplySignalName) or a parameter (empty: back to the default, else ApplyParameterText), repaints
+    // the symbol's visible detail window and puts the field's full caption into `text`. Other nodes:
+    // `text` stays. In every case the tree is read-only again and m_pEditingNode is null.
+    void ProViewTreeEdited(platform::ui::TreeNode* node, std::string& text);
+    // "Insert Sub Group" on the selected node (InsertProgramSubGroup).
+    void InsertGroup1Click();
+    // The top-level position of the node's program item (GetTopLevelIndex).
+    int GetTopLevelIndex(const platform::ui::TreeNode* node) const;
+    // Deletes a sub-group with all it holds (DeleteProgramGroup); nothing is renumbered.
+    void DeleteGroupNode(platform::ui::TreeNode* node, platform::ui::InspectorRow* row);
+    // The program-tree node a program-inspector row shows; null for none.
+    platform::ui::TreeNode* FindNodeForRow(const platform::ui::InspectorRow* row) const;
+    // A mouse button went down at the point of the program inspector's viewport: the point is kept,
+    // the edit focus goes to the program view, an edit still pending in the inspector is committed,
+    // and the node of the row under the point (if any) becomes the selected node.
+    void dxInspectorProViewMouseDown(QPoint point);
+    // A committed inspector edit: the row's node is selected and the value goes through
+    // ProViewTreeEdited.
+    void dxInspectorProViewEdited(platform::ui::InspectorRow& row);
+    // A double click at the last mouse-down point: the row's node is selected; a symbol's (program
+    // or device symbol) detail window is opened and scrolled into view.
+    void dxInspectorProViewDblClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -200,7 +278,14 @@ private:
     void BuildProgramPage();
     void BuildStatusBar();
     void ConnectCommands();
+    void ConnectSystemView();
+    void PaletteSplitterMoved(TLibraryPalette& palette);
     void RegisterFormOpeners();
+    // The program inspector's events, its edited handler and the popup menu.
+    void BuildProgramView();
+    void ProgramViewViewportEvent(QEvent* event);
+    // Scrolls the detail area to the symbol's detail window.
+    void BringDetailFormIntoView(CLogicModule_T& symbol);
     void RunPlaceholderForm(const char* formName, const char* caption);
     int RunModal(QDialog& dialog);
     void RunCompile();

@@ -28,6 +28,14 @@ void TMainForm::RunCompile()
     }
 }
 
+void TMainForm::ClearCompileResult()
+{
+    if (CompileResult != nullptr) {
+        CompileResult->clear();
+    }
+    m_CompileResultColor = platform::ui::clBlack;
+}
+
 void TMainForm::ShowCompileResult()
 {
     CompileResult->clear();

@@ -233,7 +233,9 @@ TEST_F(CompileDialogTest, ThreadStartsWhenToldAndEndsWithCompileFinished)
 
 TEST_F(CompileDialogTest, ThreadFinishesTheDialogAfterAFailedRunToo)
 {
-    Bind(AddLogic(12, "gate")->Inputs[0], "1");  // no record body yet: an internal error
+    CLogicModule_T* timer = AddLogic(81, "timer", Positions(1, 1, 1));
+    timer->Parameters[0]->Value = "";  // no number where the body needs one: an internal error
+    Bind(timer->Inputs[0], "1");
     CompileThread thread(false, &progress);
     thread.WaitFor();
     const std::vector<std::string> events = progress.Events();

@@ -131,12 +131,13 @@ TEST_F(CompileRunTest, AnErrorLeavesTheOlderFileAsItWas)
     EXPECT_EQ(progress.Statuses().back(), "Done:");
 }
 
-TEST_F(CompileRunTest, AMissingRecordBodyEndsTheRunLoudlyWithoutFile)
+TEST_F(CompileRunTest, AFailingRecordBodyEndsTheRunLoudlyWithoutFile)
 {
     folder.WriteFile("Hall.pgu", "older program");
     AddSignal("Unused");  // a hint first, so the count shows it goes on
-    CLogicModule_T* gate = AddLogic(12, "gate");
-    Bind(gate->Inputs[0], "1");
+    CLogicModule_T* timer = AddLogic(81, "timer", Positions(1, 1, 1));
+    timer->Parameters[0]->Value = "";  // its body needs a number here
+    Bind(timer->Inputs[0], "1");
     auto compiler = Run(Host(0));
 
     EXPECT_EQ(Codes(errors), (std::vector<int>{5000, 6000, 7002}));
@@ -145,7 +146,7 @@ TEST_F(CompileRunTest, AMissingRecordBodyEndsTheRunLoudlyWithoutFile)
     EXPECT_EQ(errors.back()->Position, -1);
     EXPECT_EQ(compiler->m_nErrors, 1);
     EXPECT_EQ(progress.Label(TCompileLabel::Errors), "1");
-    EXPECT_EQ(progress.Statuses().back(), "Compiler inter Error!  the record body of EmitType12 is not available");
+    EXPECT_EQ(progress.Statuses().back(), "Compiler inter Error!  '' is not a valid floating point value");
     // The record and its count are shown before the button is enabled.
     const std::vector<std::string> events = progress.Events();
     ASSERT_FALSE(events.empty());

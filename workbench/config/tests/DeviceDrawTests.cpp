@@ -8,6 +8,8 @@
 #include "workbench/config/CRIOPort.h"
 #include "workbench/config/CRNetObjectWithSlot.h"
 #include "workbench/config/CRSlotInterObject.h"
+#include "workbench/config/CInterSubObject.h"
+#include "workbench/symbols/CLogicModule.h"
 
 #include <QImage>
 
@@ -89,6 +91,71 @@ TEST_F(DeviceDrawTest, NetworkObjectDrawsItsNetIDOnlyWhenItFitsAndItsCaptionBelo
     platform::ui::RecordingCanvas narrow;
     object.Draw(narrow);
     EXPECT_EQ(narrow.Text().find("\"05\""), std::string::npos) << narrow.Text();
+}
+
+TEST_F(DeviceDrawTest, PortDrawsSlotPictureLineAndItsSymbolsCaptions)
+{
+    const auto definition = [](const std::string& caption) {
+        return "<?xml version=\"1.0\"?>\r\n<Module ID=\"40\" Caption=\"" + caption +
+               "\">\r\n<IOS>\r\n<Inputs>\r\n<IO StartPos=\"0\" BaseStr=\"In\" SignalType=\"0\"/>\r\n</Inputs>\r\n"
+               "</IOS>\r\n</Module>\r\n";
+    };
+    folder.WriteFile("IRModules/IRModule111111111111111.irc", definition("TV"));
+    folder.WriteFile("IRModules/IRModule222222222222222.irc", definition("DVD"));
+    LoadHost("<Object ID=\"0\" DeviceName=\"Amp\" slot=\"1\">\r\n"
+             "<SubObject ID=\"1\" type=\"1\" slot=\"12\" ImageID=\"1\">"
+             "<Moudle IRUID=\"111111111111111\"/><Moudle IRUID=\"222222222222222\"/></SubObject>\r\n"
+             "<SubObject ID=\"0\" slot=\"2\" ImageID=\"1\"/>\r\n</Object>\r\n");
+    // Picture 1 of the host image list: a green square.
+    QImage green(32, 32, QImage::Format_RGB32);
+    green.fill(QColor(0, 200, 0));
+    MainForm->Host32bmpImageList.Clear();
+    MainForm->Host32bmpImageList.Add(QImage(32, 32, QImage::Format_RGB32));
+    MainForm->Host32bmpImageList.Add(green);
+    auto& card = dynamic_cast<CRIOPort_T&>(*Host()->SlotObjects().at(0));
+    CInterSubObject_T& port = *card.GetSubObjects()[0];
+    CInterSubObject_T& relay = *card.GetSubObjects()[1];
+    ASSERT_EQ(port.GetRect(), (TDeviceRect{100, 25, 200, 60}));
+
+    // The recorded operations: "12" (12 wide) right-aligned 3 pixels before the port on the
+    // button face, the picture 56 to the left, the red bottom line, the captions on white.
+    platform::ui::RecordingCanvas recorder;
+    recorder.Font().color = platform::ui::clMaroon;
+    port.Draw(recorder);
+    const std::string text = recorder.Text();
+    EXPECT_NE(text.find("TextOut 85,35 \"12\" font=0x000080"), std::string::npos) << text;
+    EXPECT_NE(text.find("Draw 44,25 32x32"), std::string::npos) << text;
+    EXPECT_NE(text.find("MoveTo 100,60"), std::string::npos) << text;
+    EXPECT_NE(text.find("LineTo 200,60 pen=0x0000FF"), std::string::npos) << text;
+    EXPECT_NE(text.find("TextRect 104,25,196,60 105,25 \"TV DVD \" font=0x000000 brush=0xFFFFFF"), std::string::npos)
+        << text;
+    // The colours are given back.
+    EXPECT_EQ(recorder.Font().color, platform::ui::clMaroon);
+    EXPECT_EQ(recorder.Brush().color, platform::ui::clWhite);
+
+    QImage image(230, 110, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        platform::ui::QtCanvas canvas(image);
+        port.Draw(canvas);
+        relay.Draw(canvas);
+    }
+    const auto colour = [](WinColor c) { return platform::ui::ResolveColor(c); };
+    EXPECT_EQ(At(image, 60, 40), colour(WinColor{0x00C800}));          // the port's picture
+    EXPECT_EQ(At(image, 150, 60), colour(platform::ui::clRed));         // bottom line
+    EXPECT_EQ(At(image, 199, 60), colour(platform::ui::clRed));
+    EXPECT_EQ(At(image, 190, 50), colour(platform::ui::clWhite));       // text area
+    EXPECT_EQ(At(image, 102, 50), colour(WinColor{0}));                 // 4 pixels kept free
+    EXPECT_EQ(At(image, 64, 70), colour(WinColor{0x00C800}));          // the relay's picture
+    EXPECT_EQ(At(image, 150, relay.GetRect().bottom - 10), colour(platform::ui::clRed));
+    EXPECT_EQ(At(image, 150, relay.GetRect().bottom - 9), colour(WinColor{0}));
+
+    // Selected: the text area in the highlight colour and the text white.
+    port.SetSelected(true);
+    platform::ui::RecordingCanvas selected;
+    port.Draw(selected);
+    EXPECT_NE(selected.Text().find("\"TV DVD \" font=0xFFFFFF"), std::string::npos) << selected.Text();
+    EXPECT_EQ(selected.Text().find("\"TV DVD \" font=0xFFFFFF brush=0xFFFFFF"), std::string::npos) << selected.Text();
 }
 
 }  // namespace

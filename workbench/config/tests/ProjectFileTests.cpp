@@ -6,8 +6,11 @@
 
 #include "platform/ui/InspectorRows.h"
 #include "tests/support/BytesEqual.h"
+#include "workbench/config/CInterSubObject.h"
 #include "workbench/config/CProgramInspectorMgr.h"
 #include "workbench/config/CProgramTreeMgr.h"
+#include "workbench/config/CRIOPort.h"
+#include "workbench/config/CRNetObjectWithSlot.h"
 #include "workbench/config/ProjectFileStrings.h"
 #include "workbench/symbols/CIO.h"
 #include "workbench/symbols/CLogicModule.h"
@@ -300,6 +303,111 @@ TEST_F(ProjectFileTest, ProjectWithHostDevicesAndProgramRoundTripsByteForByte)
     EXPECT_EQ(x->Drivers.size(), 1u);
     EXPECT_EQ(x->Targets.size(), 1u);
     EXPECT_FALSE(g_pProject->IsModified());
+}
+
+// A port card with two serial ports and a relay, and a network object with a symbol of its own
+// and a port.
+const char* const kPortDevices =
+    "<Object ID=\"0\" DeviceName=\"Card\" type=\"1\" slot=\"1\" ImageID=\"3\" HasForm=\"1\" PortCout=\"3\" "
+    "TreeImageID=\"5\">\r\n"
+    "<SubObject ID=\"1\" type=\"0\" slot=\"1\" DeviceName=\"COM1\" TreeImageID=\"9\" AcceptStr=\"03012\" "
+    "Band=\"9600\" Data=\"8\" Stop=\"1\" Parity=\"N\" CommStd=\"RS232\" HW=\"(None)\" SW=\"(None)\"/>\r\n"
+    "<SubObject ID=\"0\" type=\"0\" slot=\"2\" DeviceName=\"Relay 2\" TreeImageID=\"2\"/>\r\n"
+    "<SubObject ID=\"1\" type=\"0\" slot=\"3\" DeviceName=\"COM3\" TreeImageID=\"9\" AcceptStr=\"03012\"/>\r\n"
+    "</Object>\r\n"
+    "<NetObject ID=\"3\" DeviceName=\"Keypad\" AcceptStr=\"03012\" type=\"2\" ImageID=\"1\" PortCout=\"1\" "
+    "NetID=\"4\" HasForm=\"1\" TreeImageID=\"7\">\r\n"
+    "<Moudle ID=\"12\"/>\r\n"
+    "<SubObject ID=\"1\" type=\"0\" slot=\"1\" DeviceName=\"Bus\" TreeImageID=\"9\" AcceptStr=\"03012\"/>\r\n"
+    "</NetObject>\r\n";
+
+TEST_F(ProjectFileTest, ProjectWithPortSymbolsRelayAndNetworkObjectSymbolsRoundTripsByteForByte)
+{
+    folder.WriteFile("LogicModules/Logic12.CMX", kGate);
+    LoadHost(kPortDevices);
+    g_pProject->SetFileName(folder.PathOf("ports.QVZ"));
+    auto& card = dynamic_cast<CRIOPort_T&>(*Host()->SlotObjects().at(0));
+    auto& object = dynamic_cast<CRNetObjectWithSlot_T&>(*Host()->NetObjects().at(0));
+    // Symbols dropped on both serial ports and on the network object, named and bound.
+    auto& com1 = dynamic_cast<CInterSubCom_T&>(*card.GetSubObjects()[0]);
+    auto& com3 = dynamic_cast<CInterSubCom_T&>(*card.GetSubObjects()[2]);
+    CLogicModule_T* onCom1 = com1.DropSymbol(12);
+    CLogicModule_T* onCom3 = com3.DropSymbol(12);
+    ASSERT_NE(onCom1, nullptr);
+    ASSERT_NE(onCom3, nullptr);
+    onCom1->Name = "projector";
+    onCom3->Name = "screen";
+    CLogicModule_T* onBus = g_pProject->CreateDeviceModule("12");
+    ASSERT_EQ(object.PlaceSymbol(onBus), 0);
+    onBus->Name = "bus";
+    ASSERT_NE(object.GetOwnSymbol(), nullptr);
+    object.GetOwnSymbol()->Name = "own";
+    CLogicModule_T* program = AddGate("logic", nullptr, nullptr);
+    TreeNode* group = g_pProgramTreeMgr->AddGroupNode(g_pProject->GetLogicNode(), "2:Group");
+    group->SetGroupMarker();
+    platform::ui::InspectorRow* groupRow = g_pProgramInspectorMgr->AddCategoryRow(g_pProject->GetLogicRow(), "2:Group");
+    AddGate("grouped", group, groupRow);
+    ASSERT_EQ(onCom1->ConnectSignal(onCom1->Outputs[0], "power"), 0);
+    ASSERT_EQ(program->ConnectSignal(program->Inputs[0], "power"), 0);
+    ASSERT_EQ(program->ConnectSignal(program->Outputs[0], "lift"), 0);
+    ASSERT_EQ(onCom3->ConnectSignal(onCom3->Inputs[0], "lift"), 0);
+
+    const std::string saved = SaveTo("ports.QVZ");
+    EXPECT_NE(saved.find("<SubObject ID=\"0\" DeviceName=\"Relay 2\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<NetObject ID=\"3\" DeviceName=\"Keypad\""), std::string::npos) << saved;
+
+    ASSERT_TRUE(g_pFileMgr->OpenProjectFile(folder.PathOf("ports.QVZ")));
+    testsupport::ExpectBytesEqual(saved, SaveTo("ports-again.QVZ"));
+    EXPECT_FALSE(g_pProject->IsModified());
+
+    // The program tree: the cards' node first, then the network objects, the program and the
+    // signals.
+    const auto& tree = Form().ProViewTree;
+    EXPECT_EQ(Captions(tree, nullptr),
+              (std::vector<std::string>{"Ostrabel Modules", "NetWork Modules", "Logic", "Signal List"}));
+    TreeNode* cards = tree.TopLevel(0);
+    ASSERT_EQ(cards->Count(), 1);
+    EXPECT_EQ(cards->Child(0)->Caption(), "Slot-01:  Card");
+    EXPECT_EQ(Captions(tree, cards->Child(0)),
+              (std::vector<std::string>{"Port-1 : AND : projector", "Port-3 : AND : screen"}));
+    TreeNode* networks = tree.TopLevel(1);
+    ASSERT_EQ(networks->Count(), 1);
+    // The object of type 2 is captioned by its own symbol.
+    EXPECT_EQ(networks->Child(0)->Caption(), "NetID-04 : AND : own");
+
+    // The system tree: the host, its card with its ports and relay, the network object with its
+    // port.
+    const auto& sys = Form().SysTree;
+    TreeNode* hostNode = sys.TopLevel(0);
+    EXPECT_EQ(hostNode->Caption(), "Host A");
+    auto& loadedCard = dynamic_cast<CRIOPort_T&>(*Host()->SlotObjects().at(0));
+    auto& loadedObject = dynamic_cast<CRNetObjectWithSlot_T&>(*Host()->NetObjects().at(0));
+    EXPECT_EQ(loadedCard.GetSysTreeNode()->Caption(), "Slot-01:  Card");
+    EXPECT_EQ(Captions(sys, loadedCard.GetSysTreeNode()),
+              (std::vector<std::string>{"ID 1:{Empty}", "Relay 2", "ID 3:{Empty}"}));
+    EXPECT_EQ(loadedObject.GetSysTreeNode()->Caption(), "Keypad");
+    EXPECT_EQ(Captions(sys, loadedObject.GetSysTreeNode()), (std::vector<std::string>{"ID 1:{Empty}"}));
+
+    // The symbols came back on their ports with their names, owners and bindings.
+    ASSERT_EQ(loadedCard.GetSubObjects()[0]->GetSymbols().size(), 1u);
+    const CLogicModule_T* projector = loadedCard.GetSubObjects()[0]->GetSymbols()[0];
+    EXPECT_EQ(projector->Name, "projector");
+    EXPECT_EQ(projector->OwnerDevice, loadedCard.GetSubObjects()[0].get());
+    EXPECT_TRUE(loadedCard.GetSubObjects()[1]->GetSymbols().empty());
+    ASSERT_EQ(loadedCard.GetSubObjects()[2]->GetSymbols().size(), 1u);
+    EXPECT_EQ(loadedCard.GetSubObjects()[2]->GetSymbols()[0]->Name, "screen");
+    ASSERT_EQ(loadedObject.GetSubObjects()[0]->GetSymbols().size(), 1u);
+    EXPECT_EQ(loadedObject.GetSubObjects()[0]->GetSymbols()[0]->Name, "bus");
+    ASSERT_NE(loadedObject.GetOwnSymbol(), nullptr);
+    EXPECT_EQ(loadedObject.GetOwnSymbol()->Name, "own");
+    EXPECT_EQ(g_pProject->DeviceModules.size(), 4u);
+    const CSignal_T* power = g_pProject->FindSignal("power");
+    ASSERT_NE(power, nullptr);
+    EXPECT_EQ(power->Drivers.size(), 1u);
+    EXPECT_EQ(power->Targets.size(), 1u);
+    const CSignal_T* lift = g_pProject->FindSignal("lift");
+    ASSERT_NE(lift, nullptr);
+    EXPECT_EQ(lift->Targets.size(), 1u);
 }
 
 TEST_F(ProjectFileTest, AnyNonZeroNodeTypeIsAGroup)

@@ -2,18 +2,22 @@
 // the menu, and the double click on a line.
 
 #include "UiTestFixture.h"
-#include "workbench/compiler/ErrorsU.h"
 
 #include "platform/ui/Colors.h"
 #include "workbench/config/TErrors.h"
 #include "workbench/symbols/CLogicModule.h"
 #include "workbench/symbols/CSignal.h"
 #include "workbench/ui/CompileResultList.h"
+#include "workbench/compiler/CompileCommand.h"
+#include "workbench/compiler/CompileDlg.h"
+#include "workbench/compiler/CompilerStrings.h"
 #include "workbench/compiler/ErrorsU.h"
 
 #include <QApplication>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimer>
 
 namespace uitest {
 namespace {
@@ -230,6 +234,56 @@ TEST_F(CompileResultTest, DoubleClickNeverFollowsAnObjectThatLeftTheProject)
     DoubleClickLine(0);
     DoubleClickLine(1);
     EXPECT_TRUE(routings.empty());
+    EXPECT_TRUE(form->m_DetailForms.empty());
+}
+
+TEST_F(CompileResultTest, TheRealCompileRunsFromTheMenuAndListsItsDiagnostics)
+{
+    LoadCompilerStrings();
+    std::vector<std::string> compiledFiles;
+    form->SetCompileDialog([&compiledFiles] {
+        TCompileDialogHooks hooks;
+        // Close the dialog with OK as soon as the run lets it close.
+        hooks.RunModal = [](TCompileForm& dialog) {
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&dialog, &poll] {
+                if (dialog.Button1->isEnabled()) {
+                    poll.stop();
+                    dialog.Button1->click();
+                }
+            });
+            poll.start(2);
+            return dialog.exec();
+        };
+        hooks.CompiledFile = [&compiledFiles](const std::string& path) { compiledFiles.push_back(path); };
+        return RunCompileDialog(hooks);
+    });
+    form->Action("mCompileForm")->trigger();
+
+    // The project has no host: the run says so in the compiler's own words, writes no file, and the
+    // list turns red.
+    EXPECT_EQ(Lines(), std::vector<std::string>{"[Error]   The system has no host,nothing is compiled"});
+    EXPECT_EQ(g_pProMgr->m_ErrorList.size(), 1u);
+    EXPECT_EQ(form->CompileResultColorValue(), platform::ui::clRed);
+    EXPECT_FALSE(form->CompileResult->isHidden());
+    EXPECT_TRUE(compiledFiles.empty());
+    EXPECT_EQ(form->m_CompiledFile, "");
+}
+
+TEST_F(CompileResultTest, ClosingTheProjectDropsItsDiagnosticsAndTheirLines)
+{
+    CompileRaises({{5000, true}, {7000, false}});
+    ASSERT_EQ(Lines().size(), 2u);
+    ASSERT_EQ(g_pProMgr->m_ErrorList.size(), 2u);
+
+    // Another project replaces this one: records naming its symbol and signal must not outlive it.
+    OpenProject(WriteProjectFile("p/Other.QVZ", "Other"));
+    EXPECT_TRUE(g_pProMgr->m_ErrorList.empty());
+    EXPECT_TRUE(Lines().empty());
+    EXPECT_EQ(form->CompileResultColorValue(), platform::ui::clBlack);
+    // A double click on the emptied list leads nowhere.
+    form->CompileResultMouseDown(QPoint(5, 5));
+    form->CompileResultDblClick();
     EXPECT_TRUE(form->m_DetailForms.empty());
 }
 

@@ -6,7 +6,6 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Colors.h"
 #include "workbench/ui/MainFormCommands.h"
-#include "workbench/ui/TPaintBox.h"
 #include "workbench/ui/WorldViewForm.h"
 
 #include <QApplication>

@@ -1,0 +1,82 @@
+#include "workbench/ui/PaletteButtonWidget.h"
+
+#include "platform/ui/Colors.h"
+#include "workbench/config/PaletteControl.h"
+
+#include <QBitmap>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+
+TPaletteButtonWidget::TPaletteButtonWidget(const TPaletteButton& button, QWidget* parent)
+    : QWidget(parent), m_Button(button)
+{
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    if (button.Picture != nullptr && !button.Picture->isNull()) {
+        m_Picture = QPixmap::fromImage(*button.Picture);
+        const QRgb transparent = 0xFF000000u | (button.TransparentColor & 0x00FFFFFFu);
+        m_Picture.setMask(QBitmap::fromImage(button.Picture->createMaskFromColor(transparent, Qt::MaskInColor)));
+    }
+    FollowButton();
+}
+
+void TPaletteButtonWidget::FollowButton()
+{
+    const QRect place(m_Button.Left, m_Button.Top, m_Button.Width, m_Button.Height);
+    if (geometry() != place) {
+        setGeometry(place);
+    }
+}
+
+void TPaletteButtonWidget::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    const QRect face = rect();
+    painter.fillRect(face, platform::ui::ToQColor(platform::ui::clBtnFace));
+    if (!m_Picture.isNull()) {
+        painter.drawPixmap((width() - m_Picture.width()) / 2, (height() - m_Picture.height()) / 2, m_Picture);
+    }
+    if (face.contains(m_Button.CaptionLeft, m_Button.CaptionTop)) {
+        painter.setPen(Qt::black);
+        const QString caption = QString::fromUtf8(m_Button.Caption.data(), static_cast<qsizetype>(m_Button.Caption.size()));
+        painter.drawText(QRect(m_Button.CaptionLeft, m_Button.CaptionTop, width() - m_Button.CaptionLeft,
+                               height() - m_Button.CaptionTop),
+                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, caption);
+    }
+    // The raised edge of a button.
+    painter.setPen(platform::ui::ToQColor(platform::ui::clBtnHighlight));
+    painter.drawLine(0, 0, width() - 1, 0);
+    painter.drawLine(0, 0, 0, height() - 1);
+    painter.setPen(platform::ui::ToQColor(platform::ui::clBtnShadow));
+    painter.drawLine(width() - 1, 0, width() - 1, height() - 1);
+    painter.drawLine(0, height() - 1, width() - 1, height() - 1);
+}
+
+void TPaletteButtonWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_LeftDown = true;
+        m_PressPoint = event->position().toPoint();
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void TPaletteButtonWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    emit Hovered(&m_Button);
+    if (m_LeftDown && (event->buttons() & Qt::LeftButton) && event->position().toPoint() != m_PressPoint) {
+        m_LeftDown = false;
+        emit DragWanted(&m_Button);
+        return;
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void TPaletteButtonWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_LeftDown = false;
+    }
+    QWidget::mouseReleaseEvent(event);
+}

@@ -1,0 +1,48 @@
+// A module window shown by its device appears in the main window's module area, follows the
+// model's caption, size and visibility, and goes when the model's window goes.
+
+#include "SystemViewFixture.h"
+
+#include "workbench/config/ModuleForm.h"
+#include "workbench/ui/ModuleFormWidget.h"
+#include "workbench/ui/TFrame5.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace uitest {
+namespace {
+
+TEST_F(SystemViewTest, AShownModuleWindowLivesInTheModuleAreaAndGoesWithItsModel)
+{
+    std::vector<std::string> log;
+    RecordingCard card(log);
+    auto window = std::make_unique<TModuleForm>(card);
+    window->SetCaption("Slot-02:  Serial 4");
+    window->SetHeight(216);
+    QMdiArea* area = form->Frame52->Panel();
+    ASSERT_TRUE(area->subWindowList().isEmpty());
+
+    window->Show();
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    QMdiSubWindow* sub = area->subWindowList().front();
+    auto* widget = qobject_cast<TModuleFormWidget*>(sub->widget());
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->Form(), window.get());
+    EXPECT_EQ(sub->windowTitle(), QStringLiteral("Slot-02:  Serial 4"));
+    EXPECT_EQ(widget->size(), QSize(TModuleForm::kClientWidth, 216));
+
+    // Shown again: the same sub-window, not a second one.
+    window->Close();
+    window->Show();
+    EXPECT_EQ(area->subWindowList().size(), 1);
+
+    // The model's window goes: so does its widget, and nothing refers to the freed window.
+    QPointer<TModuleFormWidget> watched(widget);
+    window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watched == nullptr || watched->Form() == nullptr);
+}
+
+}  // namespace
+}  // namespace uitest

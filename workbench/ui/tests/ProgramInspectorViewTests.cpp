@@ -1,0 +1,194 @@
+// The program inspector: pressing a row selects its node, an edit typed into a cell is applied to
+// its own row before the selection moves, committed edits bind signals and set values, and a double
+// click opens a symbol's detail window and brings it into view.
+
+#include "ProgramViewTestFixture.h"
+
+#include "platform/ui/MessageBox.h"
+#include "workbench/symbols/CData.h"
+#include "workbench/symbols/CSignal.h"
+#include "workbench/ui/DetailWindow.h"
+#include "workbench/ui/ProgramPopMenu.h"
+#include "workbench/ui/TFrame5.h"
+
+#include <QAction>
+#include <QMdiSubWindow>
+
+namespace uitest {
+namespace {
+
+class ProgramInspectorTest : public ProgramViewTest {
+protected:
+    QMdiSubWindow* FrameOf(const CLogicModule_T* symbol) const
+    {
+        const auto* window = dynamic_cast<const TDetailWindowWidget*>(symbol->DetailForm.get());
+        return window != nullptr ? window->FrameWindow() : nullptr;
+    }
+
+    void DoubleClick(const platform::ui::InspectorRow* row)
+    {
+        Press(row);
+        form->dxInspectorProViewDblClick();
+    }
+};
+
+TEST_F(ProgramInspectorTest, PressingARowSelectsItsNodeEvenAmongLookAlikes)
+{
+    auto [first, firstRow] = AddGroup("A", logicNode, logicRow);
+    auto [second, secondRow] = AddGroup("B", logicNode, logicRow);
+    CLogicModule_T* one = Add("12", first, firstRow);
+    CLogicModule_T* two = Add("12", second, secondRow);
+    // Both symbols look the same, and the name holds the separator of input captions.
+    for (CLogicModule_T* symbol : {one, two}) {
+        symbol->SetName("x::y");
+        symbol->TreeNode->SetCaption("same");
+        symbol->InspectorRow->SetCaption("same");
+    }
+
+    form->m_EditFocus = 0;
+    Press(two->Inputs[0]->InspectorRow);
+    EXPECT_EQ(form->SelectedProgramNode(), two->Inputs[0]->TreeNode);
+    EXPECT_EQ(form->m_EditFocus, 1);
+    EXPECT_EQ(form->m_ProViewClickPos, PointOf(two->Inputs[0]->InspectorRow));
+    Press(two->InspectorRow);
+    EXPECT_EQ(form->SelectedProgramNode(), two->TreeNode);
+    Press(one->InspectorRow);
+    EXPECT_EQ(form->SelectedProgramNode(), one->TreeNode);
+    EXPECT_TRUE(form->ProgramPopMenu->Item("ShowDetail1")->isEnabled());
+
+    // The "Ostrabel Modules" heading and the empty area below the rows select nothing new.
+    Press(form->dxInspectorProViewRow1);
+    EXPECT_EQ(form->SelectedProgramNode(), one->TreeNode);
+    form->dxInspectorProViewMouseDown(QPoint(5, View().viewport()->height() - 1));
+    EXPECT_EQ(form->SelectedProgramNode(), one->TreeNode);
+    EXPECT_EQ(form->m_EditFocus, 1);
+}
+
+TEST_F(ProgramInspectorTest, APendingEditGoesToItsOwnRowBeforeTheSelectionMoves)
+{
+    CLogicModule_T* gate = Add();
+    CLogicModule_T* other = Add();
+    Press(gate->Inputs[0]->InspectorRow);
+    ASSERT_TRUE(form->dxInspectorProView.SetPendingEdit(gate->Inputs[0]->InspectorRow, "bell"));
+
+    Press(other->InspectorRow);
+    ASSERT_NE(gate->Inputs[0]->Signal, nullptr);
+    EXPECT_EQ(gate->Inputs[0]->Signal->Name, "bell");
+    EXPECT_EQ(other->Inputs[0]->Signal, nullptr);
+    EXPECT_FALSE(form->dxInspectorProView.HasPendingEdit());
+    EXPECT_EQ(form->SelectedProgramNode(), other->TreeNode);
+}
+
+TEST_F(ProgramInspectorTest, PressingTheRowOfASignalThatTheCommitRemovesSelectsNothing)
+{
+    CLogicModule_T* gate = Add();
+    ASSERT_EQ(gate->ConnectSignal(gate->Inputs[0], "gone"), 0);
+    platform::ui::InspectorRow* signalRow = g_pProject->FindSignal("gone")->InspectorRow;
+    form->SelectProgramTreeNode(gate->TreeNode);
+    const QPoint point = PointOf(signalRow);
+    // Unbinding the only field removes the signal, and its row, before the press is looked at.
+    ASSERT_TRUE(form->dxInspectorProView.SetPendingEdit(gate->Inputs[0]->InspectorRow, ""));
+    form->dxInspectorProViewMouseDown(point);
+    EXPECT_EQ(g_pProject->FindSignal("gone"), nullptr);
+    EXPECT_EQ(form->SelectedProgramNode(), gate->Inputs[0]->TreeNode) << "the commit selected its own node";
+}
+
+TEST_F(ProgramInspectorTest, EditingASignalNameInTheInspector)
+{
+    CLogicModule_T* gate = Add();
+    CIO_T* input = gate->Inputs[0];
+    platform::ui::InspectorRow* row = input->InspectorRow;
+
+    Type(row, "lamp");
+    ASSERT_NE(input->Signal, nullptr);
+    EXPECT_EQ(input->Signal->Name, "lamp");
+    EXPECT_EQ(form->SelectedProgramNode(), input->TreeNode);
+    EXPECT_EQ(input->TreeNode->Caption(), "In::lamp");
+    EXPECT_EQ(row->Caption(), "In");
+    EXPECT_EQ(row->Value(), "lamp");
+    EXPECT_EQ(gate->InspectorRow->Caption(), "1 : AND");
+    EXPECT_TRUE(form->Action("mSave")->isEnabled());
+
+    Type(row, "door");
+    EXPECT_EQ(input->Signal->Name, "door");
+    EXPECT_EQ(g_pProject->FindSignal("lamp"), nullptr);
+
+    boxes.Answer(platform::ui::IdOk);
+    Type(row, "_ok");
+    Type(row, "2bad");
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, Text(1008));
+    EXPECT_EQ(input->Signal->Name, "_ok");
+    EXPECT_EQ(row->Value(), "_ok");
+
+    Type(row, "");
+    EXPECT_EQ(input->Signal, nullptr);
+    EXPECT_EQ(row->Value(), "");
+    EXPECT_EQ(gate->InspectorRow->Caption(), "*!* 1 : AND");
+}
+
+TEST_F(ProgramInspectorTest, EditingAParameterInTheInspector)
+{
+    CLogicModule_T* counter = Add("14");
+    platform::ui::InspectorRow* row = counter->Parameters[0]->InspectorRow;
+    Type(row, "9");
+    EXPECT_EQ(counter->Parameters[0]->Value, "9");
+    EXPECT_EQ(form->SelectedProgramNode(), counter->Parameters[0]->TreeNode);
+    Type(row, "");
+    EXPECT_EQ(counter->Parameters[0]->Value, "5");
+    EXPECT_EQ(row->Value(), "5");
+}
+
+TEST_F(ProgramInspectorTest, DoubleClickOpensTheDetailWindowOfASymbolRow)
+{
+    CLogicModule_T* gate = Add();
+    DoubleClick(gate->Inputs[0]->InspectorRow);
+    EXPECT_EQ(gate->DetailForm, nullptr) << "an input row only edits its value";
+    DoubleClick(gate->InspectorRow);
+    ASSERT_NE(gate->DetailForm, nullptr);
+    QMdiSubWindow* frame = FrameOf(gate);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(form->m_DetailForms.size(), 1u);
+    EXPECT_EQ(frame->windowTitle().toStdString(), gate->TreeNode->Caption());
+
+    // Open again from far down the panel, minimised: restored and scrolled to.
+    form->Frame51->SetHorzScrollPos(0);
+    form->Frame51->SetVertScrollPos(0);
+    gate->DetailForm->MoveTo(600, 700);
+    frame->showMinimized();
+    DoubleClick(gate->InspectorRow);
+    EXPECT_FALSE(frame->isMinimized());
+    EXPECT_EQ(form->m_DetailForms.size(), 1u);
+    EXPECT_EQ(form->Frame51->HorzScrollPos(), 600);
+    EXPECT_EQ(form->Frame51->VertScrollPos(), 700);
+
+    // A window pushed off the panel comes to the visible top-left corner.
+    gate->DetailForm->MoveTo(-40, 50);
+    DoubleClick(gate->InspectorRow);
+    EXPECT_EQ(frame->pos(), QPoint(form->Frame51->HorzScrollPos(), form->Frame51->VertScrollPos()));
+}
+
+TEST_F(ProgramInspectorTest, DoubleClickOnADeviceSymbolOrAHeading)
+{
+    CLogicModule_T* gate = Add();
+    // A device symbol hangs outside the program, below the first row.
+    std::unique_ptr<CLogicModule_T> device(g_pProject->CreateLogicModule("12"));
+    device->AttachToTree(g_pProgramTreeMgr->AddNode(form->ProViewTree.First(), std::string()),
+                         g_pProgramInspectorMgr->AddCategoryRow(form->dxInspectorProViewRow1, std::string()));
+    DoubleClick(device->InspectorRow);
+    EXPECT_EQ(form->SelectedProgramNode(), device->TreeNode);
+    ASSERT_NE(device->DetailForm, nullptr);
+    EXPECT_TRUE(FrameOf(device.get())->isVisible());
+
+    // The heading opens nothing, not even the window of what was selected before.
+    Press(gate->InspectorRow);
+    DoubleClick(form->dxInspectorProViewRow1);
+    EXPECT_EQ(gate->DetailForm, nullptr);
+    EXPECT_EQ(form->SelectedProgramNode(), gate->TreeNode);
+    device.reset();
+    EXPECT_EQ(form->m_DetailForms.size(), 0u);
+}
+
+}  // namespace
+}  // namespace uitest

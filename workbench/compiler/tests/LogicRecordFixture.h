@@ -14,27 +14,7 @@ namespace compilertest {
 // The bytes of a text of hexadecimal pairs ("86 00 01"); blanks and "|" separate them.
 inline std::string Hex(std::string_view text)
 {
-    std::string bytes;
-    int high = -1;
-    for (const char c : text) {
-        int digit = -1;
-        if (c >= '0' && c <= '9') {
-            digit = c - '0';
-        } else if (c >= 'A' && c <= 'F') {
-            digit = c - 'A' + 10;
-        } else if (c >= 'a' && c <= 'f') {
-            digit = c - 'a' + 10;
-        } else {
-            continue;
-        }
-        if (high < 0) {
-            high = digit;
-        } else {
-            bytes.push_back(static_cast<char>(high * 16 + digit));
-            high = -1;
-        }
-    }
-    return bytes;
+    return HexBytes(text);
 }
 
 // One row of a body table: what it shows, how the symbol is made, the body expected (hex) and the

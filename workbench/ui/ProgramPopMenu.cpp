@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr std::array<TProgramMenuItemSpec, 15> kItems{{
+constexpr std::array<TProgramMenuItemEntry, 15> kItems{{
     {"ShowDetail1", "Show Detail"},
     {"FindDetail1", "Find Detail"},
     {"CommentOutSymbol1", "Comment Out Symbol/Signal"},
@@ -35,7 +35,7 @@ constexpr const char* kAlwaysEnabled = "SignalsList1";
 
 }  // namespace
 
-std::span<const TProgramMenuItemSpec> ProgramPopMenuItems()
+std::span<const TProgramMenuItemEntry> ProgramPopMenuItems()
 {
     return kItems;
 }
@@ -83,9 +83,9 @@ std::vector<std::string> EnabledProgramMenuItems(const platform::ui::TreeNode* n
 TProgramPopMenu::TProgramPopMenu(QWidget* parent) : QMenu(parent)
 {
     setObjectName(QStringLiteral("ProgramPopMenu"));
-    for (const TProgramMenuItemSpec& spec : kItems) {
-        QAction* action = addAction(QString::fromUtf8(spec.Caption));
-        action->setObjectName(QLatin1String(spec.Name));
+    for (const TProgramMenuItemEntry& entry : kItems) {
+        QAction* action = addAction(QString::fromUtf8(entry.Caption));
+        action->setObjectName(QLatin1String(entry.Name));
         m_Items.push_back(action);
     }
     DisplaySignalList1 = new QAction(QStringLiteral("Display Signal List"), this);

@@ -18,13 +18,13 @@ class TreeNode;
 
 // An item carries no shortcut of its own: its keys belong to the window's commands, which work
 // wherever the focus is.
-struct TProgramMenuItemSpec {
+struct TProgramMenuItemEntry {
     const char* Name;  // the item's object name
     const char* Caption;
 };
 
 // The items of ProgramPopMenu, in menu order.
-std::span<const TProgramMenuItemSpec> ProgramPopMenuItems();
+std::span<const TProgramMenuItemEntry> ProgramPopMenuItems();
 
 // The names of the items, among those the selection decides on, that a selected node enables
 // (DisplaySignalList1 included); none for a null node or a node of no listed kind. SignalsList1 is

@@ -54,16 +54,16 @@ protected:
     }
 
     // A record as the compiler raises it.
-    struct RecordSpec {
+    struct RecordFields {
         int code;
         CLogicModule_T* module;
         CSignal_T* signal;
         int position = -1;
     };
-    static std::unique_ptr<TErrors> Record(const RecordSpec& spec)
+    static std::unique_ptr<TErrors> Record(const RecordFields& fields)
     {
         auto record = std::make_unique<TErrors>();
-        record->Set(spec.code, spec.module, spec.signal, spec.position);
+        record->Set(fields.code, fields.module, fields.signal, fields.position);
         return record;
     }
 
@@ -105,7 +105,7 @@ protected:
 TEST_F(CompileResultTest, LineOfARecord)
 {
     const struct {
-        RecordSpec record;
+        RecordFields record;
         const char* line;
     } cases[] = {
         {{5000, nullptr, signal}, "[Hint]   S(Signal) has no driver"},
@@ -193,9 +193,9 @@ TEST_F(CompileResultTest, DoubleClickLeadsToTheSymbolOrTheSignal)
     std::vector<std::pair<CSignal_T*, CIO_T*>> routings;
     form->SetRoutingViewOpener([&routings](CSignal_T* s, CIO_T* io) { routings.emplace_back(s, io); });
     form->SetCompileDialog([this] {
-        for (const RecordSpec& spec : {RecordSpec{5000, nullptr, signal}, RecordSpec{6001, symbol, nullptr},
-                                       RecordSpec{7002, nullptr, nullptr}}) {
-            g_pProMgr->m_ErrorList.push_back(Record(spec).release());
+        for (const RecordFields& fields : {RecordFields{5000, nullptr, signal}, RecordFields{6001, symbol, nullptr},
+                                       RecordFields{7002, nullptr, nullptr}}) {
+            g_pProMgr->m_ErrorList.push_back(Record(fields).release());
         }
         return 1;
     });

@@ -136,7 +136,7 @@ TEST_F(ProgramTreeTest, PopupItemsFollowTheKindOfTheSelectedNode)
         EXPECT_EQ(form->m_pEditingNode, nullptr);
         EXPECT_EQ(form->ProViewTreeView->editTriggers(), QAbstractItemView::NoEditTriggers);
         Strings enabled;
-        for (const TProgramMenuItemSpec& item : ProgramPopMenuItems()) {
+        for (const TProgramMenuItemEntry& item : ProgramPopMenuItems()) {
             if (form->ProgramPopMenu->Item(item.Name)->isEnabled()) {
                 enabled.push_back(item.Name);
             }

@@ -76,9 +76,8 @@ bool CRIOPort_T::HandleFormMessage(ObjectMessage_T& message)
         }
     }
     PopupPortMenu(form, *port, message);
-    if (!port->GetSymbols().empty()) {
-        port->SetDeviceName(port->GetSymbols().front()->Caption);
-    }
+    // Selecting a port only shows it: its DeviceName is what the project file holds, and the
+    // inspector's "Name" row shows and takes back exactly that.
     MakePortSelected(*port);
     return true;
 }

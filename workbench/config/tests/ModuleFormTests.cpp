@@ -191,9 +191,9 @@ TEST_F(ModuleFormTest, MouseDownSelectsThePortHitAndShowsIt)
     EXPECT_TRUE(ClickOnPort(form, *ports[0]));
     EXPECT_EQ(Selection(ports), (std::vector<bool>{true, false, false, false}));
     EXPECT_EQ(g_pProject->GetSelectedObject(), ports[0].get());
-    // The port takes its symbol's caption as its name, which the inspector shows.
-    EXPECT_EQ(ports[0]->GetDeviceName(), "AND");
-    EXPECT_EQ(MainForm->dxName->Value(), "AND");
+    // Selecting changes nothing of the port: the inspector shows the port's own name.
+    EXPECT_EQ(ports[0]->GetDeviceName(), "COM");
+    EXPECT_EQ(MainForm->dxName->Value(), "COM");
     EXPECT_TRUE(MainForm->dxBaud->IsVisible());
     EXPECT_FALSE(form.ListBox.Visible);
 
@@ -221,7 +221,7 @@ TEST_F(ModuleFormTest, PortWithSeveralSymbolsListsThemAndTheListGoesAtTheNextCli
     EXPECT_EQ(form.ListBox.Top, ports[2]->GetRect().top);
     EXPECT_TRUE(form.Delete1().OnClick != nullptr);
     EXPECT_TRUE(form.Configure1().OnClick != nullptr);
-    EXPECT_EQ(ports[2]->GetDeviceName(), "TV");
+    EXPECT_EQ(ports[2]->GetDeviceName(), "IR");
 
     // A port with exactly one symbol shows no list.
     EXPECT_TRUE(ClickOnPort(form, *ports[0]));
@@ -263,7 +263,7 @@ TEST_F(ModuleFormTest, RightButtonPopsUpThePortMenuOnlyForAPortHoldingSymbols)
     MainForm->dxName->SetValue("");
     form.PopupMenu.Items[0].Visible = true;  // the window layer may show it; the command is the port's
     form.PopupMenu.Click(0);
-    EXPECT_EQ(MainForm->dxName->Value(), "AND");
+    EXPECT_EQ(MainForm->dxName->Value(), "COM");
 }
 
 TEST_F(ModuleFormTest, DeleteRemovesTheSymbolPickedInTheListBox)
@@ -277,7 +277,7 @@ TEST_F(ModuleFormTest, DeleteRemovesTheSymbolPickedInTheListBox)
     // No item picked: the question comes, nothing goes.
     boxes.Answer(IdYes);
     form.PopupMenu.Click(1);
-    EXPECT_EQ(boxes.Calls().back().text, "Delete TV");
+    EXPECT_EQ(boxes.Calls().back().text, "Delete IR");
     EXPECT_EQ(SymbolCaptions(port), (Strings{"TV", "DVD", "Tuner"}));
     EXPECT_FALSE(g_pProject->IsModified());
 
@@ -343,7 +343,7 @@ TEST_F(ModuleFormTest, DragsDropsAndDoubleClicksGoToThePortUnderThePoint)
     EXPECT_TRUE(ClickOnPort(form, *ports[0]));
     MainForm->dxName->SetValue("");
     EXPECT_TRUE(form.FormDblClick());
-    EXPECT_EQ(MainForm->dxName->Value(), "AND");
+    EXPECT_EQ(MainForm->dxName->Value(), "COM");
     EXPECT_FALSE(form.FormMouseDown(OM_LEFT_BUTTON, 5, 5));
     EXPECT_FALSE(form.FormDblClick());
 }

@@ -36,6 +36,10 @@ bool CProjectMgr_T::OpenProject(const std::string& fileName)
             delete g_pProject;
             g_pProject = nullptr;
         }
+        // The previous project may be gone with its host: the system panel shows what is left.
+        if (MainForm != nullptr) {
+            MainForm->PaintBoxPaint();
+        }
         return false;
     }
     // The project is saved where the user opened it, whatever path the file itself names.

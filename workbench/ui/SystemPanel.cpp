@@ -26,6 +26,19 @@ void AnswerDragMove(QDragMoveEvent& event, const std::function<bool(const TLibra
     }
 }
 
+// Takes a library drag that enters the widget wherever it enters: the widget then hears of every
+// move, and each move answers for its own point. (Refusing the entry would keep the moves away,
+// so a drag that enters over a spot that refuses it could never reach one that takes it.)
+void AnswerDragEnter(QDragEnterEvent& event, const std::function<bool(const TLibraryDragData&, int, int)>& hook)
+{
+    if (LibraryDragOf(event.mimeData()) == nullptr || !hook) {
+        event.ignore();
+        return;
+    }
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+}
+
 void Drop(QDropEvent& event, const std::function<void(const TLibraryDragData&, int, int)>& hook)
 {
     const TLibraryDragData* drag = LibraryDragOf(event.mimeData());
@@ -101,7 +114,7 @@ void TSystemPanel::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TSystemPanel::dragEnterEvent(QDragEnterEvent* event)
 {
-    AnswerDragMove(*event, OnDragOver);
+    AnswerDragEnter(*event, OnDragOver);
 }
 
 void TSystemPanel::dragMoveEvent(QDragMoveEvent* event)
@@ -127,6 +140,8 @@ bool TLibraryDropTarget::eventFilter(QObject* watched, QEvent* event)
     }
     switch (event->type()) {
     case QEvent::DragEnter:
+        AnswerDragEnter(*static_cast<QDragEnterEvent*>(event), OnDragOver);
+        return true;
     case QEvent::DragMove:
         AnswerDragMove(*static_cast<QDragMoveEvent*>(event), OnDragOver);
         return true;

@@ -3,13 +3,16 @@
 
 #include "SystemViewFixture.h"
 
+#include "platform/ui/Colors.h"
 #include "workbench/config/CHostBase.h"
 #include "workbench/config/CNetObject.h"
 #include "workbench/symbols/CLogicModule.h"
 #include "workbench/ui/SystemPanel.h"
 #include "workbench/ui/TFrame5.h"
 
+#include <QDragEnterEvent>
 #include <QMdiArea>
+#include <QMimeData>
 #include <QMouseEvent>
 
 namespace uitest {
@@ -115,6 +118,48 @@ TEST_F(SystemViewTest, HostDroppedOnTheHostPictureReplacesItAfterAsking)
     // The new host came from the definition and has no card.
     EXPECT_TRUE(g_pProject->GetHost()->SlotObjects().empty());
     EXPECT_EQ(boxes.Calls().size(), 1u);
+}
+
+TEST_F(SystemViewTest, ADragThatEntersOverARefusingSpotStillHearsItsMoves)
+{
+    LoadHost();
+    // Qt sends the moves of a drag only to a widget that took its entry: the panel takes every
+    // library drag as it enters, and each move answers for its own point.
+    const TLibraryDragData& keypad = DragKeypad();
+    for (QWidget* target : {static_cast<QWidget*>(form->PaintBoxView), form->Frame51->Panel()->viewport()}) {
+        SCOPED_TRACE(target->objectName().toStdString());
+        QDragEnterEvent enter(kOnPicture, Qt::CopyAction, &keypad, Qt::LeftButton, Qt::NoModifier);
+        enter.ignore();
+        Deliver(target, enter);
+        EXPECT_TRUE(enter.isAccepted());
+    }
+    EXPECT_FALSE(DragMove(form->PaintBoxView, keypad, kOnPicture));
+    EXPECT_TRUE(DragMove(form->PaintBoxView, keypad, kFreeSpace));
+
+    // Anything else than a library item is not taken at all.
+    QMimeData text;
+    text.setText(QStringLiteral("Keypad"));
+    QDragEnterEvent foreign(kFreeSpace, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    foreign.ignore();
+    Deliver(form->PaintBoxView, foreign);
+    EXPECT_FALSE(foreign.isAccepted());
+}
+
+TEST_F(SystemViewTest, OpenThatFailsAfterReadingLeavesAnEmptyPanel)
+{
+    LoadHost();
+    form->PaintBoxPaint();
+    ASSERT_EQ(form->PaintBox.Image().pixel(15 + 300, 8 + 70), kHostColour);
+    g_pProject->SetModified(false);
+
+    // The file names no controller this program knows: the project read so far goes.
+    openDialog->answers.push_back(folder.WriteFile("unknown.QVZ", "HALF a project"));
+    form->Action("mOpen")->trigger();
+
+    ASSERT_EQ(g_pProject, nullptr);
+    const QRgb face = platform::ui::ToQColor(platform::ui::clBtnFace).rgb();
+    EXPECT_EQ(form->PaintBox.Image().pixel(15 + 300, 8 + 70), face);
+    EXPECT_EQ(form->PaintBoxView->grab().toImage().pixel(15 + 300, 8 + 70), face);
 }
 
 TEST_F(SystemViewTest, MouseDownOnACardSendsTheButtonAndRepaints)

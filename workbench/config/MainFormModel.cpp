@@ -31,8 +31,14 @@ void TMainFormModel::MakePropertyRows()
         const char* caption;
         bool category;
     } rows[] = {
+        // Each heading comes right before the rows it heads; the groups and the rows in them
+        // keep the order of the window's row list.
+        {&TMainFormModel::dxInspectorRow15, "dxInspectorRow15", "Common", true},
         {&TMainFormModel::dxName, "dxName", "Name", false},
+        {&TMainFormModel::dxPortSet, "dxPortSet", "Port Set", true},
         {&TMainFormModel::dxPort, "dxPort", "Port", false},
+        {&TMainFormModel::dxRF, "dxRF", "RF/IR", false},
+        {&TMainFormModel::dxSerialTitle, "dxSerialTitle", "Serial Settings", true},
         {&TMainFormModel::dxBaud, "dxBaud", "Baud", false},
         {&TMainFormModel::dxData, "dxData", "Data", false},
         {&TMainFormModel::dxStop, "dxStop", "Stop", false},
@@ -41,12 +47,8 @@ void TMainFormModel::MakePropertyRows()
         {&TMainFormModel::dxHandTitle, "dxHandTitle", "Handshaking", true},
         {&TMainFormModel::dxHW, "dxHW", "HW", false},
         {&TMainFormModel::dxSW, "dxSW", "SW", false},
-        {&TMainFormModel::dxNetID, "dxNetID", "NetID", false},
-        {&TMainFormModel::dxSerialTitle, "dxSerialTitle", "Serial Settings", true},
-        {&TMainFormModel::dxRF, "dxRF", "RF/IR", false},
         {&TMainFormModel::dxNetObjectTitle, "dxNetObjectTitle", "NetObject", true},
-        {&TMainFormModel::dxInspectorRow15, "dxInspectorRow15", "Common", true},
-        {&TMainFormModel::dxPortSet, "dxPortSet", "Port Set", true},
+        {&TMainFormModel::dxNetID, "dxNetID", "NetID", false},
     };
     for (const auto& entry : rows) {
         platform::ui::InspectorRow* row = dxInspector.AddNamedRow(nullptr, entry.name, entry.caption);

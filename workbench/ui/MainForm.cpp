@@ -403,6 +403,13 @@ void TMainForm::WorldViewHidden()
     }
 }
 
+void TMainForm::WorldViewShown()
+{
+    if (QAction* action = Action("mWorldViewForm")) {
+        action->setChecked(true);
+    }
+}
+
 // ---- detail windows ----
 
 QMdiSubWindow* TMainForm::AddDetailWindow(QWidget* content)

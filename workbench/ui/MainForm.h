@@ -174,6 +174,8 @@ public:
     CLogicModule_T* SymbolOfDetailForm(const TDetailFormHandle* form) const;
     // The overview was hidden: its button comes up.
     void WorldViewHidden();
+    // The overview was shown: its button goes down.
+    void WorldViewShown();
 
     // ---- compile result list ----
 

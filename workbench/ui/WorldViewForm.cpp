@@ -193,6 +193,13 @@ void TWorldViewForm::paintEvent(QPaintEvent* /*event*/)
     painter.drawImage(0, 0, m_Bitmap);
 }
 
+// The View menu's check follows the window, however it was shown (at start-up or from the menu).
+void TWorldViewForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_MainForm.WorldViewShown();
+}
+
 void TWorldViewForm::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);

@@ -76,6 +76,23 @@ TEST_F(DeviceInspectorTest, RowsCarryTheWindowsPickListsAndNameIsReadOnly)
     }
 }
 
+TEST_F(DeviceInspectorTest, EachHeadingComesBeforeTheRowsItHeads)
+{
+    ShowAllRows();
+    for (InspectorRow* heading : {form->dxSerialTitle, form->dxHandTitle, form->dxNetObjectTitle, form->dxPortSet}) {
+        heading->SetVisible(true);
+    }
+    form->dxName->SetVisible(true);
+    // As the grid draws them, top to bottom.
+    platform::ui::InspectorView& view = *form->dxInspectorView;
+    Strings shown;
+    for (QModelIndex index = view.model()->index(0, 0); index.isValid(); index = view.indexBelow(index)) {
+        shown.push_back(view.RowAt(index)->Caption());
+    }
+    EXPECT_EQ(shown, (Strings{"Common", "Name", "Port Set", "Port", "RF/IR", "Serial Settings", "Baud", "Data", "Stop",
+                              "Parit", "Comm.Style:", "Handshaking", "HW", "SW", "NetObject", "NetID"}));
+}
+
 TEST_F(DeviceInspectorTest, EveryPickReachesTheSelectedObjectAtOnceAndMarksTheProjectModified)
 {
     LoadHost();

@@ -140,5 +140,19 @@ TEST_F(WorldViewTest, DrawsShownDetailWindowsAndTheVisibleRectangle)
 
 }
 
+TEST_F(WorldViewTest, MenuCheckFollowsTheWindowsVisibility)
+{
+    QAction* item = form->Action("mWorldViewForm");
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isCheckable());
+    // Shown at start-up, as the program shows it: the item is checked.
+    EXPECT_TRUE(overview->isVisible());
+    EXPECT_TRUE(item->isChecked());
+    overview->hide();
+    EXPECT_FALSE(item->isChecked());
+    overview->show();
+    EXPECT_TRUE(item->isChecked());
+}
+
 }  // namespace
 }  // namespace uitest

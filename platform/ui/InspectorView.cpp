@@ -3,7 +3,14 @@
 #include "platform/ui/InspectorViewDelegate.h"
 #include "platform/ui/InspectorViewModel.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace platform::ui {
 
@@ -35,7 +42,122 @@ InspectorView::InspectorView(Inspector& inspector, QWidget* parent)
     connect(model_, &QAbstractItemModel::layoutChanged, this, [this] { ShowAllRows(false); });
     connect(delegate_, &InspectorViewDelegate::PickChanged, this, &InspectorView::PickChanged);
 
+    // The name column: fitted to the captions, and the divider can be dragged.
+    viewport()->setMouseTracking(true);
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        userSizedColumn_ = false;
+        QueueFit();
+    });
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { QueueFit(); });
+
     ShowAllRows(true);
+    FitCaptionColumn();
+}
+
+namespace {
+
+// Room around a caption in its cell: the item's margins on both sides and a little air.
+constexpr int kCaptionPadding = 16;
+// The narrowest the name column gets, in average characters.
+constexpr int kMinimumCaptionChars = 3;
+// How near the divider (pixels either side) a press takes it.
+constexpr int kDividerGrip = 3;
+
+}  // namespace
+
+int InspectorView::CaptionWidthBelow(const QModelIndex& parent, int depth) const
+{
+    const QFontMetrics metrics(font());
+    const int indent = indentation() * (depth + (rootIsDecorated() ? 1 : 0));
+    int widest = 0;
+    const int count = model_->rowCount(parent);
+    for (int r = 0; r < count; ++r) {
+        const QModelIndex index = model_->index(r, InspectorViewModel::CaptionColumn, parent);
+        const InspectorRow* row = model_->RowOf(index);
+        if (row == nullptr)
+            continue;
+        // A heading spans both columns: its caption does not need the name column.
+        if (!row->IsCategory())
+            widest = std::max(widest, indent + metrics.horizontalAdvance(QString::fromStdString(row->Caption())));
+        widest = std::max(widest, CaptionWidthBelow(index, depth + 1));
+    }
+    return widest;
+}
+
+void InspectorView::FitCaptionColumn()
+{
+    fitQueued_ = false;
+    const int minimum = QFontMetrics(font()).averageCharWidth() * kMinimumCaptionChars;
+    const int width = std::max(minimum, CaptionWidthBelow(QModelIndex(), 0) + kCaptionPadding);
+    if (header()->sectionSize(InspectorViewModel::CaptionColumn) != width)
+        header()->resizeSection(InspectorViewModel::CaptionColumn, width);
+}
+
+void InspectorView::QueueFit()
+{
+    if (userSizedColumn_ || fitQueued_)
+        return;
+    fitQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (fitQueued_ && !userSizedColumn_)
+            FitCaptionColumn();
+        fitQueued_ = false;
+    });
+}
+
+bool InspectorView::OnDivider(int x) const
+{
+    const int divider = columnViewportPosition(InspectorViewModel::ValueColumn);
+    return divider > 0 && std::abs(x - divider) <= kDividerGrip;
+}
+
+void InspectorView::changeEvent(QEvent* event)
+{
+    QTreeView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        userSizedColumn_ = false;
+        FitCaptionColumn();
+    }
+}
+
+void InspectorView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && OnDivider(event->position().toPoint().x())) {
+        draggingDivider_ = true;
+        event->accept();
+        return;
+    }
+    QTreeView::mousePressEvent(event);
+}
+
+void InspectorView::mouseMoveEvent(QMouseEvent* event)
+{
+    const int x = event->position().toPoint().x();
+    if (draggingDivider_) {
+        const int minimum = QFontMetrics(font()).averageCharWidth() * kMinimumCaptionChars;
+        const int left = columnViewportPosition(InspectorViewModel::CaptionColumn);
+        header()->resizeSection(InspectorViewModel::CaptionColumn, std::max(minimum, x - left));
+        userSizedColumn_ = true;
+        event->accept();
+        return;
+    }
+    if (event->buttons() == Qt::NoButton) {
+        if (OnDivider(x))
+            viewport()->setCursor(Qt::SplitHCursor);
+        else
+            viewport()->unsetCursor();
+    }
+    QTreeView::mouseMoveEvent(event);
+}
+
+void InspectorView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (draggingDivider_) {
+        draggingDivider_ = false;
+        event->accept();
+        return;
+    }
+    QTreeView::mouseReleaseEvent(event);
 }
 
 Inspector& InspectorView::SourceInspector() const

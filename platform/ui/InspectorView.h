@@ -10,6 +10,11 @@
 // leaving the editor, or the inspector's CommitPendingEdit applies it (the edited handler
 // hears of it exactly once); Escape drops it. An editor whose row stops being editable
 // (hidden, read-only, a category) closes and drops the row's pending edit.
+//
+// The name column fits the widest caption of the inspector's rows at their depth (headings span
+// both columns and do not count); it is fitted again when rows are added, when the model is
+// reset and when the font changes. The user drags the divider between name and value to set
+// the width; that width then holds until the model is reset or the font changes.
 
 #include "platform/ui/InspectorRows.h"
 
@@ -38,6 +43,9 @@ public:
     // The row under a point of the viewport; null where there is none.
     InspectorRow* RowAtPoint(const QPoint& viewportPoint) const;
 
+    // Sets the name column to the width its captions need.
+    void FitCaptionColumn();
+
 signals:
     // The user picked another item of a row's pick list; it is the pending edit now (a
     // handler may commit it at once with the inspector's CommitPendingEdit).
@@ -45,6 +53,10 @@ signals:
 
 protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     // Brings the view's own state (hidden, spanned, expanded) of rows first..last of
@@ -53,8 +65,18 @@ private:
     void ShowAllRows(bool expandAll);
     void RowsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
 
+    // The widest caption below `parent` (rows at `depth`), indent included.
+    int CaptionWidthBelow(const QModelIndex& parent, int depth) const;
+    // Fits the name column once the events queued now have run (many rows may arrive at once).
+    void QueueFit();
+    // Whether a viewport x lies on the divider between name and value.
+    bool OnDivider(int x) const;
+
     InspectorViewModel* model_;
     InspectorViewDelegate* delegate_;
+    bool userSizedColumn_ = false;
+    bool draggingDivider_ = false;
+    bool fitQueued_ = false;
 };
 
 }  // namespace platform::ui

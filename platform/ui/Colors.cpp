@@ -1,6 +1,8 @@
 #include "platform/ui/Colors.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace platform::ui {
 
@@ -57,6 +59,38 @@ WinColor ResolveColor(WinColor color)
         return index < static_cast<WinColor>(SystemColorCount) ? SystemColorRgb(static_cast<int>(index)) : clBlack;
     }
     return color & 0x00FFFFFFu;
+}
+
+namespace {
+
+// The relative luminance of a colour (sRGB channels linearised, weighted for the eye).
+double Luminance(WinColor color)
+{
+    const WinColor rgb = ResolveColor(color);
+    const auto linear = [](int channel) {
+        const double value = channel / 255.0;
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(RedOf(rgb)) + 0.7152 * linear(GreenOf(rgb)) + 0.0722 * linear(BlueOf(rgb));
+}
+
+constexpr double kReadableContrast = 3.0;
+
+}  // namespace
+
+double ContrastRatio(WinColor first, WinColor second)
+{
+    const double a = Luminance(first);
+    const double b = Luminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+WinColor ReadableTextColor(WinColor text, WinColor background)
+{
+    if (ContrastRatio(text, background) >= kReadableContrast) {
+        return text;
+    }
+    return ContrastRatio(clBlack, background) >= ContrastRatio(clWhite, background) ? clBlack : clWhite;
 }
 
 QColor ToQColor(WinColor color)

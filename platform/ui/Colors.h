@@ -117,6 +117,16 @@ WinColor SystemColorRgb(int index);
 // the low three bytes (a high byte other than the system-colour bit is ignored).
 WinColor ResolveColor(WinColor color);
 
+// The contrast ratio of two colours (system colours resolved through the table): the relative
+// luminance of the lighter plus 0.05 over that of the darker plus 0.05, from 1 (the same) to 21
+// (black and white).
+double ContrastRatio(WinColor first, WinColor second);
+
+// The colour to draw text in on the background: the text colour where the two stand 3:1 apart or
+// more, else black or white, whichever stands further from the background. The result is the
+// text value itself or clBlack/clWhite.
+WinColor ReadableTextColor(WinColor text, WinColor background);
+
 // Colour value -> opaque QColor, system colours resolved.
 QColor ToQColor(WinColor color);
 

@@ -28,13 +28,14 @@ void FillDeviceRect(Canvas& canvas, const TDeviceRect& rect, WinColor colour)
 
 void CRIOPort_T::Draw(Canvas& canvas)
 {
-    FillDeviceRect(canvas, m_Rect, m_Highlighted ? WinColor{0xFF00FF} : clGradientInactiveCaption);
+    const WinColor fill = m_Highlighted ? WinColor{0xFF00FF} : clGradientInactiveCaption;
+    FillDeviceRect(canvas, m_Rect, fill);
     if (m_Selected) {
         DrawFrame(canvas, m_Rect.left, m_Rect.top, m_Rect.right, m_Rect.bottom, clBtnShadow, clBtnHighlight);
-        canvas.Font().color = clWhite;
+        canvas.Font().color = ReadableTextColor(clWhite, fill);
     } else {
         DrawFrame(canvas, m_Rect.left, m_Rect.top, m_Rect.right, m_Rect.bottom, clBtnHighlight, clBtnShadow);
-        canvas.Font().color = clBlack;
+        canvas.Font().color = ReadableTextColor(clBlack, fill);
     }
     canvas.Brush().style = BrushStyle::Clear;
     canvas.TextOut(m_Rect.left + 1, m_Rect.top + 1, HexCaptionNumber(m_Slot));
@@ -47,7 +48,8 @@ void CRSlotInterObject_T::Draw(Canvas& canvas)
 {
     FillDeviceRect(canvas, m_Rect, clGradientInactiveCaption);
     DrawFrame(canvas, m_Rect.left, m_Rect.top, m_Rect.right, m_Rect.bottom, clBtnShadow, clBtnHighlight);
-    canvas.Font().color = clWhite;
+    // White as asked, unless the bay's colour is too light for it.
+    canvas.Font().color = ReadableTextColor(clWhite, clGradientInactiveCaption);
     canvas.Brush().style = BrushStyle::Clear;
     canvas.TextOut(m_Rect.left + 1, m_Rect.top + 1, HexCaptionNumber(m_Slot));
     canvas.Brush().style = BrushStyle::Solid;

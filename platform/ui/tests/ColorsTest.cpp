@@ -79,5 +79,32 @@ TEST(ColorsTest, QColorBecomesAColourValue)
     EXPECT_EQ(FromQColor(ToQColor(0x00CD6633)), 0x00CD6633u);
 }
 
+TEST(ColorsTest, TextKeepsAReadableContrastOnItsBackground)
+{
+    EXPECT_NEAR(ContrastRatio(clBlack, clWhite), 21.0, 0.01);
+    EXPECT_NEAR(ContrastRatio(clWhite, clWhite), 1.0, 0.001);
+    EXPECT_DOUBLE_EQ(ContrastRatio(clBlack, clBtnFace), ContrastRatio(clBtnFace, clBlack));
+    const struct {
+        WinColor text, background, shown;
+    } cases[] = {
+        // Readable as asked: the colour stays.
+        {clBlack, clGradientInactiveCaption, clBlack},
+        {clWhite, clHighlight, clWhite},
+        {clWhite, clNavy, clWhite},
+        {clMaroon, clBtnFace, clMaroon},
+        // Too faint: whichever of black and white stands out more.
+        {clWhite, clGradientInactiveCaption, clBlack},
+        {clWhite, clGradientActiveCaption, clBlack},
+        {clWindow, clInfoBk, clBlack},
+        {clBlack, clNavy, clWhite},
+        {clGray, RgbColor(90, 90, 90), clWhite},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.text << " on " << c.background);
+        EXPECT_EQ(ReadableTextColor(c.text, c.background), c.shown);
+        EXPECT_GE(ContrastRatio(ReadableTextColor(c.text, c.background), c.background), 3.0);
+    }
+}
+
 }  // namespace
 }  // namespace platform::ui

@@ -53,6 +53,16 @@ TEST_F(DeviceDrawTest, PortCardFillsItsSlotByHoverAndFramesBySelection)
         EXPECT_EQ(At(image, 30, 38), platform::ui::ResolveColor(c.bottomEdge));
     }
 
+    // Selected or not, the slot number and caption keep a readable contrast on the card.
+    for (const bool selected : {false, true}) {
+        card.SetHighlight(false);
+        card.SetSelected(selected);
+        platform::ui::RecordingCanvas drawn;
+        card.Draw(drawn);
+        EXPECT_GE(platform::ui::ContrastRatio(drawn.Font().color, platform::ui::clGradientInactiveCaption), 3.0)
+            << selected;
+    }
+
     platform::ui::RecordingCanvas recorder;
     card.SetSelected(false);
     card.Draw(recorder);
@@ -72,7 +82,8 @@ TEST_F(DeviceDrawTest, OpenSlotDrawsItsBayThenThePluggedCard)
     const std::vector<std::string>& entries = recorder.Entries();
     ASSERT_FALSE(entries.empty());
     EXPECT_EQ(entries.front().rfind("FillRect", 0), 0u);
-    EXPECT_NE(recorder.Text().find("\"02\" font=0xFFFFFF"), std::string::npos) << recorder.Text();
+    // The slot number stands out from the light bay: black, not white on light blue.
+    EXPECT_NE(recorder.Text().find("\"02\" font=0x000000"), std::string::npos) << recorder.Text();
     EXPECT_NE(recorder.Text().find("\"Amp\""), std::string::npos);
 }
 

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
 #include <QMessageBox>
 #include <QScreen>
 
@@ -35,6 +36,11 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Quendral"));
+    // Outside a desktop session the platform names no icon theme that has the standard icons:
+    // the freedesktop names are then looked up in the theme the set-up installs.
+    if (!QIcon::hasThemeIcon(QStringLiteral("document-open"))) {
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+    }
     std::unique_ptr<TMainForm> mainForm;
     try {
         if (!CheckStartup(g_pProMgr == nullptr, "g_pProMgr==NULL", __LINE__)) {

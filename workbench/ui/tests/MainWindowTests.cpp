@@ -18,6 +18,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QIcon>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -85,6 +86,36 @@ TEST_F(MainWindowTest, StartRunShowsTheStartDialog)
     });
     g_pProMgr->Start(std::string());
     EXPECT_EQ(shownForms, std::vector<std::string>{"StartForm"});
+}
+
+TEST_F(MainWindowTest, StandardCommandsShowTheDesktopsIconsBesideTheirCaptions)
+{
+    MakeWindow();
+    const struct {
+        const char* action;
+        const char* themeName;
+        const char* caption;
+        bool qtHasOne;  // Qt's own standard icons stand in where the desktop has no theme
+    } cases[] = {
+        {"mNew", "document-new", "&New Program", true},
+        {"mOpen", "document-open", "&Open...", true},
+        {"mSave", "document-save", "&Save", true},
+        {"mCut", "edit-cut", "Cut", false},
+        {"mCopy", "edit-copy", "Copy", false},
+        {"mPaste", "edit-paste", "Paste", false},
+        {"mCloseAllSymbolDetails", "window-close", "Close All Symbol Details", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        QAction* action = form->Action(c.action);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->text().toStdString(), c.caption);
+        EXPECT_EQ(action->icon().isNull(), !c.qtHasOne && !QIcon::hasThemeIcon(QString::fromLatin1(c.themeName)));
+    }
+    // A command without a standard icon keeps none.
+    EXPECT_TRUE(form->Action("mCompileForm")->icon().isNull());
+    EXPECT_NE(form->ToolBar->toolButtonStyle(), Qt::ToolButtonTextOnly);
+    EXPECT_NE(form->ToolBar->toolButtonStyle(), Qt::ToolButtonIconOnly);
 }
 
 TEST_F(MainWindowTest, FrameHasItsMenusBarsPanesAndStatusPanels)

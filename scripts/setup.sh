@@ -17,7 +17,7 @@ cd "$top"
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache
-  qt6-base-dev libgl-dev fonts-dejavu-core
+  qt6-base-dev libgl-dev fonts-dejavu-core adwaita-icon-theme
   libtinyxml2-dev libboost-system-dev libboost-thread-dev libpoco-dev
   libsimpleini-dev libzip-dev libgtest-dev libgmock-dev
 )
@@ -38,14 +38,27 @@ fi
 
 jobs="$(nproc 2>/dev/null || echo 2)"
 
-configure_and_build() { # <dir> [cmake options...]
+# The compiler cache keys on paths relative to the checkout and not on the working folder, so a
+# second clone on the same machine (and the sanitizer build beside the normal one) builds from it.
+export CCACHE_BASEDIR="$top"
+export CCACHE_NOHASHDIR=1
+
+configure() { # <dir> [cmake options...]
   local dir="$1"; shift
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+}
+
+configure_and_build() { # <dir> [cmake options...]
+  local dir="$1"; shift
+  configure "$dir" "$@"
   cmake --build "$dir" -j "$jobs"
 }
 
 if [[ "$mode" == "run" ]]; then
-  configure_and_build build
+  # Only the program and the data folders it needs (its target depends on them); the tests are
+  # built by `test`.
+  configure build
+  cmake --build build -j "$jobs" --target Quendral
   if [[ -x build/bin/Quendral ]]; then
     # Without a project of the user's own, the shipped demo opens.
     if (($# < 2)) && [[ -f build/bin/Projects/Demo.QVZ ]]; then
@@ -57,12 +70,18 @@ if [[ "$mode" == "run" ]]; then
   exit 0
 fi
 
+started=$SECONDS
 configure_and_build build
 configure_and_build build-asan -DSUITE_SANITIZE=ON
+built=$SECONDS
 
 status=0
 echo "=== Tests: normal build ==="
 ctest --test-dir build --output-on-failure -j "$jobs" || status=1
 echo "=== Tests: AddressSanitizer + UndefinedBehaviorSanitizer build ==="
 ctest --test-dir build-asan --output-on-failure -j "$jobs" || status=1
+tested=$SECONDS
+
+minutes() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }
+echo "=== Times: build $(minutes $((built - started))), tests $(minutes $((tested - built))) ==="
 exit $status

@@ -9,7 +9,9 @@
 #include "workbench/config/CNetObject.h"
 #include "workbench/ui/SystemPanel.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
 
 namespace uitest {
 namespace {
@@ -115,6 +117,58 @@ TEST_F(DeviceInspectorTest, EveryPickReachesTheSelectedObjectAtOnceAndMarksThePr
         EXPECT_EQ(row->Value(), row->PickItems()[1]);
         EXPECT_TRUE(g_pProject->IsModified());
     }
+}
+
+TEST_F(DeviceInspectorTest, ClickingEveryRowWithoutEditingAppliesNothing)
+{
+    LoadHost();
+    RecordingDevice device("port", log);
+    g_pProject->SetSelectedObject(&device);
+    ShowAllRows();
+    form->dxName->SetVisible(true);
+    form->dxName->SetValue("COM 2");
+    form->resize(1000, 700);
+    form->ShowConfigurePage(true);
+    form->show();
+    QApplication::processEvents();
+    g_pProject->SetModified(false);
+    log.clear();
+
+    // A press and release on each row's value, as the user clicks down the grid, then on the
+    // panel's free space: editors open and close, nothing is taken back.
+    platform::ui::InspectorView& view = *form->dxInspectorView;
+    const auto click = [&view](QPoint point) {
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, QPointF(point), view.viewport()->mapToGlobal(QPointF(point)), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(view.viewport(), &event);
+        }
+        QApplication::processEvents();
+    };
+    int clicked = 0;
+    for (int i = 0; i < form->dxInspector.Count(); ++i) {
+        const InspectorRow* row = form->dxInspector.RowAt(i);
+        if (!row->IsVisible() || row->IsCategory()) {
+            continue;
+        }
+        SCOPED_TRACE(row->Caption());
+        const QRect cell = view.visualRect(view.IndexOf(row, platform::ui::InspectorViewModel::ValueColumn));
+        ASSERT_TRUE(cell.isValid());
+        click(cell.center());
+        // The click reached the grid: an editable row's editor is open.
+        if (!row->IsReadOnly()) {
+            EXPECT_NE(view.indexWidget(view.IndexOf(row, platform::ui::InspectorViewModel::ValueColumn)), nullptr);
+        }
+        ++clicked;
+    }
+    view.clearFocus();
+    form->PaintBoxMouseDown(650, 200, TMouseButton::Left);
+    QApplication::processEvents();
+
+    EXPECT_GE(clicked, 11);
+    EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_FALSE(g_pProject->IsModified());
+    EXPECT_EQ(form->dxName->Value(), "COM 2");
 }
 
 TEST_F(DeviceInspectorTest, NetIDPickedForANetworkObjectMovesItThere)

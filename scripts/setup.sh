@@ -39,7 +39,7 @@ fi
 jobs="$(nproc 2>/dev/null || echo 2)"
 
 # The compiler cache keys on paths relative to the checkout and not on the working folder, so a
-# second clone on the same machine (and the sanitizer build beside the normal one) builds from it.
+# second clone of the project on the same machine builds from the cache.
 export CCACHE_BASEDIR="$top"
 export CCACHE_NOHASHDIR=1
 
@@ -60,6 +60,11 @@ if [[ "$mode" == "run" ]]; then
   configure build
   cmake --build build -j "$jobs" --target Quendral
   if [[ -x build/bin/Quendral ]]; then
+    if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+      echo "Quendral is built, but it needs a graphical session (X11 or Wayland): neither DISPLAY nor" >&2
+      echo "WAYLAND_DISPLAY is set. README.md says how to start it without a desktop." >&2
+      exit 1
+    fi
     # Without a project of the user's own, the shipped demo opens.
     if (($# < 2)) && [[ -f build/bin/Projects/Demo.QVZ ]]; then
       exec build/bin/Quendral "$top/build/bin/Projects/Demo.QVZ"

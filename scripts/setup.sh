@@ -2,7 +2,8 @@
 # Set up a Debian 12 machine for the suite and either start Quendral or run every test.
 #   scripts/setup.sh run [project]   install packages, build, start Quendral from build/bin with the
 #                                    project (the shipped demo when none is given)
-#   scripts/setup.sh test   install packages, build normally and under ASan+UBSan, run all tests
+#   scripts/setup.sh test   install packages, build normally and under ASan+UBSan, run all tests,
+#                           then print the scale benchmark's figures (quendral_bench, normal build)
 # Safe to run again: packages already present are not reinstalled, builds are incremental.
 set -euo pipefail
 
@@ -89,4 +90,10 @@ tested=$SECONDS
 
 minutes() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }
 echo "=== Times: build $(minutes $((built - started))), tests $(minutes $((tested - built))) ==="
+
+# Quendral at scale: figures only (normal build), printed for the log.
+if [[ -x build/bin/quendral_bench ]]; then
+  echo "=== Benchmark: normal build ==="
+  build/bin/quendral_bench || status=1
+fi
 exit $status

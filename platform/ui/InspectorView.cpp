@@ -31,8 +31,12 @@ InspectorView::InspectorView(Inspector& inspector, QWidget* parent)
     header()->setSectionResizeMode(InspectorViewModel::CaptionColumn, QHeaderView::Interactive);
     header()->setStretchLastSection(true);
 
-    connect(model_, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex& parent, int first, int last) { ShowRows(parent, first, last, true); });
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
+        // A row that had no children shows its first ones expanded, as every new row does.
+        if (parent.isValid() && model_->rowCount(parent) == last - first + 1)
+            setExpanded(parent, true);
+        ShowRows(parent, first, last, true);
+    });
     connect(model_, &QAbstractItemModel::rowsMoved, this,
             [this](const QModelIndex&, int, int, const QModelIndex& destination, int row) {
                 ShowRows(destination, row, row, false);
@@ -189,9 +193,9 @@ void InspectorView::ShowRows(const QModelIndex& parent, int first, int last, boo
             continue;
         if (isRowHidden(r, parent) != !row->IsVisible())
             setRowHidden(r, parent, !row->IsVisible());
-        if (isFirstColumnSpanned(r, parent) != row->IsCategory())
-            setFirstColumnSpanned(r, parent, row->IsCategory());
-        if (expandNew)
+        // Only rows with children are stored as expanded (QTreeView keeps a persistent index for
+        // each); a row is expanded when its first children come (see the rowsInserted handler).
+        if (expandNew && row->Count() > 0)
             setExpanded(index, true);
         ShowRows(index, 0, row->Count() - 1, expandNew);
     }
@@ -210,10 +214,9 @@ void InspectorView::RowsChanged(const QModelIndex& topLeft, const QModelIndex& b
         const InspectorRow* row = model_->RowOf(valueIndex);
         if (row == nullptr)
             continue;
+        // Headings need nothing here: the delegate draws them across both columns.
         if (isRowHidden(r, parent) != !row->IsVisible())
             setRowHidden(r, parent, !row->IsVisible());
-        if (isFirstColumnSpanned(r, parent) != row->IsCategory())
-            setFirstColumnSpanned(r, parent, row->IsCategory());
         if (!InspectorViewModel::IsEditable(*row))
             if (QWidget* editor = indexWidget(valueIndex))
                 closeEditor(editor, QAbstractItemDelegate::RevertModelCache);

@@ -59,7 +59,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    // Brings the view's own state (hidden, spanned, expanded) of rows first..last of
+    // Brings the view's own state (hidden, expanded) of rows first..last of
     // `parent` and everything below them up to date with the rows.
     void ShowRows(const QModelIndex& parent, int first, int last, bool expandNew);
     void ShowAllRows(bool expandAll);

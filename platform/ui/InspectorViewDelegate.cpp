@@ -1,10 +1,13 @@
 #include "platform/ui/InspectorViewDelegate.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPersistentModelIndex>
 #include <QSignalBlocker>
 #include <QStringList>
+#include <QTreeView>
 #include <QVariant>
 
 #include <string>
@@ -62,6 +65,39 @@ bool InspectorViewDelegate::EditsGoneCell(const QWidget* editor) const
         return false;
     const QVariant stored = editor->property(kEditedIndex);
     return stored.canConvert<QPersistentModelIndex>() && !stored.value<QPersistentModelIndex>().isValid();
+}
+
+QRect InspectorViewDelegate::HeadingRect(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const InspectorRow* row = model_.RowOf(index);
+    const auto* view = qobject_cast<const QTreeView*>(option.widget);
+    if (row == nullptr || !row->IsCategory() || view == nullptr) {
+        return option.rect;
+    }
+    const int left = index.column() == InspectorViewModel::CaptionColumn
+                         ? option.rect.left()
+                         : view->visualRect(index.siblingAtColumn(InspectorViewModel::CaptionColumn)).left();
+    const QHeaderView* header = view->header();
+    const int last = header->logicalIndex(header->count() - 1);
+    const int right = view->columnViewportPosition(last) + header->sectionSize(last);
+    return QRect(left, option.rect.top(), right - left, option.rect.height());
+}
+
+void InspectorViewDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) const
+{
+    const QRect heading = HeadingRect(option, index);
+    if (heading == option.rect) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem spanned(option);
+    spanned.rect = heading;
+    spanned.viewItemPosition = QStyleOptionViewItem::OnlyOne;
+    painter->save();
+    painter->setClipRect(option.rect, Qt::IntersectClip);
+    QStyledItemDelegate::paint(painter, spanned, index.siblingAtColumn(InspectorViewModel::CaptionColumn));
+    painter->restore();
 }
 
 void InspectorViewDelegate::EditTyped(const QModelIndex& index, const QString& text) const

@@ -24,6 +24,14 @@ public:
     // inspector cleared); the view has let go of such an editor already.
     bool EditsGoneCell(const QWidget* editor) const;
 
+    // The part of the row a cell of a category row draws on: the heading reads across both
+    // columns, from the caption cell's left edge to the end of the last column. Other cells:
+    // their own rectangle. Kept in the delegate, so the view stores nothing per heading.
+    QRect HeadingRect(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
+    // A category row's cells each draw their part of the caption laid out over HeadingRect.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;

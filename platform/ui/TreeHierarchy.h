@@ -13,12 +13,18 @@
 // - Deleting a node deletes its children first, one by one (deepest first, last child
 //   first), each announced as a removal of its own; the node itself goes last, childless.
 // - Listeners must not change the collection from inside a notification.
+// - Changes made inside a batch (BeginBatch/EndBatch or a Batch guard) reach the listeners as
+//   one: BatchStarted before the first, BatchEnded with a summary after the last. In between a
+//   listener hears only of nodes about to go (NodeAboutToBeRemoved, AboutToBeCleared), so that
+//   it can drop its pointers; the memory of those nodes stays until the batch has ended.
+// - Positions are kept by the nodes: Index() and appending cost no scan of the siblings.
 // - All of it runs on the GUI thread.
 
 #include <algorithm>
 #include <cassert>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -26,6 +32,22 @@ namespace platform::ui {
 
 template <class Node>
 class Hierarchy;
+
+// What a batch did, told once at its end. Either `Reset` (anything may have changed: a follower
+// starts over from the collection), or the nodes the batch added as one run of new children per
+// parent that was there before (`Inserted`, positions as they are now; children added below new
+// nodes come with them), and the nodes from before the batch that changed (`Changed`).
+template <class Node>
+struct HierarchyBatchEnd {
+    struct Range {
+        Node* Parent;  // null: the top level
+        int First;
+        int Last;
+    };
+    bool Reset = false;
+    std::vector<Range> Inserted;
+    std::vector<Node*> Changed;
+};
 
 // Told of every change of one collection. `parent` null means the top level; indexes are
 // positions among the parent's children.
@@ -58,6 +80,11 @@ public:
     // Every node goes at once.
     virtual void AboutToBeCleared() {}
     virtual void Cleared() {}
+
+    // A batch of changes starts, and it has ended (see Hierarchy::BeginBatch). A listener that
+    // subscribes while a batch runs hears BatchEnded without BatchStarted (InBatch tells).
+    virtual void BatchStarted() {}
+    virtual void BatchEnded(const HierarchyBatchEnd<Node>& /*batch*/) {}
 };
 
 // Keeps a listener registered while it lives; destroying it (or Cancel) unregisters. It
@@ -118,17 +145,27 @@ public:
     Node* FirstChild() const { return Child(0); }
     Node* LastChild() const { return Child(Count() - 1); }
 
-    // Position among the siblings (top-level nodes count among the top level).
+    // Position among the siblings (top-level nodes count among the top level); -1 for a node
+    // that has left its collection.
     int Index() const
     {
         const auto& siblings = Siblings();
-        for (size_t i = 0; i < siblings.size(); ++i)
-            if (siblings[i].get() == this)
-                return static_cast<int>(i);
-        return -1;
+        int& numbered = NumberedSiblings();
+        if (index_ >= numbered) {
+            // The positions from the first one a change may have moved are counted again, once.
+            for (int i = numbered; i < static_cast<int>(siblings.size()); ++i)
+                siblings[static_cast<size_t>(i)]->index_ = i;
+            numbered = static_cast<int>(siblings.size());
+        }
+        return index_ < static_cast<int>(siblings.size()) && siblings[static_cast<size_t>(index_)].get() == this
+                   ? index_
+                   : -1;
     }
     Node* NextSibling() const { return SiblingAt(Index() + 1); }
     Node* PrevSibling() const { return SiblingAt(Index() - 1); }
+
+    // The order in which the collection made its nodes: a node made later has a greater number.
+    unsigned long long MadeSerial() const { return made_; }
 
     // 0 for a top-level node.
     int Level() const
@@ -170,6 +207,11 @@ private:
     {
         return parent_ != nullptr ? parent_->children_ : owner_->top_;
     }
+    // How many of the siblings, from the first, hold their right position in index_.
+    int& NumberedSiblings() const
+    {
+        return parent_ != nullptr ? parent_->numberedChildren_ : owner_->numberedTop_;
+    }
     Node* SiblingAt(int index) const
     {
         const auto& siblings = Siblings();
@@ -181,6 +223,11 @@ private:
     Hierarchy<Node>* owner_;
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
+    mutable int index_ = 0;             // the position when below the parent's numbered count
+    mutable int numberedChildren_ = 0;  // children_[0, n) hold their right index_
+    unsigned long long made_ = 0;       // see MadeSerial
+    unsigned bornInBatch_ = 0;          // the batch that made the node (0: none)
+    unsigned changedInBatch_ = 0;       // the batch that listed the node as changed
 };
 
 template <class Node>
@@ -194,17 +241,22 @@ public:
     virtual ~Hierarchy()
     {
         // Listeners hear of the end like of a clear; subscriptions then go quiet.
+        batchDepth_ = 0;
         if (!top_.empty()) {
             Notify([](Listener& l) { l.AboutToBeCleared(); });
             top_.clear();
             count_ = 0;
             Notify([](Listener& l) { l.Cleared(); });
         }
+        graveyard_.clear();
         alive_.reset();
     }
 
     // Number of nodes at every level.
     int Count() const { return count_; }
+
+    // The MadeSerial the next node will get: every node there is now has a smaller one.
+    unsigned long long NodesMade() const { return nodesMade_; }
 
     int TopLevelCount() const { return static_cast<int>(top_.size()); }
     Node* TopLevel(int index) const
@@ -252,10 +304,64 @@ public:
         Notify([](Listener& l) { l.AboutToBeCleared(); });
         for (auto& node : top_)
             ForgetSubtree(*node);
+        if (batchDepth_ > 0) {
+            batchReset_ = true;
+            for (auto& node : top_)
+                graveyard_.push_back(std::move(node));
+        }
         top_.clear();
+        numberedTop_ = 0;
         count_ = 0;
-        Notify([](Listener& l) { l.Cleared(); });
+        NotifyDone([](Listener& l) { l.Cleared(); });
     }
+
+    // Batches: every change from BeginBatch to the matching EndBatch reaches the listeners as one
+    // (BatchStarted, then BatchEnded with what the batch did). Batches nest; the outermost one
+    // counts. Nodes deleted inside a batch keep their memory until it has ended, so that a view
+    // still holding them can let go safely.
+    void BeginBatch()
+    {
+        assert(notifying_ == 0 && "listeners must not change the collection");
+        if (batchDepth_++ > 0)
+            return;
+        ++batchSerial_;
+        if (batchSerial_ == 0)
+            ++batchSerial_;
+        Notify([](Listener& l) { l.BatchStarted(); });
+    }
+    void EndBatch()
+    {
+        assert(batchDepth_ > 0);
+        if (batchDepth_ == 0 || --batchDepth_ > 0)
+            return;
+        HierarchyBatchEnd<Node> end;
+        end.Reset = batchReset_;
+        if (!batchReset_) {
+            for (const auto& range : batchRanges_)
+                if (range.Last >= range.First)
+                    end.Inserted.push_back(range);
+            end.Changed = std::move(batchChanged_);
+        }
+        batchReset_ = false;
+        batchRanges_.clear();
+        batchRangeOf_.clear();
+        batchChanged_.clear();
+        Notify([&end](Listener& l) { l.BatchEnded(end); });
+        graveyard_.clear();
+    }
+    bool InBatch() const { return batchDepth_ > 0; }
+
+    // Holds a batch open for its own lifetime.
+    class Batch {
+    public:
+        explicit Batch(Hierarchy& hierarchy) : hierarchy_(hierarchy) { hierarchy_.BeginBatch(); }
+        ~Batch() { hierarchy_.EndBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Hierarchy& hierarchy_;
+    };
 
     // Moves the node (with its children) to be the last child of `parent` (null = the last
     // top-level node). Refused (false) when the node is null or foreign, or when `parent` is
@@ -319,12 +425,15 @@ protected:
             return;
         auto& children = parent != nullptr ? parent->children_ : top_;
         if (children.size() > 1) {
-            Notify([parent](Listener& l) { l.ChildrenAboutToBeSorted(parent); });
+            NotifyDone([parent](Listener& l) { l.ChildrenAboutToBeSorted(parent); });
             std::stable_sort(children.begin(), children.end(),
                              [&less](const std::unique_ptr<Node>& a, const std::unique_ptr<Node>& b) {
                                  return less(*a, *b);
                              });
-            Notify([parent](Listener& l) { l.ChildrenSorted(parent); });
+            (parent != nullptr ? parent->numberedChildren_ : numberedTop_) = 0;
+            if (batchDepth_ > 0 && !IsNew(parent))
+                batchReset_ = true;
+            NotifyDone([parent](Listener& l) { l.ChildrenSorted(parent); });
         }
         if (recursive)
             for (auto& child : children)
@@ -337,29 +446,94 @@ protected:
 
     void NotifyChanged(Node& node)
     {
+        if (batchDepth_ > 0) {
+            if (!batchReset_ && !IsNew(&node) && node.changedInBatch_ != batchSerial_) {
+                node.changedInBatch_ = batchSerial_;
+                batchChanged_.push_back(&node);
+            }
+            return;
+        }
         Notify([&node](Listener& l) { l.NodeChanged(node); });
     }
 
 private:
     friend class HierarchyNode<Node>;
 
+    // A node made by the running batch.
+    bool IsNew(const Node* node) const
+    {
+        return batchDepth_ > 0 && node != nullptr && node->bornInBatch_ == batchSerial_;
+    }
+
+    // The positions from `index` on may have moved.
+    void Renumber(Node* parent, int index)
+    {
+        int& numbered = parent != nullptr ? parent->numberedChildren_ : numberedTop_;
+        numbered = std::min(numbered, index);
+    }
+
+    void NoteInserted(Node* parent, int index)
+    {
+        if (batchReset_ || IsNew(parent))
+            return;
+        const auto found = batchRangeOf_.find(parent);
+        if (found == batchRangeOf_.end()) {
+            batchRangeOf_.emplace(parent, batchRanges_.size());
+            batchRanges_.push_back({parent, index, index});
+            return;
+        }
+        auto& range = batchRanges_[found->second];
+        if (index >= range.First && index <= range.Last + 1)
+            ++range.Last;
+        else
+            batchReset_ = true;  // new children that are not one run
+    }
+
+    void NoteRemoved(Node* node)
+    {
+        if (batchReset_)
+            return;
+        if (!IsNew(node)) {
+            batchReset_ = true;
+            return;
+        }
+        Node* parent = node->parent_;
+        if (IsNew(parent))
+            return;
+        const auto found = batchRangeOf_.find(parent);
+        if (found != batchRangeOf_.end())
+            --batchRanges_[found->second].Last;
+    }
+
     Node* InsertAt(Node* parent, int index, std::unique_ptr<Node> node)
     {
         assert(notifying_ == 0 && "listeners must not change the collection");
         auto& siblings = parent != nullptr ? parent->children_ : top_;
-        Notify([parent, index](Listener& l) { l.NodeAboutToBeAdded(parent, index); });
+        NotifyDone([parent, index](Listener& l) { l.NodeAboutToBeAdded(parent, index); });
         node->parent_ = parent;
         Node* raw = node.get();
+        const bool last = index == static_cast<int>(siblings.size());
         siblings.insert(siblings.begin() + index, std::move(node));
         ++count_;
-        Notify([raw](Listener& l) { l.NodeAdded(*raw); });
+        raw->index_ = index;
+        raw->made_ = nodesMade_++;
+        int& numbered = parent != nullptr ? parent->numberedChildren_ : numberedTop_;
+        if (last && numbered == index)
+            numbered = index + 1;  // appended after positions that were all known
+        else
+            Renumber(parent, index);
+        if (batchDepth_ > 0) {
+            raw->bornInBatch_ = batchSerial_;
+            NoteInserted(parent, index);
+        }
+        NotifyDone([raw](Listener& l) { l.NodeAdded(*raw); });
         return raw;
     }
 
     void DeleteSubtree(Node* node)
     {
-        while (node->HasChildren())
-            DeleteSubtree(node->LastChild());
+        while (!node->children_.empty())
+            DeleteSubtree(node->children_.back().get());
         Notify([node](Listener& l) { l.NodeAboutToBeRemoved(*node); });
         NodeGoing(*node);
         Node* parent = node->parent_;
@@ -367,9 +541,14 @@ private:
         auto& siblings = parent != nullptr ? parent->children_ : top_;
         std::unique_ptr<Node> doomed = std::move(siblings[static_cast<size_t>(index)]);
         siblings.erase(siblings.begin() + index);
+        Renumber(parent, index);
         --count_;
+        if (batchDepth_ > 0) {
+            NoteRemoved(node);
+            graveyard_.push_back(std::move(doomed));
+        }
         doomed.reset();
-        Notify([parent, index](Listener& l) { l.NodeRemoved(parent, index); });
+        NotifyDone([parent, index](Listener& l) { l.NodeRemoved(parent, index); });
     }
 
     void ForgetSubtree(Node& node)
@@ -389,17 +568,22 @@ private:
         const int oldIndex = node->Index();
         if (node->parent_ == newParent && (newIndex == oldIndex || newIndex == oldIndex + 1))
             return true;  // already there
-        Notify([node, newParent, newIndex](Listener& l) { l.NodeAboutToBeMoved(*node, newParent, newIndex); });
+        NotifyDone([node, newParent, newIndex](Listener& l) { l.NodeAboutToBeMoved(*node, newParent, newIndex); });
         auto& from = node->parent_ != nullptr ? node->parent_->children_ : top_;
         std::unique_ptr<Node> moving = std::move(from[static_cast<size_t>(oldIndex)]);
         from.erase(from.begin() + oldIndex);
+        Renumber(node->parent_, oldIndex);
         int target = newIndex;
         if (node->parent_ == newParent && newIndex > oldIndex)
             --target;
         auto& to = newParent != nullptr ? newParent->children_ : top_;
         moving->parent_ = newParent;
+        moving->index_ = target;
         to.insert(to.begin() + target, std::move(moving));
-        Notify([node](Listener& l) { l.NodeMoved(*node); });
+        Renumber(newParent, target);
+        if (batchDepth_ > 0)
+            batchReset_ = true;
+        NotifyDone([node](Listener& l) { l.NodeMoved(*node); });
         return true;
     }
 
@@ -439,6 +623,15 @@ private:
             listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), nullptr), listeners_.end());
     }
 
+    // The second half of a step and every step that adds, changes or reorders: inside a batch
+    // the listeners learn of it from BatchEnded instead.
+    template <class F>
+    void NotifyDone(const F& call)
+    {
+        if (batchDepth_ == 0)
+            Notify(call);
+    }
+
     void Unsubscribe(Listener* listener)
     {
         auto it = std::find(listeners_.begin(), listeners_.end(), listener);
@@ -451,7 +644,16 @@ private:
     }
 
     std::vector<std::unique_ptr<Node>> top_;
+    mutable int numberedTop_ = 0;
     int count_ = 0;
+    unsigned long long nodesMade_ = 0;
+    int batchDepth_ = 0;
+    unsigned batchSerial_ = 0;
+    bool batchReset_ = false;
+    std::vector<typename HierarchyBatchEnd<Node>::Range> batchRanges_;
+    std::unordered_map<const Node*, size_t> batchRangeOf_;
+    std::vector<Node*> batchChanged_;
+    std::vector<std::unique_ptr<Node>> graveyard_;  // deleted inside the batch, freed at its end
     std::vector<Listener*> listeners_;
     int notifying_ = 0;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

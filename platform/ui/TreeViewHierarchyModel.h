@@ -6,6 +6,10 @@
 // selections and persistent indexes stay on the right nodes. The concrete models add
 // columns, data and flags.
 //
+// A batch of the hierarchy that adds, removes or reorders nodes reaches the views as one reset;
+// one that only changes nodes, as their data changes. The reset begins before the first node goes
+// (or at the batch's end when none goes), so views never read rows of nodes already freed.
+//
 // The hierarchy must outlive the model: the model reads it directly.
 
 #include "platform/ui/TreeHierarchy.h"
@@ -25,6 +29,13 @@ public:
     explicit TreeViewHierarchyModel(Hierarchy<Node>& source, QObject* parent = nullptr)
         : QAbstractItemModel(parent), source_(source), subscription_(source.Subscribe(*this))
     {
+        // Made while a batch runs: the steps before now are in what the views read first, the
+        // rest is not told step by step, so the model starts over when the batch ends.
+        if (source.InBatch()) {
+            inBatch_ = true;
+            batchBlind_ = true;
+            changing_ = true;
+        }
     }
 
     // The node an index of this model stands for; null for an invalid index or one of
@@ -112,8 +123,46 @@ private:
         changing_ = false;
     }
 
+    void BatchStarted() override
+    {
+        inBatch_ = true;
+        changing_ = true;
+    }
+
+    // Inside a batch: the first node about to go starts the reset.
+    void BeginBatchReset()
+    {
+        if (!batchResetting_) {
+            batchResetting_ = true;
+            beginResetModel();
+        }
+    }
+
+    void BatchEnded(const HierarchyBatchEnd<Node>& batch) override
+    {
+        if (!inBatch_)
+            return;
+        if (batchResetting_ || batchBlind_ || batch.Reset || !batch.Inserted.empty()) {
+            // New rows are in the hierarchy already: announcing them now as inserted rows would
+            // show the views a row count that the insertion had not made yet.
+            BeginBatchReset();
+            endResetModel();
+        } else {
+            for (Node* node : batch.Changed)
+                emit dataChanged(IndexOfNode(node, 0), IndexOfNode(node, columnCount() - 1));
+        }
+        inBatch_ = false;
+        batchBlind_ = false;
+        batchResetting_ = false;
+        changing_ = false;
+    }
+
     void NodeAboutToBeRemoved(Node& node) override
     {
+        if (inBatch_) {
+            BeginBatchReset();
+            return;
+        }
         const int row = node.Index();
         changing_ = true;
         beginRemoveRows(IndexOfNode(node.Parent(), 0), row, row);
@@ -177,6 +226,10 @@ private:
 
     void AboutToBeCleared() override
     {
+        if (inBatch_) {
+            BeginBatchReset();
+            return;
+        }
         changing_ = true;
         beginResetModel();
     }
@@ -190,6 +243,9 @@ private:
     Subscription subscription_;
     bool changing_ = false;
     bool movingRows_ = false;
+    bool inBatch_ = false;         // between BatchStarted and BatchEnded
+    bool batchBlind_ = false;      // made inside the running batch
+    bool batchResetting_ = false;  // the batch's reset has begun
     QList<QPersistentModelIndex> sortParents_;
     std::vector<std::pair<QModelIndex, Node*>> sortedIndexes_;
 };

@@ -4,6 +4,7 @@
 #include "workbench/config/COptionMgr.h"
 #include "workbench/config/CProject.h"
 #include "workbench/config/ConfigStrings.h"
+#include "workbench/config/ProgramViewsBatch.h"
 #include "workbench/config/ProjectFileStrings.h"
 
 #include <QCursor>
@@ -54,10 +55,16 @@ bool CFileMgr_T::OpenProjectFile(const std::string& path)
         ShowErrorText(ProjectFileText(kStrFileTypeError));
         return false;
     }
-    delete g_pProject;
-    g_pProject = nullptr;
-    g_pProject = new CProject_T;
-    if (!g_pProject->LoadXml(doc)) {
+    bool loaded = false;
+    {
+        // The views follow closing the old project and reading the new one as one change.
+        const TProgramViewsBatch batch;
+        delete g_pProject;
+        g_pProject = nullptr;
+        g_pProject = new CProject_T;
+        loaded = g_pProject->LoadXml(doc);
+    }
+    if (!loaded) {
         ShowErrorText(ProjectFileText(kStrFileOpenError));
         return false;
     }

@@ -8,6 +8,7 @@
 #include "workbench/config/CProgramTreeMgr.h"
 #include "workbench/config/CProjectMgr.h"
 #include "workbench/config/MainFormModel.h"
+#include "workbench/config/ProgramViewsBatch.h"
 #include "workbench/symbols/CIO.h"
 #include "workbench/symbols/CLogicModule.h"
 #include "workbench/symbols/CSignal.h"
@@ -17,20 +18,6 @@
 #include <utility>
 
 CProject_T* g_pProject = nullptr;
-
-namespace {
-
-std::string UpperCase(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return text;
-}
-
-}  // namespace
 
 CProject_T::CProject_T()
 {
@@ -137,13 +124,16 @@ platform::ui::InspectorRow* CProject_T::GetLogicRow() const
 
 CSignal_T* CProject_T::FindSignal(const std::string& name) const
 {
-    const std::string wanted = UpperCase(name);
-    for (CSignal_T* signal : Signals) {
-        if (signal != nullptr && UpperCase(signal->Name) == wanted) {
-            return signal;
-        }
+    return m_SignalIndex.Find(name, Signals);
+}
+
+void CProject_T::AddSignal(CSignal_T* signal)
+{
+    if (signal == nullptr) {
+        return;
     }
-    return nullptr;
+    Signals.push_back(signal);
+    m_SignalIndex.Added(signal);
 }
 
 bool CProject_T::RemoveSignal(CSignal_T* signal)
@@ -153,6 +143,7 @@ bool CProject_T::RemoveSignal(CSignal_T* signal)
         return false;
     }
     Signals.erase(it);
+    m_SignalIndex.Removed(signal);
     delete signal;
     return true;
 }
@@ -250,17 +241,26 @@ void CProject_T::Clear()
     }
     m_pSelectedObject = nullptr;
 
+    // The views follow the whole clear as one change.
+    const TProgramViewsBatch batch;
+    // The bindings go first, so that no symbol looks for its signals on its way out. Symbols and
+    // signals then leave from the end of their lists, which takes nothing out of the middle of a
+    // list or of a tree level.
+    UnbindAllFields();
     while (!LogicModules.empty()) {
-        CLogicModule_T* symbol = LogicModules.front();
-        LogicModules.erase(LogicModules.begin());
+        CLogicModule_T* symbol = LogicModules.back();
+        LogicModules.pop_back();
+        m_Listed.erase(symbol);
         delete symbol;
     }
-    UnbindAllFields();
+    m_Listed.clear();
     while (!Signals.empty()) {
-        CSignal_T* signal = Signals.front();
-        Signals.erase(Signals.begin());
+        CSignal_T* signal = Signals.back();
+        Signals.pop_back();
+        m_SignalIndex.Removed(signal);
         delete signal;
     }
+    m_SignalIndex.Forget();
     m_pHost.reset();
     HidePropertyRows();
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "workbench/config/PopupMenuModel.h"
+#include "workbench/symbols/SignalIndex.h"
 #include "workbench/symbols/SymbolLists.h"
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 namespace platform::ui {
 class TreeNode;
@@ -151,7 +153,12 @@ public:
     // ---- signals ----
 
     // The first signal whose name equals `name` when both are taken in upper case; null when none.
+    // Looked up through the index of names, not by going through the list.
     CSignal_T* FindSignal(const std::string& name) const;
+    // Appends a new signal to the list (the project owns it from now on).
+    void AddSignal(CSignal_T* signal);
+    // The index behind FindSignal; it also knows whether "Signal List" is in name order.
+    CSignalIndex_T& SignalIndex() const { return m_SignalIndex; }
     // Deletes a signal of the list (its node and row go with it) and takes it out; false for a
     // signal the list does not hold. The project is not marked modified here.
     bool RemoveSignal(CSignal_T* signal);
@@ -216,6 +223,8 @@ private:
     std::string m_FileName;
     std::unique_ptr<CRHost_T> m_pHost;
     CBase_T* m_pSelectedObject = nullptr;                   // not owned
+    mutable CSignalIndex_T m_SignalIndex;                   // Signals by name
+    std::unordered_set<const CLogicModule_T*> m_Listed;     // the members of LogicModules
     platform::ui::TreeNode* m_SignalListNode = nullptr;    // owned
     platform::ui::InspectorRow* m_SignalListRow = nullptr;  // owned
 };

@@ -12,6 +12,7 @@
 #include "workbench/config/CProgramTreeMgr.h"
 #include "workbench/config/ConfigStrings.h"
 #include "workbench/config/MainFormModel.h"
+#include "workbench/config/ProgramViewsBatch.h"
 #include "workbench/config/ProjectFileStrings.h"
 #include "workbench/symbols/CLogicModule.h"
 
@@ -130,6 +131,8 @@ bool CProject_T::LoadXml(platform::xml::XmlDocument& doc)
     doc.IntoElem();
     bool loaded = true;
     if (doc.FindElem("CONTROL")) {
+        // The views follow the whole load as one change; the program is numbered once at its end.
+        const TProgramViewsBatch batch(true);
         AddObject(1, 0);
         CRHost_T* host = GetHost();
         loaded = host != nullptr && host->Load(&doc) &&

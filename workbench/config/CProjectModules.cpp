@@ -102,7 +102,11 @@ void CProject_T::AddLogicModule(CLogicModule_T* symbol, platform::ui::TreeNode* 
     if (symbol == nullptr) {
         return;
     }
-    if (std::find(LogicModules.begin(), LogicModules.end(), symbol) == LogicModules.end()) {
+    if (m_Listed.size() != LogicModules.size()) {
+        // The list was changed behind the project's back: learn its members again.
+        m_Listed = std::unordered_set<const CLogicModule_T*>(LogicModules.begin(), LogicModules.end());
+    }
+    if (m_Listed.insert(symbol).second) {
         LogicModules.push_back(symbol);
     }
 
@@ -138,6 +142,7 @@ bool CProject_T::DeleteLogicModule(CLogicModule_T* symbol)
         return false;
     }
     LogicModules.erase(it);
+    m_Listed.erase(symbol);
     delete symbol;
     SetModified(true);
     return true;

@@ -113,7 +113,8 @@ platform::ui::InspectorRow* TMainFormModel::LogicRootRow() const
     return nullptr;
 }
 
-void TMainFormModel::RenumberNode(platform::ui::TreeNode* node, platform::ui::InspectorRow* row)
+void TMainFormModel::RenumberNode(platform::ui::TreeNode* node, platform::ui::InspectorRow* row,
+                                  unsigned long long madeBefore)
 {
     if (IsSymbolNode(node)) {
         node->DataAs<CLogicModule_T>()->GetTreeCaption();
@@ -133,7 +134,9 @@ void TMainFormModel::RenumberNode(platform::ui::TreeNode* node, platform::ui::In
         row->SetCaption(caption);
     }
     for (int i = 0; i < node->Count(); ++i) {
-        RenumberNode(node->Child(i), row != nullptr ? row->Child(i) : nullptr);
+        if (node->Child(i)->MadeSerial() < madeBefore) {
+            RenumberNode(node->Child(i), row != nullptr ? row->Child(i) : nullptr, madeBefore);
+        }
     }
 }
 

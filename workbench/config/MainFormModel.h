@@ -181,7 +181,9 @@ public:
 
     // Refreshes a symbol's caption, or a group's ("<number>:<name>") on the node and the row and
     // then its children with the row's children, position by position. Other nodes: nothing.
-    void RenumberNode(platform::ui::TreeNode* node, platform::ui::InspectorRow* row);
+    // Children made from `madeBefore` on (see TreeNode::MadeSerial) are left as they are.
+    void RenumberNode(platform::ui::TreeNode* node, platform::ui::InspectorRow* row,
+                      unsigned long long madeBefore = ~0ULL);
     // Renumbers the program items (the children of "Logic") from the 0-based index to the last.
     void RenumberProgramItems(int index);
 

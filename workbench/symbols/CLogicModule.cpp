@@ -7,6 +7,7 @@
 #include "workbench/config/CProgramTreeMgr.h"
 #include "workbench/config/CProject.h"
 #include "workbench/config/MainFormModel.h"
+#include "workbench/config/ProgramViewsBatch.h"
 #include "workbench/symbols/CData.h"
 #include "workbench/symbols/CDataDescription.h"
 #include "workbench/symbols/CIO.h"
@@ -171,7 +172,8 @@ void CLogicModule_T::AttachToTree(platform::ui::TreeNode* node, platform::ui::In
     }
 
     GetTreeCaption();
-    if (MainForm != nullptr) {
+    // Inside a load the program is renumbered once, when the load ends.
+    if (MainForm != nullptr && !TProgramViewsBatch::DeferRenumbering(node->Index())) {
         MainForm->RenumberProgramItems(node->Index());
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/ui/TreeNodes.h"
 #include "workbench/symbols/CIO.h"
 #include "workbench/symbols/CIOSectionDescription.h"
+#include "workbench/symbols/SignalIndex.h"
 
 #include <algorithm>
 #include <utility>
@@ -42,6 +43,9 @@ CSignal_T::CSignal_T(std::string name, int type) : Name(std::move(name)), Type(t
 
 CSignal_T::~CSignal_T()
 {
+    if (NameIndex != nullptr) {
+        NameIndex->Removed(this);
+    }
     if (TreeNode != nullptr) {
         TreeNode->Delete();
         TreeNode = nullptr;
@@ -143,7 +147,10 @@ void CSignal_T::SetName(const std::string& name)
     if (name.empty()) {
         return;
     }
-    Name = name;
+    const std::string oldName = std::exchange(Name, name);
+    if (NameIndex != nullptr) {
+        NameIndex->Renamed(this, oldName);
+    }
     if (TreeNode != nullptr) {
         TreeNode->SetCaption(Name);
     }

@@ -12,6 +12,8 @@ class InspectorRow;
 // A named signal of the project. It joins the outputs that drive it (Drivers) to the inputs that
 // read it (Targets). The project owns its signals; fields reference them and the signal references
 // its fields, neither owning the other. The signal owns its program-tree node and inspector row.
+class CSignalIndex_T;
+
 class CSignal_T {
 public:
     CSignal_T(std::string name, int type);
@@ -30,6 +32,9 @@ public:
     // Bound fields that are commented out. They stand in neither Drivers nor Targets (the compiler
     // must not see them) but keep their Signal, so they keep the signal alive.
     IO_vector CommentedFields;
+    // The project's index of signals by name while it lists the signal (not owned); it hears of
+    // renames and of the signal's end.
+    CSignalIndex_T* NameIndex = nullptr;
 
     // List maintenance. An add appends the field and returns true; it refuses a null field, a
     // field of the wrong kind (an input for the drivers, an output for the targets) and a field

@@ -23,8 +23,36 @@ bool IsValidFirstCharacter(char c)
     return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// A new signal of the project: a node last under "Signal List" (the list is then sorted by name)
-// and a row under the "Signal List" row; appended to the project's signals.
+bool NodesInNameOrder(const platform::ui::TreeNode& list)
+{
+    for (int i = 1; i < list.Count(); ++i) {
+        if (platform::ui::CompareCaptions(list.Child(i - 1)->Caption(), list.Child(i)->Caption()) > 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The child of the list before which a node captioned `name` belongs in name order, after the
+// nodes that compare equal; null for the end.
+platform::ui::TreeNode* NameOrderPlace(const platform::ui::TreeNode& list, const std::string& name)
+{
+    int low = 0;
+    int high = list.Count();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (platform::ui::CompareCaptions(list.Child(middle)->Caption(), name) <= 0) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return list.Child(low);
+}
+
+// A new signal of the project: a node under "Signal List" at its place in name order (the list
+// sorted again first when it is not in order) and a row last under the "Signal List" row; appended
+// to the project's signals.
 CSignal_T* NewProjectSignal(CProject_T& project, const std::string& name, int type)
 {
     auto* signal = new CSignal_T(name, type);
@@ -32,17 +60,26 @@ CSignal_T* NewProjectSignal(CProject_T& project, const std::string& name, int ty
     platform::ui::InspectorRow* listRow = project.GetSignalListRow();
     platform::ui::TreeNode* node = nullptr;
     platform::ui::InspectorRow* row = nullptr;
+    CSignalIndex_T& index = project.SignalIndex();
+    bool inOrder = true;
     if (listNode != nullptr && g_pProgramTreeMgr != nullptr) {
-        node = g_pProgramTreeMgr->AddNode(listNode, std::string());
+        inOrder = index.NodesInOrder(listNode->Count()) || NodesInNameOrder(*listNode);
+        platform::ui::TreeNode* before = inOrder ? NameOrderPlace(*listNode, name) : nullptr;
+        node = before != nullptr ? g_pProgramTreeMgr->InsertNode(before, std::string())
+                                 : g_pProgramTreeMgr->AddNode(listNode, std::string());
     }
     if (node != nullptr && listRow != nullptr && g_pProgramInspectorMgr != nullptr) {
         row = g_pProgramInspectorMgr->AddCategoryRow(listRow, std::string());
     }
     signal->AttachToTree(node, row);
-    if (node != nullptr) {
+    if (node != nullptr && !inOrder) {
+        // Renamed signals (or nodes hung in by other means) left the list out of order.
         node->OwnerTree().SortChildren(listNode);
     }
-    project.Signals.push_back(signal);
+    if (listNode != nullptr) {
+        index.SetNodesInOrder(listNode->Count());
+    }
+    project.AddSignal(signal);
     return signal;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/InspectorView.h"
 
+#include "platform/ui/InspectorViewDelegate.h"
 #include "platform/ui/InspectorViewModel.h"
 #include "platform/ui/tests/TreeViewModelChecker.h"
 #include "tests/support/GuiApplication.h"
@@ -54,6 +55,25 @@ void Type(QWidget* widget, const QString& text)
 struct GuiApp {
     GuiApp() { testsupport::EnsureGuiApplication(); }
 };
+
+// True when the row of the index is drawn as one heading across both columns: its value cell
+// draws over the whole row, from where the caption cell begins to the end of the last column.
+bool SpansBothColumns(const InspectorView& view, const QModelIndex& index)
+{
+    const auto* delegate = dynamic_cast<const InspectorViewDelegate*>(view.itemDelegate());
+    if (delegate == nullptr)
+        return false;
+    const QModelIndex value = index.siblingAtColumn(Value);
+    const int captionLeft = view.visualRect(index.siblingAtColumn(Caption)).left();  // lays the view out
+    QStyleOptionViewItem option;
+    option.widget = &view;
+    option.rect = QRect(view.columnViewportPosition(Value), 0, view.columnWidth(Value), 20);
+    const QRect drawn = delegate->HeadingRect(option, value);
+    // A hidden row has no place to start from, only its extent to check.
+    const bool hidden = view.isRowHidden(index.row(), index.parent());
+    return (hidden || drawn.left() == captionLeft) &&
+           drawn.right() == option.rect.right() && drawn.width() > option.rect.width();
+}
 
 struct Edit {
     const InspectorRow* row;
@@ -114,7 +134,7 @@ public:
             SCOPED_TRACE(row->Caption());
             const QModelIndex index = view->IndexOf(row);
             EXPECT_EQ(view->isRowHidden(index.row(), index.parent()), !row->IsVisible());
-            EXPECT_EQ(view->isFirstColumnSpanned(index.row(), index.parent()), row->IsCategory());
+            EXPECT_EQ(SpansBothColumns(*view, index), row->IsCategory());
             EXPECT_EQ(model().flags(ValueIndex(row)).testFlag(Qt::ItemIsEditable),
                       row->IsVisible() && !row->IsCategory() && !row->IsReadOnly());
         }
@@ -168,7 +188,7 @@ TEST_F(InspectorViewTest, ShowsCaptionsValuesCategoriesAndHidesHiddenRows)
         for (const QModelIndex& cell : {caption, value})
             EXPECT_EQ(model().data(cell, Qt::FontRole).value<QFont>().bold(), c.bold);
         EXPECT_EQ(view->isRowHidden(caption.row(), caption.parent()), c.hiddenRow);
-        EXPECT_EQ(view->isFirstColumnSpanned(caption.row(), caption.parent()), c.bold);
+        EXPECT_EQ(SpansBothColumns(*view, caption), c.bold);
         EXPECT_FALSE(model().flags(caption).testFlag(Qt::ItemIsEditable));
         EXPECT_EQ(model().flags(value).testFlag(Qt::ItemIsEditable), c.editable);
         EXPECT_TRUE(view->isExpanded(caption) || c.row->Count() == 0);

@@ -233,8 +233,13 @@ private:
 
     void CheckPersistent(std::string& failure)
     {
+        // A reset lets go of every persistent index, of nodes that stayed as well.
+        const bool reset = resets != resetsWhenTracked_;
         for (const auto& [node, index] : tracked_) {
-            if (!source_.Contains(node)) {
+            if (reset) {
+                if (index.isValid())
+                    failure = "a persistent index is still valid after a reset";
+            } else if (!source_.Contains(node)) {
                 if (index.isValid())
                     failure = "a persistent index of a removed node is still valid";
             } else if (model_.NodeOf(index) != node || index.row() != node->Index() ||
@@ -248,6 +253,7 @@ private:
 
     void Track()
     {
+        resetsWhenTracked_ = resets;
         tracked_.clear();
         signalFailures_.clear();
         changedNodes.clear();
@@ -268,6 +274,7 @@ private:
     Hierarchy<Node>& source_;
     std::vector<QMetaObject::Connection> connections_;
     std::map<const Node*, QPersistentModelIndex> tracked_;
+    int resetsWhenTracked_ = 0;
     std::vector<std::string> signalFailures_;
     std::string pending_;
     QPersistentModelIndex changeParent_;

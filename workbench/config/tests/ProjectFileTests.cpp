@@ -428,6 +428,27 @@ TEST_F(ProjectFileTest, AnyNonZeroNodeTypeIsAGroup)
     EXPECT_NE(SaveTo("groups2.QVZ").find("<Node Type=\"1\" Caption=\"1:Odd\">\r\n<Node Type=\"0\">"), std::string::npos);
 }
 
+TEST_F(ProjectFileTest, OpeningNumbersTheProgramAsEachPlacedSymbolDoes)
+{
+    // Each placed symbol renumbers the program from its own place among its siblings on: a group
+    // that no such renumbering reaches keeps the number its file gives it.
+    WritePicture("host.bmp", 600, 150);
+    const std::string gate = GateNode("IsComment=\"0\" Name=\"g\" Visible=\"0\"");
+    const std::string children = HostElement(kHostAttributes) + "<Node Type=\"1\" Caption=\"5:First\">\r\n" + gate +
+                                 "</Node>\r\n<Node Type=\"1\" Caption=\"7:Stale\"/>\r\n" + gate +
+                                 "<Node Type=\"1\" Caption=\"9:Tail\">\r\n<Node Type=\"1\" Caption=\"4:Inner\"/>\r\n"
+                                 "</Node>\r\n";
+    ASSERT_TRUE(g_pFileMgr->OpenProjectFile(WriteProject("numbers.QVZ", "FontSize=\"9\"", children)));
+    TreeNode* logic = g_pProject->GetLogicNode();
+    ASSERT_EQ(logic->Count(), 4);
+    EXPECT_EQ(logic->Child(0)->Caption(), "1:First");
+    EXPECT_EQ(logic->Child(1)->Caption(), "7:Stale");
+    EXPECT_EQ(logic->Child(3)->Caption(), "9:Tail");
+    EXPECT_EQ(logic->Child(3)->Child(0)->Caption(), "4:Inner");
+    EXPECT_EQ(g_pProject->GetLogicRow()->Child(0)->Caption(), "1:First");
+    EXPECT_EQ(g_pProject->GetLogicRow()->Child(1)->Caption(), "7:Stale");
+}
+
 TEST_F(ProjectFileTest, SaveWithBackupKeepsThePreviousBytesBesideTheProject)
 {
     ASSERT_EQ(g_pOptionMgr->GetBackup(), 1);

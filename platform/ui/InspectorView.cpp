@@ -42,7 +42,14 @@ InspectorView::InspectorView(Inspector& inspector, QWidget* parent)
                 ShowRows(destination, row, row, false);
             });
     connect(model_, &QAbstractItemModel::dataChanged, this, &InspectorView::RowsChanged);
-    connect(model_, &QAbstractItemModel::modelReset, this, [this] { ShowAllRows(true); });
+    connect(model_, &QAbstractItemModel::modelReset, this, &InspectorView::ShowAllRowsAfterReset);
+    foldedSubscription_ = inspector.Subscribe(folded_);
+    connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
+        if (const InspectorRow* row = RowAt(index))
+            folded_.rows.insert(row);
+    });
+    connect(this, &QTreeView::expanded, this,
+            [this](const QModelIndex& index) { folded_.rows.erase(RowAt(index)); });
     connect(model_, &QAbstractItemModel::layoutChanged, this, [this] { ShowAllRows(false); });
     connect(delegate_, &InspectorViewDelegate::PickChanged, this, &InspectorView::PickChanged);
 
@@ -204,6 +211,15 @@ void InspectorView::ShowRows(const QModelIndex& parent, int first, int last, boo
 void InspectorView::ShowAllRows(bool expandAll)
 {
     ShowRows(QModelIndex(), 0, model_->rowCount() - 1, expandAll);
+}
+
+void InspectorView::ShowAllRowsAfterReset()
+{
+    // Every row comes expanded, but for those folded before.
+    const std::unordered_set<const InspectorRow*> folded = folded_.rows;
+    ShowAllRows(true);
+    for (const InspectorRow* row : folded)
+        setExpanded(IndexOf(row), false);
 }
 
 void InspectorView::RowsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight)

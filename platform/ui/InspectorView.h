@@ -20,6 +20,8 @@
 
 #include <QTreeView>
 
+#include <unordered_set>
+
 namespace platform::ui {
 
 class InspectorViewDelegate;
@@ -64,6 +66,16 @@ private:
     void ShowRows(const QModelIndex& parent, int first, int last, bool expandNew);
     void ShowAllRows(bool expandAll);
     void RowsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+    void ShowAllRowsAfterReset();
+
+    // The rows folded in this view, so that they stay folded when the view starts over after a
+    // batch of the inspector; a row that goes leaves the set.
+    class FoldedRows : public InspectorListener {
+    public:
+        void NodeAboutToBeRemoved(InspectorRow& row) override { rows.erase(&row); }
+        void AboutToBeCleared() override { rows.clear(); }
+        std::unordered_set<const InspectorRow*> rows;
+    };
 
     // The widest caption below `parent` (rows at `depth`), indent included.
     int CaptionWidthBelow(const QModelIndex& parent, int depth) const;
@@ -77,6 +89,8 @@ private:
     bool userSizedColumn_ = false;
     bool draggingDivider_ = false;
     bool fitQueued_ = false;
+    FoldedRows folded_;
+    Subscription foldedSubscription_;
 };
 
 }  // namespace platform::ui

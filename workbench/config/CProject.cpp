@@ -15,9 +15,38 @@
 #include "workbench/symbols/QuendralStrings.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 CProject_T* g_pProject = nullptr;
+
+namespace {
+
+// Deletes the children of `list` that are the nodes (or rows) of the signals, last first, and
+// lets their signals forget them.
+template <class Item>
+void DeleteSignalItems(Item* list, const Signal_vector& signals, Item* CSignal_T::*member)
+{
+    if (list == nullptr) {
+        return;
+    }
+    std::unordered_map<const Item*, CSignal_T*> owners;
+    for (CSignal_T* signal : signals) {
+        if (signal->*member != nullptr) {
+            owners.emplace(signal->*member, signal);
+        }
+    }
+    for (int i = list->Count() - 1; i >= 0; --i) {
+        Item* child = list->Child(i);
+        const auto owner = owners.find(child);
+        if (owner != owners.end()) {
+            owner->second->*member = nullptr;
+            child->Delete();
+        }
+    }
+}
+
+}  // namespace
 
 CProject_T::CProject_T()
 {
@@ -254,6 +283,10 @@ void CProject_T::Clear()
         delete symbol;
     }
     m_Listed.clear();
+    // The signals' nodes stand in name order, their rows in the order of creation: both go from
+    // the end of their lists first, so that neither is taken out of the middle of a long list.
+    DeleteSignalItems(GetSignalListNode(), Signals, &CSignal_T::TreeNode);
+    DeleteSignalItems(GetSignalListRow(), Signals, &CSignal_T::InspectorRow);
     while (!Signals.empty()) {
         CSignal_T* signal = Signals.back();
         Signals.pop_back();

@@ -5,6 +5,8 @@
 #include "platform/ui/InspectorRows.h"
 #include "platform/ui/TreeNodes.h"
 
+#include "workbench/symbols/SignalIndex.h"
+
 #include <algorithm>
 
 namespace {
@@ -14,6 +16,7 @@ namespace {
 struct TDeferredRenumbering {
     int depth = 0;
     std::vector<std::pair<int, unsigned long long>> calls;
+    std::vector<std::pair<platform::ui::TreeNode*, CSignalIndex_T*>> signalLists;
 };
 
 TDeferredRenumbering& Deferred()
@@ -36,8 +39,27 @@ bool TProgramViewsBatch::DeferRenumbering(int index)
     return true;
 }
 
+bool TProgramViewsBatch::DeferSignalSort(platform::ui::TreeNode* list, CSignalIndex_T* index)
+{
+    TDeferredRenumbering& deferred = Deferred();
+    if (deferred.depth == 0 || MainForm == nullptr || list == nullptr) {
+        return false;
+    }
+    const auto entry = std::make_pair(list, index);
+    if (std::find(deferred.signalLists.begin(), deferred.signalLists.end(), entry) == deferred.signalLists.end()) {
+        deferred.signalLists.push_back(entry);
+    }
+    return true;
+}
+
 void TProgramViewsBatch::RenumberDeferred()
 {
+    for (const auto& [list, index] : std::exchange(Deferred().signalLists, {})) {
+        list->OwnerTree().SortChildren(list);
+        if (index != nullptr) {
+            index->SetNodesInOrder(list->Count());
+        }
+    }
     std::vector<std::pair<int, unsigned long long>> calls = std::move(Deferred().calls);
     Deferred().calls.clear();
     platform::ui::TreeNode* root = m_Form->LogicRootNode();

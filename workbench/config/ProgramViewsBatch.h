@@ -11,7 +11,11 @@
 #include <utility>
 #include <vector>
 
+class CSignalIndex_T;
 class TMainFormModel;
+namespace platform::ui {
+class TreeNode;
+}  // namespace platform::ui
 
 class TProgramViewsBatch {
 public:
@@ -23,6 +27,10 @@ public:
     // Takes RenumberProgramItems(index) for the end of the running renumbering batch; false (the
     // caller renumbers now) when none runs.
     static bool DeferRenumbering(int index);
+    // Inside a renumbering batch a new signal's node goes last under "Signal List" and the list is
+    // sorted once when the batch ends, which leaves the order inserting each at its place gives.
+    // False (the caller puts the node in its place now) when no such batch runs.
+    static bool DeferSignalSort(platform::ui::TreeNode* list, CSignalIndex_T* index);
 
 private:
     void RenumberDeferred();

@@ -5,6 +5,7 @@
 #include "workbench/config/CProgramInspectorMgr.h"
 #include "workbench/config/CProgramTreeMgr.h"
 #include "workbench/config/CProject.h"
+#include "workbench/config/ProgramViewsBatch.h"
 #include "workbench/symbols/CIO.h"
 #include "workbench/symbols/CIOSectionDescription.h"
 #include "workbench/symbols/CLogicModule.h"
@@ -63,8 +64,10 @@ CSignal_T* NewProjectSignal(CProject_T& project, const std::string& name, int ty
     CSignalIndex_T& index = project.SignalIndex();
     bool inOrder = true;
     if (listNode != nullptr && g_pProgramTreeMgr != nullptr) {
-        inOrder = index.NodesInOrder(listNode->Count()) || NodesInNameOrder(*listNode);
-        platform::ui::TreeNode* before = inOrder ? NameOrderPlace(*listNode, name) : nullptr;
+        // A load sorts the list once at its end.
+        const bool sortLater = TProgramViewsBatch::DeferSignalSort(listNode, &index);
+        inOrder = sortLater || index.NodesInOrder(listNode->Count()) || NodesInNameOrder(*listNode);
+        platform::ui::TreeNode* before = inOrder && !sortLater ? NameOrderPlace(*listNode, name) : nullptr;
         node = before != nullptr ? g_pProgramTreeMgr->InsertNode(before, std::string())
                                  : g_pProgramTreeMgr->AddNode(listNode, std::string());
     }
@@ -76,7 +79,7 @@ CSignal_T* NewProjectSignal(CProject_T& project, const std::string& name, int ty
         // Renamed signals (or nodes hung in by other means) left the list out of order.
         node->OwnerTree().SortChildren(listNode);
     }
-    if (listNode != nullptr) {
+    if (listNode != nullptr && inOrder) {
         index.SetNodesInOrder(listNode->Count());
     }
     project.AddSignal(signal);

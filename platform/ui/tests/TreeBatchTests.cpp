@@ -325,6 +325,18 @@ TEST_F(TreeBatchViewTest, AnInspectorViewAttachedDuringALoadShowsItsRowsExpanded
     for (int i = 0; i < inspector.Count(); ++i)
         all.push_back(inspector.RowAt(i));
     EXPECT_EQ(VisibleOrder<InspectorRow>(*view, view->Model()), all) << "every row shown, expanded, in order";
+
+    // A row the user folded stays folded when the view starts over after a batch.
+    InspectorRow* folded = top->Child(3);
+    view->collapse(view->IndexOf(folded));
+    {
+        const Inspector::Batch batch(inspector);
+        top->Child(0)->Delete();
+        inspector.AddRow(inspector.AddRow(top, "new"), "below");
+    }
+    EXPECT_FALSE(view->isExpanded(view->IndexOf(folded)));
+    EXPECT_TRUE(view->isExpanded(view->IndexOf(top->Child(0))));
+    EXPECT_TRUE(view->isExpanded(view->IndexOf(top->LastChild())));
 }
 
 }  // namespace

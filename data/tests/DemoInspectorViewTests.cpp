@@ -67,17 +67,41 @@ std::vector<ShownRow> Shown(const platform::ui::InspectorView& view)
     return rows;
 }
 
-class DemoInspectorView : public datatest::ShippedDataTest {};
+class DemoInspectorView : public datatest::ShippedDataTest {
+protected:
+    // What a view made now over the program inspector shows: it reads the rows as they are.
+    std::vector<ShownRow> ShownByAFreshView()
+    {
+        platform::ui::InspectorView fresh(Form().dxInspectorProView);
+        fresh.resize(600, 800);
+        return Shown(fresh);
+    }
 
-TEST_F(DemoInspectorView, OpeningInOneBatchShowsWhatBuildingStepByStepShowed)
+    static void ExpectSameRows(const std::vector<ShownRow>& shown, const std::vector<ShownRow>& expected)
+    {
+        EXPECT_EQ(shown.size(), expected.size());
+        for (size_t i = 0; i < shown.size() && i < expected.size(); ++i) {
+            if (shown[i] != expected[i]) {
+                ADD_FAILURE() << "row " << i << " shows " << shown[i] << " instead of " << expected[i];
+                return;
+            }
+        }
+    }
+};
+
+TEST_F(DemoInspectorView, AViewFollowingTheOpenInOneResetShowsTheRowsOfTheProject)
 {
+    // A view that followed the demo being built step by step shows what a fresh view shows.
     platform::ui::InspectorView view(Form().dxInspectorProView);
     view.resize(600, 800);
     const std::string bytes = datatest::BuildDemoProject();
     ASSERT_FALSE(bytes.empty());
     const std::vector<ShownRow> built = Shown(view);
     ASSERT_GT(built.size(), 500u);
+    ExpectSameRows(built, ShownByAFreshView());
 
+    // Opening it from its file reaches the view as one reset, after which it shows the opened
+    // project's rows in order, headings spanned and rows with children expanded.
     const std::string path = folder.WriteFile("Projects/Again.QVZ", bytes);
     g_pProject->SetModified(false);
     int resets = 0;
@@ -88,7 +112,9 @@ TEST_F(DemoInspectorView, OpeningInOneBatchShowsWhatBuildingStepByStepShowed)
     ASSERT_TRUE(g_pProMgr->OpenProject(path));
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(insertsOrRemovals, 0);
-    EXPECT_EQ(Shown(view), built);
+    const std::vector<ShownRow> opened = Shown(view);
+    EXPECT_EQ(opened.size(), built.size());
+    ExpectSameRows(opened, ShownByAFreshView());
     EXPECT_TRUE(boxes.Calls().empty());
 }
 

@@ -41,8 +41,9 @@ bool Spanned(const platform::ui::InspectorView& view, const QModelIndex& caption
     option.widget = &view;
     option.rect = view.visualRect(value);
     const QRect drawn = delegate->HeadingRect(option, value);
-    return drawn.left() == view.visualRect(caption).left() && drawn.right() == option.rect.right() &&
-           drawn.width() > option.rect.width();
+    // A value cell draws from its own left edge; a heading's from where the caption begins.
+    return drawn.left() == view.visualRect(caption).left() && drawn.left() != option.rect.left() &&
+           drawn.right() == option.rect.right();
 }
 
 // Every row the view shows, top to bottom, as the user sees it.

@@ -8,6 +8,7 @@
 #include "workbench/config/CNetObject.h"
 #include "workbench/config/CProject.h"
 #include "workbench/config/MainFormModel.h"
+#include "workbench/config/ProgramSymbolViews.h"
 #include "workbench/symbols/CData.h"
 #include "workbench/symbols/CIO.h"
 #include "workbench/symbols/CLogicModule.h"
@@ -15,7 +16,10 @@
 
 CProgramInspectorMgr_T* g_pProgramInspectorMgr = nullptr;
 
-CProgramInspectorMgr_T::CProgramInspectorMgr_T(platform::ui::Inspector& inspector) : m_Inspector(inspector) {}
+CProgramInspectorMgr_T::CProgramInspectorMgr_T(platform::ui::Inspector& inspector) : m_Inspector(inspector)
+{
+    InstallProgramSymbolViews();
+}
 
 platform::ui::InspectorRow* CProgramInspectorMgr_T::AddNumberedRow()
 {

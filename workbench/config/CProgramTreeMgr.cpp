@@ -5,11 +5,15 @@
 #include "workbench/config/CProgramInspectorMgr.h"
 #include "workbench/config/CProject.h"
 #include "workbench/config/MainFormModel.h"
+#include "workbench/config/ProgramSymbolViews.h"
 #include "workbench/symbols/CLogicModule.h"
 
 CProgramTreeMgr_T* g_pProgramTreeMgr = nullptr;
 
-CProgramTreeMgr_T::CProgramTreeMgr_T(platform::ui::Tree& tree) : m_Tree(tree) {}
+CProgramTreeMgr_T::CProgramTreeMgr_T(platform::ui::Tree& tree) : m_Tree(tree)
+{
+    InstallProgramSymbolViews();
+}
 
 platform::ui::TreeNode* CProgramTreeMgr_T::AddBlankNode()
 {

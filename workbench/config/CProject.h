@@ -158,7 +158,7 @@ public:
     // Appends a new signal to the list (the project owns it from now on).
     void AddSignal(CSignal_T* signal);
     // The index behind FindSignal; it also knows whether "Signal List" is in name order.
-    CSignalIndex_T& SignalIndex() const { return m_SignalIndex; }
+    CSignalIndex_T& SignalIndex() const override { return m_SignalIndex; }
     // Deletes a signal of the list (its node and row go with it) and takes it out; false for a
     // signal the list does not hold. The project is not marked modified here.
     bool RemoveSignal(CSignal_T* signal);

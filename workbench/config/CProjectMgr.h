@@ -122,18 +122,9 @@ private:
 // The one project manager.
 extern CProjectMgr_T* g_pProMgr;
 
-// Globals of the device objects' code: the library trees, the system-tree helper and the four
-// device factories, made by Init and deleted by Shutdown.
+// The library trees, made by Init and deleted by Shutdown. The system-tree helper
+// (g_pHostTreeMgr, CHostTreeMgr.h) and the four device factories (DeviceFactories.h) are made
+// and deleted with them.
 class CTreeMgr_T;
-class CHostTreeMgr_T;
-class CControlFactory_T;
-class CNetObjFactory_T;
-class CInterObjectFactory_T;
-class CInterSubObjectFactory_T;
 extern CTreeMgr_T* g_pDevLibTreeMgr;
 extern CTreeMgr_T* g_pSymLibTreeMgr;
-extern CHostTreeMgr_T* g_pHostTreeMgr;
-extern CControlFactory_T* g_pControlFactory;
-extern CNetObjFactory_T* g_pNetObjFactory;
-extern CInterObjectFactory_T* g_pInterObjectFactory;
-extern CInterSubObjectFactory_T* g_pInterSubObjectFactory;

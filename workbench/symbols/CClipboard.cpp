@@ -1,9 +1,9 @@
 #include "workbench/symbols/CClipboard.h"
 
-#include "workbench/config/CProject.h"
 #include "workbench/symbols/CIO.h"
 #include "workbench/symbols/CLogicModule.h"
 #include "workbench/symbols/CSignal.h"
+#include "workbench/symbols/SymbolOwner.h"
 
 CClipboard_T* g_pClipboard = nullptr;
 
@@ -71,13 +71,13 @@ void CClipboard_T::CopySymbol(CLogicModule_T* symbol)
     Symbol->OwnerDevice = nullptr;
 }
 
-std::unique_ptr<CLogicModule_T> CClipboard_T::PasteSymbol() const
+std::unique_ptr<CLogicModule_T> CClipboard_T::PasteSymbol(TSymbolOwner* project) const
 {
-    if (Symbol == nullptr || g_pProject == nullptr) {
+    if (Symbol == nullptr || project == nullptr) {
         return nullptr;
     }
     auto copy = std::make_unique<CLogicModule_T>(*Symbol);
-    copy->Project = g_pProject;
+    copy->Project = project;
     copy->OwnerDevice = nullptr;
     BindByName(*copy, copy->Inputs, InputSignalNames);
     BindByName(*copy, copy->Outputs, OutputSignalNames);

@@ -26,12 +26,12 @@ public:
     // 1. The copied symbol keeps its own bindings. A null symbol does nothing.
     void CopySymbol(CLogicModule_T* symbol);
 
-    // A new symbol made from the stored copy, belonging to the current project (g_pProject) and to
-    // no device, with its inputs and outputs bound to the stored names in that project (signals
-    // that no longer exist are made again; an empty name leaves the field unbound). The stored
-    // copy stays for further pastes. Null when no symbol is stored or no project is open. The
-    // caller places the symbol.
-    std::unique_ptr<CLogicModule_T> PasteSymbol() const;
+    // A new symbol made from the stored copy, belonging to the project (the current one, as the
+    // caller passes it) and to no device, with its inputs and outputs bound to the stored names in
+    // that project (signals that no longer exist are made again; an empty name leaves the field
+    // unbound). The stored copy stays for further pastes. Null when no symbol is stored or no
+    // project is given. The caller places the symbol.
+    std::unique_ptr<CLogicModule_T> PasteSymbol(TSymbolOwner* project) const;
 
     // Appends a name to SignalNames (nothing is cleared); Kind 2.
     void AddSignalName(const std::string& name);

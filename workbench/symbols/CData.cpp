@@ -2,8 +2,6 @@
 
 #include "platform/ui/InspectorRows.h"
 #include "platform/ui/TreeNodes.h"
-#include "workbench/config/CProgramInspectorMgr.h"
-#include "workbench/config/CProgramTreeMgr.h"
 #include "workbench/symbols/CDataDescription.h"
 #include "workbench/symbols/CIO.h"
 #include "workbench/symbols/CIOSectionDescription.h"

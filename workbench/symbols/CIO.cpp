@@ -2,11 +2,11 @@
 
 #include "platform/ui/InspectorRows.h"
 #include "platform/ui/TreeNodes.h"
-#include "workbench/config/CProject.h"
 #include "workbench/symbols/CData.h"
 #include "workbench/symbols/CIOSectionDescription.h"
 #include "workbench/symbols/CLogicModule.h"
 #include "workbench/symbols/CSignal.h"
+#include "workbench/symbols/SymbolOwner.h"
 #include "workbench/symbols/TreeHangIn.h"
 
 CIO_T::CIO_T(CLogicModule_T* owner, int pos, CIOSectionDescription_T* section)

@@ -3,29 +3,28 @@
 #include "platform/ui/InspectorRows.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/TreeNodes.h"
-#include "workbench/config/CProgramInspectorMgr.h"
-#include "workbench/config/CProgramTreeMgr.h"
-#include "workbench/config/CProject.h"
-#include "workbench/config/MainFormModel.h"
-#include "workbench/config/ProgramViewsBatch.h"
 #include "workbench/symbols/CData.h"
 #include "workbench/symbols/CDataDescription.h"
 #include "workbench/symbols/CIO.h"
 #include "workbench/symbols/CIOSectionDescription.h"
+#include "workbench/symbols/ProgramNodes.h"
 #include "workbench/symbols/QuendralStrings.h"
+#include "workbench/symbols/SymbolOwner.h"
+#include "workbench/symbols/SymbolViews.h"
 #include "workbench/symbols/TreeHangIn.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 // A child node of a symbol node ("Inputs", "Outputs", "Parameters"): image 0, selected image 1.
 platform::ui::TreeNode* NewHeadingNode(platform::ui::TreeNode* parent, int stringNumber)
 {
-    if (parent == nullptr || g_pProgramTreeMgr == nullptr) {
+    if (parent == nullptr || SymbolViews() == nullptr) {
         return nullptr;
     }
-    platform::ui::TreeNode* node = g_pProgramTreeMgr->AddNode(parent, platform::ui::AppStrings().Get(stringNumber));
+    platform::ui::TreeNode* node = SymbolViews()->AddNode(parent, platform::ui::AppStrings().Get(stringNumber));
     if (node != nullptr) {
         node->SetImageIndex(0);
         node->SetSelectedIndex(1);
@@ -36,10 +35,10 @@ platform::ui::TreeNode* NewHeadingNode(platform::ui::TreeNode* parent, int strin
 // The matching category row; none under a null parent row.
 platform::ui::InspectorRow* NewHeadingRow(platform::ui::InspectorRow* parent, int stringNumber)
 {
-    if (parent == nullptr || g_pProgramInspectorMgr == nullptr) {
+    if (parent == nullptr || SymbolViews() == nullptr) {
         return nullptr;
     }
-    return g_pProgramInspectorMgr->AddCategoryRow(parent, platform::ui::AppStrings().Get(stringNumber));
+    return SymbolViews()->AddCategoryRow(parent, platform::ui::AppStrings().Get(stringNumber));
 }
 
 void EraseFirst(std::string& text, const std::string& piece)
@@ -61,22 +60,28 @@ void DeleteAll(std::vector<T*>& list)
 
 }  // namespace
 
-std::unique_ptr<CLogicModule_T> CLogicModule_T::Create(CProject_T* project, const std::string& path)
+std::unique_ptr<CLogicModule_T> CLogicModule_T::Create(TSymbolOwner* project, const std::string& path,
+                                                       TReadResult* result)
 {
     std::unique_ptr<CLogicModule_T> symbol(new CLogicModule_T(project));
-    if (!symbol->LoadDefinition(path)) {
+    TReadResult read = symbol->LoadDefinition(path);
+    const bool ok = read.Ok();
+    if (result != nullptr) {
+        *result = std::move(read);
+    }
+    if (!ok) {
         return nullptr;
     }
     return symbol;
 }
 
-CLogicModule_T::CLogicModule_T(CProject_T* project) : Project(project) {}
+CLogicModule_T::CLogicModule_T(TSymbolOwner* project) : Project(project) {}
 
 CLogicModule_T::~CLogicModule_T()
 {
     if (DetailForm != nullptr) {
-        if (MainForm != nullptr) {
-            MainForm->RemoveDetailForm(DetailForm.get());
+        if (SymbolViews() != nullptr) {
+            SymbolViews()->RemoveDetailForm(DetailForm.get());
         }
         DetailForm->Close();
         DetailForm.reset();
@@ -173,8 +178,8 @@ void CLogicModule_T::AttachToTree(platform::ui::TreeNode* node, platform::ui::In
 
     GetTreeCaption();
     // Inside a load the program is renumbered once, when the load ends.
-    if (MainForm != nullptr && !TProgramViewsBatch::DeferRenumbering(node->Index())) {
-        MainForm->RenumberProgramItems(node->Index());
+    if (SymbolViews() != nullptr && !SymbolViews()->DeferRenumbering(node->Index())) {
+        SymbolViews()->RenumberProgramItems(node->Index());
     }
 }
 
@@ -265,11 +270,11 @@ bool CLogicModule_T::CreateDetailForm()
     if (DetailForm != nullptr) {
         return true;
     }
-    if (MainForm == nullptr) {
+    if (SymbolViews() == nullptr) {
         return false;
     }
     const bool paged = OwnerDevice != nullptr && IsPagedDeviceType(ID);
-    DetailForm = MainForm->CreateDetailForm(*this, paged ? TDetailFormKind::Paged : TDetailFormKind::Plain);
+    DetailForm = SymbolViews()->CreateDetailForm(*this, paged ? TDetailFormKind::Paged : TDetailFormKind::Plain);
     if (DetailForm == nullptr) {
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workbench/symbols/ReadResult.h"
 #include "workbench/symbols/SymbolLists.h"
 
 #include <cstdint>
@@ -28,8 +29,10 @@ class CLogicModule_T {
 public:
     // Builds a symbol from its definition file (".CMX" or ".irc"). A definition that cannot be
     // opened or parsed, has no "Module" or no "IOS" inside it, or declares impossible positions or
-    // counts gives no symbol (null): there is never a half-read symbol of type 0.
-    static std::unique_ptr<CLogicModule_T> Create(CProject_T* project, const std::string& path);
+    // counts gives no symbol (null): there is never a half-read symbol of type 0. Nobody is told;
+    // `result`, when given, says what failed (WrongType: not XML or no "Module"; Broken: the rest).
+    static std::unique_ptr<CLogicModule_T> Create(TSymbolOwner* project, const std::string& path,
+                                                  TReadResult* result = nullptr);
 
     // A copy for the clipboard: same project, owner device, type, caption, pictures and comment
     // flag, an empty Name, no detail window, tree node, row or selection; copies of the sections,
@@ -42,7 +45,7 @@ public:
     // parameters and descriptions; deletes the tree node and the inspector row with their children.
     virtual ~CLogicModule_T();
 
-    CProject_T* Project;          // the project the symbol belongs to
+    TSymbolOwner* Project;        // the project the symbol belongs to (not owned)
     std::string Caption;          // display name of the symbol type
     int ID = 0;                   // type code
     std::string IRUID;            // infrared code identifier; empty for ordinary symbols
@@ -209,7 +212,7 @@ public:
     static bool IsPagedDeviceType(int typeCode);
 
 private:
-    explicit CLogicModule_T(CProject_T* project);
+    explicit CLogicModule_T(TSymbolOwner* project);
 
     int StoreParameterText(CData_T* parameter, const std::string& text);
 
@@ -234,9 +237,9 @@ private:
     void ForgetField(CIO_T* field);
     void ForgetParameter(CData_T* parameter);
 
-    // Reads the definition file into this freshly made symbol; false when it cannot be read or
-    // fails the checks (see Create).
-    bool LoadDefinition(const std::string& path);
+    // Reads the definition file into this freshly made symbol; a failure when it cannot be read
+    // or fails the checks (see Create).
+    TReadResult LoadDefinition(const std::string& path);
 
     int RowCountOf(const IO_vector& list) const;
     void HangFieldParameters(CIO_T& field);

@@ -122,11 +122,14 @@ bool LoadParameters(XmlDocument& doc, CLogicModule_T& symbol)
 
 }  // namespace
 
-bool CLogicModule_T::LoadDefinition(const std::string& path)
+TReadResult CLogicModule_T::LoadDefinition(const std::string& path)
 {
     XmlDocument doc;
-    if (!doc.Load(path) || !doc.FindElem("Module")) {
-        return false;
+    if (!doc.Load(path)) {
+        return TReadResult::Failure(TReadResult::TKind::WrongType, path, "not an XML document");
+    }
+    if (!doc.FindElem("Module")) {
+        return TReadResult::Failure(TReadResult::TKind::WrongType, path, "no \"Module\"");
     }
     ID = IntAttrib(doc, "ID");
     Caption = doc.GetAttrib("Caption");
@@ -135,21 +138,21 @@ bool CLogicModule_T::LoadDefinition(const std::string& path)
 
     doc.IntoElem();
     if (!doc.FindElem("IOS")) {
-        return false;
+        return TReadResult::Failure(TReadResult::TKind::Broken, path, "no \"IOS\"");
     }
     doc.IntoElem();
     // "Outputs" is looked for after "Inputs" only: written before it, it is not found.
     if (doc.FindElem("Inputs")) {
         doc.IntoElem();
         if (!LoadSections(doc, *this, true)) {
-            return false;
+            return TReadResult::Failure(TReadResult::TKind::Broken, path, "an input section");
         }
         doc.OutOfElem();
     }
     if (doc.FindElem("Outputs")) {
         doc.IntoElem();
         if (!LoadSections(doc, *this, false)) {
-            return false;
+            return TReadResult::Failure(TReadResult::TKind::Broken, path, "an output section");
         }
         doc.OutOfElem();
     }
@@ -159,9 +162,9 @@ bool CLogicModule_T::LoadDefinition(const std::string& path)
     if (doc.FindElem("Parameters")) {
         doc.IntoElem();
         if (!LoadParameters(doc, *this)) {
-            return false;
+            return TReadResult::Failure(TReadResult::TKind::Broken, path, "a parameter section");
         }
         doc.OutOfElem();
     }
-    return true;
+    return TReadResult::Success(path);
 }

@@ -1,12 +1,12 @@
 // Inserting fields and parameter values into expandable sections, and renumbering afterwards.
 
-#include "workbench/config/CProject.h"
 #include "workbench/symbols/CData.h"
 #include "workbench/symbols/CDataDescription.h"
 #include "workbench/symbols/CIO.h"
 #include "workbench/symbols/CIOSectionDescription.h"
 #include "workbench/symbols/CLogicModule.h"
 #include "workbench/symbols/PositionLists.h"
+#include "workbench/symbols/SymbolOwner.h"
 
 #include <algorithm>
 

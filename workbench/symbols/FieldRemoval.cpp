@@ -1,6 +1,5 @@
 // Removing fields and parameter values from expandable sections.
 
-#include "workbench/config/CProject.h"
 #include "workbench/symbols/CData.h"
 #include "workbench/symbols/CDataDescription.h"
 #include "workbench/symbols/CIO.h"
@@ -9,6 +8,7 @@
 #include "workbench/symbols/PositionLists.h"
 #include "workbench/symbols/QuendralMessages.h"
 #include "workbench/symbols/QuendralStrings.h"
+#include "workbench/symbols/SymbolOwner.h"
 
 #include <algorithm>
 

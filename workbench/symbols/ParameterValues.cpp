@@ -1,12 +1,12 @@
 // Parameter values: the one gate through which a value is checked and stored.
 
 #include "platform/text/NumberConversion.h"
-#include "workbench/config/CProject.h"
 #include "workbench/symbols/CData.h"
 #include "workbench/symbols/CDataDescription.h"
 #include "workbench/symbols/CLogicModule.h"
 #include "workbench/symbols/EditResultCodes.h"
 #include "workbench/symbols/ParameterChecks.h"
+#include "workbench/symbols/SymbolOwner.h"
 
 #include <cstdint>
 #include <optional>

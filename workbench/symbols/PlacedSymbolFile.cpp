@@ -3,13 +3,13 @@
 
 #include "platform/text/NumberConversion.h"
 #include "platform/xml/XmlDocument.h"
-#include "workbench/config/MainFormModel.h"
 #include "workbench/symbols/CData.h"
 #include "workbench/symbols/CDataDescription.h"
 #include "workbench/symbols/CIO.h"
 #include "workbench/symbols/CIOSectionDescription.h"
 #include "workbench/symbols/CLogicModule.h"
 #include "workbench/symbols/CSignal.h"
+#include "workbench/symbols/DetailFormHandle.h"
 #include "workbench/symbols/DetailFormPlacement.h"
 #include "workbench/symbols/PositionLists.h"
 

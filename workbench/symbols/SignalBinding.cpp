@@ -2,15 +2,14 @@
 
 #include "platform/ui/InspectorRows.h"
 #include "platform/ui/TreeNodes.h"
-#include "workbench/config/CProgramInspectorMgr.h"
-#include "workbench/config/CProgramTreeMgr.h"
-#include "workbench/config/CProject.h"
-#include "workbench/config/ProgramViewsBatch.h"
 #include "workbench/symbols/CIO.h"
 #include "workbench/symbols/CIOSectionDescription.h"
 #include "workbench/symbols/CLogicModule.h"
 #include "workbench/symbols/CSignal.h"
 #include "workbench/symbols/EditResultCodes.h"
+#include "workbench/symbols/SignalIndex.h"
+#include "workbench/symbols/SymbolOwner.h"
+#include "workbench/symbols/SymbolViews.h"
 
 namespace {
 
@@ -54,7 +53,7 @@ platform::ui::TreeNode* NameOrderPlace(const platform::ui::TreeNode& list, const
 // A new signal of the project: a node under "Signal List" at its place in name order (the list
 // sorted again first when it is not in order) and a row last under the "Signal List" row; appended
 // to the project's signals.
-CSignal_T* NewProjectSignal(CProject_T& project, const std::string& name, int type)
+CSignal_T* NewProjectSignal(TSymbolOwner& project, const std::string& name, int type)
 {
     auto* signal = new CSignal_T(name, type);
     platform::ui::TreeNode* listNode = project.GetSignalListNode();
@@ -63,16 +62,16 @@ CSignal_T* NewProjectSignal(CProject_T& project, const std::string& name, int ty
     platform::ui::InspectorRow* row = nullptr;
     CSignalIndex_T& index = project.SignalIndex();
     bool inOrder = true;
-    if (listNode != nullptr && g_pProgramTreeMgr != nullptr) {
+    if (listNode != nullptr && SymbolViews() != nullptr) {
         // A load sorts the list once at its end.
-        const bool sortLater = TProgramViewsBatch::DeferSignalSort(listNode, &index);
+        const bool sortLater = SymbolViews()->DeferSignalSort(listNode, &index);
         inOrder = sortLater || index.NodesInOrder(listNode->Count()) || NodesInNameOrder(*listNode);
         platform::ui::TreeNode* before = inOrder && !sortLater ? NameOrderPlace(*listNode, name) : nullptr;
-        node = before != nullptr ? g_pProgramTreeMgr->InsertNode(before, std::string())
-                                 : g_pProgramTreeMgr->AddNode(listNode, std::string());
+        node = before != nullptr ? SymbolViews()->InsertNode(before, std::string())
+                                 : SymbolViews()->AddNode(listNode, std::string());
     }
-    if (node != nullptr && listRow != nullptr && g_pProgramInspectorMgr != nullptr) {
-        row = g_pProgramInspectorMgr->AddCategoryRow(listRow, std::string());
+    if (node != nullptr && listRow != nullptr && SymbolViews() != nullptr) {
+        row = SymbolViews()->AddCategoryRow(listRow, std::string());
     }
     signal->AttachToTree(node, row);
     if (node != nullptr && !inOrder) {

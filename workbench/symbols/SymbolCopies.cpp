@@ -1,12 +1,12 @@
 // Copies of symbols, fields and parameter values (the clipboard and field insertion use them).
 
-#include "workbench/config/MainFormModel.h"
 #include "workbench/symbols/CData.h"
 #include "workbench/symbols/CDataDescription.h"
 #include "workbench/symbols/CIO.h"
 #include "workbench/symbols/CIOSectionDescription.h"
 #include "workbench/symbols/CLogicModule.h"
 #include "workbench/symbols/CSignal.h"
+#include "workbench/symbols/DetailFormHandle.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 // The position lists (a symbol's inputs, outputs and parameters) hold null at positions without a
 // member, and entry p, when not null, is the member whose position is p.
 
-class CProject_T;
+class TSymbolOwner;
 class CBase_T;
 class CLogicModule_T;
 class CIOSectionDescription_T;

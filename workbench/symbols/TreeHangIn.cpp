@@ -2,8 +2,7 @@
 
 #include "platform/ui/InspectorRows.h"
 #include "platform/ui/TreeNodes.h"
-#include "workbench/config/CProgramInspectorMgr.h"
-#include "workbench/config/CProgramTreeMgr.h"
+#include "workbench/symbols/SymbolViews.h"
 
 void DeleteNodeAndRow(platform::ui::TreeNode*& node, platform::ui::InspectorRow*& row)
 {
@@ -32,32 +31,32 @@ void ReplaceNodeAndRow(platform::ui::TreeNode*& node, platform::ui::InspectorRow
 
 platform::ui::TreeNode* NewNodeUnder(platform::ui::TreeNode* parent)
 {
-    if (parent == nullptr || g_pProgramTreeMgr == nullptr) {
+    if (parent == nullptr || SymbolViews() == nullptr) {
         return nullptr;
     }
-    return g_pProgramTreeMgr->AddNode(parent, std::string());
+    return SymbolViews()->AddNode(parent, std::string());
 }
 
 platform::ui::TreeNode* NewNodeBefore(platform::ui::TreeNode* sibling)
 {
-    if (sibling == nullptr || g_pProgramTreeMgr == nullptr) {
+    if (sibling == nullptr || SymbolViews() == nullptr) {
         return nullptr;
     }
-    return g_pProgramTreeMgr->InsertNode(sibling, std::string());
+    return SymbolViews()->InsertNode(sibling, std::string());
 }
 
 platform::ui::InspectorRow* NewValueRowUnder(platform::ui::InspectorRow* parent)
 {
-    if (parent == nullptr || g_pProgramInspectorMgr == nullptr) {
+    if (parent == nullptr || SymbolViews() == nullptr) {
         return nullptr;
     }
-    return g_pProgramInspectorMgr->AddValueRow(parent, std::string(), std::string());
+    return SymbolViews()->AddValueRow(parent, std::string(), std::string());
 }
 
 platform::ui::InspectorRow* NewValueRowAfter(platform::ui::InspectorRow* row)
 {
-    if (row == nullptr || g_pProgramInspectorMgr == nullptr) {
+    if (row == nullptr || SymbolViews() == nullptr) {
         return nullptr;
     }
-    return g_pProgramInspectorMgr->InsertValueRowAfter(row, std::string(), std::string());
+    return SymbolViews()->InsertValueRowAfter(row, std::string(), std::string());
 }

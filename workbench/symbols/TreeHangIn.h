@@ -1,8 +1,8 @@
 #pragma once
 
 // Small steps shared by the symbol classes when they hang themselves into the program tree and the
-// program inspector. Nodes and rows are made through the program-tree and inspector helpers
-// (g_pProgramTreeMgr, g_pProgramInspectorMgr); without them nothing is made (null).
+// program inspector. Nodes and rows are made through the installed views (SymbolViews); without
+// them nothing is made (null).
 
 namespace platform::ui {
 class TreeNode;

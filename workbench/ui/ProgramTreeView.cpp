@@ -33,57 +33,6 @@ void RepaintVisibleDetailForm(const CLogicModule_T* symbol)
     }
 }
 
-void MarkModified(CLogicModule_T* symbol)
-{
-    if (symbol != nullptr && symbol->Project != nullptr) {
-        symbol->Project->SetModified(true);
-    }
-}
-
-// An input/output's edit: an empty text unbinds, any other binds or rebinds (with the warnings).
-void CommitFieldEdit(CIO_T& field, std::string& text)
-{
-    CLogicModule_T* symbol = field.Owner;
-    if (text.empty()) {
-        if (field.Signal != nullptr) {
-            field.DisconnectSignal();
-            // The symbol's mark of a complete field may change, and the program did.
-            if (symbol != nullptr) {
-                symbol->GetTreeCaption();
-            }
-            MarkModified(symbol);
-        }
-    } else {
-        ApplySignalName(symbol, &field, text);
-    }
-    RepaintVisibleDetailForm(symbol);
-    text = field.GetCaption();
-}
-
-// A parameter's edit: an empty text restores the default, any other is checked and stored (with
-// the warnings). The parameter's symbol is the one of the node's grandparent.
-void CommitParameterEdit(const platform::ui::TreeNode& node, CData_T& parameter, std::string& text)
-{
-    const platform::ui::TreeNode* heading = node.Parent();
-    CLogicModule_T* symbol = heading != nullptr && heading->Parent() != nullptr
-                                 ? heading->Parent()->DataAs<CLogicModule_T>()
-                                 : nullptr;
-    if (text.empty()) {
-        const std::string before = parameter.Value;
-        parameter.ResetToDefault();
-        if (parameter.Value != before) {
-            if (symbol != nullptr) {
-                symbol->GetTreeCaption();
-            }
-            MarkModified(symbol);
-        }
-    } else {
-        ApplyParameterText(symbol, &parameter, text);
-    }
-    RepaintVisibleDetailForm(symbol);
-    text = parameter.GetCaption();
-}
-
 }  // namespace
 
 void TMainForm::SelectProgramTreeNode(platform::ui::TreeNode* node)
@@ -107,11 +56,11 @@ void TMainForm::ProViewTreeEdited(platform::ui::TreeNode* node, std::string& tex
 {
     if (IsIONode(node)) {
         if (CIO_T* field = node->DataAs<CIO_T>()) {
-            CommitFieldEdit(*field, text);
+            RepaintVisibleDetailForm(CommitFieldEdit(*field, text));
         }
     } else if (IsParameterNode(node)) {
         if (CData_T* parameter = node->DataAs<CData_T>()) {
-            CommitParameterEdit(*node, *parameter, text);
+            RepaintVisibleDetailForm(CommitParameterEdit(*node, *parameter, text));
         }
     }
     if (ProViewTreeView != nullptr) {

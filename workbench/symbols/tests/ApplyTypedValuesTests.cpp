@@ -4,6 +4,7 @@
 
 #include "platform/ui/MessageBox.h"
 #include "tests/support/MessageBoxScript.h"
+#include "workbench/symbols/EditResultCodes.h"
 #include "workbench/symbols/tests/SymbolTestFixture.h"
 
 using namespace symboltest;
@@ -112,6 +113,106 @@ TEST_F(ApplyTypedValuesTest, NullArgumentsDoNothing)
     ApplySignalName(symbol, nullptr, "9x");
     EXPECT_TRUE(boxes.Calls().empty());
     EXPECT_EQ(symbol->Parameters[0]->Value, "10");
+}
+
+// ---- in-place edits of the program tree ----
+
+TEST_F(ApplyTypedValuesTest, EmptyFieldTextUnbindsAndMarksTheProjectModified)
+{
+    CIO_T* digital = symbol->Inputs[0];
+    ASSERT_EQ(symbol->ConnectSignal(digital, "lights"), ConnectBound);
+    project->SetModified(false);
+    std::string text;
+    testsupport::MessageBoxScript boxes;
+    EXPECT_EQ(CommitFieldEdit(*digital, text), symbol);
+    EXPECT_EQ(digital->Signal, nullptr);
+    EXPECT_TRUE(project->IsModified());
+    EXPECT_EQ(text, digital->GetCaption());
+    EXPECT_EQ(text.find("lights"), std::string::npos);
+    EXPECT_EQ(symbol->TreeNode->Caption().rfind("*!* ", 0), 0u) << "no complete field is left";
+
+    // Unbinding an unbound field changes nothing.
+    project->SetModified(false);
+    text.clear();
+    CommitFieldEdit(*digital, text);
+    EXPECT_FALSE(project->IsModified());
+    EXPECT_TRUE(boxes.Calls().empty());
+}
+
+TEST_F(ApplyTypedValuesTest, FieldTextBindsOrWarns)
+{
+    CIO_T* digital = symbol->Inputs[0];
+    std::string text = "lights";
+    EXPECT_EQ(CommitFieldEdit(*digital, text), symbol);
+    ASSERT_NE(digital->Signal, nullptr);
+    EXPECT_EQ(digital->Signal->Name, "lights");
+    EXPECT_EQ(text, digital->GetCaption());
+
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer(platform::ui::IdOk);
+    text = "9lights";
+    CommitFieldEdit(*digital, text);
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, "The first letter of signal's name must be '_' or 'a'~'z' !");
+    EXPECT_EQ(digital->Signal->Name, "lights");
+    EXPECT_EQ(text, digital->GetCaption()) << "the node shows the field as it stays";
+}
+
+TEST_F(ApplyTypedValuesTest, EmptyParameterTextRestoresTheDefault)
+{
+    CData_T* count = symbol->Parameters[0];
+    const platform::ui::TreeNode* node = count->TreeNode;
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(symbol->SetParameterText(count, "55"), ParameterStored);
+    project->SetModified(false);
+
+    std::string text;
+    testsupport::MessageBoxScript boxes;
+    EXPECT_EQ(CommitParameterEdit(*node, *count, text), symbol);
+    EXPECT_EQ(count->Value, "10");
+    EXPECT_TRUE(project->IsModified());
+    EXPECT_EQ(text, count->GetCaption());
+
+    // At the default already: nothing changes, the project stays as it was.
+    project->SetModified(false);
+    text.clear();
+    CommitParameterEdit(*node, *count, text);
+    EXPECT_EQ(count->Value, "10");
+    EXPECT_FALSE(project->IsModified());
+    EXPECT_TRUE(boxes.Calls().empty()) << "restoring never asks, even where an empty value is refused";
+}
+
+TEST_F(ApplyTypedValuesTest, ParameterTextIsCheckedAndStored)
+{
+    CData_T* count = symbol->Parameters[0];
+    std::string text = "42";
+    EXPECT_EQ(CommitParameterEdit(*count->TreeNode, *count, text), symbol);
+    EXPECT_EQ(count->Value, "42");
+    EXPECT_EQ(text, count->GetCaption());
+
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer(platform::ui::IdOk);
+    text = "101";
+    CommitParameterEdit(*count->TreeNode, *count, text);
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, "The value is out of AvailableIn!");
+    EXPECT_EQ(count->Value, "42");
+    EXPECT_EQ(text, count->GetCaption());
+}
+
+TEST_F(ApplyTypedValuesTest, ParameterOutsideASymbolNodeIsStoredWithoutASymbol)
+{
+    // A parameter node that hangs nowhere below a symbol: the value is still reset, but no
+    // symbol is named and no project is marked.
+    CData_T* count = symbol->Parameters[0];
+    ASSERT_EQ(symbol->SetParameterText(count, "55"), ParameterStored);
+    project->SetModified(false);
+    platform::ui::Tree loose;
+    platform::ui::TreeNode* node = loose.AddChild(nullptr, "loose");
+    std::string text;
+    EXPECT_EQ(CommitParameterEdit(*node, *count, text), nullptr);
+    EXPECT_EQ(count->Value, "10");
+    EXPECT_FALSE(project->IsModified());
 }
 
 }  // namespace

@@ -245,6 +245,41 @@ TEST_F(DefinitionTest, RefusedDefinitionsGiveNoSymbol)
     }
 }
 
+TEST_F(DefinitionTest, RefusedDefinitionsSayWhatFailed)
+{
+    using Kind = TReadResult::TKind;
+    const struct {
+        const char* name;
+        std::string text;
+        Kind kind;
+        const char* detail;
+    } cases[] = {
+        {"not XML", "this is not a definition", Kind::WrongType, "not an XML document"},
+        {"no Module", "<?xml version=\"1.0\"?>\r\n<Other>\r\n<IOS/>\r\n</Other>\r\n", Kind::WrongType, "no \"Module\""},
+        {"no IOS", Module("<Inputs>\r\n" + Io(0) + "</Inputs>\r\n"), Kind::Broken, "no \"IOS\""},
+        {"bad input", Module("<IOS>\r\n<Inputs>\r\n" + Io(-1) + "</Inputs>\r\n</IOS>\r\n"), Kind::Broken,
+         "an input section"},
+        {"bad output", Module("<IOS>\r\n<Outputs>\r\n" + Io(3) + Io(1) + "</Outputs>\r\n</IOS>\r\n"), Kind::Broken,
+         "an output section"},
+        {"bad parameter", Module("<IOS/>\r\n<Parameters>\r\n<Parameter StartPos=\"-3\"/>\r\n</Parameters>\r\n"),
+         Kind::Broken, "a parameter section"},
+        {"good", kAndDefinition, Kind::Read, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.WriteFile("LogicModules/Told.CMX", c.text);
+        TReadResult result = TReadResult::Failure(Kind::Missing, "stale", "stale");
+        std::unique_ptr<CLogicModule_T> symbol = CLogicModule_T::Create(project.get(), path, &result);
+        EXPECT_EQ(symbol != nullptr, c.kind == Kind::Read);
+        EXPECT_EQ(result.Kind, c.kind);
+        EXPECT_EQ(result.File, path);
+        EXPECT_EQ(result.Detail, c.detail);
+    }
+    TReadResult missing;
+    EXPECT_EQ(CLogicModule_T::Create(project.get(), folder.PathOf("LogicModules/Logic3999.CMX"), &missing), nullptr);
+    EXPECT_EQ(missing.Kind, Kind::WrongType) << "a file that cannot be opened is read as no definition";
+}
+
 TEST_F(DefinitionTest, LimitsThemselvesAreAccepted)
 {
     const std::string most = std::to_string(kMaxDefinitionCount);

@@ -72,7 +72,7 @@ TEST_F(SignalLifetimeTest, CopyingASymbolWhoseOnlyUserIsCommentedOutKeepsTheSign
     ExpectConsistent();
 
     // Pasted, the commented-out input joins the commented fields again.
-    CLogicModule_T* pasted = Keep(clipboard.PasteSymbol());
+    CLogicModule_T* pasted = Keep(clipboard.PasteSymbol(g_pProject));
     ASSERT_NE(pasted, nullptr);
     EXPECT_TRUE(pasted->Inputs[0]->IsComment);
     EXPECT_EQ(signal->CommentedFields, (IO_vector{symbol->Inputs[0], pasted->Inputs[0]}));
@@ -160,7 +160,7 @@ TEST_F(SignalLifetimeTest, MixedSequence)
 
     DeleteSymbol(b);
     EXPECT_EQ(SignalNamesInProject(), (Strings{"t"}));
-    CLogicModule_T* pasted = Keep(clipboard.PasteSymbol());
+    CLogicModule_T* pasted = Keep(clipboard.PasteSymbol(g_pProject));
     EXPECT_EQ(SignalNamesInProject(), (Strings{"t", "s"}));
     EXPECT_EQ(project->FindSignal("s")->CommentedFields, (IO_vector{pasted->Inputs[0]}));
     ExpectConsistent();

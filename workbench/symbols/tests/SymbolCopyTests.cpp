@@ -159,7 +159,7 @@ TEST_F(SymbolCopyTest, PasteAfterTheSourceWasDeletedMakesTheSignalsAgain)
     EXPECT_TRUE(project->Signals.empty());
     project->SetModified(false);
 
-    CLogicModule_T* pasted = Keep(clipboard->PasteSymbol());
+    CLogicModule_T* pasted = Keep(clipboard->PasteSymbol(g_pProject));
     ASSERT_NE(pasted, nullptr);
     CSignal_T* q = project->FindSignal("q");
     ASSERT_NE(q, nullptr);
@@ -178,8 +178,8 @@ TEST_F(SymbolCopyTest, TwoPastesAreIndependent)
 {
     CLogicModule_T* source = Source();
     clipboard->CopySymbol(source);
-    CLogicModule_T* first = Keep(clipboard->PasteSymbol());
-    CLogicModule_T* second = Keep(clipboard->PasteSymbol());
+    CLogicModule_T* first = Keep(clipboard->PasteSymbol(g_pProject));
+    CLogicModule_T* second = Keep(clipboard->PasteSymbol(g_pProject));
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first, second);
@@ -209,11 +209,11 @@ TEST_F(SymbolCopyTest, PasteBelongsToTheCurrentProject)
     symbols.clear();
     project.reset();
     g_pProject = nullptr;
-    EXPECT_EQ(clipboard->PasteSymbol(), nullptr);  // no project to paste into
+    EXPECT_EQ(clipboard->PasteSymbol(g_pProject), nullptr);  // no project to paste into
 
     project = std::make_unique<CProject_T>();
     g_pProject = project.get();
-    CLogicModule_T* pasted = Keep(clipboard->PasteSymbol());
+    CLogicModule_T* pasted = Keep(clipboard->PasteSymbol(g_pProject));
     ASSERT_NE(pasted, nullptr);
     EXPECT_EQ(pasted->Project, project.get());
     EXPECT_EQ(pasted->OwnerDevice, nullptr);
@@ -247,7 +247,7 @@ TEST_F(SymbolCopyTest, KindFollowsWhatWasStoredLast)
     EXPECT_EQ(clipboard->Symbol, nullptr);
     EXPECT_TRUE(clipboard->InputSignalNames.empty());
     EXPECT_TRUE(clipboard->OutputSignalNames.empty());
-    EXPECT_EQ(clipboard->PasteSymbol(), nullptr);
+    EXPECT_EQ(clipboard->PasteSymbol(g_pProject), nullptr);
 }
 
 }  // namespace

@@ -3,11 +3,11 @@
 #include "platform/xml/XmlDocument.h"
 #include "workbench/config/COptionMgr.h"
 #include "workbench/config/CProject.h"
-#include "workbench/config/ConfigStrings.h"
 #include "workbench/config/ProgramViewsBatch.h"
-#include "workbench/config/ProjectFileStrings.h"
 
 #include <QCursor>
+#include <utility>
+#include <vector>
 #include <QGuiApplication>
 
 CFileMgr_T* g_pFileMgr = nullptr;
@@ -46,15 +46,18 @@ private:
 
 }  // namespace
 
-bool CFileMgr_T::OpenProjectFile(const std::string& path)
+TReadResult CFileMgr_T::OpenProjectFile(const std::string& path)
 {
     platform::xml::XmlDocument doc;
     TLoadingScope loading;
-    if (!doc.Load(path) || !doc.FindElem("PROJECT") || doc.GetAttrib("File") != "TALVERON") {
+    if (!doc.Load(path)) {
         // Refused before anything was read: the current project stays as it is.
-        ShowErrorText(ProjectFileText(kStrFileTypeError));
-        return false;
+        return TReadResult::Failure(TReadResult::TKind::WrongType, path, "not an XML document");
     }
+    if (!doc.FindElem("PROJECT") || doc.GetAttrib("File") != "TALVERON") {
+        return TReadResult::Failure(TReadResult::TKind::WrongType, path, "no project root");
+    }
+    std::vector<TReadResult> leftOut;
     bool loaded = false;
     {
         // The views follow closing the old project and reading the new one as one change.
@@ -62,15 +65,22 @@ bool CFileMgr_T::OpenProjectFile(const std::string& path)
         delete g_pProject;
         g_pProject = nullptr;
         g_pProject = new CProject_T;
-        loaded = g_pProject->LoadXml(doc);
+        loaded = g_pProject->LoadXml(doc, leftOut);
     }
+    TReadResult read = loaded ? TReadResult::Success(path)
+                              : TReadResult::Failure(TReadResult::TKind::Broken, path, "the project's content");
+    for (TReadResult& part : leftOut) {
+        if (part.File.empty()) {
+            part.File = path;
+        }
+    }
+    read.LeftOut = std::move(leftOut);
     if (!loaded) {
-        ShowErrorText(ProjectFileText(kStrFileOpenError));
-        return false;
+        return read;
     }
     g_pProject->SetFileName(path);
     g_pProject->SetModified(false);
-    return true;
+    return read;
 }
 
 bool CFileMgr_T::SaveProjectFile(const std::string& path)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workbench/symbols/ReadResult.h"
+
 #include <string>
 
 // Opens and saves whole project files for the project manager. It holds no state.
@@ -10,12 +12,14 @@ public:
     CFileMgr_T& operator=(const CFileMgr_T&) = delete;
     virtual ~CFileMgr_T() = default;
 
-    // Reads the project file at `path` into a new current project (g_pProject); true when it was
-    // read completely. On failure it has told the user why. A file that is not a project file
-    // (not XML, no root "PROJECT", "File" not "TALVERON") is refused before the current project is
-    // touched; a file that fails later leaves a new, half-read project in g_pProject, which the
-    // caller deletes. The loading flag is set while the file is read.
-    virtual bool OpenProjectFile(const std::string& path);
+    // Reads the project file at `path` into a new current project (g_pProject); Ok when it was
+    // read completely. It tells the user nothing: the result says what failed. A file that is not a
+    // project file (not XML, no root "PROJECT", "File" not "TALVERON") is refused (WrongType)
+    // before the current project is touched; a file that fails later (Broken) leaves a new,
+    // half-read project in g_pProject, which the caller deletes. Program symbols left out on the way
+    // are listed in LeftOut (see CProject_T::LoadXml), whether the file was read or not. The
+    // loading flag is set while the file is read.
+    virtual TReadResult OpenProjectFile(const std::string& path);
 
     // Writes the current project's file to `path` (the caller passes a temporary file beside the
     // real target and renames it into place afterwards, so the path the file records for the

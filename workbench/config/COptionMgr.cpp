@@ -3,6 +3,7 @@
 #include "platform/text/NumberConversion.h"
 #include "workbench/config/ConfigStrings.h"
 #include "workbench/config/MainFormModel.h"
+#include "workbench/config/ModelListener.h"
 #include "workbench/config/ProgramFolder.h"
 
 #include <algorithm>
@@ -61,8 +62,8 @@ void COptionMgr_T::Load()
     const int keys = std::clamp(m_RecentCount, 0, kMaxRecentKeys);
     for (int i = 0; i < keys; ++i) {
         const std::string path = m_SysIni.ReadString(kRecentFiles, std::to_string(i), "");
-        if (!path.empty() && MainForm != nullptr) {
-            MainForm->AddRecentFile(path);
+        if (!path.empty()) {
+            ModelEvents().RecentFileListed(path);
         }
     }
 }
@@ -149,7 +150,7 @@ void COptionMgr_T::ShowPreferences()
     m_BackupFolder = values.LBlEdtModulePath;
     m_AutoSave = values.ChkAutoSave;
     m_AutoSavePeriod = values.SpinNum;
-    MainForm->SetAutoSaveTimer(m_AutoSave, m_AutoSavePeriod);
+    ModelEvents().AutoSaveChanged(m_AutoSave, m_AutoSavePeriod);
     m_Backup = values.RGBackup;
     m_Suffix = values.LblEdtSuffix;
     m_PromptOverWrite = values.ChkPromptOver;

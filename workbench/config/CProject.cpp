@@ -8,6 +8,7 @@
 #include "workbench/config/CProgramTreeMgr.h"
 #include "workbench/config/CProjectMgr.h"
 #include "workbench/config/MainFormModel.h"
+#include "workbench/config/ModelListener.h"
 #include "workbench/config/ProgramViewsBatch.h"
 #include "workbench/symbols/CIO.h"
 #include "workbench/symbols/CLogicModule.h"
@@ -69,13 +70,9 @@ CProject_T::~CProject_T()
     if (g_pProMgr != nullptr) {
         g_pProMgr->ClearErrors();
     }
-    if (MainForm != nullptr && MainForm->OnProjectClosed) {
-        MainForm->OnProjectClosed();
-    }
+    ModelEvents().ProjectAboutToClose();
     Clear();
-    if (!m_FileName.empty() && MainForm != nullptr) {
-        MainForm->AddRecentFile(m_FileName);
-    }
+    ModelEvents().ProjectClosed(m_FileName);
     if (m_SignalListNode != nullptr) {
         m_SignalListNode->Delete();
         m_SignalListNode = nullptr;
@@ -89,9 +86,7 @@ CProject_T::~CProject_T()
 void CProject_T::SetModified(bool modified)
 {
     m_Modified = modified;
-    if (MainForm != nullptr) {
-        MainForm->mSave.Enabled = modified;
-    }
+    ModelEvents().ProjectModifiedChanged(modified);
 }
 
 bool CProject_T::IsModified() const
@@ -194,6 +189,11 @@ platform::ui::InspectorRow* CProject_T::GetSignalListRow() const
         }
     }
     return m_SignalListRow;
+}
+
+void CProject_T::AddSignal(CSignal_T* signal)
+{
+    Signals.push_back(signal);
 }
 
 // ---- selected device object ----

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "workbench/config/PopupMenuModel.h"
+#include "workbench/symbols/ReadResult.h"
 #include "workbench/symbols/SignalIndex.h"
 #include "workbench/symbols/SymbolLists.h"
+#include "workbench/symbols/SymbolOwner.h"
 
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 namespace platform::ui {
 class TreeNode;
@@ -44,7 +47,7 @@ struct TProjectFont {
 // tree and the program's "Logic" root), the placed symbols of the program, the device symbols, the
 // signals and the detail windows' font. At most one project is open, held in g_pProject. It owns
 // its host, its program symbols and its signals; the device objects own their device symbols.
-class CProject_T {
+class CProject_T : public TSymbolOwner {
 public:
     // Makes the "Signal List" node at the top level of the program tree (image 0, selected image 1,
     // string 139) and the matching category row last at the top level of the program inspector.
@@ -56,7 +59,7 @@ public:
     virtual ~CProject_T();
 
     // Stores the flag; the main window's Save action is enabled exactly while it is set.
-    void SetModified(bool modified);
+    void SetModified(bool modified) override;
     bool IsModified() const;
 
     // The full path of the project file; empty for a project that was never saved.
@@ -154,19 +157,19 @@ public:
 
     // The first signal whose name equals `name` when both are taken in upper case; null when none.
     // Looked up through the index of names, not by going through the list.
-    CSignal_T* FindSignal(const std::string& name) const;
+    CSignal_T* FindSignal(const std::string& name) const override;
     // Appends a new signal to the list (the project owns it from now on).
-    void AddSignal(CSignal_T* signal);
+    void AddSignal(CSignal_T* signal) override;
     // The index behind FindSignal; it also knows whether "Signal List" is in name order.
     CSignalIndex_T& SignalIndex() const override { return m_SignalIndex; }
     // Deletes a signal of the list (its node and row go with it) and takes it out; false for a
     // signal the list does not hold. The project is not marked modified here.
-    bool RemoveSignal(CSignal_T* signal);
+    bool RemoveSignal(CSignal_T* signal) override;
 
     // Where signals hang in: the "Signal List" node, and the top-level inspector row captioned
     // "Signal List" (the project's own row when no such row is found).
-    platform::ui::TreeNode* GetSignalListNode() const;
-    platform::ui::InspectorRow* GetSignalListRow() const;
+    platform::ui::TreeNode* GetSignalListNode() const override;
+    platform::ui::InspectorRow* GetSignalListRow() const override;
 
     // ---- selected device object ----
 
@@ -192,17 +195,19 @@ public:
     // Reads the whole document, which stands on "PROJECT", into this (new, empty) project: the
     // header, the host and the program. The file path is not taken from the file. False, after
     // which the caller discards the project, when "FontSize" or a "Node" "Type" is not an integer
-    // or the host does not load. Symbols whose definition is missing (string 119) or whose placed
-    // state cannot be read (string 134) are left out.
-    bool LoadXml(platform::xml::XmlDocument& doc);
+    // or the host does not load. Symbols that cannot be made are left out and appended to
+    // `leftOut` as Missing (their definition file named), symbols whose placed state cannot be read
+    // as Broken; the caller tells the user (strings 119 and 134).
+    bool LoadXml(platform::xml::XmlDocument& doc, std::vector<TReadResult>& leftOut);
     // Writes one program-tree node and what is below it at the document's current level: the
     // "Logic" node writes its children, a group a "Node" of "Type" 1, a symbol a "Node" of "Type"
     // 0 holding its "Moudle". Other nodes, a null node or document: nothing.
     void SaveProgramTree(platform::xml::XmlDocument* doc, const platform::ui::TreeNode* node) const;
-    // Reads the "Node" elements at the document's current level below the parent node and row.
-    // False when a "Type" is not an integer.
+    // Reads the "Node" elements at the document's current level below the parent node and row;
+    // symbols left out are appended to `leftOut` (see LoadXml). False when a "Type" is not an
+    // integer.
     bool LoadProgramTree(platform::xml::XmlDocument& doc, platform::ui::TreeNode* parentNode,
-                         platform::ui::InspectorRow* parentRow);
+                         platform::ui::InspectorRow* parentRow, std::vector<TReadResult>& leftOut);
     // A number no other project made in this run has; it tells whether g_pProject was replaced.
     unsigned long long GetSerial() const { return m_Serial; }
 
@@ -213,7 +218,12 @@ public:
     Signal_vector Signals;             // owned, in order of creation
 
 private:
-    CLogicModule_T* LoadModule(const std::string& type, const std::string& filePrefix);
+    // Builds a symbol from "LogicModules/<prefix><type>.CMX"; null, with `failure` saying why
+    // (Missing, the file named), when the type is no type code, the file is missing or the
+    // definition does not load. Tells nobody.
+    CLogicModule_T* LoadModule(const std::string& type, const std::string& filePrefix, TReadResult& failure);
+    // CreateLogicModule without the message: null with `failure` saying why.
+    CLogicModule_T* ReadLogicModule(const std::string& type, TReadResult& failure);
     platform::ui::InspectorRow* TargetGroupRow(platform::ui::TreeNode* group) const;
     void UnbindAllFields();
 

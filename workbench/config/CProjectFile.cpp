@@ -99,7 +99,7 @@ void CProject_T::SaveProgramTree(platform::xml::XmlDocument* doc, const platform
     }
 }
 
-bool CProject_T::LoadXml(platform::xml::XmlDocument& doc)
+bool CProject_T::LoadXml(platform::xml::XmlDocument& doc, std::vector<TReadResult>& leftOut)
 {
     Header.SysName = doc.GetAttrib("SysName");
     Header.Dealer = doc.GetAttrib("Dealer");
@@ -136,7 +136,7 @@ bool CProject_T::LoadXml(platform::xml::XmlDocument& doc)
         AddObject(1, 0);
         CRHost_T* host = GetHost();
         loaded = host != nullptr && host->Load(&doc) &&
-                 LoadProgramTree(doc, host->GetLogicNode(), host->GetLogicRow());
+                 LoadProgramTree(doc, host->GetLogicNode(), host->GetLogicRow(), leftOut);
     }
     doc.OutOfElem();
     if (!loaded) {
@@ -152,7 +152,7 @@ bool CProject_T::LoadXml(platform::xml::XmlDocument& doc)
 }
 
 bool CProject_T::LoadProgramTree(platform::xml::XmlDocument& doc, platform::ui::TreeNode* parentNode,
-                                 platform::ui::InspectorRow* parentRow)
+                                 platform::ui::InspectorRow* parentRow, std::vector<TReadResult>& leftOut)
 {
     while (doc.FindElem("Node")) {
         int type = 0;
@@ -167,15 +167,19 @@ bool CProject_T::LoadProgramTree(platform::xml::XmlDocument& doc, platform::ui::
                 const std::string idText = doc.GetAttrib("ID");
                 const std::string typeCode =
                     platform::text::TryStrToInt(idText, id) && id >= 0 ? std::to_string(id) : std::string();
-                if (CLogicModule_T* symbol = CreateLogicModule(typeCode)) {
+                TReadResult failure;
+                if (CLogicModule_T* symbol = ReadLogicModule(typeCode, failure)) {
                     if (symbol->LoadFromProject(doc)) {
                         AddLogicModule(symbol, parentNode, nullptr, parentRow, nullptr);
                     } else {
                         // A symbol whose placed state cannot be read is left out whole rather
                         // than kept half restored.
-                        ShowErrorText(ProjectFileText(kStrLogicFileLoadError));
+                        leftOut.push_back(TReadResult::Failure(TReadResult::TKind::Broken, std::string(),
+                                                               "the placed state of type " + typeCode));
                         delete symbol;
                     }
+                } else {
+                    leftOut.push_back(std::move(failure));
                 }
             }
             doc.OutOfElem();
@@ -189,7 +193,7 @@ bool CProject_T::LoadProgramTree(platform::xml::XmlDocument& doc, platform::ui::
                 node->SetGroupMarker();
             }
             doc.IntoElem();
-            const bool read = LoadProgramTree(doc, node, row);
+            const bool read = LoadProgramTree(doc, node, row, leftOut);
             doc.OutOfElem();
             if (!read) {
                 return false;

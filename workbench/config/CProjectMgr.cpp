@@ -15,6 +15,7 @@
 #include "workbench/config/DeviceFactories.h"
 #include "workbench/config/LibraryTreeStrings.h"
 #include "workbench/config/MainFormModel.h"
+#include "workbench/config/ModelListener.h"
 #include "workbench/config/ProgramFolder.h"
 #include "workbench/config/TErrors.h"
 #include "workbench/symbols/QuendralStrings.h"
@@ -101,7 +102,7 @@ bool CProjectMgr_T::Init()
         g_pProgramTreeMgr = new CProgramTreeMgr_T(MainForm->ProViewTree);
         g_pProgramInspectorMgr = new CProgramInspectorMgr_T(MainForm->dxInspectorProView);
         m_pHostImageList = &MainForm->Host32bmpImageList;
-        MainForm->SetAutoSaveTimer(g_pOptionMgr->GetAutoSave(), g_pOptionMgr->GetAutoSavePeriod());
+        ModelEvents().AutoSaveChanged(g_pOptionMgr->GetAutoSave(), g_pOptionMgr->GetAutoSavePeriod());
     }
     return result;
 }

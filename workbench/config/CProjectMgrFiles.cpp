@@ -8,10 +8,37 @@
 #include "workbench/config/CProject.h"
 #include "workbench/config/ConfigStrings.h"
 #include "workbench/config/MainFormModel.h"
+#include "workbench/config/ProjectFileStrings.h"
 #include "workbench/config/SaveReplacing.h"
 
 #include <filesystem>
 #include <system_error>
+
+namespace {
+
+// The messages of a project file read: first one per program symbol left out (string 119 for one
+// that could not be made, 134 for one whose placed state could not be read), in file order; then
+// string 114 for a file that is no project file, string 125 for one whose content failed.
+void ShowProjectReadError(const TReadResult& read)
+{
+    for (const TReadResult& part : read.LeftOut) {
+        ShowErrorText(part.Kind == TReadResult::TKind::Broken ? ProjectFileText(kStrLogicFileLoadError)
+                                                              : AppText(kStrLogicModuleFileMissing));
+    }
+    switch (read.Kind) {
+    case TReadResult::TKind::Read:
+        break;
+    case TReadResult::TKind::Missing:
+    case TReadResult::TKind::WrongType:
+        ShowErrorText(ProjectFileText(kStrFileTypeError));
+        break;
+    case TReadResult::TKind::Broken:
+        ShowErrorText(ProjectFileText(kStrFileOpenError));
+        break;
+    }
+}
+
+}  // namespace
 
 bool CProjectMgr_T::OpenProject(const std::string& fileName)
 {
@@ -28,7 +55,12 @@ bool CProjectMgr_T::OpenProject(const std::string& fileName)
         return false;
     }
     const unsigned long long previous = g_pProject != nullptr ? g_pProject->GetSerial() : 0;
-    const bool opened = g_pFileMgr != nullptr && g_pFileMgr->OpenProjectFile(fileName);
+    bool opened = false;
+    if (g_pFileMgr != nullptr) {
+        const TReadResult read = g_pFileMgr->OpenProjectFile(fileName);
+        ShowProjectReadError(read);
+        opened = read.Ok();
+    }
     if (!opened || g_pProject == nullptr) {
         // A file refused before anything was read leaves the previous project open; a project read
         // only in part goes.

@@ -53,35 +53,54 @@ void PresetDateAndTime(CLogicModule_T& symbol)
 
 }  // namespace
 
-CLogicModule_T* CProject_T::LoadModule(const std::string& type, const std::string& filePrefix)
+CLogicModule_T* CProject_T::LoadModule(const std::string& type, const std::string& filePrefix, TReadResult& failure)
 {
-    std::unique_ptr<CLogicModule_T> symbol;
-    if (IsTypeCode(type)) {
-        const std::string path = ProgramFolder() + "LogicModules/" + filePrefix + type + ".CMX";
-        std::error_code error;
-        if (std::filesystem::is_regular_file(path, error)) {
-            symbol = CLogicModule_T::Create(this, path);
-        }
+    const std::string folder = ProgramFolder() + "LogicModules/";
+    if (!IsTypeCode(type)) {
+        failure = TReadResult::Failure(TReadResult::TKind::Missing, folder + filePrefix, "no type code: " + type);
+        return nullptr;
     }
+    const std::string path = folder + filePrefix + type + ".CMX";
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        failure = TReadResult::Failure(TReadResult::TKind::Missing, path, "no such file");
+        return nullptr;
+    }
+    TReadResult read;
+    std::unique_ptr<CLogicModule_T> symbol = CLogicModule_T::Create(this, path, &read);
     if (symbol == nullptr) {
-        ShowErrorText(AppText(kStrLogicModuleFileMissing));
+        failure = TReadResult::Failure(TReadResult::TKind::Missing, path, read.Detail);
         return nullptr;
     }
     return symbol.release();
 }
 
-CLogicModule_T* CProject_T::CreateLogicModule(const std::string& type)
+CLogicModule_T* CProject_T::ReadLogicModule(const std::string& type, TReadResult& failure)
 {
-    CLogicModule_T* symbol = LoadModule(type, "Logic3");
+    CLogicModule_T* symbol = LoadModule(type, "Logic3", failure);
     if (symbol != nullptr && type == "87") {
         PresetDateAndTime(*symbol);
     }
     return symbol;
 }
 
+CLogicModule_T* CProject_T::CreateLogicModule(const std::string& type)
+{
+    TReadResult failure;
+    CLogicModule_T* symbol = ReadLogicModule(type, failure);
+    if (symbol == nullptr) {
+        ShowErrorText(AppText(kStrLogicModuleFileMissing));
+    }
+    return symbol;
+}
+
 CLogicModule_T* CProject_T::CreateDeviceModule(const std::string& type)
 {
-    CLogicModule_T* symbol = LoadModule(type, "Logic");
+    TReadResult failure;
+    CLogicModule_T* symbol = LoadModule(type, "Logic", failure);
+    if (symbol == nullptr) {
+        ShowErrorText(AppText(kStrLogicModuleFileMissing));
+    }
     AddDeviceModule(symbol);
     return symbol;
 }

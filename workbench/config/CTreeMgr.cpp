@@ -87,11 +87,19 @@ void CTreeMgr_T::Clear()
 
 void CTreeMgr_T::LoadFromFile(const std::string& path, TPaletteControl& pageControl)
 {
-    platform::xml::XmlDocument document;
-    if (!document.Load(path) || !document.FindElem("tree") || !document.IntoElem() ||
-        CountRecords(document, kMaxRecords) > kMaxRecords) {
+    if (!ReadFromFile(path, pageControl).Ok()) {
         ShowErrorText(AppText(kStrTreeFileError));
-        return;
+    }
+}
+
+TReadResult CTreeMgr_T::ReadFromFile(const std::string& path, TPaletteControl& pageControl)
+{
+    platform::xml::XmlDocument document;
+    if (!document.Load(path) || !document.FindElem("tree") || !document.IntoElem()) {
+        return TReadResult::Failure(TReadResult::TKind::WrongType, path, "no \"tree\" document");
+    }
+    if (CountRecords(document, kMaxRecords) > kMaxRecords) {
+        return TReadResult::Failure(TReadResult::TKind::Broken, path, "too many records");
     }
 
     m_Depth = 0;
@@ -102,8 +110,7 @@ void CTreeMgr_T::LoadFromFile(const std::string& path, TPaletteControl& pageCont
     m_Pictures.clear();
     if (m_BeyondBounds) {
         Clear();
-        ShowErrorText(AppText(kStrTreeFileError));
-        return;
+        return TReadResult::Failure(TReadResult::TKind::Broken, path, "nested beyond the bounds");
     }
 
     if (items.First() != nullptr) {
@@ -112,6 +119,7 @@ void CTreeMgr_T::LoadFromFile(const std::string& path, TPaletteControl& pageCont
     if (MainForm != nullptr) {
         MainForm->DevLibPageControlChange(pageControl);
     }
+    return TReadResult::Success(path);
 }
 
 void CTreeMgr_T::BuildTree(platform::xml::XmlDocument& document, platform::ui::TreeNode* parentNode, int parentId,

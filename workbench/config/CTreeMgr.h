@@ -12,6 +12,7 @@
 #include "workbench/config/LibraryNodeData.h"
 #include "workbench/config/LibraryTreeView.h"
 #include "workbench/config/PaletteControl.h"
+#include "workbench/symbols/ReadResult.h"
 
 #include <map>
 #include <memory>
@@ -42,6 +43,9 @@ public:
     // palette. A file that cannot be read, has no "tree" root or goes beyond the bounds shows
     // string 126 "Tree File is Error" and leaves tree and palette empty.
     void LoadFromFile(const std::string& path, TPaletteControl& pageControl);
+    // The same without the message: WrongType for a file that cannot be read or has no "tree"
+    // root, Broken for one beyond the bounds.
+    TReadResult ReadFromFile(const std::string& path, TPaletteControl& pageControl);
 
     // Visits the "Record" elements after the document's current position at its level; each
     // whose "ParentID" is `parentId` becomes the last child of `parentNode` (top level for null)

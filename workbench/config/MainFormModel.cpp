@@ -2,6 +2,7 @@
 
 #include "platform/ui/StringTable.h"
 #include "workbench/config/DeviceStrings.h"
+#include "workbench/config/ProgramSymbolViews.h"
 #include "workbench/symbols/CLogicModule.h"
 #include "workbench/symbols/QuendralStrings.h"
 
@@ -21,6 +22,8 @@ TMainFormModel::TMainFormModel()
     MakePropertyRows();
     m_SelectionSubscription = ProViewTree.Subscribe(m_SelectionKeeper);
     MakeSystemTreeAndHostMenu();
+    InstallProgramSymbolViews();
+    m_ModelSubscription = ModelEvents().Subscribe(*this);
 }
 
 void TMainFormModel::MakePropertyRows()
@@ -169,6 +172,28 @@ void TMainFormModel::SelectionKeeper::AboutToBeCleared()
     m_Form.m_SelectedProgramNode = nullptr;
 }
 
+void TMainFormModel::ProjectModifiedChanged(bool modified)
+{
+    mSave.Enabled = modified;
+}
+
+void TMainFormModel::ProjectClosed(const std::string& fileName)
+{
+    if (!fileName.empty()) {
+        AddRecentFile(fileName);
+    }
+}
+
+void TMainFormModel::RecentFileListed(const std::string& path)
+{
+    AddRecentFile(path);
+}
+
+void TMainFormModel::AutoSaveChanged(bool autoSave, int period)
+{
+    SetAutoSaveTimer(autoSave, period);
+}
+
 void TMainFormModel::DevLibPageControlChange(TPaletteControl& pageControl)
 {
     LayOutPalette(pageControl);
@@ -224,43 +249,4 @@ void TMainFormModel::AddRecentFile(const std::string& path)
         RecentFiles.erase(RecentFiles.begin(),
                           RecentFiles.begin() + static_cast<std::ptrdiff_t>(RecentFiles.size() - kMaxRecentFiles));
     }
-}
-
-bool IsGroupNode(const platform::ui::TreeNode* node)
-{
-    return node != nullptr && node->IsGroupMarker();
-}
-
-bool IsLogicRootNode(const platform::ui::TreeNode* node)
-{
-    return node != nullptr && !node->HasData() && node->Caption() == platform::ui::AppStrings().Get(kStrLogic);
-}
-
-bool IsSymbolNode(const platform::ui::TreeNode* node)
-{
-    if (node == nullptr || node->DataAs<CLogicModule_T>() == nullptr || !node->HasChildren()) {
-        return false;
-    }
-    const platform::ui::TreeNode* parent = node->Parent();
-    if (!IsLogicRootNode(parent) && !IsGroupNode(parent)) {
-        return false;
-    }
-    return node->FirstChild()->Caption() == platform::ui::AppStrings().Get(kStrInputs);
-}
-
-std::string GetNodeNumber(const platform::ui::TreeNode* node)
-{
-    if (!IsSymbolNode(node) && !IsGroupNode(node)) {
-        return std::string();
-    }
-    const platform::ui::TreeNode* parent = node->Parent();
-    const std::string position = std::to_string(node->Index() + 1);
-    if (IsLogicRootNode(parent)) {
-        return position;
-    }
-    if (IsGroupNode(parent)) {
-        const std::string parentNumber = GetNodeNumber(parent);
-        return parentNumber.empty() ? std::string() : parentNumber + "." + position;
-    }
-    return std::string();
 }

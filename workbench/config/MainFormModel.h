@@ -11,9 +11,12 @@
 #include "workbench/config/LibraryTreeView.h"
 #include "workbench/config/ImageList.h"
 #include "workbench/config/MainFormDialogs.h"
+#include "workbench/config/ModelListener.h"
 #include "workbench/config/PaintSurface.h"
 #include "workbench/config/PopupMenuModel.h"
 #include "workbench/config/PaletteControl.h"
+#include "workbench/symbols/DetailFormHandle.h"
+#include "workbench/symbols/ProgramNodes.h"
 
 #include <array>
 #include <cstddef>
@@ -24,30 +27,7 @@
 
 class CLogicModule_T;
 
-// A symbol's detail window as the model sees it. The window layer implements it; the symbol owns
-// its window.
-class TDetailFormHandle {
-public:
-    virtual ~TDetailFormHandle() = default;
-
-    virtual void SetCaption(const std::string& caption) = 0;
-    virtual void Show() = 0;
-    // Back to the normal window state (from minimised or maximised).
-    virtual void RestoreNormal() = 0;
-    // Places the window inside the detail area.
-    virtual void MoveTo(int left, int top) = 0;
-    virtual void Close() = 0;
-    // The display mode of the paged window (0, 1 or 2); 0 for the plain window.
-    virtual int DisplayMode() const = 0;
-    // Hides tool button 1, 2 or 3 of the paged window.
-    virtual void HideToolButton(int button) = 0;
-};
-
-// Plain: the ordinary detail window. Paged: the window of device symbols whose fields are shown
-// page by page (its display mode starts at 0).
-enum class TDetailFormKind { Plain, Paged };
-
-class TMainFormModel {
+class TMainFormModel : public TModelListener {
 public:
     using DetailFormFactory =
         std::function<std::unique_ptr<TDetailFormHandle>(CLogicModule_T& symbol, TDetailFormKind kind)>;
@@ -126,8 +106,19 @@ public:
 
     // Told when the system panel must be drawn again.
     std::function<void()> OnPaintBoxPaint;
-    // Told when a project goes: lines that name its symbols and signals must go with it.
-    std::function<void()> OnProjectClosed;
+
+    // ---- what the model tells (TModelListener) ----
+
+    // The Save action follows the modified mark.
+    void ProjectModifiedChanged(bool modified) override;
+    // Nothing here; the window drops the lines that name the project's symbols and signals.
+    void ProjectAboutToClose() override {}
+    // A project with a file joins the recent-files menu.
+    void ProjectClosed(const std::string& fileName) override;
+    // A recent file named by the options joins the recent-files menu (AddRecentFile).
+    void RecentFileListed(const std::string& path) override;
+    // The auto-save timer follows the options (SetAutoSaveTimer).
+    void AutoSaveChanged(bool autoSave, int period) override;
 
     // ---- system panel ----
 
@@ -241,21 +232,8 @@ private:
     platform::ui::TreeNode* m_SelectedProgramNode = nullptr;
     SelectionKeeper m_SelectionKeeper{*this};
     platform::ui::Subscription m_SelectionSubscription;
+    platform::ui::Subscription m_ModelSubscription;
 };
 
 // The main window's model, 0 when there is none.
 extern TMainFormModel* MainForm;
-
-// ---- program-tree node tests and numbering (plain functions over the tree) ----
-
-// A program sub-group: the node carries the group marker.
-bool IsGroupNode(const platform::ui::TreeNode* node);
-// The program root: a node without data captioned string 1011 "Logic".
-bool IsLogicRootNode(const platform::ui::TreeNode* node);
-// A program symbol node: it carries a symbol, has children, its parent is "Logic" or a sub-group,
-// and its first child is captioned string 1001 "Inputs".
-bool IsSymbolNode(const platform::ui::TreeNode* node);
-// The hierarchical number of a program symbol or group: "i" directly under "Logic", the parent's
-// number, "." and i inside a group (i counted from 1 among the siblings); "" for a null node and
-// for every other node.
-std::string GetNodeNumber(const platform::ui::TreeNode* node);

@@ -83,7 +83,6 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     OpenDialog = std::make_shared<TQtFileChooser>(this, TQtFileChooser::Mode::Open);
     SaveDialog = std::make_shared<TQtFileChooser>(this, TQtFileChooser::Mode::Save);
     OnPaintBoxPaint = [this] { SyncSystemPanel(); };
-    OnProjectClosed = [this] { ClearCompileResult(); };
     SetDetailFormFactory([this](CLogicModule_T&, TDetailFormKind kind) -> std::unique_ptr<TDetailFormHandle> {
         return std::make_unique<TDetailAreaWindow>(*this, kind);
     });
@@ -119,7 +118,6 @@ TMainForm::~TMainForm()
     m_Destroying = true;
     PaintBox.SetChangedHandler(nullptr);
     OnPaintBoxPaint = nullptr;
-    OnProjectClosed = nullptr;
     // The views over the model's trees and inspectors go while those still exist: the model part
     // of this window is destroyed before its Qt part, which would delete them only afterwards.
     if (WorldViewForm != nullptr && WorldViewForm->parent() == this) {

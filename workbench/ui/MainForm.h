@@ -183,6 +183,8 @@ public:
     void ShowCompileResult();
     // Empties the result list (its lines name a project that is going).
     void ClearCompileResult();
+    // A project is about to go: the result list is emptied.
+    void ProjectAboutToClose() override;
     void CompileResultMouseDown(QPoint point);
     // Opens the detail window of the line's symbol, or the routing view of its signal.
     void CompileResultDblClick();

@@ -36,6 +36,11 @@ void TMainForm::ClearCompileResult()
     m_CompileResultColor = platform::ui::clBlack;
 }
 
+void TMainForm::ProjectAboutToClose()
+{
+    ClearCompileResult();
+}
+
 void TMainForm::ShowCompileResult()
 {
     CompileResult->clear();

@@ -250,6 +250,33 @@ TEST_F(CTreeMgrTest, UnreadableFilesShowTheirMessageAndLeaveTreeAndPaletteEmpty)
     }
 }
 
+TEST_F(CTreeMgrTest, ReaderReturnsWhatFailedAndTellsNobody)
+{
+    using Kind = TReadResult::TKind;
+    const struct {
+        const char* name;
+        std::string content;
+        Kind kind;
+    } cases[] = {
+        {"not XML", "Record ID=1", Kind::WrongType},
+        {"another root", "<IR><Record ID=\"1\" ParentID=\"0\" Name=\"P\"/></IR>", Kind::WrongType},
+        {"too deep", TreeFile(Chain(CTreeMgr_T::kMaxDepth + 1)), Kind::Broken},
+        {"good", TreeFile(kSmallLibrary), Kind::Read},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.WriteFile("QuarvDB/Read.txt", c.content);
+        testsupport::MessageBoxScript script;  // any box fails the test
+        CTreeMgr_T manager(Tree());
+        const TReadResult read = manager.ReadFromFile(path, Palette());
+        EXPECT_EQ(read.Kind, c.kind);
+        EXPECT_EQ(read.File, path);
+        EXPECT_EQ(read.Detail.empty(), c.kind == Kind::Read);
+        EXPECT_EQ(Tree().Items.Count() > 0, c.kind == Kind::Read);
+        EXPECT_TRUE(script.Calls().empty());
+    }
+}
+
 TEST_F(CTreeMgrTest, ATreeWithinTheBoundsLoads)
 {
     Load(Chain(CTreeMgr_T::kMaxDepth - 1));

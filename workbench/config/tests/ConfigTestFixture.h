@@ -37,7 +37,7 @@ namespace configtest {
 // other file is refused before the current project is touched.
 class FakeFileMgr : public CFileMgr_T {
 public:
-    bool OpenProjectFile(const std::string& path) override
+    TReadResult OpenProjectFile(const std::string& path) override
     {
         opened.push_back(path);
         std::ifstream in(path, std::ios::binary);
@@ -45,10 +45,10 @@ public:
         if (content.rfind("HALF", 0) == 0) {
             delete g_pProject;
             g_pProject = new CProject_T;
-            return false;
+            return TReadResult::Failure(TReadResult::TKind::Broken, path, "half read");
         }
         if (content.rfind("PROJECT ", 0) != 0) {
-            return false;
+            return TReadResult::Failure(TReadResult::TKind::WrongType, path, "no project");
         }
         delete g_pProject;
         g_pProject = new CProject_T;
@@ -56,7 +56,7 @@ public:
         // The path the file names for itself (written when it was saved elsewhere).
         g_pProject->SetFileName("/somewhere/else/Copied.QVZ");
         g_pProject->SetModified(true);
-        return true;
+        return TReadResult{};
     }
 
     bool SaveProjectFile(const std::string& path) override

@@ -184,6 +184,30 @@ TEST_F(ProjectFileTest, FileThatIsNoProjectFileIsRefusedAndTheOpenProjectStays)
     }
 }
 
+TEST_F(ProjectFileTest, ReaderReturnsWhatFailedAndTellsNobody)
+{
+    const struct {
+        const char* content;
+        TReadResult::TKind kind;
+    } cases[] = {
+        {"not xml at all <", TReadResult::TKind::WrongType},
+        {"<?xml version=\"1.0\"?>\r\n<PROJECT FontSize=\"9\"/>\r\n", TReadResult::TKind::WrongType},
+        {"<?xml version=\"1.0\"?>\r\n<PROJECT File=\"TALVERON\" FontSize=\"big\"/>\r\n", TReadResult::TKind::Broken},
+        {"<?xml version=\"1.0\"?>\r\n<PROJECT File=\"TALVERON\" FontSize=\"9\"/>\r\n", TReadResult::TKind::Read},
+    };
+    for (const auto& c : cases) {
+        const std::string path = folder.WriteFile("read.QVZ", c.content);
+        testsupport::MessageBoxScript script;  // any box fails the test
+        const TReadResult read = g_pFileMgr->OpenProjectFile(path);
+        EXPECT_EQ(read.Kind, c.kind) << c.content;
+        EXPECT_EQ(read.File, path);
+        EXPECT_EQ(read.Ok(), c.kind == TReadResult::TKind::Read);
+        EXPECT_EQ(read.Detail.empty(), read.Ok()) << "a failure says what failed";
+        EXPECT_TRUE(script.Calls().empty());
+        EXPECT_FALSE(g_pOptionMgr->IsLoading());
+    }
+}
+
 TEST_F(ProjectFileTest, NonNumericFontSizeOrNodeTypeFailsTheOpenAndLeavesNoProject)
 {
     WritePicture("host.bmp", 600, 150);

@@ -82,6 +82,7 @@ TEST_F(OpenNewTest, RefusedFileKeepsTheProjectAndHalfReadFileLeavesNone)
     OpenProjectAt(open);
     CProject_T* const previous = g_pProject;
     const std::string refused = folder.WriteFile("p/bad.QVZ", "NOT A PROJECT");
+    boxes.Answer({IdOk, IdOk});
     EXPECT_FALSE(g_pProMgr->OpenProject(refused));
     EXPECT_EQ(g_pProject, previous);
     EXPECT_EQ(g_pProject->GetFileName(), open);
@@ -90,6 +91,10 @@ TEST_F(OpenNewTest, RefusedFileKeepsTheProjectAndHalfReadFileLeavesNone)
     const std::string half = folder.WriteFile("p/half.QVZ", "HALF READ");
     EXPECT_FALSE(g_pProMgr->OpenProject(half));
     EXPECT_EQ(g_pProject, nullptr);
+    // The manager tells why, from what the reader returned.
+    ASSERT_EQ(boxes.Calls().size(), 2u);
+    EXPECT_EQ(boxes.Calls()[0].text, "File type is Error");
+    EXPECT_EQ(boxes.Calls()[1].text, "File Open Error");
     // The project that was open joined the recent files as it closed.
     ASSERT_FALSE(Form().RecentFiles.empty());
     EXPECT_EQ(Form().RecentFiles.back().Path, open);

@@ -80,7 +80,7 @@ TEST_F(FileCommandTest, FailedOpenThatLosesTheProjectDisablesTheProjectCommands)
 {
     OpenProject(WriteProjectFile("a.QVZ", "A"));
     g_pProject->SetModified(true);
-    boxes.Answer(IdNo);
+    boxes.Answer({IdNo, platform::ui::IdOk});
     openDialog->answers.push_back(folder.WriteFile("broken.QVZ", "HALF a project"));
     form->Action("mOpen")->trigger();
 
@@ -96,6 +96,7 @@ TEST_F(FileCommandTest, OpenOfAFileThatIsNoProjectKeepsTheCurrentOne)
     OpenProject(path);
     CProject_T* project = g_pProject;
     openDialog->answers.push_back(folder.WriteFile("other.QVZ", "not a project"));
+    boxes.Answer(platform::ui::IdOk);
     form->Action("mOpen")->trigger();
 
     EXPECT_EQ(g_pProject, project);

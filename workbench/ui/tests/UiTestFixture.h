@@ -60,7 +60,7 @@ inline const std::string& Text(int number)
 // other file is refused before the current project is touched. Writes fail while failWrites is set.
 class FakeFileMgr : public CFileMgr_T {
 public:
-    bool OpenProjectFile(const std::string& path) override
+    TReadResult OpenProjectFile(const std::string& path) override
     {
         std::ifstream in(path, std::ios::binary);
         const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -68,15 +68,15 @@ public:
             // Read in part: a new project is current when the reading fails.
             delete g_pProject;
             g_pProject = new CProject_T;
-            return false;
+            return TReadResult::Failure(TReadResult::TKind::Broken, path, "half read");
         }
         if (content.rfind("PROJECT ", 0) != 0) {
-            return false;
+            return TReadResult::Failure(TReadResult::TKind::WrongType, path, "no project");
         }
         delete g_pProject;
         g_pProject = new CProject_T;
         g_pProject->Header.SysName = content.substr(8);
-        return true;
+        return TReadResult{};
     }
 
     bool SaveProjectFile(const std::string& path) override

@@ -154,6 +154,7 @@ TEST_F(SystemViewTest, OpenThatFailsAfterReadingLeavesAnEmptyPanel)
 
     // The file names no controller this program knows: the project read so far goes.
     openDialog->answers.push_back(folder.WriteFile("unknown.QVZ", "HALF a project"));
+    boxes.Answer(platform::ui::IdOk);  // the project manager tells the user the file failed
     form->Action("mOpen")->trigger();
 
     ASSERT_EQ(g_pProject, nullptr);

@@ -191,11 +191,6 @@ platform::ui::InspectorRow* CProject_T::GetSignalListRow() const
     return m_SignalListRow;
 }
 
-void CProject_T::AddSignal(CSignal_T* signal)
-{
-    Signals.push_back(signal);
-}
-
 // ---- selected device object ----
 
 void CProject_T::SetSelectedObject(CBase_T* object)

@@ -141,11 +141,11 @@ TEST_F(SignalIndexTest, LookupsAgreeWithASearchOfTheListThroughEveryChange)
          }, true},
         {"paste a copy that binds the same names", [&] {
              clipboard->CopySymbol(first);
-             EXPECT_NE(Keep(clipboard->PasteSymbol()), nullptr);
+             EXPECT_NE(Keep(clipboard->PasteSymbol(g_pProject)), nullptr);
          }, true},
         {"delete a symbol and paste it back", [&] {
              DeleteSymbol(second);
-             EXPECT_NE(Keep(clipboard->PasteSymbol()), nullptr);
+             EXPECT_NE(Keep(clipboard->PasteSymbol(g_pProject)), nullptr);
          }, true},
         {"remove every binding", [&] {
              for (const auto& symbol : symbols) {

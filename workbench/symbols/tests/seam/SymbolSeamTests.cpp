@@ -10,6 +10,7 @@
 #include "workbench/symbols/CSignal.h"
 #include "workbench/symbols/EditResultCodes.h"
 #include "workbench/symbols/QuendralStrings.h"
+#include "workbench/symbols/SignalIndex.h"
 #include "workbench/symbols/SymbolOwner.h"
 #include "workbench/symbols/SymbolViews.h"
 
@@ -63,6 +64,7 @@ public:
     }
     platform::ui::TreeNode* GetSignalListNode() const override { return m_ListNode; }
     platform::ui::InspectorRow* GetSignalListRow() const override { return m_ListRow; }
+    CSignalIndex_T& SignalIndex() const override { return m_Index; }
     void SetModified(bool modified) override { Marks.push_back(modified); }
 
     platform::ui::Tree& Tree() { return m_Tree; }
@@ -77,6 +79,7 @@ private:
     platform::ui::Inspector m_Inspector;
     platform::ui::TreeNode* m_ListNode = nullptr;
     platform::ui::InspectorRow* m_ListRow = nullptr;
+    mutable CSignalIndex_T m_Index;
 };
 
 class FakeForm final : public TDetailFormHandle {

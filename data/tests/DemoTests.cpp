@@ -4,6 +4,7 @@
 #include "data/authoring/SymbolDefinitions.h"
 #include "data/tests/DemoProject.h"
 #include "data/tests/ShippedDataFixture.h"
+#include "tests/support/ProgramFile.h"
 #include "workbench/compiler/Compile.h"
 #include "workbench/compiler/CompileExceptions.h"
 #include "workbench/compiler/CompileProgress.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdio>
 #include <iostream>
 #include <cstdlib>
 #include <fstream>
@@ -136,9 +138,11 @@ TEST_F(DemoProject, CompilesToTheGoldenProgramFile)
     g_pProject->SetFileName(folder.PathOf("Projects/Demo.QVZ"));
     NoProgress progress;
     std::vector<TErrors*> errors;
+    std::vector<TProgramRecordStart> starts;
     {
         Compile_T compiler(&progress, g_pProject, &errors);
         compiler.Compile();
+        starts = compiler.RecordStarts();
     }
     std::vector<int> codes;
     for (TErrors* e : errors) {
@@ -160,12 +164,42 @@ TEST_F(DemoProject, CompilesToTheGoldenProgramFile)
     if (Writing()) {
         WriteSource(kGolden, file);
     }
-    EXPECT_EQ(file, ReadBytes(SourceData() / kGolden));
+    // The records moved with the shorter path.
+    const std::size_t shift = path.size() - std::string("Path:Demo.dat").size();
+    std::vector<testsupport::ProgramRecordStart> records;
+    for (const TProgramRecordStart& start : starts) {
+        records.push_back({start.Offset - shift, start.Group, start.Module != nullptr ? start.Module->Name : ""});
+    }
+    const std::string golden = ReadBytes(SourceData() / kGolden);
+    EXPECT_TRUE(testsupport::ProgramFilesEqual(golden, file, records));
+
+    // A one-byte change inside a record is reported as that record, not as a file offset.
+    // (A module record with a body, from the middle of the file on.)
+    std::size_t plantAt = records.size() / 2;
+    const auto endOf = [&](std::size_t i) { return i + 1 < records.size() ? records[i + 1].offset : file.size() - 1; };
+    while (plantAt < records.size() && (records[plantAt].group || endOf(plantAt) - records[plantAt].offset < 2)) {
+        ++plantAt;
+    }
+    ASSERT_LT(plantAt, records.size());
+    const testsupport::ProgramRecordStart& planted = records[plantAt];
+    const auto moduleIndex =
+        plantAt - static_cast<std::size_t>(std::count_if(records.begin(), records.end(), [](const auto& r) { return r.group; }));
+    std::string changed = file;
+    changed[planted.offset + 1] = static_cast<char>(changed[planted.offset + 1] ^ 0x01);
+    const ::testing::AssertionResult mismatch = testsupport::ProgramFilesEqual(golden, changed, records);
+    EXPECT_FALSE(mismatch);
+    char type[8];
+    std::snprintf(type, sizeof type, "0x%02X", static_cast<unsigned char>(file[planted.offset]));
+    EXPECT_NE(std::string(mismatch.message())
+                  .find("module record " + std::to_string(moduleIndex) + " (type " + type + ", " + planted.name +
+                        "), body byte 0 "),
+              std::string::npos)
+        << mismatch.message();
     // Every record body of the format is in the file: each emitter is used by a symbol of the demo.
     std::vector<Compile_T::Emitter> used;
     for (const auto* list : {&g_pProject->LogicModules, &g_pProject->DeviceModules}) {
         for (const CLogicModule_T* symbol : *list) {
-            used.push_back(Compile_T::EmitterFor(symbol));
+            used.push_back(Compile_T::EmitterFor(symbol, symbol->OwnerDevice != nullptr));
         }
     }
     for (int code = 0; code <= 300; ++code) {

@@ -1,8 +1,6 @@
 #include "platform/ui/MessageBox.h"
 
-#include "platform/ui/MessageBoxQt.h"
-
-#include <QApplication>
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
 
@@ -91,12 +89,26 @@ int ReportOnStderr(const std::string& text, const std::string& caption, unsigned
     return answer;
 }
 
+std::shared_ptr<MessageBoxHandler>& WidgetHandler()
+{
+    static std::shared_ptr<MessageBoxHandler> handler;
+    return handler;
+}
+
 bool HasWidgetApplication()
 {
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    // By class name: this library does not link the widgets.
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application != nullptr && application->inherits("QApplication");
 }
 
 }  // namespace
+
+void SetWidgetMessageBoxHandler(std::shared_ptr<MessageBoxHandler> handler)
+{
+    std::lock_guard lock(HandlerMutex());
+    WidgetHandler() = std::move(handler);
+}
 
 std::shared_ptr<MessageBoxHandler> CurrentMessageBoxHandler()
 {
@@ -108,10 +120,12 @@ int ShowMessageBox(const std::string& text, const std::string& caption, unsigned
 {
     std::shared_ptr<MessageBoxHandler> handler = CurrentMessageBoxHandler();
     if (!handler) {
-        if (!HasWidgetApplication())
+        if (HasWidgetApplication()) {
+            std::lock_guard lock(HandlerMutex());
+            handler = WidgetHandler();
+        }
+        if (!handler)
             return ReportOnStderr(text, caption, flags);
-        static const auto qtHandler = std::make_shared<QtMessageBoxHandler>();
-        handler = qtHandler;
     }
 
     QCoreApplication* application = QCoreApplication::instance();

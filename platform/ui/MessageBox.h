@@ -77,11 +77,16 @@ public:
 };
 
 // Shows a message box through the installed handler and returns the pressed button. Text
-// and caption are UTF-8. Without an installed handler the Qt dialog is used when a
-// QApplication exists; otherwise nothing is shown, the box is written to stderr and the
-// default button is returned. Callable from any thread; a worker thread waits while the GUI
+// and caption are UTF-8. Without an installed handler the widget handler (the Qt dialog, see
+// SetWidgetMessageBoxHandler) is used when a QApplication exists; otherwise nothing is shown,
+// the box is written to stderr and the default button is returned. Callable from any thread; a worker thread waits while the GUI
 // thread shows the box, so the GUI thread must not block waiting for that worker.
 int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags);
+
+// The handler ShowMessageBox uses without an installed one while a QApplication exists. The
+// widget layer sets the Qt dialog here (UseQtMessageBoxes in MessageBoxQt.h), so this library
+// links no widgets; until it is set such boxes are written to stderr.
+void SetWidgetMessageBoxHandler(std::shared_ptr<MessageBoxHandler> handler);
 
 // Restores the handler that was installed before, when it goes out of scope.
 class [[nodiscard]] MessageBoxHandlerGuard {

@@ -83,4 +83,9 @@ int QtMessageBoxHandler::Show(const std::string& text, const std::string& captio
     return answer != 0 ? answer : FromQtButton(setup.escapeButton);
 }
 
+void UseQtMessageBoxes()
+{
+    SetWidgetMessageBoxHandler(std::make_shared<QtMessageBoxHandler>());
+}
+
 }  // namespace platform::ui

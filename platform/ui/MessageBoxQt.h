@@ -29,4 +29,8 @@ public:
     int Show(const std::string& text, const std::string& caption, unsigned flags) override;
 };
 
+// Makes the Qt dialog the box ShowMessageBox shows when no handler is installed and a
+// QApplication exists. Programs with windows call it once at start-up.
+void UseQtMessageBoxes();
+
 }  // namespace platform::ui

@@ -1,5 +1,6 @@
 #include "tests/support/GuiApplication.h"
 
+#include "platform/ui/MessageBoxQt.h"
 #include "tests/support/LeakSuppressions.h"
 
 #include <QApplication>
@@ -10,6 +11,8 @@ namespace testsupport {
 QApplication* EnsureGuiApplication()
 {
     (void)BuiltInLeakSuppressions();  // links the built-in leak suppressions in
+    // A box nobody scripted is shown as the program shows it.
+    platform::ui::UseQtMessageBoxes();
     if (QCoreApplication* existing = QCoreApplication::instance())
         return qobject_cast<QApplication*>(existing);
 

@@ -36,6 +36,14 @@ struct WirelessReceiver_T {
 };
 using WirelessReceivers_T = std::vector<std::unique_ptr<WirelessReceiver_T>>;
 
+// Where a record of the program file starts: the offset of its record byte, whether it is a group
+// record, and the symbol of a module record (null for a group).
+struct TProgramRecordStart {
+    std::size_t Offset = 0;
+    bool Group = false;
+    const CLogicModule_T* Module = nullptr;
+};
+
 class Compile_T {
 public:
     using Emitter = void (Compile_T::*)(CLogicModule_T* symbol);
@@ -118,10 +126,16 @@ public:
     void WriteGroupRecords();
     void WriteModuleRecord(CLogicModule_T* symbol);
     // The record byte of a symbol (type 500-599: 1; 4000 and above: type / 1000; a device symbol
-    // of type 54, 55, 57 or 58: 23; 300: 103; else the low byte of the type).
-    static std::uint8_t RecordByte(const CLogicModule_T* symbol);
+    // of type 54, 55, 57 or 58: 23; 300: 103; else the low byte of the type). `onDevice`: the
+    // symbol is a device symbol (one the host view lists).
+    static std::uint8_t RecordByte(const CLogicModule_T* symbol, bool onDevice);
     // The emitter of a symbol's body; null when its type has no body.
-    static Emitter EmitterFor(const CLogicModule_T* symbol);
+    static Emitter EmitterFor(const CLogicModule_T* symbol, bool onDevice);
+    // The symbol is one a device object owns: the host view lists it.
+    bool IsDeviceSymbol(const CLogicModule_T* symbol) const;
+    // What the symbol's record reads of the device object that owns it; null for a symbol of the
+    // logic program.
+    const TCompileOwnerView* OwnerOf(const CLogicModule_T* symbol) const;
     // The emitter of a dispatch code 0-300 and its name; null and "" for a code without a body.
     static Emitter DispatchEmitter(int code);
     static const char* DispatchEmitterName(int code);
@@ -191,6 +205,31 @@ public:
     void EmitType300(CLogicModule_T* symbol);
     void EmitType5xx(CLogicModule_T* symbol);
 
+    // ---- what the run did (for its caller and the tests) ----
+
+    const TMemoryStream& Stream() const { return *m_pStream; }
+    // The path of the program file this run saved; empty when it saved none.
+    const std::string& SavedFile() const { return m_SavedFile; }
+    // The compile list in file order (after OrderModules), the special modules counted in the first
+    // number list, and the card symbols of type 4 held back to the end.
+    const LogicModule_vector& Modules() const { return m_Modules; }
+    const LogicModule_vector& SpecialModules() const { return m_SpecialModules; }
+    const LogicModule_vector& LateModules() const { return m_LateModules; }
+    const WirelessReceivers_T& Receivers() const { return m_Receivers; }
+    const std::unordered_set<int>& SpecialTypes() const { return m_SpecialTypes; }
+    const TCompileHostView& HostView() const { return m_HostView; }
+    // The host of the project the passes ran over; null before them.
+    const CRHost_T* Host() const { return m_pHost; }
+    int HintCount() const { return m_nHints; }
+    int WarningCount() const { return m_nWarnings; }
+    int ErrorCount() const { return m_nErrors; }
+    // Where each record of the file starts: the group records, then the module records.
+    const std::vector<TProgramRecordStart>& RecordStarts() const { return m_RecordStarts; }
+
+private:
+    // Tests set up the run state directly to drive a single step.
+    friend class TCompileProbe;
+
     // ---- state of the run ----
 
     TCompileProgress* m_pForm;
@@ -207,15 +246,14 @@ public:
     std::unordered_map<const CLogicModule_T*, unsigned> m_ModuleNumbers;
     std::unordered_set<int> m_SpecialTypes;
     WirelessReceivers_T m_Receivers;
+    std::vector<TProgramRecordStart> m_RecordStarts;
 
     // The project compiled, its host as the passes see it, and where the diagnostics go.
     CProject_T* m_pProject;
     TCompileHostView m_HostView;
     std::vector<TErrors*>* m_pErrorList;
-    // The path of the program file this run saved; empty when it saved none.
     std::string m_SavedFile;
 
-private:
     void Show(TCompileLabel label, const std::string& text);
     void ShowStatus(const std::string& text);
     void ShowStatus(int stringNumber, const std::string& item);
@@ -254,7 +292,7 @@ private:
     void WriteAllConstantInputs(const CLogicModule_T* symbol);
     // The slot code of a card symbol: the low byte of its card's slot number minus 8 when that
     // gives 1 or 2, else 0.
-    static std::uint8_t SlotCode(const CLogicModule_T* symbol);
+    std::uint8_t SlotCode(const CLogicModule_T* symbol) const;
     // The 12 bytes of line settings of the serial port that owns the symbol. An empty Parity text
     // raises an error for the symbol and writes 0 in its place.
     void WritePortHeader(CLogicModule_T* symbol);

@@ -9,7 +9,36 @@
 #include "workbench/config/CRNetObjectWithSlot.h"
 #include "workbench/config/CRSlotInterObject.h"
 
+#include "workbench/symbols/CLogicModule.h"
+
 namespace {
+
+using OwnerViews = std::unordered_map<const CLogicModule_T*, TCompileOwnerView>;
+
+void NoteOwner(const CLogicModule_T* symbol, OwnerViews& owners)
+{
+    if (symbol != nullptr && symbol->OwnerDevice != nullptr && !owners.contains(symbol)) {
+        owners.emplace(symbol, ReadOwnerView(*symbol->OwnerDevice));
+    }
+}
+
+void NoteOwners(const std::vector<TCompilePortView>& ports, OwnerViews& owners)
+{
+    for (const TCompilePortView& port : ports) {
+        for (const CLogicModule_T* symbol : port.Symbols) {
+            NoteOwner(symbol, owners);
+        }
+    }
+}
+
+void NoteOwners(const TCompileCardView& card, OwnerViews& owners)
+{
+    NoteOwner(card.OwnSymbol, owners);
+    NoteOwners(card.Ports, owners);
+    if (card.Plugged != nullptr) {
+        NoteOwners(*card.Plugged, owners);
+    }
+}
 
 std::vector<TCompilePortView> ReadPorts(const std::vector<std::unique_ptr<CInterSubObject_T>>& subObjects)
 {
@@ -61,6 +90,31 @@ TCompileNetObjectView ReadNetObject(const CNetObject_T& netObject)
 
 }  // namespace
 
+TCompileOwnerView ReadOwnerView(const CBase_T& owner)
+{
+    TCompileOwnerView view;
+    if (const auto* port = dynamic_cast<const CInterSubObject_T*>(&owner)) {
+        view.PortSlot = port->GetSlot();
+        if (const auto* serial = dynamic_cast<const CInterSubCom_T*>(port)) {
+            view.Line = TCompileLineView{serial->GetBand(), serial->GetData(), serial->GetStop(), serial->GetParity(),
+                                         serial->GetCommStd()};
+        }
+        if (const CInterObject_T* card = port->GetOwnerCard()) {
+            view.CardSlot = card->GetSlot();
+        }
+        if (const CNetObject_T* netObject = port->GetOwnerNetObject()) {
+            view.NetID = netObject->GetNetID();
+        }
+    }
+    if (const auto* card = dynamic_cast<const CInterObject_T*>(&owner)) {
+        view.CardSlot = card->GetSlot();
+    }
+    if (const auto* netObject = dynamic_cast<const CNetObject_T*>(&owner)) {
+        view.NetID = netObject->GetNetID();
+    }
+    return view;
+}
+
 TCompileHostView ReadHostView(const CRHost_T& host)
 {
     TCompileHostView view;
@@ -74,6 +128,13 @@ TCompileHostView ReadHostView(const CRHost_T& host)
         if (netObject != nullptr) {
             view.NetObjects.push_back(ReadNetObject(*netObject));
         }
+    }
+    for (const TCompileCardView& card : view.SlotObjects) {
+        NoteOwners(card, view.Owners);
+    }
+    for (const TCompileNetObjectView& netObject : view.NetObjects) {
+        NoteOwner(netObject.OwnSymbol, view.Owners);
+        NoteOwners(netObject.Ports, view.Owners);
     }
     return view;
 }

@@ -1,15 +1,19 @@
 #pragma once
 
-// What the selection passes read of the system tree: the host's type, its slot objects and its
-// network objects with their ports and symbols. The view is taken from the device objects at the
-// start of a run (ReadHostView); tests build it directly.
+// What a run reads of the system tree: the host's type, its slot objects and its network objects
+// with their ports and symbols for the selection passes, and for each device symbol what its
+// record body reads of the device object that owns it. The view is taken from the device objects
+// at the start of a run (ReadHostView); the compiler reads the hardware through it alone. Tests
+// build it directly.
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+class CBase_T;
 class CLogicModule_T;
 class CProject_T;
 class CRHost_T;
@@ -47,11 +51,38 @@ struct TCompileNetObjectView {
     std::vector<TCompilePortView> Ports;
 };
 
+// The line settings of a serial port, as its texts hold them.
+struct TCompileLineView {
+    std::string Band;
+    std::string Data;
+    std::string Stop;
+    std::string Parity;
+    std::string CommStd;
+};
+
+// What the record body of a device symbol reads of its owner; each part is there when the owner
+// has it. A symbol on a port has the port's slot text (and a serial port's line settings) and
+// reaches the card or network object of that port; a card's or network object's own symbol has
+// that object's slot number or NetID.
+struct TCompileOwnerView {
+    std::optional<std::string> PortSlot;
+    std::optional<TCompileLineView> Line;
+    std::optional<int> CardSlot;
+    std::optional<int> NetID;
+};
+
 struct TCompileHostView {
     int ID = 0;  // the host type number
     std::vector<TCompileCardView> SlotObjects;
     std::vector<TCompileNetObjectView> NetObjects;
+    // Every device symbol of the host (a symbol a device object owns), with what its record reads
+    // of that owner. A symbol not listed is a symbol of the logic program.
+    std::unordered_map<const CLogicModule_T*, TCompileOwnerView> Owners;
 };
+
+// What a record body reads of the device object (a port, card, network object, or an object of
+// none of these kinds, which gives an empty view).
+TCompileOwnerView ReadOwnerView(const CBase_T& owner);
 
 // The view of the project's host; none when the project has no host.
 using THostViewReader = std::function<std::optional<TCompileHostView>(const CProject_T& project)>;

@@ -75,7 +75,7 @@ void Compile_T::NoteSpecialModule(CLogicModule_T* symbol)
     if (m_SpecialTypes.contains(symbol->ID)) {
         m_SpecialModules.push_back(symbol);
     }
-    if ((symbol->ID >= 500 && symbol->ID <= 599) || (symbol->OwnerDevice != nullptr && symbol->ID == 24)) {
+    if ((symbol->ID >= 500 && symbol->ID <= 599) || (IsDeviceSymbol(symbol) && symbol->ID == 24)) {
         m_SpecialModules.push_back(symbol);
     }
 }

@@ -52,7 +52,7 @@ void CompileThread::Execute()
     try {
         Compile_T compiler(m_pForm, m_pProject, &m_Errors);
         compiler.Compile();
-        m_CompiledFile = compiler.m_SavedFile;
+        m_CompiledFile = compiler.SavedFile();
     } catch (...) {
         // Compile reports its own failures; nothing may keep the dialog from becoming closable.
     }

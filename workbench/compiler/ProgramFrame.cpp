@@ -40,6 +40,7 @@ void Compile_T::WriteProgram()
     WriteGroupRecords();
     for (CLogicModule_T* symbol : m_Modules) {
         ShowStatus(kStrCompileModules, symbol->Name);
+        m_RecordStarts.push_back(TProgramRecordStart{m_pStream->Size(), false, symbol});
         WriteModuleRecord(symbol);
     }
     m_pStream->WriteU8(kClosingByte);
@@ -108,6 +109,7 @@ void Compile_T::WriteNumberLists()
 void Compile_T::WriteGroupRecords()
 {
     for (const auto& group : m_Receivers) {
+        m_RecordStarts.push_back(TProgramRecordStart{m_pStream->Size(), true, nullptr});
         m_pStream->WriteU8(kGroupRecord);
         m_pStream->WriteU8(group->Address);
         if (group->Items == nullptr) {
@@ -122,7 +124,18 @@ void Compile_T::WriteGroupRecords()
     }
 }
 
-std::uint8_t Compile_T::RecordByte(const CLogicModule_T* symbol)
+bool Compile_T::IsDeviceSymbol(const CLogicModule_T* symbol) const
+{
+    return m_HostView.Owners.contains(symbol);
+}
+
+const TCompileOwnerView* Compile_T::OwnerOf(const CLogicModule_T* symbol) const
+{
+    const auto found = m_HostView.Owners.find(symbol);
+    return found != m_HostView.Owners.end() ? &found->second : nullptr;
+}
+
+std::uint8_t Compile_T::RecordByte(const CLogicModule_T* symbol, bool onDevice)
 {
     const int code = symbol->ID;
     if (code >= 500 && code <= 599) {
@@ -131,7 +144,7 @@ std::uint8_t Compile_T::RecordByte(const CLogicModule_T* symbol)
     if (code >= 4000) {
         return static_cast<std::uint8_t>((code / 1000) & 0xFF);
     }
-    if (symbol->OwnerDevice != nullptr && IsDeviceRecordType(code)) {
+    if (onDevice && IsDeviceRecordType(code)) {
         return 23;
     }
     if (code == 300) {
@@ -140,14 +153,14 @@ std::uint8_t Compile_T::RecordByte(const CLogicModule_T* symbol)
     return static_cast<std::uint8_t>(static_cast<unsigned>(code) & 0xFF);
 }
 
-Compile_T::Emitter Compile_T::EmitterFor(const CLogicModule_T* symbol)
+Compile_T::Emitter Compile_T::EmitterFor(const CLogicModule_T* symbol, bool onDevice)
 {
     const int code = symbol->ID;
     if (code >= 500 && code <= 599) {
         return &Compile_T::EmitType5xx;
     }
     int dispatch = static_cast<int>(static_cast<unsigned>(code) & 0xFFFF);
-    if (symbol->OwnerDevice != nullptr && IsDeviceRecordType(dispatch)) {
+    if (onDevice && IsDeviceRecordType(dispatch)) {
         dispatch = 23;
     }
     return DispatchEmitter(dispatch);
@@ -155,8 +168,9 @@ Compile_T::Emitter Compile_T::EmitterFor(const CLogicModule_T* symbol)
 
 void Compile_T::WriteModuleRecord(CLogicModule_T* symbol)
 {
-    m_pStream->WriteU8(RecordByte(symbol));
-    if (const Emitter emitter = EmitterFor(symbol)) {
+    const bool onDevice = IsDeviceSymbol(symbol);
+    m_pStream->WriteU8(RecordByte(symbol, onDevice));
+    if (const Emitter emitter = EmitterFor(symbol, onDevice)) {
         (this->*emitter)(symbol);
     }
 }

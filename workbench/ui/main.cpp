@@ -1,8 +1,9 @@
 // Quendral: makes the one project manager and lets it start the workbench; the event loop runs
 // until the main window closes.
 
-#include "workbench/compiler/CompileCommand.h"
+#include "platform/ui/MessageBoxQt.h"
 #include "workbench/config/CProjectMgr.h"
+#include "workbench/ui/CompileCommand.h"
 #include "workbench/ui/MainForm.h"
 #include "workbench/ui/WorldViewForm.h"
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Quendral"));
+    platform::ui::UseQtMessageBoxes();
     // Outside a desktop session the platform names no icon theme that has the standard icons:
     // the freedesktop names are then looked up in the theme the set-up installs.
     if (!QIcon::hasThemeIcon(QStringLiteral("document-open"))) {

@@ -52,7 +52,7 @@ TEST_F(CompileRunTest, WithoutHostNothingIsCompiledAndTheRunSaysSo)
     EXPECT_EQ(Lines(errors)[0], "[Error]   The system has no host,nothing is compiled");
     EXPECT_FALSE(progress.WasShown(TCompileLabel::ProjectName));
     EXPECT_TRUE(progress.Statuses().empty());
-    EXPECT_EQ(compiler->m_pStream->Size(), 0u);
+    EXPECT_EQ(compiler->Stream().Size(), 0u);
     EXPECT_EQ(FilesInFolder(), std::vector<std::string>{});
 }
 
@@ -69,8 +69,8 @@ TEST_F(CompileRunTest, ShowsEachStepAndSavesByHostType)
         auto compiler = Run(Host(type));
         EXPECT_TRUE(errors.empty()) << "host type " << type;
         EXPECT_EQ(FilesInFolder(), std::vector<std::string>{file}) << "host type " << type;
-        EXPECT_EQ(compiler->m_SavedFile, folder.PathOf(file));
-        EXPECT_EQ(compiler->m_Modules, LogicModule_vector{gate});
+        EXPECT_EQ(compiler->SavedFile(), folder.PathOf(file));
+        EXPECT_EQ(compiler->Modules(), LogicModule_vector{gate});
     }
     EXPECT_EQ(progress.Label(TCompileLabel::ProjectName), folder.PathOf("Hall.QVZ"));
     EXPECT_EQ(progress.Label(TCompileLabel::Hints), "0");
@@ -93,8 +93,8 @@ TEST_F(CompileRunTest, HostTypeWithoutProgramFileSavesNothingAndReportsIt)
         ClearErrors();
         auto compiler = Run(Host(type));
         EXPECT_EQ(Codes(errors), std::vector<int>{7007}) << "host type " << type;
-        EXPECT_GT(compiler->m_pStream->Size(), 0u);
-        EXPECT_EQ(compiler->m_SavedFile, "");
+        EXPECT_GT(compiler->Stream().Size(), 0u);
+        EXPECT_EQ(compiler->SavedFile(), "");
         EXPECT_EQ(progress.Statuses().back(), "Done:");
         EXPECT_EQ(progress.Label(TCompileLabel::Errors), "1");
     }
@@ -124,9 +124,9 @@ TEST_F(CompileRunTest, AnErrorLeavesTheOlderFileAsItWas)
 
     auto compiler = Run(host);
     EXPECT_EQ(Codes(errors), std::vector<int>{7005});
-    EXPECT_GT(compiler->m_pStream->Size(), 0u);  // the whole file was built
-    EXPECT_EQ(compiler->m_pStream->Bytes().back(), '\xFB');
-    EXPECT_EQ(compiler->m_SavedFile, "");
+    EXPECT_GT(compiler->Stream().Size(), 0u);  // the whole file was built
+    EXPECT_EQ(compiler->Stream().Bytes().back(), '\xFB');
+    EXPECT_EQ(compiler->SavedFile(), "");
     EXPECT_EQ(folder.ReadFile("Hall.pcs"), "older program");
     EXPECT_EQ(progress.Statuses().back(), "Done:");
 }
@@ -144,14 +144,14 @@ TEST_F(CompileRunTest, AFailingRecordBodyEndsTheRunLoudlyWithoutFile)
     EXPECT_EQ(Lines(errors).back(), "[Error]   Compiler inter error !");
     EXPECT_EQ(errors.back()->Module, nullptr);
     EXPECT_EQ(errors.back()->Position, -1);
-    EXPECT_EQ(compiler->m_nErrors, 1);
+    EXPECT_EQ(compiler->ErrorCount(), 1);
     EXPECT_EQ(progress.Label(TCompileLabel::Errors), "1");
     EXPECT_EQ(progress.Statuses().back(), "Compiler inter Error!  '' is not a valid floating point value");
     // The record and its count are shown before the button is enabled.
     const std::vector<std::string> events = progress.Events();
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back(), "enable");
-    EXPECT_EQ(compiler->m_SavedFile, "");
+    EXPECT_EQ(compiler->SavedFile(), "");
     EXPECT_EQ(folder.ReadFile("Hall.pgu"), "older program");
 }
 
@@ -174,7 +174,7 @@ TEST_F(CompileRunTest, AFailedSaveIsAnInternalErrorAndLeavesNoTemporaryFile)
     std::filesystem::create_directory(folder.PathOf("Hall.pgu"));  // nothing can replace a folder
     auto compiler = Run(Host(0));
     EXPECT_EQ(Codes(errors), std::vector<int>{7002});
-    EXPECT_EQ(compiler->m_SavedFile, "");
+    EXPECT_EQ(compiler->SavedFile(), "");
     EXPECT_NE(progress.Statuses().back().find("Compiler inter Error!  "), std::string::npos);
     EXPECT_EQ(FilesInFolder(), std::vector<std::string>{});
     EXPECT_TRUE(std::filesystem::is_directory(folder.PathOf("Hall.pgu")));
@@ -190,7 +190,7 @@ TEST_F(CompileRunTest, CardSymbolsOfType4ComeAfterEveryOtherRecord)
     TCompileHostView host = Host(0);
     host.SlotObjects.push_back(TCompileCardView{0, 2, late, {}, nullptr});
     auto compiler = Run(host);
-    EXPECT_EQ(compiler->m_Modules, (LogicModule_vector{special, ordinary, late}));
+    EXPECT_EQ(compiler->Modules(), (LogicModule_vector{special, ordinary, late}));
     EXPECT_EQ(compiler->ModuleNumber(late), 3u);
 }
 

@@ -40,7 +40,20 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
+
+// The run state a test sets up to drive one step of a run on its own.
+class TCompileProbe {
+public:
+    static LogicModule_vector& Modules(Compile_T& compiler) { return compiler.m_Modules; }
+    static WirelessReceivers_T& Receivers(Compile_T& compiler) { return compiler.m_Receivers; }
+    static TCompileHostView& HostView(Compile_T& compiler) { return compiler.m_HostView; }
+    static std::unordered_map<const CLogicModule_T*, unsigned>& ModuleNumbers(Compile_T& compiler)
+    {
+        return compiler.m_ModuleNumbers;
+    }
+};
 
 namespace compilertest {
 
@@ -405,22 +418,22 @@ protected:
                          std::initializer_list<CLogicModule_T*> numbered = {})
     {
         auto compiler = MakeCompiler(Host(0));
-        compiler->m_Modules = numbered;
+        TCompileProbe::Modules(*compiler) = numbered;
         compiler->NumberModules();
         ((*compiler).*emitter)(symbol);
         lastDiagnostics = Codes(errors);
-        return compiler->m_pStream->Bytes();
+        return compiler->Stream().Bytes();
     }
 
     // The whole module record (record byte and body), the listed symbols numbered 1, 2, ... first.
     std::string EmitRecord(CLogicModule_T* symbol, std::initializer_list<CLogicModule_T*> numbered = {})
     {
         auto compiler = MakeCompiler(Host(0));
-        compiler->m_Modules = numbered;
+        TCompileProbe::Modules(*compiler) = numbered;
         compiler->NumberModules();
         compiler->WriteModuleRecord(symbol);
         lastDiagnostics = Codes(errors);
-        return compiler->m_pStream->Bytes();
+        return compiler->Stream().Bytes();
     }
 
     // Each row in a fresh project: the symbols a row appends to `numbered` get the module numbers
@@ -434,10 +447,10 @@ protected:
             CLogicModule_T* symbol = row.build();
             ASSERT_NE(symbol, nullptr);
             auto compiler = MakeCompiler(Host(0));
-            compiler->m_Modules = numbered;
+            TCompileProbe::Modules(*compiler) = numbered;
             compiler->NumberModules();
             ((*compiler).*emitter)(symbol);
-            EXPECT_TRUE(testsupport::BytesEqual(HexBytes(row.expected), compiler->m_pStream->Bytes()));
+            EXPECT_TRUE(testsupport::BytesEqual(HexBytes(row.expected), compiler->Stream().Bytes()));
             EXPECT_TRUE(errors.empty());
         }
     }
@@ -489,11 +502,34 @@ protected:
     }
 
     // A compiler over the project with the given host view, recording into `progress` and `errors`.
+    // The host view also lists the device symbols made so far with what their records read of their
+    // owners, as ReadHostView does for the symbols it finds.
     std::unique_ptr<Compile_T> MakeCompiler(std::optional<TCompileHostView> host)
     {
         auto compiler = std::make_unique<Compile_T>(&progress, project.get(), &errors);
-        compiler->SetHostReader([host](const CProject_T&) { return host; });
+        compiler->SetHostReader([this, host](const CProject_T&) {
+            return host ? std::optional<TCompileHostView>(WithOwners(*host)) : std::nullopt;
+        });
+        TCompileProbe::HostView(*compiler) = WithOwners(host.value_or(Host(0)));
         return compiler;
+    }
+
+    // The view with every device symbol made so far listed with its owner's view.
+    TCompileHostView WithOwners(TCompileHostView host) const
+    {
+        for (const auto& symbol : deviceSymbols) {
+            if (symbol->OwnerDevice != nullptr) {
+                host.Owners.emplace(symbol.get(), ReadOwnerView(*symbol->OwnerDevice));
+            }
+        }
+        return host;
+    }
+
+    // Lists the device symbols made since the compiler was.
+    void SeeOwners(Compile_T& compiler) const
+    {
+        TCompileHostView& view = TCompileProbe::HostView(compiler);
+        view = WithOwners(std::move(view));
     }
 
     static TCompileHostView Host(int type)

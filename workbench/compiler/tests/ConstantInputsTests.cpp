@@ -16,7 +16,7 @@ protected:
         std::vector<std::uint16_t> zeros;
         Compile_T::CollectConstantInputs(symbol, ones, zeros);
         compiler->WriteConstantInputLists(ones, zeros);
-        return compiler->m_pStream->Bytes();
+        return compiler->Stream().Bytes();
     }
 };
 

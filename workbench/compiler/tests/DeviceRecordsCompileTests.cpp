@@ -118,19 +118,19 @@ TEST_F(DeviceRecordsCompileTest, EveryRecordLandsInTheProgramFile)
     auto compiler = MakeCompiler(host);
     compiler->Compile();
     ASSERT_TRUE(errors.empty()) << Lines(errors).front();
-    ASSERT_EQ(compiler->m_Modules.size(), expected.size());
+    ASSERT_EQ(compiler->Modules().size(), expected.size());
 
     const unsigned linkTarget = compiler->ModuleNumber(type26);
     char number[8];
     std::snprintf(number, sizeof number, "%02X %02X", linkTarget & 0xFFu, (linkTarget >> 8) & 0xFFu);
     expected[type8] = std::string("08 | 01 | 00 00 01 00 ") + number + " 01 00";
     std::string records;
-    for (const CLogicModule_T* symbol : compiler->m_Modules) {
+    for (const CLogicModule_T* symbol : compiler->Modules()) {
         ASSERT_EQ(expected.count(symbol), 1u) << symbol->Name;
         records += HexBytes(expected[symbol]);
     }
     records += HexBytes("FB");
-    EXPECT_EQ(compiler->m_Modules.back(), projector);  // infrared symbols of cards come last
+    EXPECT_EQ(compiler->Modules().back(), projector);  // infrared symbols of cards come last
 
     const std::string file = folder.ReadFile("Hall.pgu");
     ASSERT_GE(file.size(), records.size());
@@ -138,7 +138,7 @@ TEST_F(DeviceRecordsCompileTest, EveryRecordLandsInTheProgramFile)
     // The word before the records counts them.
     const std::size_t countAt = file.size() - records.size() - 2;
     EXPECT_EQ(static_cast<unsigned char>(file[countAt]) | static_cast<unsigned char>(file[countAt + 1]) << 8,
-              static_cast<int>(compiler->m_Modules.size()));
+              static_cast<int>(compiler->Modules().size()));
 }
 
 }  // namespace

@@ -169,9 +169,9 @@ TEST_F(HostViewTest, ARunOverRealDevicesTakesTheirSymbols)
     Compile_T compiler(&progress, project.get(), &errors);
     compiler.Compile();
     EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(compiler.m_Modules, LogicModule_vector{cardSymbol});
-    EXPECT_EQ(compiler.m_pHost, project->GetHost());
-    EXPECT_EQ(compiler.m_SavedFile, folder.PathOf("Hall.pgu"));
+    EXPECT_EQ(compiler.Modules(), LogicModule_vector{cardSymbol});
+    EXPECT_EQ(compiler.Host(), project->GetHost());
+    EXPECT_EQ(compiler.SavedFile(), folder.PathOf("Hall.pgu"));
 }
 
 TEST_F(HostViewTest, ReadsThePortsOfCardsAndNetworkObjects)

@@ -2,7 +2,7 @@
 // one program with a symbol of each type, the diagnostics that let the run go on and the failures
 // that end it, and the write-back of type 134 on the GUI thread.
 
-#include "workbench/compiler/tests/LogicRecordFixture.h"
+#include "workbench/compiler/records/tests/LogicRecordFixture.h"
 
 #include "platform/ui/MessageBox.h"
 #include "tests/support/GuiApplication.h"
@@ -10,7 +10,7 @@
 #include "workbench/config/CHostBase.h"
 #include "workbench/symbols/CDataDescription.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -61,7 +61,7 @@ bool SpinUntil(const std::function<bool()>& condition, int milliseconds = 30000)
         if (clock.elapsed() > milliseconds) {
             return false;
         }
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return true;
 }
@@ -223,9 +223,9 @@ TEST_F(LogicRecordsCompileTest, ProgramWithASymbolOfEachType)
 
     CompileHere();
     EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(Lines(errors));
-    ASSERT_EQ(compiler->m_SavedFile, ProgramFile());
+    ASSERT_EQ(compiler->SavedFile(), ProgramFile());
     const std::string file = ReadFile(ProgramFile());
-    EXPECT_EQ(file, compiler->m_pStream->Bytes());
+    EXPECT_EQ(file, compiler->Stream().Bytes());
     EXPECT_TRUE(testsupport::BytesEqual(expected, ModuleRecords(file, static_cast<unsigned>(program.size()))));
 }
 
@@ -246,12 +246,12 @@ TEST_F(LogicRecordsCompileTest, ParameterErrorsLetTheRunGoOnButSaveNoFile)
                                                        "[Error]   Pair(Module) the 1th parameter error"}));
     EXPECT_EQ(progress.Label(TCompileLabel::Errors), "2");
     EXPECT_EQ(progress.Statuses().back(), "Done:");
-    EXPECT_TRUE(compiler->m_SavedFile.empty());
+    EXPECT_TRUE(compiler->SavedFile().empty());
     EXPECT_FALSE(std::filesystem::exists(ProgramFile()));
     // Every record is still written, the failed values in their places.
     EXPECT_TRUE(testsupport::BytesEqual(Hex("69 00 00 00 00 00 00 00 00 00 00 | 84 00 00 00 00 FE 01 00 00 00 | "
                                             "6A 00 00 00 00 00 00 00 00 00 00"),
-                                        ModuleRecords(compiler->m_pStream->Bytes(), 3)));
+                                        ModuleRecords(compiler->Stream().Bytes(), 3)));
 }
 
 TEST_F(LogicRecordsCompileTest, ConversionFailuresEndTheRun)
@@ -286,7 +286,7 @@ TEST_F(LogicRecordsCompileTest, ConversionFailuresEndTheRun)
         CompileHere();
         EXPECT_EQ(Codes(errors), std::vector<int>{7002});
         EXPECT_EQ(progress.Statuses().back(), std::string("Compiler inter Error!  ") + row.message);
-        EXPECT_TRUE(compiler->m_SavedFile.empty());
+        EXPECT_TRUE(compiler->SavedFile().empty());
         EXPECT_FALSE(std::filesystem::exists(ProgramFile()));
     }
 }

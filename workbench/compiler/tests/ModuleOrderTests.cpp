@@ -22,14 +22,14 @@ TEST_F(ModuleOrderTest, SpecialTypesComeFirstInCollectedOrderAndNumbersFollowThe
 {
     auto compiler = MakeCompiler(Host(0));
     for (const int type : {300, 26, 9, 1, 23, 87}) {
-        compiler->m_Modules.push_back(AddLogic(type, "s" + std::to_string(type)));
+        TCompileProbe::Modules(*compiler).push_back(AddLogic(type, "s" + std::to_string(type)));
     }
     compiler->OrderModules();
-    EXPECT_EQ(TypesOf(compiler->m_Modules), (std::vector<int>{26, 1, 87, 300, 9, 23}));
+    EXPECT_EQ(TypesOf(compiler->Modules()), (std::vector<int>{26, 1, 87, 300, 9, 23}));
 
     compiler->NumberModules();
-    for (std::size_t i = 0; i < compiler->m_Modules.size(); ++i) {
-        EXPECT_EQ(compiler->ModuleNumber(compiler->m_Modules[i]), i + 1) << "type " << compiler->m_Modules[i]->ID;
+    for (std::size_t i = 0; i < compiler->Modules().size(); ++i) {
+        EXPECT_EQ(compiler->ModuleNumber(compiler->Modules()[i]), i + 1) << "type " << compiler->Modules()[i]->ID;
     }
 }
 
@@ -39,11 +39,11 @@ TEST_F(ModuleOrderTest, ListsOfOneKindKeepTheirOrder)
                                           std::vector<int>{9, 300, 4, 58, 512, 9}}) {
         auto compiler = MakeCompiler(Host(0));
         for (const int type : types) {
-            compiler->m_Modules.push_back(AddLogic(type, ""));
+            TCompileProbe::Modules(*compiler).push_back(AddLogic(type, ""));
         }
-        const LogicModule_vector before = compiler->m_Modules;
+        const LogicModule_vector before = compiler->Modules();
         compiler->OrderModules();
-        EXPECT_EQ(compiler->m_Modules, before);
+        EXPECT_EQ(compiler->Modules(), before);
     }
 }
 
@@ -54,19 +54,19 @@ TEST_F(ModuleOrderTest, OrderReadsTheSymbolsOwnTypeNotTheRecordItGets)
     CLogicModule_T* device57 = AddDevice(57, "d57");
     CLogicModule_T* first = AddLogic(12, "first");
     CLogicModule_T* second = AddLogic(12, "second");
-    compiler->m_Modules = {device58, device57, first, second};
+    TCompileProbe::Modules(*compiler) = {device58, device57, first, second};
     compiler->OrderModules();
-    EXPECT_EQ(compiler->m_Modules, (LogicModule_vector{device57, first, second, device58}));
+    EXPECT_EQ(compiler->Modules(), (LogicModule_vector{device57, first, second, device58}));
 }
 
 TEST_F(ModuleOrderTest, NumbersStartAfterTheGroupRecordsAndTheLastPlaceWins)
 {
     auto compiler = MakeCompiler(Host(0));
-    compiler->m_Receivers.push_back(std::make_unique<WirelessReceiver_T>());
-    compiler->m_Receivers.push_back(std::make_unique<WirelessReceiver_T>());
+    TCompileProbe::Receivers(*compiler).push_back(std::make_unique<WirelessReceiver_T>());
+    TCompileProbe::Receivers(*compiler).push_back(std::make_unique<WirelessReceiver_T>());
     CLogicModule_T* a = AddLogic(9, "a");
     CLogicModule_T* b = AddLogic(9, "b");
-    compiler->m_Modules = {a, b, a};
+    TCompileProbe::Modules(*compiler) = {a, b, a};
     compiler->NumberModules();
     EXPECT_EQ(compiler->ModuleNumber(a), 5u);
     EXPECT_EQ(compiler->ModuleNumber(b), 4u);
@@ -76,9 +76,9 @@ TEST_F(ModuleOrderTest, ASymbolWithoutNumberIsEnteredWithZero)
 {
     auto compiler = MakeCompiler(Host(0));
     CLogicModule_T* stranger = AddLogic(9, "x");
-    EXPECT_FALSE(compiler->m_ModuleNumbers.contains(stranger));
+    EXPECT_FALSE(TCompileProbe::ModuleNumbers(*compiler).contains(stranger));
     EXPECT_EQ(compiler->ModuleNumber(stranger), 0u);
-    EXPECT_TRUE(compiler->m_ModuleNumbers.contains(stranger));
+    EXPECT_TRUE(TCompileProbe::ModuleNumbers(*compiler).contains(stranger));
 }
 
 }  // namespace

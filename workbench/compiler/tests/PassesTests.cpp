@@ -12,7 +12,7 @@ protected:
     std::unique_ptr<Compile_T> RunPasses(const TCompileHostView& host)
     {
         auto compiler = MakeCompiler(host);
-        compiler->m_HostView = host;
+        TCompileProbe::HostView(*compiler) = WithOwners(host);
         compiler->CheckSignals();
         compiler->SelectInterModules();
         compiler->SelectNetModules();
@@ -89,12 +89,12 @@ TEST_F(PassesTest, SignalCheckCountsOnlyActiveDriversAndTargets)
                                  "[Warning]   Lonely(Signal) has no target,it doesn't be compiled",
                                  "[Warning]   off(Module) has no singal,it doesn't be compiled",
                              }));
-    EXPECT_EQ(compiler->m_nHints, 2);
-    EXPECT_EQ(compiler->m_nWarnings, 2);
+    EXPECT_EQ(compiler->HintCount(), 2);
+    EXPECT_EQ(compiler->WarningCount(), 2);
     EXPECT_EQ(progress.Label(TCompileLabel::Hints), "2");
     EXPECT_EQ(progress.Label(TCompileLabel::Warnings), "2");
     EXPECT_FALSE(progress.WasShown(TCompileLabel::Errors));
-    EXPECT_EQ(compiler->m_Modules, (LogicModule_vector{a, b}));
+    EXPECT_EQ(compiler->Modules(), (LogicModule_vector{a, b}));
 }
 
 TEST_F(PassesTest, CommentedOutFieldIsNoActiveTarget)
@@ -113,7 +113,7 @@ TEST_F(PassesTest, ConstantInputMakesASymbolSelectable)
     Bind(gate->Inputs[0], "1");
     auto compiler = RunPasses(Host(0));
     EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(compiler->m_Modules, (LogicModule_vector{gate}));
+    EXPECT_EQ(compiler->Modules(), (LogicModule_vector{gate}));
 }
 
 TEST_F(PassesTest, CardRuleTakesUsableSymbolsSilentlyAndHoldsBackType4)
@@ -130,12 +130,12 @@ TEST_F(PassesTest, CardRuleTakesUsableSymbolsSilentlyAndHoldsBackType4)
     auto compiler = RunPasses(host);
 
     EXPECT_EQ(Codes(errors), std::vector<int>{});
-    ASSERT_GE(compiler->m_Modules.size(), 2u);
-    EXPECT_EQ(compiler->m_Modules[0], own);
+    ASSERT_GE(compiler->Modules().size(), 2u);
+    EXPECT_EQ(compiler->Modules()[0], own);
     // An RF port of a card in a slot of its own is no group member: its symbol is taken as usual.
-    EXPECT_EQ(compiler->m_Modules[1], onPort);
-    EXPECT_EQ(compiler->m_LateModules, (LogicModule_vector{type4}));
-    EXPECT_TRUE(compiler->m_Receivers.empty());
+    EXPECT_EQ(compiler->Modules()[1], onPort);
+    EXPECT_EQ(compiler->LateModules(), (LogicModule_vector{type4}));
+    EXPECT_TRUE(compiler->Receivers().empty());
 }
 
 TEST_F(PassesTest, ReceiverCardInOpenSlotGroupsItsRfSymbols)
@@ -149,8 +149,8 @@ TEST_F(PassesTest, ReceiverCardInOpenSlotGroupsItsRfSymbols)
     host.SlotObjects.push_back(OpenSlot(Card(3, 2, nullptr)));  // a second receiver: a group without members
     auto compiler = RunPasses(host);
 
-    ASSERT_EQ(compiler->m_Receivers.size(), 2u);
-    const WirelessReceiver_T& group = *compiler->m_Receivers[0];
+    ASSERT_EQ(compiler->Receivers().size(), 2u);
+    const WirelessReceiver_T& group = *compiler->Receivers()[0];
     EXPECT_EQ(group.Address, 3);
     ASSERT_NE(group.Items, nullptr);
     ASSERT_EQ(group.Items->size(), 2u);
@@ -158,9 +158,9 @@ TEST_F(PassesTest, ReceiverCardInOpenSlotGroupsItsRfSymbols)
     EXPECT_EQ((*group.Items)[0].Module, first);
     EXPECT_EQ((*group.Items)[1].Address, 0xFF);
     EXPECT_EQ((*group.Items)[1].Module, second);
-    EXPECT_EQ(compiler->m_Receivers[1]->Items, nullptr);
-    EXPECT_EQ(std::count(compiler->m_Modules.begin(), compiler->m_Modules.end(), first), 0);
-    EXPECT_EQ(std::count(compiler->m_Modules.begin(), compiler->m_Modules.end(), wired), 1);
+    EXPECT_EQ(compiler->Receivers()[1]->Items, nullptr);
+    EXPECT_EQ(std::count(compiler->Modules().begin(), compiler->Modules().end(), first), 0);
+    EXPECT_EQ(std::count(compiler->Modules().begin(), compiler->Modules().end(), wired), 1);
 }
 
 TEST_F(PassesTest, RfSymbolWithoutAGroupIsAnErrorNamingIt)
@@ -178,7 +178,7 @@ TEST_F(PassesTest, RfSymbolWithoutAGroupIsAnErrorNamingIt)
     EXPECT_EQ(Lines(errors)[0],
               "[Error]   rfCard(Module) is on a wireless port without receiver,it doesn't be compiled");
     EXPECT_EQ(progress.Label(TCompileLabel::Errors), "2");
-    EXPECT_TRUE(compiler->m_Receivers.empty());
+    EXPECT_TRUE(compiler->Receivers().empty());
 }
 
 TEST_F(PassesTest, NetworkObjectsMakeGroupsAndWarnAboutSymbolsWithoutSignals)
@@ -198,15 +198,15 @@ TEST_F(PassesTest, NetworkObjectsMakeGroupsAndWarnAboutSymbolsWithoutSignals)
                                  "[Warning]   silent(Module) has no singal,it doesn't be compiled",
                                  "[Warning]   portIdle(Module) has no singal,it doesn't be compiled",
                              }));
-    ASSERT_EQ(compiler->m_Receivers.size(), 2u);
-    EXPECT_EQ(compiler->m_Receivers[0]->Address, 0x21);
-    EXPECT_EQ(compiler->m_Receivers[0]->Items, nullptr);
-    EXPECT_EQ(compiler->m_Receivers[1]->Address, 0x23);
-    ASSERT_NE(compiler->m_Receivers[1]->Items, nullptr);
-    EXPECT_EQ((*compiler->m_Receivers[1]->Items)[0].Address, 7);
-    ASSERT_GE(compiler->m_Modules.size(), 2u);
-    EXPECT_EQ(compiler->m_Modules[0], relay);
-    EXPECT_EQ(compiler->m_Modules[1], portUsed);
+    ASSERT_EQ(compiler->Receivers().size(), 2u);
+    EXPECT_EQ(compiler->Receivers()[0]->Address, 0x21);
+    EXPECT_EQ(compiler->Receivers()[0]->Items, nullptr);
+    EXPECT_EQ(compiler->Receivers()[1]->Address, 0x23);
+    ASSERT_NE(compiler->Receivers()[1]->Items, nullptr);
+    EXPECT_EQ((*compiler->Receivers()[1]->Items)[0].Address, 7);
+    ASSERT_GE(compiler->Modules().size(), 2u);
+    EXPECT_EQ(compiler->Modules()[0], relay);
+    EXPECT_EQ(compiler->Modules()[1], portUsed);
 }
 
 TEST_F(PassesTest, SpecialModulesCountDevice24TwiceAnd5xxOnce)
@@ -217,10 +217,11 @@ TEST_F(PassesTest, SpecialModulesCountDevice24TwiceAnd5xxOnce)
     CLogicModule_T* high = AddLogic(512, "high");
     CLogicModule_T* three = AddLogic(3, "three");
     CLogicModule_T* plain = AddLogic(9, "plain");
+    SeeOwners(*compiler);
     for (CLogicModule_T* symbol : {device24, logic24, high, three, plain}) {
         compiler->NoteSpecialModule(symbol);
     }
-    EXPECT_EQ(compiler->m_SpecialModules, (LogicModule_vector{device24, device24, logic24, high, three}));
+    EXPECT_EQ(compiler->SpecialModules(), (LogicModule_vector{device24, device24, logic24, high, three}));
 }
 
 TEST_F(PassesTest, SpecialTypesAreTheFixedTwentyThree)
@@ -228,7 +229,7 @@ TEST_F(PassesTest, SpecialTypesAreTheFixedTwentyThree)
     auto compiler = MakeCompiler(Host(0));
     const std::unordered_set<int> expected{1,  2,  3,  5,  8,  12, 14, 15, 16, 18, 19, 21,
                                            22, 24, 25, 26, 27, 28, 29, 54, 55, 57, 87};
-    EXPECT_EQ(compiler->m_SpecialTypes, expected);
+    EXPECT_EQ(compiler->SpecialTypes(), expected);
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(ProgramFrameTest, EmptyProjectCompilesToTheExactFrame)
                                  Bytes({0x00, 0x00}) +  // no module records
                                  Bytes({0xFB});
     EXPECT_TRUE(testsupport::BytesEqual(expected, folder.ReadFile("Hall.pcs")));
-    EXPECT_EQ(compiler.m_SavedFile, folder.PathOf("Hall.pcs"));
+    EXPECT_EQ(compiler.SavedFile(), folder.PathOf("Hall.pcs"));
 }
 
 TEST_F(ProgramFrameTest, PreambleByHostType)
@@ -96,9 +96,9 @@ TEST_F(ProgramFrameTest, PreambleByHostType)
     };
     for (const auto& [type, bytes] : expected) {
         auto compiler = MakeCompiler(Host(type));
-        compiler->m_HostView = Host(type);
+        TCompileProbe::HostView(*compiler) = Host(type);
         compiler->WritePreamble();
-        EXPECT_TRUE(testsupport::BytesEqual(bytes, compiler->m_pStream->Bytes())) << "host type " << type;
+        EXPECT_TRUE(testsupport::BytesEqual(bytes, compiler->Stream().Bytes())) << "host type " << type;
     }
 }
 
@@ -108,7 +108,7 @@ TEST_F(ProgramFrameTest, HeaderLongerThanAWordKeepsItsLowSixteenBits)
     auto compiler = MakeCompiler(Host(0));
     compiler->WriteHeader();
     const std::size_t full = ExpectedHeader().size() - std::string("First line\r\nsecond line").size() + 70000;
-    const std::string& bytes = compiler->m_pStream->Bytes();
+    const std::string& bytes = compiler->Stream().Bytes();
     EXPECT_TRUE(testsupport::BytesEqual(Word(full & 0xFFFF), bytes.substr(0, 2)));
     EXPECT_EQ(bytes.size(), 2 + (full & 0xFFFF));
 }
@@ -118,7 +118,7 @@ TEST_F(ProgramFrameTest, EmptyCommentStillEndsItsLine)
     project->Header.Comment.clear();
     auto compiler = MakeCompiler(Host(0));
     compiler->WriteHeader();
-    EXPECT_NE(compiler->m_pStream->Bytes().find("Programmer:Pat\r\n\r\nUser program detail:\r\n"), std::string::npos);
+    EXPECT_NE(compiler->Stream().Bytes().find("Programmer:Pat\r\n\r\nUser program detail:\r\n"), std::string::npos);
 }
 
 TEST_F(ProgramFrameTest, GroupRecordsNumberListsAndModuleRecords)
@@ -178,8 +178,9 @@ TEST_F(ProgramFrameTest, RecordBytesAndEmitters)
         {AddLogic(-5, "m"), 0xFB, nullptr},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Compile_T::RecordByte(c.symbol), c.recordByte) << "type " << c.symbol->ID;
-        EXPECT_TRUE(Compile_T::EmitterFor(c.symbol) == c.emitter) << "type " << c.symbol->ID;
+        const bool onDevice = c.symbol->OwnerDevice != nullptr;
+        EXPECT_EQ(Compile_T::RecordByte(c.symbol, onDevice), c.recordByte) << "type " << c.symbol->ID;
+        EXPECT_TRUE(Compile_T::EmitterFor(c.symbol, onDevice) == c.emitter) << "type " << c.symbol->ID;
     }
 }
 
@@ -188,7 +189,7 @@ TEST_F(ProgramFrameTest, ARecordWithoutBodyIsItsByteAlone)
     auto compiler = MakeCompiler(Host(0));
     compiler->WriteModuleRecord(AddLogic(4523, "a"));
     compiler->WriteModuleRecord(AddLogic(57, "b"));
-    EXPECT_TRUE(testsupport::BytesEqual("\x04\x39"sv, compiler->m_pStream->Bytes()));
+    EXPECT_TRUE(testsupport::BytesEqual("\x04\x39"sv, compiler->Stream().Bytes()));
 }
 
 // The format's dispatch table, as it lists the codes of each emitter, and the codes it gives no body.

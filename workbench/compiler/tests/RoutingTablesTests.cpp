@@ -18,11 +18,11 @@ protected:
     // The symbols get the numbers 1, 2, ... in the order given.
     void Number(std::initializer_list<CLogicModule_T*> symbols)
     {
-        compiler->m_Modules = symbols;
+        TCompileProbe::Modules(*compiler) = symbols;
         compiler->NumberModules();
     }
 
-    std::string Written() const { return compiler->m_pStream->Bytes(); }
+    std::string Written() const { return compiler->Stream().Bytes(); }
 
     std::unique_ptr<Compile_T> compiler;
 };

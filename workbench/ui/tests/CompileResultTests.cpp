@@ -8,8 +8,8 @@
 #include "workbench/symbols/CLogicModule.h"
 #include "workbench/symbols/CSignal.h"
 #include "workbench/ui/CompileResultList.h"
-#include "workbench/compiler/CompileCommand.h"
-#include "workbench/compiler/CompileDlg.h"
+#include "workbench/ui/CompileCommand.h"
+#include "workbench/ui/CompileDlg.h"
 #include "workbench/compiler/CompilerStrings.h"
 #include "workbench/compiler/ErrorsU.h"
 

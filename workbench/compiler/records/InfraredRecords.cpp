@@ -6,10 +6,8 @@
 #include "platform/text/NumberConversion.h"
 #include "workbench/compiler/CompileExceptions.h"
 #include "workbench/compiler/EmitPrimitives.h"
-#include "workbench/compiler/InfraredCodes.h"
-#include "workbench/compiler/RecordFields.h"
-#include "workbench/config/CInterSubObject.h"
-#include "workbench/config/CNetObject.h"
+#include "workbench/compiler/records/InfraredCodes.h"
+#include "workbench/compiler/records/RecordFields.h"
 #include "workbench/symbols/CData.h"
 #include "workbench/symbols/CDataDescription.h"
 #include "workbench/symbols/CIO.h"
@@ -30,7 +28,7 @@ const std::string& CodeText(const CLogicModule_T* symbol, std::size_t position, 
 
 void Compile_T::EmitType4(CLogicModule_T* symbol)
 {
-    const std::uint8_t mask = ChannelMask(platform::text::StrToInt(OwningSubObject(symbol).GetSlot()));
+    const std::uint8_t mask = ChannelMask(platform::text::StrToInt(OwningPortSlot(OwnerOf(symbol), symbol)));
 
     std::size_t count = 0;
     for (std::size_t position = 0; position < symbol->Inputs.size(); ++position) {
@@ -59,6 +57,6 @@ void Compile_T::EmitType4(CLogicModule_T* symbol)
 
 void Compile_T::EmitType16(CLogicModule_T* symbol)
 {
-    m_pStream->WriteU8(OwningNetObject(symbol).GetNetID());
+    m_pStream->WriteU8(OwningNetID(OwnerOf(symbol), symbol));
     m_pStream->WriteU8(0);
 }

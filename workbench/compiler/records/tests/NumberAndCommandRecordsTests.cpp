@@ -1,7 +1,7 @@
 // Record bodies of types 105, 106, 109, 116, 128 and 160: plain numbers with their diagnostics,
 // zero rows, and command texts.
 
-#include "workbench/compiler/tests/LogicRecordFixture.h"
+#include "workbench/compiler/records/tests/LogicRecordFixture.h"
 
 #include "platform/text/NumberConversion.h"
 
@@ -44,7 +44,7 @@ TEST_F(NumberAndCommandRecordsTest, Type105WritesThreeNumbersAndDiagnosesBadOnes
     CLogicModule_T* symbol = AddLogic(105, "Dim", Positions(1, 1, 3));
     SetParameter(symbol, 1, "abc");
     Body(symbol);
-    EXPECT_EQ(compiler->m_nErrors, 1);
+    EXPECT_EQ(compiler->ErrorCount(), 1);
     EXPECT_EQ(progress.Label(TCompileLabel::Errors), "1");
 }
 

@@ -1,12 +1,12 @@
-// The compile dialog, the compile thread and the compile command's run.
+// The compile dialog over the compile thread, and the compile command's run.
 
 #include "workbench/compiler/tests/CompilerTestFixture.h"
 
 #include "tests/support/GuiApplication.h"
-#include "workbench/compiler/CompileCommand.h"
-#include "workbench/compiler/CompileDlg.h"
 #include "workbench/compiler/CompileThread.h"
 #include "workbench/config/CHostBase.h"
+#include "workbench/ui/CompileCommand.h"
+#include "workbench/ui/CompileDlg.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -211,43 +211,6 @@ TEST_F(CompileDialogTest, ShowsProgressOfALargeRunWhileTheGuiThreadKeepsRunning)
     const std::string file = folder.ReadFile("Hall.pgu");
     EXPECT_GT(file.size(), static_cast<std::size_t>(kSymbols));
     EXPECT_EQ(file.back(), '\xFB');
-}
-
-TEST_F(CompileDialogTest, ThreadStartsWhenToldAndEndsWithCompileFinished)
-{
-    AddSignal("Unused");
-    CompileThread thread(true, &progress);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_TRUE(progress.Events().empty());
-    thread.Start();
-    thread.WaitFor();
-    EXPECT_EQ(progress.Events().back(), "finished");
-    std::vector<TErrors*> records = thread.TakeErrors();
-    EXPECT_EQ(Codes(records), (std::vector<int>{5000, 6000}));
-    for (TErrors* record : records) {
-        delete record;
-    }
-    EXPECT_TRUE(thread.TakeErrors().empty());
-    EXPECT_EQ(thread.CompiledFile(), folder.PathOf("Hall.pgu"));
-}
-
-TEST_F(CompileDialogTest, ThreadFinishesTheDialogAfterAFailedRunToo)
-{
-    CLogicModule_T* timer = AddLogic(81, "timer", Positions(1, 1, 1));
-    timer->Parameters[0]->Value = "";  // no number where the body needs one: an internal error
-    Bind(timer->Inputs[0], "1");
-    CompileThread thread(false, &progress);
-    thread.WaitFor();
-    const std::vector<std::string> events = progress.Events();
-    ASSERT_GE(events.size(), 2u);
-    EXPECT_EQ(events[events.size() - 2], "enable");
-    EXPECT_EQ(events.back(), "finished");
-    EXPECT_EQ(thread.CompiledFile(), "");
-    std::vector<TErrors*> records = thread.TakeErrors();
-    EXPECT_EQ(Codes(records), std::vector<int>{7002});
-    for (TErrors* record : records) {
-        delete record;
-    }
 }
 
 TEST_F(CompileDialogTest, RunHandsTheDiagnosticsAndTheSavedFileOverAfterTheDialog)

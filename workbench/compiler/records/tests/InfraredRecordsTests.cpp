@@ -5,7 +5,7 @@
 
 #include "platform/text/NumberConversion.h"
 #include "workbench/compiler/CompileExceptions.h"
-#include "workbench/compiler/InfraredCodes.h"
+#include "workbench/compiler/records/InfraredCodes.h"
 
 using namespace compilertest;
 

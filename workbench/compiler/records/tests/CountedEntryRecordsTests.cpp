@@ -1,6 +1,6 @@
 // Record bodies of types 49 to 54, 82, 98, 102, 111 and 130: count words and output entries.
 
-#include "workbench/compiler/tests/LogicRecordFixture.h"
+#include "workbench/compiler/records/tests/LogicRecordFixture.h"
 
 #include "platform/text/NumberConversion.h"
 

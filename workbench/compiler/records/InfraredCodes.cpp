@@ -1,4 +1,4 @@
-#include "workbench/compiler/InfraredCodes.h"
+#include "workbench/compiler/records/InfraredCodes.h"
 
 #include "workbench/compiler/CompileExceptions.h"
 

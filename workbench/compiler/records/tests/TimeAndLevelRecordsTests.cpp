@@ -1,7 +1,7 @@
 // Record bodies that route outputs and carry time or level words: types 83 to 86, 97, 104, 100,
 // and the counted tables with one level per output of types 96, 101 and 103.
 
-#include "workbench/compiler/tests/LogicRecordFixture.h"
+#include "workbench/compiler/records/tests/LogicRecordFixture.h"
 
 #include "platform/text/NumberConversion.h"
 

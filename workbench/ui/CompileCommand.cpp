@@ -1,9 +1,9 @@
-#include "workbench/compiler/CompileCommand.h"
+#include "workbench/ui/CompileCommand.h"
 
-#include "workbench/compiler/CompileDlg.h"
 #include "workbench/compiler/CompileThread.h"
 #include "workbench/config/CProjectMgr.h"
 #include "workbench/config/TErrors.h"
+#include "workbench/ui/CompileDlg.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 
 #include "workbench/compiler/Compile.h"
 
-#include "workbench/compiler/RecordFields.h"
+#include "workbench/compiler/records/RecordFields.h"
 #include "workbench/symbols/CIO.h"
 #include "workbench/symbols/CLogicModule.h"
 #include "workbench/symbols/CSignal.h"

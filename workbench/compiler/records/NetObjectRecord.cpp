@@ -4,15 +4,14 @@
 
 #include "workbench/compiler/Compile.h"
 
-#include "workbench/compiler/RecordFields.h"
-#include "workbench/config/CNetObject.h"
+#include "workbench/compiler/records/RecordFields.h"
 #include "workbench/symbols/CIO.h"
 #include "workbench/symbols/CIOSectionDescription.h"
 #include "workbench/symbols/CLogicModule.h"
 
 void Compile_T::EmitType23(CLogicModule_T* symbol)
 {
-    m_pStream->WriteU8(OwningNetObject(symbol).GetNetID());
+    m_pStream->WriteU8(OwningNetID(OwnerOf(symbol), symbol));
 
     std::size_t digital = 0;
     std::size_t analog = 0;

@@ -1,7 +1,7 @@
 // Record bodies of types 140 (command texts of input 0's own parameters), 141 (parameter 0 in
 // twentieths) and 55 of the logic program (the other inputs on input 0's signal).
 
-#include "workbench/compiler/tests/LogicRecordFixture.h"
+#include "workbench/compiler/records/tests/LogicRecordFixture.h"
 
 #include "platform/text/NumberConversion.h"
 
@@ -9,9 +9,9 @@ using namespace compilertest;
 
 namespace {
 
-using LogicRecords140_141_55Test = LogicRecordTest;
+using ValueAndFirstOutputRecordsTest = LogicRecordTest;
 
-TEST_F(LogicRecords140_141_55Test, Type140)
+TEST_F(ValueAndFirstOutputRecordsTest, Type140)
 {
     const auto make = [this](const char* first, std::vector<int> bound, std::vector<std::string> texts) {
         return [this, first, bound, texts] {
@@ -48,7 +48,7 @@ TEST_F(LogicRecords140_141_55Test, Type140)
     EXPECT_THROW(Body(symbol), platform::text::EConvertError);
 }
 
-TEST_F(LogicRecords140_141_55Test, Type141)
+TEST_F(ValueAndFirstOutputRecordsTest, Type141)
 {
     const auto make = [this](const char* text) {
         return [this, text] {
@@ -78,7 +78,7 @@ TEST_F(LogicRecords140_141_55Test, Type141)
     EXPECT_THROW(Body(symbol), platform::text::EConvertError);
 }
 
-TEST_F(LogicRecords140_141_55Test, Type55)
+TEST_F(ValueAndFirstOutputRecordsTest, Type55)
 {
     const auto bound = [this](std::vector<int> positions) {
         return [this, positions] {

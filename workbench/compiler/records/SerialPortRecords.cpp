@@ -8,8 +8,8 @@
 #include "workbench/compiler/CompileExceptions.h"
 #include "workbench/compiler/CompilerStrings.h"
 #include "workbench/compiler/EmitPrimitives.h"
-#include "workbench/compiler/RecordFields.h"
-#include "workbench/config/CInterSubObject.h"
+#include "workbench/compiler/records/RecordFields.h"
+#include "workbench/compiler/CompileHostView.h"
 #include "workbench/symbols/CData.h"
 #include "workbench/symbols/CIO.h"
 #include "workbench/symbols/CLogicModule.h"
@@ -96,21 +96,22 @@ std::string DeviceCommand(const CIO_T* input)
 void Compile_T::WritePortHeader(CLogicModule_T* symbol)
 {
     using platform::text::StrToInt;
-    const CInterSubCom_T& port = OwningSerialPort(symbol);
-    const auto dataBits = static_cast<std::uint8_t>(StrToInt(port.GetData()) & 0xFF);
-    m_pStream->WriteU8(static_cast<std::int64_t>(StrToInt(port.GetSlot())) - 1);
-    m_pStream->WriteU32(StrToInt(port.GetBand()));
+    const TCompileOwnerView* owner = OwnerOf(symbol);
+    const TCompileLineView& port = OwningSerialPort(owner, symbol);
+    const auto dataBits = static_cast<std::uint8_t>(StrToInt(port.Data) & 0xFF);
+    m_pStream->WriteU8(static_cast<std::int64_t>(StrToInt(OwningPortSlot(owner, symbol))) - 1);
+    m_pStream->WriteU32(StrToInt(port.Band));
     m_pStream->WriteU8(dataBits);
-    m_pStream->WriteU8(StopBitsCode(port.GetStop(), dataBits));
-    if (port.GetParity().empty()) {
+    m_pStream->WriteU8(StopBitsCode(port.Stop, dataBits));
+    if (port.Parity.empty()) {
         RaiseDiagnostic(kDiagNoParity, symbol, nullptr, -1);
         m_pStream->WriteU8(0);
     } else {
-        m_pStream->WriteU8(static_cast<unsigned char>(port.GetParity()[0]));
+        m_pStream->WriteU8(static_cast<unsigned char>(port.Parity[0]));
     }
     m_pStream->WriteU8(0);
     m_pStream->WriteU8(0);
-    m_pStream->WriteU8(LineStandardCode(port.GetCommStd()));
+    m_pStream->WriteU8(LineStandardCode(port.CommStd));
     m_pStream->WriteU8(0);
 }
 

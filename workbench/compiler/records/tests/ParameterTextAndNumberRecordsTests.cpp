@@ -1,70 +1,15 @@
-// Record bodies of types 134 to 139: checked numbers of parameter 0 and of input 0's own
+// Record bodies of types 135 to 139: checked numbers of parameter 0 and of input 0's own
 // parameters, raw texts, counts of inputs or outputs in use, routing tables with every position.
 
-#include "workbench/compiler/tests/LogicRecordFixture.h"
+#include "workbench/compiler/records/tests/LogicRecordFixture.h"
 
 using namespace compilertest;
 
 namespace {
 
-using LogicRecords134to139Test = LogicRecordTest;
+using ParameterTextAndNumberRecordsTest = LogicRecordTest;
 
-TEST_F(LogicRecords134to139Test, Type134)
-{
-    const auto byte = [this](const char* text) {
-        return [this, text] {
-            CLogicModule_T* symbol = AddLogic(134, "Sw", Positions(2, 1, 1));
-            SetParameter(symbol, 0, text);
-            return symbol;
-        };
-    };
-    CheckBodies({
-        {"1", byte("1"), "01 | 00 00"},
-        {"2 is diagnosed and still written", byte("2"), "02 | 00 00", {ParameterError("Sw", 1)}},
-        {"256 is 0 in 8 bits", byte("256"), "00 | 00 00"},
-        {"no number: one diagnostic, 0", byte("abc"), "00 | 00 00", {ParameterError("Sw", 1)}},
-        {"inputs 0 and 1 feed the lists, input 2 does not",
-         [this] {
-             CLogicModule_T* symbol = AddLogic(134, "Sw", Positions(3, 1, 1));
-             Bind(symbol->Inputs[0], "1");
-             Bind(symbol->Inputs[1], "0");
-             Bind(symbol->Inputs[2], "1");
-             return symbol;
-         },
-         "00 | 00 00 | FE 01 00 00 00 FD 01 00 01 00"},
-        {"the routing table has an entry for an empty position",
-         [this] {
-             SymbolShape shape;
-             shape.inputs = {0, 1};
-             shape.outputs = {0, 2};
-             shape.parameters = 1;
-             CLogicModule_T* symbol = AddLogic(134, "Sw", shape);
-             CLogicModule_T* sink = AddLogic(12, "sink", Positions(1, 0));
-             Wire(symbol, 2, sink, 0, "A");
-             Number({sink});
-             return symbol;
-         },
-         "00 | 03 00 | 00 00 00 00 | 01 00 00 00 | 02 00 01 00 01 00 00 00"},
-    });
-}
-
-TEST_F(LogicRecords134to139Test, Type134WritesZeroForAnEmptyParameterAndStoresIt)
-{
-    CLogicModule_T* first = AddLogic(12, "first", Positions(1, 0));
-    CLogicModule_T* symbol = AddLogic(134, "Sw", Positions(2, 1, 1));
-    CLogicModule_T* sink = AddLogic(12, "sink", Positions(2, 0));
-    SetParameter(symbol, 0, "");
-    Wire(symbol, 0, sink, 1, "A");
-    Number({first, symbol, sink});
-    project->SetModified(false);
-
-    EXPECT_TRUE(testsupport::BytesEqual(Hex("00 | 01 00 | 00 00 01 00 03 00 01 00"), Body(symbol)));
-    EXPECT_EQ(symbol->Parameters[0]->Value, "0");
-    EXPECT_TRUE(project->IsModified());
-    EXPECT_TRUE(errors.empty());
-}
-
-TEST_F(LogicRecords134to139Test, Types135And136WriteTheTextAsItIs)
+TEST_F(ParameterTextAndNumberRecordsTest, Types135And136WriteTheTextAsItIs)
 {
     CheckBodies({
         {"135: an empty text; inputs counted up to the last tied or driven one",
@@ -110,7 +55,7 @@ TEST_F(LogicRecords134to139Test, Types135And136WriteTheTextAsItIs)
     });
 }
 
-TEST_F(LogicRecords134to139Test, Types137And138WriteParameter0In16Bits)
+TEST_F(ParameterTextAndNumberRecordsTest, Types137And138WriteParameter0In16Bits)
 {
     const auto make = [this](int type, const char* text, int lastBound) {
         return [this, type, text, lastBound] {
@@ -148,7 +93,7 @@ TEST_F(LogicRecords134to139Test, Types137And138WriteParameter0In16Bits)
     EXPECT_EQ(symbol->Parameters[0]->Value, "");
 }
 
-TEST_F(LogicRecords134to139Test, Type139WritesTheNumbersOfInput0sOwnParameters)
+TEST_F(ParameterTextAndNumberRecordsTest, Type139WritesTheNumbersOfInput0sOwnParameters)
 {
     const auto own = [this](std::vector<std::string> texts) {
         return [this, texts] {

@@ -1,6 +1,6 @@
 // Record bodies of type 300 (a level per input) and type 87 (a date and a time as packed decimal).
 
-#include "workbench/compiler/tests/LogicRecordFixture.h"
+#include "workbench/compiler/records/tests/LogicRecordFixture.h"
 
 #include "platform/text/NumberConversion.h"
 #include "workbench/compiler/CompileExceptions.h"

@@ -1,4 +1,4 @@
-#include "workbench/compiler/CompileDlg.h"
+#include "workbench/ui/CompileDlg.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 // Record bodies of type 129 (command texts of inputs, outputs and parameter 0) and type 132 (a
 // pair of values typed in hexadecimal or decimal).
 
-#include "workbench/compiler/tests/LogicRecordFixture.h"
+#include "workbench/compiler/records/tests/LogicRecordFixture.h"
 
 using namespace compilertest;
 

@@ -1,10 +1,8 @@
-#include "workbench/compiler/RecordFields.h"
+#include "workbench/compiler/records/RecordFields.h"
 
 #include "workbench/compiler/CompileExceptions.h"
 #include "workbench/compiler/EmitPrimitives.h"
-#include "workbench/config/CInterObject.h"
-#include "workbench/config/CInterSubObject.h"
-#include "workbench/config/CNetObject.h"
+#include "workbench/compiler/CompileHostView.h"
 #include "workbench/symbols/CIO.h"
 #include "workbench/symbols/CLogicModule.h"
 #include "workbench/symbols/CSignal.h"
@@ -48,44 +46,34 @@ namespace {
 
 }  // namespace
 
-const CInterSubCom_T& OwningSerialPort(const CLogicModule_T* symbol)
+const TCompileLineView& OwningSerialPort(const TCompileOwnerView* owner, const CLogicModule_T* symbol)
 {
-    if (const auto* port = dynamic_cast<const CInterSubCom_T*>(symbol->OwnerDevice)) {
-        return *port;
+    if (owner != nullptr && owner->Line) {
+        return *owner->Line;
     }
     NoOwner(symbol, "a port");
 }
 
-const CInterSubObject_T& OwningSubObject(const CLogicModule_T* symbol)
+const std::string& OwningPortSlot(const TCompileOwnerView* owner, const CLogicModule_T* symbol)
 {
-    if (const auto* subObject = dynamic_cast<const CInterSubObject_T*>(symbol->OwnerDevice)) {
-        return *subObject;
+    if (owner != nullptr && owner->PortSlot) {
+        return *owner->PortSlot;
     }
     NoOwner(symbol, "a port");
 }
 
-const CInterObject_T& OwningCard(const CLogicModule_T* symbol)
+int OwningCardSlot(const TCompileOwnerView* owner, const CLogicModule_T* symbol)
 {
-    if (const auto* card = dynamic_cast<const CInterObject_T*>(symbol->OwnerDevice)) {
-        return *card;
-    }
-    if (const auto* subObject = dynamic_cast<const CInterSubObject_T*>(symbol->OwnerDevice)) {
-        if (const CInterObject_T* card = subObject->GetOwnerCard()) {
-            return *card;
-        }
+    if (owner != nullptr && owner->CardSlot) {
+        return *owner->CardSlot;
     }
     NoOwner(symbol, "a card");
 }
 
-const CNetObject_T& OwningNetObject(const CLogicModule_T* symbol)
+int OwningNetID(const TCompileOwnerView* owner, const CLogicModule_T* symbol)
 {
-    if (const auto* netObject = dynamic_cast<const CNetObject_T*>(symbol->OwnerDevice)) {
-        return *netObject;
-    }
-    if (const auto* subObject = dynamic_cast<const CInterSubObject_T*>(symbol->OwnerDevice)) {
-        if (const CNetObject_T* netObject = subObject->GetOwnerNetObject()) {
-            return *netObject;
-        }
+    if (owner != nullptr && owner->NetID) {
+        return *owner->NetID;
     }
     NoOwner(symbol, "a network object");
 }

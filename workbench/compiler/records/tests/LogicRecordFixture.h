@@ -56,21 +56,22 @@ protected:
     // The symbols get the module numbers 1, 2, ... in the order given.
     void Number(std::initializer_list<CLogicModule_T*> symbols)
     {
-        compiler->m_Modules = symbols;
+        TCompileProbe::Modules(*compiler) = symbols;
         compiler->NumberModules();
     }
 
     // The body that the emitter of the symbol's dispatch code writes.
     std::string Body(CLogicModule_T* symbol)
     {
-        const Compile_T::Emitter emitter = Compile_T::EmitterFor(symbol);
+        SeeOwners(*compiler);
+        const Compile_T::Emitter emitter = Compile_T::EmitterFor(symbol, compiler->IsDeviceSymbol(symbol));
         if (emitter == nullptr) {
             ADD_FAILURE() << "no emitter for type " << symbol->ID;
             return {};
         }
-        const std::size_t before = compiler->m_pStream->Size();
+        const std::size_t before = compiler->Stream().Size();
         (compiler.get()->*emitter)(symbol);
-        return compiler->m_pStream->Bytes().substr(before);
+        return compiler->Stream().Bytes().substr(before);
     }
 
     static void SetParameter(CLogicModule_T* symbol, std::size_t position, const std::string& text)

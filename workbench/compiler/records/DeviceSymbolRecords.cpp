@@ -3,13 +3,11 @@
 
 #include "workbench/compiler/Compile.h"
 
-#include "workbench/compiler/RecordFields.h"
-#include "workbench/config/CInterObject.h"
-#include "workbench/config/CNetObject.h"
+#include "workbench/compiler/records/RecordFields.h"
 
-std::uint8_t Compile_T::SlotCode(const CLogicModule_T* symbol)
+std::uint8_t Compile_T::SlotCode(const CLogicModule_T* symbol) const
 {
-    const auto code = static_cast<std::uint8_t>((OwningCard(symbol).GetSlot() & 0xFF) - 8);
+    const auto code = static_cast<std::uint8_t>((OwningCardSlot(OwnerOf(symbol), symbol) & 0xFF) - 8);
     return code == 1 || code == 2 ? code : 0;
 }
 
@@ -40,6 +38,6 @@ void Compile_T::EmitType21(CLogicModule_T* symbol)
 
 void Compile_T::EmitType15(CLogicModule_T* symbol)
 {
-    m_pStream->WriteU8(OwningNetObject(symbol).GetNetID());
+    m_pStream->WriteU8(OwningNetID(OwnerOf(symbol), symbol));
     WriteByteCountedRouting(symbol);
 }

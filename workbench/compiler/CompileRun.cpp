@@ -11,6 +11,7 @@
 #include "workbench/config/CProjectMgr.h"
 #include "workbench/config/SaveReplacing.h"
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -51,6 +52,26 @@ void WriteFileReplacing(const std::string& path, const std::string& bytes)
         DiscardTempFile(temp);
         throw EProgramFileError("Cannot write file \"" + path + "\".");
     }
+}
+
+// The two paths name the same file once symbolic links and "." or ".." are resolved (or, when
+// both exist, are the same file by any name, hard links included).
+bool IsSameFile(const std::string& first, const std::string& second)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::equivalent(first, second, error) && !error) {
+        return true;
+    }
+    const fs::path firstResolved = fs::weakly_canonical(fs::absolute(first, error), error);
+    if (error) {
+        return first == second;
+    }
+    const fs::path secondResolved = fs::weakly_canonical(fs::absolute(second, error), error);
+    if (error) {
+        return first == second;
+    }
+    return firstResolved == secondResolved;
 }
 
 }  // namespace
@@ -167,6 +188,11 @@ void Compile_T::SaveProgram()
         return;
     }
     const std::string path = ChangeFileExt(m_pProject->GetFileName(), extension);
+    if (IsSameFile(path, m_pProject->GetFileName())) {
+        // A project saved under the program file's extension would be replaced by the program.
+        RaiseDiagnostic(kDiagProgramIsProject, nullptr, nullptr, -1);
+        return;
+    }
     WriteFileReplacing(path, m_pStream->Bytes());
     m_SavedFile = path;
 }

@@ -5,7 +5,7 @@
 void LoadCompilerStrings()
 {
     platform::ui::StringTable& table = platform::ui::AppStrings();
-    if (table.Has(kStrCheckSignal) && table.Has(kDiagNoParity)) {
+    if (table.Has(kStrCheckSignal) && table.Has(kDiagProgramIsProject)) {
         return;  // already there: the table is not written while a run may read it
     }
     table.Add({
@@ -26,5 +26,6 @@ void LoadCompilerStrings()
         {kDiagNoHost, "The system has no host,nothing is compiled"},
         {kDiagNoProgramFileType, "The host type has no program file,nothing is saved"},
         {kDiagNoParity, "%s(Module) is on a serial port without parity"},
+        {kDiagProgramIsProject, "The program file would replace the project file,nothing is saved"},
     });
 }

@@ -26,6 +26,8 @@ inline constexpr int kDiagNoHost = 7006;
 inline constexpr int kDiagNoProgramFileType = 7007;
 // A symbol on a serial port whose Parity text is empty: there is no parity byte to send.
 inline constexpr int kDiagNoParity = 7008;
+// The program file's path resolves to the project file itself: saving would replace the project.
+inline constexpr int kDiagProgramIsProject = 7009;
 
 // Shown in the status line, followed by the failure's message, when a run fails.
 inline constexpr const char* kInternalErrorStatus = "Compiler inter Error!  ";

@@ -180,6 +180,56 @@ TEST_F(CompileRunTest, AFailedSaveIsAnInternalErrorAndLeavesNoTemporaryFile)
     EXPECT_TRUE(std::filesystem::is_directory(folder.PathOf("Hall.pgu")));
 }
 
+TEST_F(CompileRunTest, AProgramFileThatIsTheProjectItselfIsNotWritten)
+{
+    // project: the file the project was saved as; link: a name made a symbolic link to the project.
+    struct Case {
+        const char* what;
+        const char* project;
+        int hostType;
+        const char* link;
+    };
+    const Case cases[] = {
+        {"saved under the program file's name", "Hall.pgu", 0, nullptr},
+        {"saved under the other host's program name", "Hall.pcs", 3, nullptr},
+        {"program name is a link to the project", "Site.QVZ", 0, "Site.pgu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(folder.PathOf("Site.pgu"));
+        folder.WriteFile("Hall.pgu", "project bytes");
+        folder.WriteFile("Hall.pcs", "project bytes");
+        folder.WriteFile("Site.QVZ", "project bytes");
+        if (c.link != nullptr) {
+            std::filesystem::create_symlink(folder.PathOf(c.project), folder.PathOf(c.link));
+        }
+        ResetProject();
+        progress.Reset();
+        project->SetFileName(folder.PathOf(c.project));
+        AddCompilable("gate");
+        auto compiler = Run(Host(c.hostType));
+        EXPECT_EQ(Codes(errors), std::vector<int>{kDiagProgramIsProject});
+        EXPECT_EQ(Lines(errors)[0], "[Error]   The program file would replace the project file,nothing is saved");
+        EXPECT_EQ(progress.Label(TCompileLabel::Errors), "1");
+        EXPECT_EQ(progress.Statuses().back(), "Done:");
+        EXPECT_EQ(compiler->SavedFile(), "");
+        for (const char* name : {"Hall.pgu", "Hall.pcs", "Site.QVZ"}) {
+            EXPECT_EQ(folder.ReadFile(name), "project bytes") << name;
+        }
+        if (c.link != nullptr) {
+            EXPECT_TRUE(std::filesystem::is_symlink(folder.PathOf(c.link)));
+        }
+    }
+    // The same project compiled for a host whose program file has the other extension is saved.
+    ResetProject();
+    project->SetFileName(folder.PathOf("Hall.pgu"));
+    AddCompilable("gate");
+    auto compiler = Run(Host(2));
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(compiler->SavedFile(), folder.PathOf("Hall.pcs"));
+    EXPECT_EQ(folder.ReadFile("Hall.pgu"), "project bytes");
+}
+
 TEST_F(CompileRunTest, CardSymbolsOfType4ComeAfterEveryOtherRecord)
 {
     CLogicModule_T* late = AddDevice(4, "late");

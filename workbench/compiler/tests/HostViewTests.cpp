@@ -25,8 +25,9 @@ public:
 // Cards and network objects as their loaders leave them: identifiers, types, an own symbol.
 class StandInCard : public CInterObject_T {
 public:
-    StandInCard(int id, int type, CLogicModule_T* own)
+    StandInCard(int id, int type, CLogicModule_T* own, int slot = 0)
     {
+        m_Slot = slot;
         m_ID = id;
         m_Type = type;
         m_pOwnSymbol = own;  // the card owns it from here on
@@ -56,8 +57,9 @@ public:
 // A port card whose ports are given to it.
 class StandInPortCard : public CRIOPort_T {
 public:
-    StandInPortCard(int type, std::vector<std::unique_ptr<CInterSubObject_T>> ports)
+    StandInPortCard(int type, std::vector<std::unique_ptr<CInterSubObject_T>> ports, int slot = 0)
     {
+        m_Slot = slot;
         m_ID = 0;
         m_Type = type;
         m_SubObjects = std::move(ports);
@@ -220,6 +222,96 @@ TEST_F(HostViewTest, ReadsThePortsOfCardsAndNetworkObjects)
     EXPECT_EQ(netPorts[0].Symbols, (std::vector<CLogicModule_T*>{infrared1, infrared2}));
     EXPECT_EQ(netPorts[1].RF, "05");
     EXPECT_EQ(netPorts[1].Symbols, std::vector<CLogicModule_T*>{rfOnNet});
+}
+
+TEST_F(HostViewTest, ListsEveryDeviceSymbolWithWhatItsRecordReadsOfItsOwner)
+{
+    CLogicModule_T* serial = Owned(1, "serial");
+    CLogicModule_T* cardOwn = Owned(6, "card");
+    CLogicModule_T* netOwn = Owned(15, "net");
+    CLogicModule_T* infrared = Owned(16, "ir");
+    CLogicModule_T* loose = Owned(3, "loose");  // its owner is none of the kinds a record reads
+    CLogicModule_T* logic = AddLogic(3, "logic");
+
+    std::vector<std::unique_ptr<CInterSubObject_T>> ports;
+    ports.push_back(LoadDevice<CInterSubCom_T>("<SubObject ID=\"1\" type=\"0\" slot=\"2\" Band=\"19200\" Data=\"7\" "
+                                               "Stop=\"2\" Parity=\"E\" CommStd=\"(RS485)\" RF=\"\"/>",
+                                               "SubObject"));
+    static_cast<CInterSubCom_T*>(ports[0].get())->AdoptSymbol(serial);
+    auto portCard = std::make_unique<StandInPortCard>(1, std::move(ports), 9);
+    portCard->GetSubObjects()[0]->SetOwnerCard(portCard.get());
+    auto card = std::make_unique<StandInCard>(0, 2, cardOwn, 11);
+    cardOwn->OwnerDevice = card.get();
+    auto net = std::make_unique<StandInNetObject>(1, 2, 0x42, netOwn);
+    netOwn->OwnerDevice = net.get();
+    auto netWithPort = LoadDevice<CRNetObjectWithSlot_T>("<NetObject ID=\"1\" type=\"1\" NetID=\"9\">"
+                                                         "<SubObject ID=\"1\" type=\"1\" slot=\"3\" RF=\"\"/>"
+                                                         "</NetObject>",
+                                                         "NetObject");
+    ASSERT_EQ(netWithPort->GetSubObjects().size(), 1u);
+    static_cast<CInterSubCom_T*>(netWithPort->GetSubObjects()[0].get())->AdoptSymbol(infrared);
+    netWithPort->GetSubObjects()[0]->SetOwnerNetObject(netWithPort.get());
+
+    auto host = std::make_unique<TypedHost>(0);
+    host->AddSlotObject(std::make_unique<StandInOpenSlot>(std::move(portCard)));
+    host->AddSlotObject(std::move(card));
+    host->AddSlotObject(std::make_unique<StandInCard>(0, 2, loose));
+    host->AddNetObject(std::move(net));
+    host->AddNetObject(std::move(netWithPort));
+    project->SetHost(std::move(host));
+
+    const TCompileHostView view = *ReadProjectHostView(*project);
+    ASSERT_EQ(view.Owners.size(), 5u);
+    EXPECT_FALSE(view.Owners.contains(logic));
+
+    const TCompileOwnerView& onSerial = view.Owners.at(serial);
+    EXPECT_EQ(onSerial.PortSlot, "2");
+    ASSERT_TRUE(onSerial.Line.has_value());
+    EXPECT_EQ(onSerial.Line->Band, "19200");
+    EXPECT_EQ(onSerial.Line->Data, "7");
+    EXPECT_EQ(onSerial.Line->Stop, "2");
+    EXPECT_EQ(onSerial.Line->Parity, "E");
+    EXPECT_EQ(onSerial.Line->CommStd, "(RS485)");
+    EXPECT_EQ(onSerial.CardSlot, 9);
+    EXPECT_FALSE(onSerial.NetID.has_value());
+
+    const TCompileOwnerView& onCard = view.Owners.at(cardOwn);
+    EXPECT_EQ(onCard.CardSlot, 11);
+    EXPECT_FALSE(onCard.PortSlot.has_value() || onCard.Line.has_value() || onCard.NetID.has_value());
+
+    const TCompileOwnerView& onNet = view.Owners.at(netOwn);
+    EXPECT_EQ(onNet.NetID, 0x42);
+    EXPECT_FALSE(onNet.PortSlot.has_value() || onNet.CardSlot.has_value());
+
+    const TCompileOwnerView& onNetPort = view.Owners.at(infrared);
+    EXPECT_EQ(onNetPort.PortSlot, "3");
+    EXPECT_EQ(onNetPort.NetID, 9);
+    EXPECT_FALSE(onNetPort.CardSlot.has_value());
+
+    const TCompileOwnerView& onNothing = view.Owners.at(loose);
+    EXPECT_FALSE(onNothing.PortSlot || onNothing.Line || onNothing.CardSlot || onNothing.NetID);
+}
+
+TEST_F(HostViewTest, RecordsReadTheOwnerThroughTheViewAlone)
+{
+    CNetObject_T* netObject = AddNetObject(0x42);
+    CLogicModule_T* symbol = AddOwned(netObject, 55, "net55", Positions(1, 1));
+    CLogicModule_T* notListed = AddOwned(netObject, 55, "unlisted55", Positions(1, 1));
+
+    auto compiler = MakeCompiler(Host(0));
+    TCompileHostView& view = TCompileProbe::HostView(*compiler);
+    view.Owners.erase(notListed);
+    view.Owners.at(symbol).NetID = 0x24;  // the view, not the device, says what is written
+    compiler->WriteModuleRecord(symbol);
+    const std::string listed = compiler->Stream().Bytes();
+    ASSERT_GE(listed.size(), 2u);
+    EXPECT_EQ(listed[0], '\x17');  // a device symbol of type 55 has record byte 23
+    EXPECT_EQ(listed[1], '\x24');
+
+    // A symbol the view does not list is one of the logic program, whatever owns it.
+    EXPECT_FALSE(compiler->IsDeviceSymbol(notListed));
+    EXPECT_EQ(compiler->OwnerOf(notListed), nullptr);
+    EXPECT_EQ(Compile_T::RecordByte(notListed, compiler->IsDeviceSymbol(notListed)), 55);
 }
 
 }  // namespace

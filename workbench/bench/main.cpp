@@ -11,8 +11,8 @@
 
 #include "workbench/bench/BenchFigures.h"
 #include "workbench/bench/BenchProject.h"
-#include "workbench/compiler/CompileCommand.h"
-#include "workbench/compiler/CompileDlg.h"
+#include "workbench/ui/CompileCommand.h"
+#include "workbench/ui/CompileDlg.h"
 #include "workbench/config/CProject.h"
 #include "workbench/config/CProjectMgr.h"
 #include "workbench/config/ProgramFolder.h"

@@ -76,12 +76,15 @@ if [[ "$mode" == "run" ]]; then
   exit 0
 fi
 
+status=0
+echo "=== Layer check ==="
+scripts/check_layers.sh || status=1
+
 started=$SECONDS
 configure_and_build build
 configure_and_build build-asan -DSUITE_SANITIZE=ON
 built=$SECONDS
 
-status=0
 echo "=== Tests: normal build ==="
 ctest --test-dir build --output-on-failure -j "$jobs" || status=1
 echo "=== Tests: AddressSanitizer + UndefinedBehaviorSanitizer build ==="

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Checks that includes point downwards between the folders of the suite:
+#   platform/            includes nothing of the programs
+#   workbench/symbols/   includes nothing of workbench/config/ or workbench/ui/
+#   workbench/compiler/  includes nothing of workbench/ui/ and no Qt Widgets header
+# Usage: check_layers.sh [source root]   (default: the checkout this script lies in)
+# Prints each offending line and exits 1 when a rule is broken.
+set -euo pipefail
+
+root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
+cd "$root"
+
+status=0
+report() { # <rule> <grep output>
+    if [[ -n "$2" ]]; then
+        echo "layer rule broken: $1"
+        echo "$2" | sed 's/^/  /'
+        status=1
+    fi
+}
+
+# The library code of a folder; its tests/ may reach further up, as a test binary links what
+# its fixtures need.
+sources() { # <folder>
+    [[ -d "$1" ]] && find "$1" -path '*/tests' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print0
+}
+
+includes_of() { # <folder> <extended regex for the included name>
+    sources "$1" | xargs -0 -r grep -HnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]($2)" || true
+}
+
+report "platform/ includes a program's folder" \
+    "$(includes_of platform 'workbench/|monitor/|ircodes/|pages/')"
+report "workbench/symbols/ includes workbench/config/ or workbench/ui/" \
+    "$(includes_of workbench/symbols 'workbench/config/|workbench/ui/')"
+
+# Qt Widgets headers: the module's own folder name and every class header it installs.
+widget_names='QtWidgets/|QtWidgets>|QtWidgets"'
+qt_widgets_dir="$(find /usr/include -maxdepth 3 -type d -path '*qt6/QtWidgets' 2>/dev/null | head -n 1 || true)"
+if [[ -n "$qt_widgets_dir" ]]; then
+    names="$(cd "$qt_widgets_dir" && ls | grep -E '^Q[A-Za-z]+$' | paste -sd '|' -)"
+    [[ -n "$names" ]] && widget_names="$widget_names|($names)[>\"]"
+else
+    widget_names="$widget_names|(QWidget|QDialog|QApplication|QMainWindow|QMessageBox|QTreeView|QLabel|QPushButton)[>\"]"
+fi
+report "workbench/compiler/ includes workbench/ui/ or a Qt Widgets header" \
+    "$(includes_of workbench/compiler "workbench/ui/|$widget_names")"
+
+if ((status == 0)); then
+    echo "layer check: every include points downwards"
+fi
+exit $status

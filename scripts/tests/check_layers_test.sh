@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The layer check passes on a tree that keeps the rules and fails, naming the file, for each kind
+# of planted upward include. Runs on small copies of the folders it checks, never on the checkout.
+set -euo pipefail
+
+check="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/check_layers.sh"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+make_tree() { # <dir>: one clean file in each checked folder
+    mkdir -p "$1/platform/ui" "$1/workbench/symbols" "$1/workbench/compiler" "$1/workbench/symbols/tests"
+    printf '#include "platform/ui/Canvas.h"\n#include <QPainter>\n' > "$1/platform/ui/A.cpp"
+    printf '#include "workbench/symbols/CIO.h"\n' > "$1/workbench/symbols/B.cpp"
+    printf '#include "workbench/compiler/Compile.h"\n#include <QString>\n' > "$1/workbench/compiler/C.cpp"
+    # Tests may reach upwards for their fixtures.
+    printf '#include "workbench/config/CProject.h"\n' > "$1/workbench/symbols/tests/T.cpp"
+}
+
+fail=0
+make_tree "$work/clean"
+if ! "$check" "$work/clean" > "$work/out" 2>&1; then
+    echo "FAIL: the clean tree was refused:"; cat "$work/out"; fail=1
+fi
+
+# planted file | planted line
+cases=(
+    'platform/ui/A.cpp|#include "workbench/config/CProject.h"'
+    'workbench/symbols/B.cpp|#include "workbench/config/CProject.h"'
+    'workbench/symbols/B.cpp|#include "workbench/ui/MainForm.h"'
+    'workbench/compiler/C.cpp|#include "workbench/ui/MainForm.h"'
+    'workbench/compiler/C.cpp|#include <QDialog>'
+    'workbench/compiler/C.cpp|#include <QtWidgets/QLabel>'
+)
+n=0
+for entry in "${cases[@]}"; do
+    file="${entry%%|*}"
+    line="${entry#*|}"
+    n=$((n + 1))
+    tree="$work/planted$n"
+    make_tree "$tree"
+    echo "$line" >> "$tree/$file"
+    if "$check" "$tree" > "$work/out" 2>&1; then
+        echo "FAIL: '$line' in $file was not found"; fail=1
+    elif ! grep -q "$file" "$work/out"; then
+        echo "FAIL: the report does not name $file:"; cat "$work/out"; fail=1
+    fi
+done
+
+((fail == 0)) && echo "layer check test: clean tree passes, ${#cases[@]} planted includes refused"
+exit $fail

@@ -1,0 +1,76 @@
+#pragma once
+
+// The one way files are written: the new bytes go to a temporary file in the target's own
+// folder, are flushed to the disk and then renamed over the target in one step. Whoever reads
+// the target (or finds it after a crash or a kill) sees either the whole old file or the whole
+// new one, never a mix.
+//
+// Temporary files are named ".<target name>.<8 hex digits>.tmp" and live beside the target. A
+// run killed between creating one and renaming it leaves it behind; the next successful write
+// of the same target removes every file of exactly that pattern for that target name.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace platform::file {
+
+// The outcome of a file operation: success, or the reason the system gave for the step that
+// failed (strerror text, "Permission denied", "No space left on device").
+struct FileResult {
+    bool ok = false;
+    std::string reason;
+    // False when the failure came before any file was made (the temporary file could not be
+    // created): callers whose messages tell "cannot create" from "cannot write" use it.
+    bool created = true;
+
+    explicit operator bool() const { return ok; }
+
+    static FileResult Success() { return FileResult{true, std::string(), true}; }
+    static FileResult Failure(std::string why) { return FileResult{false, std::move(why), true}; }
+    // Failure with strerror(error).
+    static FileResult FromErrno(int error);
+};
+
+struct WriteOptions {
+    // When not empty and the target exists: once the new bytes are safely in their temporary
+    // file, the old target is copied to this path (itself through a temporary file renamed
+    // over it, so an older backup is only ever replaced by a whole copy). A backup that
+    // cannot be made does not stop the write; its reason is given in backupReason.
+    std::string backupPath;
+};
+
+struct WriteResult : FileResult {
+    // Empty when the backup was made or none was asked for or there was nothing to copy.
+    std::string backupReason;
+};
+
+// Writes `bytes` as the new content of `path`. On failure the target is untouched, no
+// temporary file stays behind, and `reason` says why.
+WriteResult WriteFileReplacing(const std::string& path, std::string_view bytes, const WriteOptions& options = {});
+
+// The same for content that its maker writes to a path itself: `fill` gets the path of the
+// temporary file (existing and empty) and writes the whole content there, plainly (for example
+// with WriteWholeFile); the file is then flushed, backed up and renamed as above. A failure
+// of `fill` is returned as it stands.
+WriteResult WriteFileReplacingWith(const std::string& path,
+                                   const std::function<FileResult(const std::string& tempPath)>& fill,
+                                   const WriteOptions& options = {});
+
+// Writes `bytes` straight into `path` (created or truncated), with no temporary file: only for
+// a path that is itself the temporary file of one of the writes above.
+FileResult WriteWholeFile(const std::string& path, std::string_view bytes);
+
+// Copies the file `source` to `target` the same way. Fails (nothing changed) when the source
+// cannot be read or is the target itself.
+FileResult CopyFileReplacing(const std::string& source, const std::string& target);
+
+// Whether `fileName` (a name without folder) is one of the temporary files the writer makes
+// for a target called `targetName`.
+bool IsTemporaryFileNameOf(std::string_view targetName, std::string_view fileName);
+
+// Removes the temporary files of `target` that earlier runs left in its folder; errors are
+// ignored. Called by every successful write.
+void RemoveLeftoverTemporaryFiles(const std::string& target);
+
+} // namespace platform::file

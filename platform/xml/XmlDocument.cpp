@@ -1,10 +1,13 @@
 #include "platform/xml/XmlDocument.h"
 
+#include "platform/file/AtomicWriter.h"
 #include "platform/xml/XmlFileIo.h"
 #include "platform/xml/XmlNames.h"
 #include "platform/xml/XmlReader.h"
 #include "platform/xml/XmlWriter.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <utility>
 
@@ -62,8 +65,13 @@ void XmlDocument::Reset(std::string_view declaration)
 
 bool XmlDocument::Load(const std::string& path)
 {
+    return Load(path, kMaxXmlDocumentBytes);
+}
+
+bool XmlDocument::Load(const std::string& path, std::size_t maxBytes)
+{
     std::string bytes;
-    if (!ReadWholeFile(path, kMaxXmlDocumentBytes, bytes)) {
+    if (!ReadWholeFile(path, std::min(maxBytes, kMaxXmlDocumentBytes), bytes)) {
         Reset(kStandardXmlDeclaration);
         return false;
     }
@@ -85,7 +93,12 @@ bool XmlDocument::LoadFromText(std::string_view text)
 
 bool XmlDocument::Save(const std::string& path) const
 {
-    return WriteFileReplacing(path, ToText());
+    const file::WriteResult result = file::WriteFileReplacing(path, ToText());
+    if (!result) {
+        // The callers show their own fixed message; the system's reason goes here.
+        std::fprintf(stderr, "Cannot save \"%s\": %s\n", path.c_str(), result.reason.c_str());
+    }
+    return result.ok;
 }
 
 std::string XmlDocument::ToText() const

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QString>
 
 namespace platform::xml {
@@ -54,24 +53,6 @@ bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& byte
         }
     }
     return file.error() == QFileDevice::NoError;
-}
-
-bool WriteFileReplacing(const std::string& path, std::string_view bytes)
-{
-    if (path.empty()) {
-        return false;
-    }
-    QSaveFile file(ToQtPath(path));
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    const qint64 size = static_cast<qint64>(bytes.size());
-    if (file.write(bytes.data(), size) != size) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 } // namespace platform::xml

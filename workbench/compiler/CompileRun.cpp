@@ -2,6 +2,7 @@
 
 #include "workbench/compiler/Compile.h"
 
+#include "platform/file/AtomicWriter.h"
 #include "platform/ui/StringTable.h"
 #include "workbench/compiler/CompileExceptions.h"
 #include "workbench/compiler/CompilerStrings.h"
@@ -9,10 +10,8 @@
 #include "workbench/compiler/ErrorsU.h"
 #include "workbench/config/CProject.h"
 #include "workbench/config/CProjectMgr.h"
-#include "workbench/config/SaveReplacing.h"
 
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -33,24 +32,14 @@ std::string ProgramFileExtension(int hostType)
     return {};
 }
 
-// Writes the bytes to a temporary file beside the target and renames it over the target, so the
-// target is either the old file or the whole new one.
-void WriteFileReplacing(const std::string& path, const std::string& bytes)
+// Writes the program file through the atomic writer: the target is either the old file or the
+// whole new one. A failure names the file and the system's reason.
+void WriteProgramFile(const std::string& path, const std::string& bytes)
 {
-    const std::string temp = CreateTempFileBeside(path);
-    if (temp.empty()) {
-        throw EProgramFileError("Cannot create file \"" + path + "\".");
-    }
-    bool written = false;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        written = static_cast<bool>(out);
-    }
-    if (!written || !ReplaceWithTempFile(temp, path)) {
-        DiscardTempFile(temp);
-        throw EProgramFileError("Cannot write file \"" + path + "\".");
+    const platform::file::WriteResult written = platform::file::WriteFileReplacing(path, bytes);
+    if (!written) {
+        const char* verb = written.created ? "Cannot write file \"" : "Cannot create file \"";
+        throw EProgramFileError(verb + path + "\". " + written.reason);
     }
 }
 
@@ -193,6 +182,6 @@ void Compile_T::SaveProgram()
         RaiseDiagnostic(kDiagProgramIsProject, nullptr, nullptr, -1);
         return;
     }
-    WriteFileReplacing(path, m_pStream->Bytes());
+    WriteProgramFile(path, m_pStream->Bytes());
     m_SavedFile = path;
 }

@@ -1,5 +1,6 @@
 #include "workbench/config/CFileMgr.h"
 
+#include "platform/file/AtomicWriter.h"
 #include "platform/xml/XmlDocument.h"
 #include "workbench/config/COptionMgr.h"
 #include "workbench/config/CProject.h"
@@ -9,6 +10,8 @@
 #include <utility>
 #include <vector>
 #include <QGuiApplication>
+
+#include <cstdio>
 
 CFileMgr_T* g_pFileMgr = nullptr;
 
@@ -92,5 +95,10 @@ bool CFileMgr_T::SaveProjectFile(const std::string& path)
     if (!g_pProject->SaveXml(&doc)) {
         return false;
     }
-    return doc.Save(path);
+    // `path` is already the temporary file of an atomic replacement: written straight.
+    const platform::file::FileResult written = platform::file::WriteWholeFile(path, doc.ToText());
+    if (!written) {
+        std::fprintf(stderr, "Cannot write \"%s\": %s\n", path.c_str(), written.reason.c_str());
+    }
+    return written.ok;
 }

@@ -2,15 +2,17 @@
 
 #include "workbench/config/CProjectMgr.h"
 
+#include "platform/file/AtomicWriter.h"
 #include "platform/ui/MessageBox.h"
 #include "workbench/config/CFileMgr.h"
 #include "workbench/config/COptionMgr.h"
 #include "workbench/config/CProject.h"
 #include "workbench/config/ConfigStrings.h"
 #include "workbench/config/MainFormModel.h"
+#include "workbench/config/ProgramFolder.h"
 #include "workbench/config/ProjectFileStrings.h"
-#include "workbench/config/SaveReplacing.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -36,6 +38,22 @@ void ShowProjectReadError(const TReadResult& read)
         ShowErrorText(ProjectFileText(kStrFileOpenError));
         break;
     }
+}
+
+// Where the previous version of a project goes: the backup folder (when it names an existing
+// folder) or else the project's own folder, then the project's file name without its extension,
+// then ".BAK".
+std::string BackupPathFor(const std::string& projectPath, const std::string& backupFolder)
+{
+    std::string folder = FolderOf(projectPath);
+    std::error_code error;
+    if (!backupFolder.empty() && std::filesystem::is_directory(backupFolder, error)) {
+        folder = backupFolder;
+        if (folder.back() != '/') {
+            folder += '/';
+        }
+    }
+    return folder + BaseNameOf(projectPath) + ".BAK";
 }
 
 }  // namespace
@@ -115,21 +133,29 @@ bool CProjectMgr_T::QuerySave()
 
 bool CProjectMgr_T::WriteProjectFile(const std::string& path)
 {
-    const std::string temp = CreateTempFileBeside(path);
-    if (temp.empty()) {
-        return false;
-    }
-    bool written = g_pFileMgr != nullptr && g_pFileMgr->SaveProjectFile(temp);
-    if (written && g_pOptionMgr != nullptr && g_pOptionMgr->GetBackup() != 0) {
+    platform::file::WriteOptions options;
+    if (g_pOptionMgr != nullptr && g_pOptionMgr->GetBackup() != 0) {
         // A backup that cannot be made does not stop the save: the old file stays in place until
         // the new one replaces it in one step.
-        CopyToBackup(path, BackupPathFor(path, g_pOptionMgr->GetBackupFolder()));
+        options.backupPath = BackupPathFor(path, g_pOptionMgr->GetBackupFolder());
     }
-    written = written && ReplaceWithTempFile(temp, path);
-    if (!written) {
-        DiscardTempFile(temp);
+    const platform::file::WriteResult result = platform::file::WriteFileReplacingWith(
+        path,
+        [](const std::string& tempPath) {
+            return g_pFileMgr != nullptr && g_pFileMgr->SaveProjectFile(tempPath)
+                       ? platform::file::FileResult::Success()
+                       : platform::file::FileResult::Failure("the project's text could not be written");
+        },
+        options);
+    // The messages shown are the program's fixed texts; the system's reasons go to stderr.
+    if (!result.backupReason.empty()) {
+        std::fprintf(stderr, "Cannot back up \"%s\" to \"%s\": %s\n", path.c_str(), options.backupPath.c_str(),
+                     result.backupReason.c_str());
     }
-    return written;
+    if (!result) {
+        std::fprintf(stderr, "Cannot save \"%s\": %s\n", path.c_str(), result.reason.c_str());
+    }
+    return result.ok;
 }
 
 bool CProjectMgr_T::Save()

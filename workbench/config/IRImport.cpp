@@ -1,5 +1,6 @@
 #include "workbench/config/IRImport.h"
 
+#include "platform/file/AtomicWriter.h"
 #include "platform/text/NumberConversion.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/xml/XmlDocument.h"
@@ -10,11 +11,11 @@
 #include "workbench/config/MainFormModel.h"
 #include "workbench/config/ProgramFolder.h"
 #include "workbench/config/ProjectFileStrings.h"
-#include "workbench/config/SaveReplacing.h"
 
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -115,7 +116,7 @@ void TImportIRForm::ReportBadFile(const std::string& path)
 bool TImportIRForm::ImportFile(const std::string& path)
 {
     platform::xml::XmlDocument doc;
-    if (!doc.Load(path) || !doc.FindElem("Module")) {
+    if (!doc.Load(path, platform::xml::kMaxDefinitionFileBytes) || !doc.FindElem("Module")) {
         ReportBadFile(path);
         return false;
     }
@@ -134,7 +135,11 @@ bool TImportIRForm::ImportFile(const std::string& path)
 
     std::error_code error;
     const bool existed = std::filesystem::exists(modulePath, error);
-    if (!CopyToBackup(path, modulePath)) {
+    const platform::file::FileResult copied = platform::file::CopyFileReplacing(path, modulePath);
+    if (!copied) {
+        // The message is the program's fixed text; the system's reason goes to stderr.
+        std::fprintf(stderr, "Cannot copy \"%s\" to \"%s\": %s\n", path.c_str(), modulePath.c_str(),
+                     copied.reason.c_str());
         ReportBadFile(path);
         return false;
     }

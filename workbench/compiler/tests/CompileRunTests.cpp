@@ -2,6 +2,11 @@
 
 #include "workbench/compiler/tests/CompilerTestFixture.h"
 
+#include "tests/support/AsNobody.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
 #include <filesystem>
 
 using namespace compilertest;
@@ -228,6 +233,27 @@ TEST_F(CompileRunTest, AProgramFileThatIsTheProjectItselfIsNotWritten)
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(compiler->SavedFile(), folder.PathOf("Hall.pcs"));
     EXPECT_EQ(folder.ReadFile("Hall.pgu"), "project bytes");
+}
+
+TEST_F(CompileRunTest, ASaveRefusedByTheSystemNamesFileAndReasonAndKeepsTheOldProgram)
+{
+    AddCompilable("gate");
+    const std::string path = folder.WriteFile("Hall.pgu", "older program");
+    ::chmod(folder.Root().c_str(), 0555);
+    const std::string failure = testsupport::RunWithoutRootRights([&]() -> std::string {
+        auto compiler = Run(Host(0));
+        const std::string status = progress.Statuses().empty() ? std::string() : progress.Statuses().back();
+        const std::string expected =
+            "Compiler inter Error!  Cannot create file \"" + path + "\". " + std::strerror(EACCES);
+        if (status != expected) {
+            return "status: " + status;
+        }
+        return compiler->SavedFile().empty() ? "" : "saved file named";
+    });
+    ::chmod(folder.Root().c_str(), 0700);
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(folder.ReadFile("Hall.pgu"), "older program");
+    EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"Hall.pgu"});
 }
 
 TEST_F(CompileRunTest, CardSymbolsOfType4ComeAfterEveryOtherRecord)

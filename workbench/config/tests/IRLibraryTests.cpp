@@ -3,7 +3,12 @@
 #include "workbench/config/tests/ConfigTestFixture.h"
 
 #include "platform/xml/XmlDocument.h"
+#include "tests/support/AsNobody.h"
 #include "tests/support/BytesEqual.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
 
 #include <filesystem>
 #include <system_error>
@@ -129,6 +134,30 @@ TEST_F(IRLibraryTest, FailedSaveDropsTheNewRecord)
     std::filesystem::remove(folder.PathOf("QuarvDB/IRLib.txt"));
     // Once it can be written, the identifier is added for real.
     EXPECT_EQ(g_pProMgr->AddIRRecord("AMP-3"), 6);
+}
+
+TEST_F(IRLibraryTest, SaveRefusedByTheSystemKeepsTheFileAndGivesTheReasonOnStderr)
+{
+    StartWith(kLibrary);
+    const std::string dir = folder.PathOf("QuarvDB");
+    ::chmod(folder.Root().c_str(), 0755);
+    ::chmod(dir.c_str(), 0555);
+    const std::string failure = testsupport::RunWithoutRootRights([&]() -> std::string {
+        testing::internal::CaptureStderr();
+        const int added = g_pProMgr->AddIRRecord("AMP-3");
+        const std::string errors = testing::internal::GetCapturedStderr();
+        if (added != 0) {
+            return "record added: " + std::to_string(added);
+        }
+        if (errors.find(std::strerror(EACCES)) == std::string::npos || errors.find("IRLib.txt") == std::string::npos) {
+            return "stderr: " + errors;
+        }
+        return g_pProMgr->LookupIRID("6").empty() ? "" : "record kept in memory";
+    });
+    ::chmod(dir.c_str(), 0755);
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(folder.ReadFile("QuarvDB/IRLib.txt"), kLibrary);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 3);
 }
 
 TEST_F(IRLibraryTest, ReloadReadsTheFileAgain)

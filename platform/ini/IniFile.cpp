@@ -1,14 +1,13 @@
 #include "platform/ini/IniFile.h"
 
+#include "platform/file/AtomicWriter.h"
 #include "platform/text/NumberConversion.h"
 
-#include <QByteArray>
-#include <QFile>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 // SimpleIni is header-only for the char flavour we use; no wide-character converters.
@@ -22,6 +21,8 @@ namespace {
 
 // Case-insensitive (ASCII) sections and keys, one value per key, single-line values.
 using Store = CSimpleIniA;
+
+constexpr std::string_view kUtf8Signature = "\xEF\xBB\xBF";
 
 enum class LoadResult { Loaded, Missing, Failed };
 
@@ -38,9 +39,20 @@ LoadResult ReadBytes(const std::string& path, std::string& bytes)
     for (;;) {
         const std::size_t count = std::fread(buffer, 1, sizeof buffer, file.get());
         bytes.append(buffer, count);
+        // A settings file is never near this size; a larger one is refused, not loaded.
+        if (bytes.size() > kMaxIniFileBytes) return LoadResult::Failed;
         if (count < sizeof buffer) break;
     }
     return std::ferror(file.get()) ? LoadResult::Failed : LoadResult::Loaded;
+}
+
+// The parser reads up to the first zero byte; a zero inside the file is taken as a line
+// break instead, so nothing after it is lost.
+void ZeroBytesToLineBreaks(std::string& bytes)
+{
+    for (char& c : bytes) {
+        if (c == '\0') c = '\n';
+    }
 }
 
 LoadResult Load(const std::string& path, Store& store)
@@ -49,7 +61,23 @@ LoadResult Load(const std::string& path, Store& store)
     std::string bytes;
     const LoadResult result = ReadBytes(path, bytes);
     if (result != LoadResult::Loaded) return result;
+    ZeroBytesToLineBreaks(bytes);
     return store.LoadData(bytes) < 0 ? LoadResult::Failed : LoadResult::Loaded;
+}
+
+// Whether every key of `before` is still in `after`.
+bool KeepsEveryKey(const Store& before, const Store& after)
+{
+    Store::TNamesDepend sections;
+    before.GetAllSections(sections);
+    for (const auto& section : sections) {
+        Store::TNamesDepend keys;
+        before.GetAllKeys(section.pItem, keys);
+        for (const auto& key : keys) {
+            if (after.GetValue(section.pItem, key.pItem, nullptr) == nullptr) return false;
+        }
+    }
+    return true;
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -97,18 +125,13 @@ std::string Render(const Store& store)
         }
         start = end + 1;
     }
+    // Signature bytes that were part of a line (the file did not begin with them) must not
+    // land at the very start, where the next read would take them for a signature and the
+    // rest of the line for a new meaning ("\xEF\xBB\xBF[s]=1" would become a section).
+    if (!store.IsUnicode() && text.starts_with(kUtf8Signature)) {
+        text.insert(0, "\r\n");
+    }
     return text;
-}
-
-bool ReplaceFile(const std::string& path, const std::string& text)
-{
-    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(path)));
-    // Unbuffered, so that a short write (a full disk) shows in write()'s count; through the
-    // buffer it would be lost in commit(), which would then rename a cut-off file into place.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-    // Leaving without commit() discards the temporary file and keeps the old one.
-    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) return false;
-    return file.commit();
 }
 
 }  // namespace
@@ -147,15 +170,49 @@ bool IniFile::ReadBool(const std::string& section, const std::string& key, bool 
 
 bool IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value)
 {
-    const std::string sectionName = TrimBlanks(section);
-    const std::string keyName = TrimBlanks(key);
-    if (!IsUsableSection(sectionName) || !IsUsableKey(keyName) || HasLineBreakOrZero(value)) return false;
+    return static_cast<bool>(WriteStrings({IniEntry{section, key, value}}));
+}
 
-    Store store;
-    // A file that exists but cannot be read is not replaced by one holding a single key.
-    if (Load(path_, store) == LoadResult::Failed) return false;
-    if (store.SetValue(sectionName.c_str(), keyName.c_str(), value.c_str()) < 0) return false;
-    return ReplaceFile(path_, Render(store));
+file::FileResult IniFile::WriteStrings(const std::vector<IniEntry>& entries)
+{
+    // A file that exists but cannot be read is not replaced by one holding only the new keys.
+    std::string bytes;
+    const LoadResult loaded = ReadBytes(path_, bytes);
+    if (loaded == LoadResult::Failed) return file::FileResult::Failure("cannot read the file");
+    ZeroBytesToLineBreaks(bytes);
+    Store store;   // changed by the entries
+    Store before;  // the keys as read
+    store.SetSpaces(false);
+    before.SetSpaces(false);
+    if (loaded == LoadResult::Loaded && (store.LoadData(bytes) < 0 || before.LoadData(bytes) < 0)) {
+        return file::FileResult::Failure("cannot read the file");
+    }
+
+    std::string refused;
+    std::size_t applied = 0;
+    for (const IniEntry& entry : entries) {
+        const std::string sectionName = TrimBlanks(entry.section);
+        const std::string keyName = TrimBlanks(entry.key);
+        if (!IsUsableSection(sectionName) || !IsUsableKey(keyName) || HasLineBreakOrZero(entry.value) ||
+            store.SetValue(sectionName.c_str(), keyName.c_str(), entry.value.c_str()) < 0) {
+            refused = "cannot write \"" + entry.section + "/" + entry.key + "\": not a valid entry";
+            break;
+        }
+        ++applied;
+    }
+    if (applied == 0) return file::FileResult::Failure(refused);
+
+    // What is written must read back with every key it had: the layout the parser gives
+    // back is checked, not trusted.
+    const std::string text = Render(store);
+    Store after;
+    after.SetSpaces(false);
+    if (after.LoadData(text) < 0 || !KeepsEveryKey(before, after)) {
+        return file::FileResult::Failure("the file's keys would not survive a rewrite");
+    }
+    const file::FileResult written = file::WriteFileReplacing(path_, text);
+    if (!written) return written;
+    return refused.empty() ? written : file::FileResult::Failure(refused);
 }
 
 bool IniFile::WriteInteger(const std::string& section, const std::string& key, int value)

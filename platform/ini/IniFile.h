@@ -13,6 +13,10 @@
 //   single quotes is read without them.
 // - A missing file is no error: reads give their defaults and the first write creates it.
 // - Values are bytes; nothing is converted, quoted or escaped.
+// - The whole file is read: a zero byte counts as a line break. A UTF-8 signature counts only
+//   at the very start of the file; anywhere else its bytes are part of the line.
+// - A rewrite never drops a key that was read: when the text to be written would not read
+//   back with every key, nothing is written.
 // - Keys and sections keep their place; a new key goes to the end of its section, a new
 //   section to the end of the file. An existing key keeps its spelling. Comment lines are
 //   kept; blank lines are not.
@@ -22,9 +26,23 @@
 //
 // Not safe for concurrent use of one path from several threads.
 
+#include "platform/file/AtomicWriter.h"
+
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace platform::ini {
+
+// Largest settings file that is read at all; a larger one counts as unreadable (reads give
+// their defaults, writes leave it alone).
+inline constexpr std::size_t kMaxIniFileBytes = 4u * 1024u * 1024u;
+
+struct IniEntry {
+    std::string section;
+    std::string key;
+    std::string value;
+};
 
 class IniFile {
 public:
@@ -48,6 +66,12 @@ public:
     // section name holding "]", a key name holding "=" or beginning with ";", "#" or "[",
     // or a line break or a zero byte in any of the three.
     bool WriteString(const std::string& section, const std::string& key, const std::string& value);
+    // Applies several writes, in order, in one replacement of the file, so that a reader (or
+    // a crash) sees either all of them or none. The entries are taken up to the first that
+    // WriteString would refuse; those before it are written and the result is a failure
+    // naming the refused entry. The reason is the system's when the file could not be
+    // written.
+    file::FileResult WriteStrings(const std::vector<IniEntry>& entries);
     // Decimal text.
     bool WriteInteger(const std::string& section, const std::string& key, int value);
     // "1" or "0".

@@ -7,6 +7,8 @@
 #include "workbench/config/ProgramFolder.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <vector>
 
 COptionMgr_T* g_pOptionMgr = nullptr;
 
@@ -70,9 +72,11 @@ void COptionMgr_T::Load()
 
 bool COptionMgr_T::Save()
 {
-    bool ok = true;
-    const auto write = [this, &ok](const char* section, const std::string& key, const std::string& value) {
-        ok = ok && m_SysIni.WriteString(section, key, value);
+    // Every preference goes into the file in one replacement, so that the file never holds
+    // some values of this save and some of an earlier one.
+    std::vector<platform::ini::IniEntry> entries;
+    const auto write = [&entries](const char* section, const std::string& key, const std::string& value) {
+        entries.push_back(platform::ini::IniEntry{section, key, value});
     };
     const auto number = [](int value) { return std::to_string(value); };
     const auto flag = [](bool value) { return std::string(value ? "1" : "0"); };
@@ -104,10 +108,13 @@ bool COptionMgr_T::Save()
         }
     }
 
-    if (!ok) {
+    const platform::file::FileResult written = m_SysIni.WriteStrings(entries);
+    if (!written) {
+        // The message is the program's fixed text; the system's reason goes to stderr.
+        std::fprintf(stderr, "Cannot write \"%s\": %s\n", m_SysIni.FileName().c_str(), written.reason.c_str());
         ShowErrorText(AppText(kStrSettingsWriteError));
     }
-    return ok;
+    return written.ok;
 }
 
 int COptionMgr_T::GetRecentCount() const

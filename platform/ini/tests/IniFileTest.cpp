@@ -1,12 +1,16 @@
 #include "platform/ini/IniFile.h"
 
+#include "tests/support/AsNobody.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -217,17 +221,28 @@ TEST_F(IniFileTest, WriteInAMissingFolderFails)
     EXPECT_EQ(ini.ReadString("s", "k", "d"), "d");
 }
 
-TEST_F(IniFileTest, FailedWriteInAReadOnlyFolderKeepsTheOldFile)
+TEST_F(IniFileTest, FailedWriteInAReadOnlyFolderKeepsTheOldFileAndGivesTheReason)
 {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     const std::string old = "[s]\r\nk=old\r\n";
     Put(old);
-    fs::permissions(dir_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
-    IniFile ini(path_);
-    EXPECT_FALSE(ini.WriteString("s", "k", "new"));
+    // Root writes into read-only folders: the write is tried without its rights.
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec,
+                    fs::perm_options::replace);
+    fs::permissions(path_, fs::perms::others_read, fs::perm_options::add);
+    const std::string failure = testsupport::RunWithoutRootRights([this]() -> std::string {
+        IniFile ini(path_);
+        if (ini.WriteString("s", "k", "new")) {
+            return "written into a read-only folder";
+        }
+        const auto result = ini.WriteStrings({{"s", "k", "new"}, {"s", "other", "1"}});
+        if (result || result.reason != std::strerror(EACCES)) {
+            return "reason: " + result.reason;
+        }
+        return ini.ReadString("s", "k", "") == "old" ? "" : "old value not read";
+    });
+    EXPECT_EQ(failure, "");
     EXPECT_EQ(Get(), old);
-    EXPECT_EQ(ini.ReadString("s", "k", ""), "old");
     EXPECT_EQ(EntriesInDir(), 1u) << "no temporary file is left behind";
 }
 
@@ -302,6 +317,86 @@ TEST_F(IniFileTest, WriteKeepsTheFilePermissions)
     IniFile ini(path_);
     ASSERT_TRUE(ini.WriteString("s", "k", "new"));
     EXPECT_EQ(fs::status(path_).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(IniFileTest, ZeroByteIsALineBreakAndNothingAfterItIsLost)
+{
+    const std::string old = std::string("[s]\r\na=1\r\n\0b=2\r\n[t]\r\nc=3\r\n", 26) + std::string(200, ' ') + "\r\n";
+    Put(old);
+    IniFile ini(path_);
+    EXPECT_EQ(ini.ReadString("s", "b", "d"), "2");
+    EXPECT_EQ(ini.ReadString("t", "c", "d"), "3");
+    ASSERT_TRUE(ini.WriteString("s", "a", "9"));
+    EXPECT_EQ(Get(), "[s]\r\na=9\r\nb=2\r\n[t]\r\nc=3\r\n");
+}
+
+TEST_F(IniFileTest, Utf8SignatureCountsOnlyAtTheVeryStart)
+{
+    // After blank lines the three bytes are part of their line: "[t]" behind them is no section
+    // header, and a rewrite must not move them to the start of the file, where they would
+    // become a signature and the rest of the line a section of its own.
+    struct Probe {
+        const char* section;
+        const char* key;
+    };
+    const Probe probes[] = {{"s", "k"}, {"t", "k"}, {"t", "m"}, {"s", "m"}, {"u", "n"}, {"t", "x"}};
+    const char* const texts[] = {
+        "\r\n\xEF\xBB\xBF[t]=x\r\nk=v\r\n[u]\r\nn=2\r\n",
+        "\r\n\r\n[s]\r\nk=v\r\n\xEF\xBB\xBF[t]\r\nm=1\r\n[u]\r\nn=2\r\n",
+        "\r\n\xEF\xBB\xBFk=v\r\n[t]\r\nm=1\r\n[u]\r\nn=2\r\n",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        Put(text);
+        IniFile ini(path_);
+        std::vector<std::string> before;
+        for (const Probe& probe : probes) {
+            before.push_back(ini.ReadString(probe.section, probe.key, "-"));
+        }
+        ASSERT_TRUE(ini.WriteString("u", "o", "3"));
+        ASSERT_TRUE(ini.WriteString("u", "o", "4")) << "a rewritten file can be rewritten again";
+        for (std::size_t i = 0; i < std::size(probes); ++i) {
+            EXPECT_EQ(ini.ReadString(probes[i].section, probes[i].key, "-"), before[i]) << i;
+        }
+        EXPECT_EQ(ini.ReadString("u", "n", "-"), "2");
+        EXPECT_EQ(ini.ReadString("u", "o", "-"), "4");
+        EXPECT_FALSE(Get().starts_with("\xEF\xBB\xBF"));
+    }
+}
+
+TEST_F(IniFileTest, WriteStringsReplacesTheFileOnceWithEveryEntryInOrder)
+{
+    Put("[a]\r\nx=old\r\n; note\r\n[b]\r\ny=1\r\n");
+    IniFile ini(path_);
+    const auto result = ini.WriteStrings({{"b", "z", "2"}, {"a", "x", "new"}, {"c", "w", "3"}, {"b", "y", "4"}});
+    ASSERT_TRUE(result) << result.reason;
+    EXPECT_EQ(Get(), "[a]\r\nx=new\r\n; note\r\n[b]\r\ny=4\r\nz=2\r\n[c]\r\nw=3\r\n");
+    EXPECT_EQ(EntriesInDir(), 1u);
+}
+
+TEST_F(IniFileTest, WriteStringsStopsAtTheFirstRefusedEntryAndWritesThoseBefore)
+{
+    Put("[a]\r\nx=old\r\n");
+    IniFile ini(path_);
+    const auto result = ini.WriteStrings({{"a", "x", "new"}, {"a", "bad=key", "v"}, {"a", "after", "v"}});
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.reason.find("bad=key"), std::string::npos) << result.reason;
+    EXPECT_EQ(Get(), "[a]\r\nx=new\r\n");
+
+    const auto none = ini.WriteStrings({{"a", "", "v"}});
+    EXPECT_FALSE(none);
+    EXPECT_EQ(Get(), "[a]\r\nx=new\r\n");
+}
+
+TEST_F(IniFileTest, FileOverTheSizeBoundIsNeitherReadNorReplaced)
+{
+    std::string big = "[s]\r\nk=v\r\n";
+    big.resize(platform::ini::kMaxIniFileBytes + 1, ';');
+    Put(big);
+    IniFile ini(path_);
+    EXPECT_EQ(ini.ReadString("s", "k", "d"), "d");
+    EXPECT_FALSE(ini.WriteString("s", "k", "w"));
+    EXPECT_EQ(Get().size(), big.size());
 }
 
 }  // namespace

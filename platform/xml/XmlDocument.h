@@ -10,6 +10,11 @@
 
 namespace platform::xml {
 
+// Bound for the small files a user hands over one by one (symbol, card and host definitions,
+// infrared device files): far above any real one, far below kMaxXmlDocumentBytes, which is the
+// bound for project files and libraries.
+inline constexpr std::size_t kMaxDefinitionFileBytes = 4u * 1024u * 1024u;
+
 // The declaration line that documents print by default.
 inline constexpr std::string_view kStandardXmlDeclaration = "<?xml version=\"1.0\"?>";
 
@@ -43,11 +48,13 @@ public:
     // position is reset. On failure (missing, unreadable, too large, not well-formed)
     // the document is empty as if newly made (declaration on) and false is returned.
     bool Load(const std::string& path);
+    // The same with a smaller bound: a file over `maxBytes` fails before anything is read.
+    bool Load(const std::string& path, std::size_t maxBytes);
     // The same for a text held in memory.
     bool LoadFromText(std::string_view text);
 
-    // Writes ToText() through a temporary file in the same folder renamed over `path`.
-    // False when that fails; an existing file is then left unchanged.
+    // Writes ToText() through the atomic writer (platform/file). False when that fails; an
+    // existing file is then left unchanged and the system's reason is written to stderr.
     bool Save(const std::string& path) const;
     // The exact bytes that Save writes.
     std::string ToText() const;

@@ -48,9 +48,10 @@ std::size_t CopyDeclarationMarkup(std::string_view text, std::size_t pos, std::s
 }
 
 // Copies a start or end tag starting at `pos` ('<') up to its closing '>', rewriting CR
-// bytes inside quoted values.
-std::size_t CopyTag(std::string_view text, std::size_t pos, std::string& out)
+// bytes inside quoted values. `values` counts the tag's quoted values (one per attribute).
+std::size_t CopyTag(std::string_view text, std::size_t pos, std::string& out, std::size_t& values)
 {
+    values = 0;
     std::size_t i = pos;
     while (i < text.size()) {
         // Outside quotes: up to the next quote or the end of the tag.
@@ -65,6 +66,7 @@ std::size_t CopyTag(std::string_view text, std::size_t pos, std::string& out)
             return i;
         }
         // Inside a quoted value: up to its closing quote, CR bytes protected.
+        ++values;
         const char quote[] = {text[stop], '\r', '\0'};
         while (i < text.size()) {
             stop = text.find_first_of(quote, i);
@@ -102,10 +104,11 @@ std::unique_ptr<XmlElement> ConvertElement(const tinyxml2::XMLElement& source)
     return element;
 }
 
-} // namespace
-
-std::string ProtectCarriageReturnsInAttributes(std::string_view text)
+// ProtectCarriageReturnsInAttributes, also giving the largest number of quoted values in one
+// tag.
+std::string Protect(std::string_view text, std::size_t& mostValuesInATag)
 {
+    mostValuesInATag = 0;
     std::string out;
     out.reserve(text.size());
     std::size_t i = 0;
@@ -126,10 +129,20 @@ std::string ProtectCarriageReturnsInAttributes(std::string_view text)
         } else if (rest.starts_with("<!")) {
             i = CopyDeclarationMarkup(text, i, out);
         } else {
-            i = CopyTag(text, i, out);
+            std::size_t values = 0;
+            i = CopyTag(text, i, out, values);
+            mostValuesInATag = std::max(mostValuesInATag, values);
         }
     }
     return out;
+}
+
+} // namespace
+
+std::string ProtectCarriageReturnsInAttributes(std::string_view text)
+{
+    std::size_t ignored = 0;
+    return Protect(text, ignored);
 }
 
 bool ParseXmlText(std::string_view text, XmlElement& document, std::string& declaration)
@@ -137,7 +150,14 @@ bool ParseXmlText(std::string_view text, XmlElement& document, std::string& decl
     if (text.size() > kMaxXmlDocumentBytes || text.find('\0') != std::string_view::npos) {
         return false;
     }
-    const std::string prepared = ProtectCarriageReturnsInAttributes(text);
+    // The parser looks up every attribute among those before it, which takes time growing
+    // with the square of their number: a small file with one huge tag would hold the reader
+    // for minutes. No file of ours comes near this many attributes in one element.
+    std::size_t mostAttributes = 0;
+    const std::string prepared = Protect(text, mostAttributes);
+    if (mostAttributes > kMaxXmlAttributesPerElement) {
+        return false;
+    }
     tinyxml2::XMLDocument parsed(true, tinyxml2::PRESERVE_WHITESPACE);
     if (parsed.Parse(prepared.data(), prepared.size()) != tinyxml2::XML_SUCCESS) {
         return false;

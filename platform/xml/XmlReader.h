@@ -12,6 +12,10 @@ namespace platform::xml {
 // load before it sizes a buffer.
 inline constexpr std::size_t kMaxXmlDocumentBytes = 64u * 1024u * 1024u;
 
+// Most attributes one element may have; a document with an element holding more is refused
+// before it is parsed.
+inline constexpr std::size_t kMaxXmlAttributesPerElement = 1000;
+
 // The parser turns every line break into LF, also inside attribute values, where the
 // formats keep CR LF as they stand. This rewrites each raw CR byte that lies inside a
 // quoted attribute value of a tag into the character reference "&#13;", which the
@@ -26,7 +30,8 @@ std::string ProtectCarriageReturnsInAttributes(std::string_view text);
 // of 0x80 and above are kept. Element text, comments and processing instructions are
 // not kept.
 // Returns false, leaving both outputs untouched, when the text is longer than
-// kMaxXmlDocumentBytes, holds a NUL byte, is not well-formed or has no element.
+// kMaxXmlDocumentBytes, holds a NUL byte, has an element with more than
+// kMaxXmlAttributesPerElement attributes, is not well-formed or has no element.
 bool ParseXmlText(std::string_view text, XmlElement& document, std::string& declaration);
 
 } // namespace platform::xml

@@ -64,7 +64,7 @@ bool CProject_T::AddNetObject(int identifier)
         return false;
     }
     platform::xml::XmlDocument library;
-    if (!library.Load(DataFolder() + "NetObject.txt") || !library.FindElem("NetObject")) {
+    if (!library.Load(DataFolder() + "NetObject.txt", platform::xml::kMaxDefinitionFileBytes) || !library.FindElem("NetObject")) {
         ShowErrorText(AppText(kStrNetModuleFileMissing));
         return false;
     }
@@ -103,7 +103,7 @@ bool CProject_T::ReadHostDefinition(int identifier, platform::xml::XmlDocument& 
 {
     const std::string path = DataFolder() + "Host" + std::to_string(identifier) + ".hst";
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error) || !doc.Load(path) || !doc.FindElem("CONTROL")) {
+    if (!std::filesystem::is_regular_file(path, error) || !doc.Load(path, platform::xml::kMaxDefinitionFileBytes) || !doc.FindElem("CONTROL")) {
         doc.Clear();
         return false;
     }

@@ -125,7 +125,7 @@ bool LoadParameters(XmlDocument& doc, CLogicModule_T& symbol)
 TReadResult CLogicModule_T::LoadDefinition(const std::string& path)
 {
     XmlDocument doc;
-    if (!doc.Load(path)) {
+    if (!doc.Load(path, platform::xml::kMaxDefinitionFileBytes)) {
         return TReadResult::Failure(TReadResult::TKind::WrongType, path, "not an XML document");
     }
     if (!doc.FindElem("Module")) {

@@ -1,6 +1,7 @@
 // Loading and saving whole files.
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlFileIo.h"
+#include "platform/xml/XmlReader.h"
 
 #include "tests/support/BytesEqual.h"
 #include "tests/support/TempDataFolder.h"
@@ -95,6 +96,23 @@ TEST(XmlFile, ReadWholeFileIsBounded)
     EXPECT_TRUE(ReadWholeFile(path, 10, bytes));
     EXPECT_EQ(bytes, "0123456789");
     EXPECT_FALSE(ReadWholeFile("/dev/zero", 10, bytes));
+}
+
+TEST(XmlFile, FilesOverTheirBoundAreRefusedBeforeReading)
+{
+    // Sparse files: their size is known at once, no byte of them is ever read.
+    TempDataFolder folder;
+    const std::string library = folder.WriteFile("DevLib.txt", kIrLibrary);
+    ASSERT_EQ(::truncate(library.c_str(), static_cast<off_t>(platform::xml::kMaxXmlDocumentBytes) + 1), 0);
+    XmlDocument doc;
+    EXPECT_FALSE(doc.Load(library));
+    EXPECT_TRUE(doc.IsEmpty());
+
+    const std::string definition = folder.WriteFile("Logic1.CMX", kIrLibrary);
+    EXPECT_TRUE(doc.Load(definition, platform::xml::kMaxDefinitionFileBytes));
+    ASSERT_EQ(::truncate(definition.c_str(), static_cast<off_t>(platform::xml::kMaxDefinitionFileBytes) + 1), 0);
+    EXPECT_FALSE(doc.Load(definition, platform::xml::kMaxDefinitionFileBytes));
+    EXPECT_TRUE(doc.IsEmpty());
 }
 
 TEST(XmlFile, SaveToMissingFolderFails)

@@ -174,3 +174,41 @@ TEST(XmlReader, DeeplyNestedTextIsRefusedNotCrashing)
 }
 
 } // namespace
+
+namespace {
+
+// A document whose root element has `count` attributes a0="v" a1="v" ...
+std::string ManyAttributes(std::size_t count)
+{
+    std::string text = "<?xml version=\"1.0\"?>\r\n<E";
+    for (std::size_t i = 0; i < count; ++i) {
+        text += " a" + std::to_string(i) + "=\"v\"";
+    }
+    return text + "/>\r\n";
+}
+
+TEST(XmlReader, ElementWithMoreAttributesThanTheBoundIsRefusedBeforeParsing)
+{
+    using platform::xml::kMaxXmlAttributesPerElement;
+    XmlDocument doc;
+    ASSERT_TRUE(doc.LoadFromText(ManyAttributes(kMaxXmlAttributesPerElement)));
+    ASSERT_TRUE(doc.FindElem("E"));
+    EXPECT_EQ(doc.GetAttrib("a999"), "v");
+    EXPECT_FALSE(doc.LoadFromText(ManyAttributes(kMaxXmlAttributesPerElement + 1)));
+    EXPECT_TRUE(doc.IsEmpty());
+
+    // The shape that would hold the parser for minutes: 200,000 attributes in about 3 MB. A
+    // child element over the bound counts as well; values in single quotes too.
+    const std::string huge = ManyAttributes(200000);
+    EXPECT_GT(huge.size(), 2u * 1024u * 1024u);
+    EXPECT_FALSE(doc.LoadFromText(huge));
+    std::string nested = "<R><C";
+    for (std::size_t i = 0; i <= kMaxXmlAttributesPerElement; ++i) {
+        nested += " b" + std::to_string(i) + "='w'";
+    }
+    EXPECT_FALSE(doc.LoadFromText(nested + "/></R>"));
+    // Quotes inside a value or in text are no attributes.
+    EXPECT_TRUE(doc.LoadFromText("<R a=\"" + std::string(3000, '\'') + "\">" + std::string(3000, '"') + "</R>"));
+}
+
+} // namespace

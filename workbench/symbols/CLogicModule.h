@@ -157,8 +157,10 @@ public:
     // is made when there is none: hung sorted under "Signal List" and appended to the project's
     // signals. Codes: see ConnectResult. On a new binding the symbol's caption is refreshed and the
     // project marked modified; binding the signal the field already has gives 0 and changes
-    // nothing.
-    int ConnectSignal(CIO_T* field, const std::string& name);
+    // nothing. The first-character rule guards names the user types; a name restored from a
+    // project file (`restoring`) may also begin with a byte of 0x80 or above (a name in a
+    // multi-byte code page), as it was saved.
+    int ConnectSignal(CIO_T* field, const std::string& name, bool restoring = false);
 
     // ---- inserting and removing fields and values of expandable sections ----
 

@@ -286,7 +286,7 @@ void CLogicModule_T::RestoreField(CIO_T* field, const XmlDocument& doc)
         return;
     }
     // A name the binding refuses leaves the field unbound; an absent one does nothing.
-    ConnectSignal(field, doc.GetAttrib("Signal"));
+    ConnectSignal(field, doc.GetAttrib("Signal"), true);
     if (IntAttrib(doc, "Comment") == 1) {
         field->SetCommentOut(true);
     }

@@ -87,12 +87,13 @@ CSignal_T* NewProjectSignal(TSymbolOwner& project, const std::string& name, int 
 
 }  // namespace
 
-int CLogicModule_T::ConnectSignal(CIO_T* field, const std::string& name)
+int CLogicModule_T::ConnectSignal(CIO_T* field, const std::string& name, bool restoring)
 {
     if (field == nullptr || name.empty() || Project == nullptr) {
         return ConnectNothingToDo;
     }
-    if (!IsValidFirstCharacter(name.front()) && !IsConstantSignalName(name)) {
+    const bool savedMultiByteName = restoring && static_cast<unsigned char>(name.front()) >= 0x80;
+    if (!IsValidFirstCharacter(name.front()) && !IsConstantSignalName(name) && !savedMultiByteName) {
         return ConnectBadFirstChar;
     }
     CSignal_T* signal = Project->FindSignal(name);

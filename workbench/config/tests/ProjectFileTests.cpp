@@ -5,6 +5,8 @@
 #include "workbench/config/tests/DeviceTestFixture.h"
 
 #include "platform/ui/InspectorRows.h"
+#include "platform/file/AtomicWriter.h"
+#include "tests/support/AsNobody.h"
 #include "tests/support/BytesEqual.h"
 #include "workbench/config/CInterSubObject.h"
 #include "workbench/config/CProgramInspectorMgr.h"
@@ -15,9 +17,18 @@
 #include "workbench/symbols/CIO.h"
 #include "workbench/symbols/CLogicModule.h"
 #include "workbench/symbols/CSignal.h"
+#include "workbench/symbols/EditResultCodes.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <random>
+#include <set>
 
 using namespace devicetest;
 using platform::ui::IdOk;
@@ -485,6 +496,138 @@ TEST_F(ProjectFileTest, SaveWithBackupKeepsThePreviousBytesBesideTheProject)
     EXPECT_EQ(folder.ReadFile("work/x.BAK"), "previous bytes");
     EXPECT_NE(folder.ReadFile("work/x.QVZ").find("SysName=\"new\""), std::string::npos);
     EXPECT_FALSE(g_pProject->IsModified());
+}
+
+TEST_F(ProjectFileTest, SignalNamesInAMultiByteCodePageAreRestoredAsSaved)
+{
+    // A name as a Chinese installer writes it (GBK): its first byte is 0x80 or above. The user
+    // could not type it here, but a file that holds it opens and saves to the same bytes.
+    const std::string gbk = "\xD0\xC5\xBA\xC5";
+    LoadHost(kDevices);
+    g_pProject->SetFileName(folder.PathOf("gbk.QVZ"));  // the file records its own path
+    CLogicModule_T* first = AddGate("first", nullptr, nullptr);
+    CLogicModule_T* second = AddGate("second", nullptr, nullptr);
+    ASSERT_EQ(first->ConnectSignal(first->Outputs[0], "x"), 0);
+    ASSERT_EQ(second->ConnectSignal(second->Inputs[0], "x"), 0);
+    EXPECT_EQ(first->ConnectSignal(first->Inputs[0], gbk), ConnectBadFirstChar) << "typed names keep the rule";
+    std::string text = SaveTo("plant.QVZ");
+    for (std::size_t at = text.find("Signal=\"x\""); at != std::string::npos; at = text.find("Signal=\"x\"", at)) {
+        text.replace(at, 10, "Signal=\"" + gbk + "\"");
+    }
+    folder.WriteFile("gbk.QVZ", text);
+
+    ASSERT_TRUE(g_pFileMgr->OpenProjectFile(folder.PathOf("gbk.QVZ")));
+    CSignal_T* signal = g_pProject->FindSignal(gbk);
+    ASSERT_NE(signal, nullptr);
+    EXPECT_EQ(signal->Drivers.size(), 1u);
+    EXPECT_EQ(signal->Targets.size(), 1u);
+    testsupport::ExpectBytesEqual(text, SaveTo("again.QVZ"));
+}
+
+TEST_F(ProjectFileTest, FailedSaveInAReadOnlyFolderKeepsProjectAndBackupAndGivesTheReason)
+{
+    ASSERT_EQ(g_pOptionMgr->GetBackup(), 1);
+    const std::string dir = folder.MakeFolder("work");
+    const std::string path = folder.WriteFile("work/x.QVZ", "previous bytes");
+    folder.WriteFile("work/x.BAK", "older bytes");
+    g_pProject->SetFileName(path);
+    g_pProject->Header.SysName = "new";
+    g_pProject->SetModified(true);
+    ::chmod(folder.Root().c_str(), 0755);
+    ::chmod(dir.c_str(), 0555);
+
+    const std::string failure = testsupport::RunWithoutRootRights([&]() -> std::string {
+        testsupport::MessageBoxScript childBoxes;
+        childBoxes.Answer(platform::ui::IdOk);
+        testing::internal::CaptureStderr();
+        const bool saved = g_pProMgr->Save();
+        const std::string errors = testing::internal::GetCapturedStderr();
+        if (saved) {
+            return "saved into a read-only folder";
+        }
+        const auto calls = childBoxes.Calls();
+        if (calls.size() != 1 || calls[0].text != "Saving file is Error" || calls[0].caption != "error") {
+            return "message: " + (calls.empty() ? std::string("none") : calls[0].text);
+        }
+        if (errors.find(std::strerror(EACCES)) == std::string::npos || errors.find(path) == std::string::npos) {
+            return "stderr: " + errors;
+        }
+        return g_pProject->IsModified() ? "" : "modified mark cleared";
+    });
+    ::chmod(dir.c_str(), 0755);
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(folder.ReadFile("work/x.QVZ"), "previous bytes");
+    EXPECT_EQ(folder.ReadFile("work/x.BAK"), "older bytes");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 2);
+}
+
+TEST_F(ProjectFileTest, SavesKilledAtRandomMomentsLeaveWholeVersionsAndTheNextSaveCleansUp)
+{
+    // Large versions, so that a kill often lands in the middle of writing one.
+    constexpr int kVersions = 4;
+    constexpr int kKills = 40;
+    const auto setVersion = [](int i) {
+        g_pProject->Header.SysName = "version " + std::to_string(i);
+        g_pProject->Header.Comment = std::string(400000, static_cast<char>('a' + i));
+    };
+    const std::string dir = folder.MakeFolder("work");
+    const std::string path = folder.PathOf("work/x.QVZ");
+    g_pProject->SetFileName(path);  // the file records its own path
+    std::set<std::string> versions;
+    for (int i = 0; i < kVersions; ++i) {
+        setVersion(i);
+        versions.insert(SaveTo("scratch.QVZ"));
+    }
+    std::filesystem::remove(folder.PathOf("scratch.QVZ"));
+
+    setVersion(0);
+    ASSERT_TRUE(g_pProMgr->Save());
+
+    std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<int> delay(0, 40000);
+    for (int kill = 0; kill < kKills; ++kill) {
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; i = (i + 1) % kVersions) {
+                setVersion(i);
+                g_pProMgr->Save();
+            }
+        }
+        ::usleep(static_cast<useconds_t>(delay(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_EQ(versions.count(folder.ReadFile("work/x.QVZ")), 1u) << "after kill " << kill;
+        if (folder.Exists("work/x.BAK")) {
+            ASSERT_EQ(versions.count(folder.ReadFile("work/x.BAK")), 1u) << "after kill " << kill;
+        }
+        // Whatever else a kill leaves is a temporary file of the project or of its backup.
+        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+            const std::string name = entry.path().filename().string();
+            ASSERT_TRUE(name == "x.QVZ" || name == "x.BAK" || platform::file::IsTemporaryFileNameOf("x.QVZ", name) ||
+                        platform::file::IsTemporaryFileNameOf("x.BAK", name))
+                << name;
+        }
+    }
+
+    setVersion(kVersions - 1);
+    const std::string lastBefore = folder.ReadFile("work/x.QVZ");
+    ASSERT_TRUE(g_pProMgr->Save());
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"x.BAK", "x.QVZ"}));
+    EXPECT_EQ(folder.ReadFile("work/x.BAK"), lastBefore);
+    ASSERT_TRUE(g_pFileMgr->OpenProjectFile(path));
+    EXPECT_EQ(g_pProject->Header.SysName, "version " + std::to_string(kVersions - 1));
+    ASSERT_TRUE(g_pFileMgr->OpenProjectFile(folder.PathOf("work/x.BAK")));
+    g_pProject->SetFileName(path);
+    EXPECT_EQ(versions.count(SaveTo("reloaded.QVZ")), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,105 @@
+#include "fuzz/harness/FuzzCheck.h"
+#include "fuzz/harness/Harnesses.h"
+
+#include "platform/ini/IniFile.h"
+
+#include <strings.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#define SI_NO_CONVERSION
+#define SI_IMPLEMENTATION
+#include <SimpleIni.h>
+
+namespace fuzzharness {
+
+namespace {
+
+// One file per process, in a folder of its own.
+const std::string& ScratchFile()
+{
+    static const std::string path = [] {
+        std::string pattern = "/tmp/ini-fuzz-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::abort();
+        }
+        return pattern + "/Quendral.INI";
+    }();
+    return path;
+}
+
+void Put(const std::string& path, const std::uint8_t* data, std::size_t size)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+std::string Get(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The section/key pairs the text holds, as a parser that reads every byte lists them.
+std::vector<std::pair<std::string, std::string>> Keys(std::string text)
+{
+    for (char& c : text) {
+        if (c == '\0') {
+            c = '\n';
+        }
+    }
+    CSimpleIniA store;
+    store.SetSpaces(false);
+    std::vector<std::pair<std::string, std::string>> keys;
+    if (store.LoadData(text) < 0) {
+        return keys;
+    }
+    CSimpleIniA::TNamesDepend sections;
+    store.GetAllSections(sections);
+    for (const auto& section : sections) {
+        CSimpleIniA::TNamesDepend names;
+        store.GetAllKeys(section.pItem, names);
+        for (const auto& name : names) {
+            keys.emplace_back(section.pItem, name.pItem);
+        }
+    }
+    return keys;
+}
+
+} // namespace
+
+void IniFileInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string& path = ScratchFile();
+    Put(path, data, size);
+    const std::string original = Get(path);
+    platform::ini::IniFile ini(path);
+
+    static const std::string kAbsent = std::string("\x01") + "absent" + "\x01";
+    std::vector<std::pair<std::pair<std::string, std::string>, std::string>> before;
+    for (const auto& key : Keys(original)) {
+        before.emplace_back(key, ini.ReadString(key.first, key.second, kAbsent));
+    }
+    (void)ini.ReadInteger("Prompt", "VirtualWorkspaceSize", 1);
+
+    if (!ini.WriteString("FuzzSection", "FuzzKey", "1")) {
+        FUZZ_CHECK(Get(path) == original);
+        return;
+    }
+    FUZZ_CHECK(ini.ReadString("FuzzSection", "FuzzKey", "") == "1");
+    for (const auto& [key, value] : before) {
+        if (::strcasecmp(key.second.c_str(), "FuzzKey") == 0) {
+            continue;
+        }
+        FUZZ_CHECK(ini.ReadString(key.first, key.second, kAbsent) == value);
+    }
+}
+
+} // namespace fuzzharness

@@ -19,4 +19,19 @@ void XmlDocumentInput(const std::uint8_t* data, std::size_t size);
 // too.
 void IniFileInput(const std::uint8_t* data, std::size_t size);
 
+// The workbench's readers run with the shipped data (copied once per process into a temporary
+// folder; FUZZ_DATA_DIR names where it lies when it is not beside the program):
+
+// Project file, opened through the project manager; a project that opens can be saved.
+void ProjectOpenInput(const std::uint8_t* data, std::size_t size);
+
+// Symbol definition (".CMX"): made into a symbol, which is then copied whole.
+void SymbolDefinitionInput(const std::uint8_t* data, std::size_t size);
+
+// Library tree file (the device or symbol library), loaded into a tree and its palette.
+void LibraryTreeInput(const std::uint8_t* data, std::size_t size);
+
+// Infrared device file (".cir"), imported into fresh copies of the libraries.
+void IRImportInput(const std::uint8_t* data, std::size_t size);
+
 } // namespace fuzzharness

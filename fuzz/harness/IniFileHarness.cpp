@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -22,16 +23,31 @@ namespace fuzzharness {
 
 namespace {
 
-// One file per process, in a folder of its own.
-const std::string& ScratchFile()
-{
-    static const std::string path = [] {
-        std::string pattern = "/tmp/ini-fuzz-XXXXXX";
+// One file per process, in a folder of its own that goes again at exit.
+struct ScratchFolder {
+    std::string folder;
+    ScratchFolder()
+    {
+        // Every write is flushed to the disk; in memory that costs nothing.
+        std::error_code error;
+        const std::string base = std::filesystem::is_directory("/dev/shm", error) ? "/dev/shm" : "/tmp";
+        std::string pattern = base + "/ini-fuzz-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr) {
             std::abort();
         }
-        return pattern + "/Quendral.INI";
-    }();
+        folder = pattern;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+};
+
+const std::string& ScratchFile()
+{
+    static const ScratchFolder scratch;
+    static const std::string path = scratch.folder + "/Quendral.INI";
     return path;
 }
 

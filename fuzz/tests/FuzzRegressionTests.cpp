@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +29,10 @@ struct Reader {
 const Reader kReaders[] = {
     {"XmlDocument", &fuzzharness::XmlDocumentInput},
     {"IniFile", &fuzzharness::IniFileInput},
+    {"ProjectOpen", &fuzzharness::ProjectOpenInput},
+    {"SymbolDefinition", &fuzzharness::SymbolDefinitionInput},
+    {"LibraryTree", &fuzzharness::LibraryTreeInput},
+    {"IRImport", &fuzzharness::IRImportInput},
 };
 
 std::vector<fs::path> FilesIn(const fs::path& folder)
@@ -43,7 +48,11 @@ std::vector<fs::path> FilesIn(const fs::path& folder)
     return files;
 }
 
-class FuzzRegression : public ::testing::TestWithParam<Reader> {};
+class FuzzRegression : public ::testing::TestWithParam<Reader> {
+protected:
+    // The workbench harnesses copy the shipped data from the build's program folder.
+    static void SetUpTestSuite() { ::setenv("FUZZ_DATA_DIR", FUZZ_DATA_DIR, 0); }
+};
 
 TEST_P(FuzzRegression, KeptInputsAndSeedsKeepEveryProperty)
 {

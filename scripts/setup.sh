@@ -99,4 +99,35 @@ if [[ -x build/bin/quendral_bench ]]; then
   echo "=== Benchmark: normal build ==="
   build/bin/quendral_bench || status=1
 fi
+
+# Fuzz smoke run: every reader's libFuzzer target, built with clang, runs a fixed number of
+# inputs starting from its seeds and the inputs kept from earlier faults. New inputs go to a
+# scratch corpus in build-fuzz/, never into the source tree.
+fuzz_packages=(clang libclang-rt-14-dev)
+fuzz_missing=()
+for p in "${fuzz_packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    fuzz_missing+=("$p")
+  fi
+done
+if ((${#fuzz_missing[@]})); then
+  echo "Installing: ${fuzz_missing[*]}"
+  sudo_cmd=()
+  if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q "${fuzz_missing[@]}"
+fi
+echo "=== Fuzz smoke run ==="
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUITE_FUZZ=ON
+cmake --build build-fuzz -j "$jobs" --target fuzz_targets
+for target in XmlDocument IniFile ProjectOpen SymbolDefinition LibraryTree IRImport; do
+  rm -rf "build-fuzz/corpus/$target"
+  mkdir -p "build-fuzz/corpus/$target"
+  seeds=("fuzz/corpus/$target")
+  if [[ -d "fuzz/regressions/$target" ]]; then seeds+=("fuzz/regressions/$target"); fi
+  echo "--- Fuzz$target"
+  if ! (cd build-fuzz && "bin/Fuzz$target" -runs=400 -max_len=65536 -print_final_stats=1 \
+          "corpus/$target" "${seeds[@]/#/$top/}" 2>&1 | tail -n 12); then
+    status=1
+  fi
+done
 exit $status

@@ -119,13 +119,17 @@ fi
 echo "=== Fuzz smoke run ==="
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUITE_FUZZ=ON
 cmake --build build-fuzz -j "$jobs" --target fuzz_targets
+# Runs per target: a few seconds each; the XML document, the fastest, gets enough to reach
+# faults deep in its attribute handling.
+declare -A fuzz_runs=([XmlDocument]=20000 [IniFile]=1000 [ProjectOpen]=300 [SymbolDefinition]=600
+                      [LibraryTree]=600 [IRImport]=300)
 for target in XmlDocument IniFile ProjectOpen SymbolDefinition LibraryTree IRImport; do
   rm -rf "build-fuzz/corpus/$target"
   mkdir -p "build-fuzz/corpus/$target"
   seeds=("fuzz/corpus/$target")
   if [[ -d "fuzz/regressions/$target" ]]; then seeds+=("fuzz/regressions/$target"); fi
   echo "--- Fuzz$target"
-  if ! (cd build-fuzz && "bin/Fuzz$target" -runs=400 -max_len=65536 -print_final_stats=1 \
+  if ! (cd build-fuzz && "bin/Fuzz$target" "-runs=${fuzz_runs[$target]}" -max_len=65536 -print_final_stats=1 \
           "corpus/$target" "${seeds[@]/#/$top/}" 2>&1 | tail -n 12); then
     status=1
   fi

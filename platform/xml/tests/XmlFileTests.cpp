@@ -3,11 +3,16 @@
 #include "platform/xml/XmlFileIo.h"
 #include "platform/xml/XmlReader.h"
 
+#include "tests/support/AsNobody.h"
 #include "tests/support/BytesEqual.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -137,18 +142,26 @@ TEST(XmlFile, SaveOverAFolderFails)
 
 TEST(XmlFile, FailedSaveLeavesOldFileIntact)
 {
-    // A folder that cannot be written to: the temporary file cannot be made.
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not bind the superuser";
-    }
+    // A folder that cannot be written to: the temporary file cannot be made. The superuser
+    // writes anywhere, so the save runs without its rights.
     TempDataFolder folder;
     XmlDocument doc;
     ASSERT_TRUE(doc.AddElem("tree"));
     const std::string path = folder.WriteFile("locked/IRLib.txt", kIrLibrary);
-    std::filesystem::permissions(folder.PathOf("locked"), std::filesystem::perms::owner_read |
-                                                              std::filesystem::perms::owner_exec);
-    EXPECT_FALSE(doc.Save(path));
-    std::filesystem::permissions(folder.PathOf("locked"), std::filesystem::perms::owner_all);
+    ::chmod(folder.Root().c_str(), 0755);
+    ::chmod(folder.PathOf("locked").c_str(), 0555);
+    const std::string failure = testsupport::RunWithoutRootRights([&]() -> std::string {
+        testing::internal::CaptureStderr();
+        const bool saved = doc.Save(path);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        if (saved) {
+            return "saved into a read-only folder";
+        }
+        return errors.find(std::strerror(EACCES)) != std::string::npos ? "" : "stderr: " + errors;
+    });
+    ::chmod(folder.PathOf("locked").c_str(), 0755);
+    ::chmod(folder.Root().c_str(), 0700);
+    EXPECT_EQ(failure, "");
     EXPECT_TRUE(BytesEqual(kIrLibrary, folder.ReadFile("locked/IRLib.txt")));
 }
 

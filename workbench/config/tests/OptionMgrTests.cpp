@@ -3,7 +3,13 @@
 #include "workbench/config/tests/ConfigTestFixture.h"
 
 #include "platform/ini/IniFile.h"
+#include "tests/support/AsNobody.h"
 #include "tests/support/BytesEqual.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 #include <functional>
@@ -179,6 +185,34 @@ TEST_F(OptionTest, WriteErrorIsReportedOnce)
     EXPECT_EQ(boxes.Calls()[0].text, "configure file write error!");
     EXPECT_EQ(boxes.Calls()[0].caption, "error");
     EXPECT_EQ(boxes.Calls()[0].flags, platform::ui::MbOk | platform::ui::MbIconError);
+}
+
+TEST_F(OptionTest, SaveRefusedByTheSystemKeepsTheOldFileWholeAndGivesTheReason)
+{
+    for (const auto& [section, key, value] : kEveryKey) {
+        ASSERT_TRUE(Ini().WriteString(section, key, value));
+    }
+    const std::string old = IniBytes();
+    auto options = std::make_unique<COptionMgr_T>();
+    ::chmod(folder.Root().c_str(), 0555);
+    const std::string failure = testsupport::RunWithoutRootRights([&]() -> std::string {
+        testsupport::MessageBoxScript childBoxes;
+        childBoxes.Answer(IdOk);
+        testing::internal::CaptureStderr();
+        const bool saved = options->Save();
+        const std::string errors = testing::internal::GetCapturedStderr();
+        if (saved) {
+            return "saved into a read-only folder";
+        }
+        const auto calls = childBoxes.Calls();
+        if (calls.size() != 1 || calls[0].text != "configure file write error!") {
+            return "message: " + (calls.empty() ? std::string("none") : calls[0].text);
+        }
+        return errors.find(std::strerror(EACCES)) != std::string::npos ? "" : "stderr: " + errors;
+    });
+    ::chmod(folder.Root().c_str(), 0700);
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(IniBytes(), old);
 }
 
 TEST_F(OptionTest, PreferencesDialogOkTakesTheValuesBack)

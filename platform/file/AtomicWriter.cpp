@@ -104,6 +104,26 @@ public:
         return -1;
     }
 
+    // Gives the existing file `source` a second name beside the target (a hard link); 0 or an
+    // errno value.
+    int LinkFrom(const std::string& source)
+    {
+        const PathParts parts = SplitPath(m_target);
+        constexpr int kAttempts = 64;
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            const std::string candidate =
+                parts.folder + "." + parts.name + "." + RandomTag() + std::string(kTempSuffix);
+            if (::link(source.c_str(), candidate.c_str()) == 0) {
+                m_path = candidate;
+                return 0;
+            }
+            if (errno != EEXIST) {
+                return errno;
+            }
+        }
+        return EEXIST;
+    }
+
     const std::string& Path() const { return m_path; }
     void Keep() { m_kept = true; }
 
@@ -200,7 +220,33 @@ FileResult FileResult::FromErrno(int error)
 
 namespace {
 
-// The backup step of a write: the old target (when there is one) copied to the backup path.
+// The old file becomes the backup without copying its bytes: a second name for the same file is
+// made beside the backup and renamed over it, so an older backup is only ever replaced whole. The
+// rename of the new file over `source` that follows leaves the old bytes under the backup's name
+// alone. False where no link can be made (another file system, one without links, no right to
+// link): the caller copies instead.
+bool LinkFileReplacing(const std::string& source, const std::string& target)
+{
+    if (source == target) {
+        return false;
+    }
+    if (IsSameFile(source, target)) {
+        return true;  // the backup already holds exactly these bytes
+    }
+    TemporaryFile temp(target);
+    if (temp.LinkFrom(source) != 0) {
+        return false;
+    }
+    if (::rename(temp.Path().c_str(), target.c_str()) != 0) {
+        return false;
+    }
+    temp.Keep();
+    SyncFolderOf(target);
+    RemoveLeftoverTemporaryFiles(target);
+    return true;
+}
+
+// The backup step of a write: the old target (when there is one) kept under the backup path.
 void MakeBackup(const std::string& path, const WriteOptions& options, WriteResult& result)
 {
     if (options.backupPath.empty()) {
@@ -209,6 +255,9 @@ void MakeBackup(const std::string& path, const WriteOptions& options, WriteResul
     struct stat targetStat {};
     if (::stat(path.c_str(), &targetStat) != 0 || !S_ISREG(targetStat.st_mode)) {
         return; // nothing to keep yet
+    }
+    if (LinkFileReplacing(path, options.backupPath)) {
+        return;
     }
     const FileResult copied = CopyFileReplacing(path, options.backupPath);
     if (!copied) {

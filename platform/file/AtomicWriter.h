@@ -34,9 +34,10 @@ struct FileResult {
 
 struct WriteOptions {
     // When not empty and the target exists: once the new bytes are safely in their temporary
-    // file, the old target is copied to this path (itself through a temporary file renamed
-    // over it, so an older backup is only ever replaced by a whole copy). A backup that
-    // cannot be made does not stop the write; its reason is given in backupReason.
+    // file, the old target is kept under this path: as a second name for the old file where the
+    // file system allows it (no bytes copied), else as a copy. Either way the backup is put in
+    // place by a rename, so an older backup is only ever replaced whole. A backup that cannot be
+    // made does not stop the write; its reason is given in backupReason.
     std::string backupPath;
 };
 

@@ -6,6 +6,27 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
+// Appends the value with the five markup characters escaped, straight into `out`.
+void AppendEscaped(std::string& out, std::string_view value)
+{
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char* entity = nullptr;
+        switch (value[i]) {
+        case '<': entity = "&lt;"; break;
+        case '&': entity = "&amp;"; break;
+        case '>': entity = "&gt;"; break;
+        case '\'': entity = "&apos;"; break;
+        case '"': entity = "&quot;"; break;
+        default: continue;
+        }
+        out.append(value.data() + plain, i - plain);
+        out += entity;
+        plain = i + 1;
+    }
+    out.append(value.data() + plain, value.size() - plain);
+}
+
 void AppendStartTag(std::string& out, const XmlElement& element)
 {
     out += '<';
@@ -14,7 +35,7 @@ void AppendStartTag(std::string& out, const XmlElement& element)
         out += ' ';
         out += attribute.name;
         out += "=\"";
-        out += EscapeAttributeValue(attribute.value);
+        AppendEscaped(out, attribute.value);
         out += '"';
     }
 }
@@ -44,16 +65,7 @@ std::string EscapeAttributeValue(std::string_view value)
 {
     std::string out;
     out.reserve(value.size());
-    for (char c : value) {
-        switch (c) {
-        case '<': out += "&lt;"; break;
-        case '&': out += "&amp;"; break;
-        case '>': out += "&gt;"; break;
-        case '\'': out += "&apos;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c; break;
-        }
-    }
+    AppendEscaped(out, value);
     return out;
 }
 

@@ -19,7 +19,7 @@ constexpr std::string_view kTempSuffix = ".tmp";
 constexpr std::size_t kTagDigits = 8;
 
 struct PathParts {
-    std::string folder; // "" or ending in '/'
+    std::string folder;  // "" or ending in '/'
     std::string name;
 };
 
@@ -176,8 +176,7 @@ bool IsSameFile(const std::string& a, const std::string& b)
 // The common path of every write: a temporary file filled by `fill` (which answers 0 or an
 // errno value), flushed to the disk, the optional step `beforeRename`, then the rename.
 template <class Fill, class BeforeRename>
-FileResult ReplaceWith(const std::string& target, Fill fill, BeforeRename beforeRename,
-                       std::string* tempPath = nullptr)
+FileResult ReplaceWith(const std::string& target, Fill fill, BeforeRename beforeRename, std::string* tempPath = nullptr)
 {
     if (target.empty() || target.back() == '/') {
         return FileResult::FromErrno(ENOENT);
@@ -211,7 +210,7 @@ FileResult ReplaceWith(const std::string& target, Fill fill, BeforeRename before
     return FileResult::Success();
 }
 
-} // namespace
+}  // namespace
 
 FileResult FileResult::FromErrno(int error)
 {
@@ -254,7 +253,7 @@ void MakeBackup(const std::string& path, const WriteOptions& options, WriteResul
     }
     struct stat targetStat {};
     if (::stat(path.c_str(), &targetStat) != 0 || !S_ISREG(targetStat.st_mode)) {
-        return; // nothing to keep yet
+        return;  // nothing to keep yet
     }
     if (LinkFileReplacing(path, options.backupPath)) {
         return;
@@ -265,7 +264,7 @@ void MakeBackup(const std::string& path, const WriteOptions& options, WriteResul
     }
 }
 
-} // namespace
+}  // namespace
 
 WriteResult WriteFileReplacing(const std::string& path, std::string_view bytes, const WriteOptions& options)
 {
@@ -298,8 +297,8 @@ WriteResult WriteFileReplacingWith(const std::string& path,
         (void)fd;
         return synced;
     };
-    static_cast<FileResult&>(result) =
-        ReplaceWith(path, fillByPath, [&]() { MakeBackup(path, options, result); }, &tempPath);
+    static_cast<FileResult&>(result) = ReplaceWith(
+        path, fillByPath, [&]() { MakeBackup(path, options, result); }, &tempPath);
     if (!filled) {
         static_cast<FileResult&>(result) = filled;
     }
@@ -404,4 +403,4 @@ void RemoveLeftoverTemporaryFiles(const std::string& target)
     }
 }
 
-} // namespace platform::file
+}  // namespace platform::file

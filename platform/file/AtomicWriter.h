@@ -74,4 +74,4 @@ bool IsTemporaryFileNameOf(std::string_view targetName, std::string_view fileNam
 // ignored. Called by every successful write.
 void RemoveLeftoverTemporaryFiles(const std::string& target);
 
-} // namespace platform::file
+}  // namespace platform::file

@@ -3,7 +3,6 @@
 #include "platform/file/AtomicWriter.h"
 #include "platform/text/NumberConversion.h"
 
-
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -34,14 +33,20 @@ LoadResult ReadBytes(const std::string& path, std::string& bytes)
 {
     errno = 0;
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) return (errno == ENOENT || errno == ENOTDIR) ? LoadResult::Missing : LoadResult::Failed;
+    if (!file) {
+        return (errno == ENOENT || errno == ENOTDIR) ? LoadResult::Missing : LoadResult::Failed;
+    }
     char buffer[8192];
     for (;;) {
         const std::size_t count = std::fread(buffer, 1, sizeof buffer, file.get());
         bytes.append(buffer, count);
         // A settings file is never near this size; a larger one is refused, not loaded.
-        if (bytes.size() > kMaxIniFileBytes) return LoadResult::Failed;
-        if (count < sizeof buffer) break;
+        if (bytes.size() > kMaxIniFileBytes) {
+            return LoadResult::Failed;
+        }
+        if (count < sizeof buffer) {
+            break;
+        }
     }
     return std::ferror(file.get()) ? LoadResult::Failed : LoadResult::Loaded;
 }
@@ -51,7 +56,9 @@ LoadResult ReadBytes(const std::string& path, std::string& bytes)
 void ZeroBytesToLineBreaks(std::string& bytes)
 {
     for (char& c : bytes) {
-        if (c == '\0') c = '\n';
+        if (c == '\0') {
+            c = '\n';
+        }
     }
 }
 
@@ -60,7 +67,9 @@ LoadResult Load(const std::string& path, Store& store)
     store.SetSpaces(false);
     std::string bytes;
     const LoadResult result = ReadBytes(path, bytes);
-    if (result != LoadResult::Loaded) return result;
+    if (result != LoadResult::Loaded) {
+        return result;
+    }
     ZeroBytesToLineBreaks(bytes);
     return store.LoadData(bytes) < 0 ? LoadResult::Failed : LoadResult::Loaded;
 }
@@ -74,20 +83,29 @@ bool KeepsEveryKey(const Store& before, const Store& after)
         Store::TNamesDepend keys;
         before.GetAllKeys(section.pItem, keys);
         for (const auto& key : keys) {
-            if (after.GetValue(section.pItem, key.pItem, nullptr) == nullptr) return false;
+            if (after.GetValue(section.pItem, key.pItem, nullptr) == nullptr) {
+                return false;
+            }
         }
     }
     return true;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 std::string TrimBlanks(const std::string& text)
 {
     std::size_t begin = 0;
     std::size_t end = text.size();
-    while (begin < end && IsBlank(text[begin])) ++begin;
-    while (end > begin && IsBlank(text[end - 1])) --end;
+    while (begin < end && IsBlank(text[begin])) {
+        ++begin;
+    }
+    while (end > begin && IsBlank(text[end - 1])) {
+        --end;
+    }
     return text.substr(begin, end - begin);
 }
 
@@ -103,8 +121,8 @@ bool IsUsableSection(const std::string& section)
 
 bool IsUsableKey(const std::string& key)
 {
-    return !key.empty() && !HasLineBreakOrZero(key) && key.find('=') == std::string::npos &&
-           key.front() != ';' && key.front() != '#' && key.front() != '[';
+    return !key.empty() && !HasLineBreakOrZero(key) && key.find('=') == std::string::npos && key.front() != ';' &&
+           key.front() != '#' && key.front() != '[';
 }
 
 // The file's text: SimpleIni's layout without its blank lines, every line ended by CR LF.
@@ -118,7 +136,9 @@ std::string Render(const Store& store)
     std::size_t start = 0;
     while (start < saved.size()) {
         std::size_t end = saved.find('\n', start);
-        if (end == std::string::npos) end = saved.size();
+        if (end == std::string::npos) {
+            end = saved.size();
+        }
         if (end > start) {
             text.append(saved, start, end - start);
             text += "\r\n";
@@ -143,12 +163,18 @@ std::string IniFile::ReadString(const std::string& section, const std::string& k
 {
     const std::string sectionName = TrimBlanks(section);
     const std::string keyName = TrimBlanks(key);
-    if (sectionName.empty() || keyName.empty()) return defaultValue;
+    if (sectionName.empty() || keyName.empty()) {
+        return defaultValue;
+    }
 
     Store store;
-    if (Load(path_, store) != LoadResult::Loaded) return defaultValue;
+    if (Load(path_, store) != LoadResult::Loaded) {
+        return defaultValue;
+    }
     const char* found = store.GetValue(sectionName.c_str(), keyName.c_str(), nullptr);
-    if (!found) return defaultValue;
+    if (!found) {
+        return defaultValue;
+    }
 
     std::string value(found);
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
@@ -178,7 +204,9 @@ file::FileResult IniFile::WriteStrings(const std::vector<IniEntry>& entries)
     // A file that exists but cannot be read is not replaced by one holding only the new keys.
     std::string bytes;
     const LoadResult loaded = ReadBytes(path_, bytes);
-    if (loaded == LoadResult::Failed) return file::FileResult::Failure("cannot read the file");
+    if (loaded == LoadResult::Failed) {
+        return file::FileResult::Failure("cannot read the file");
+    }
     ZeroBytesToLineBreaks(bytes);
     Store store;   // changed by the entries
     Store before;  // the keys as read
@@ -200,7 +228,9 @@ file::FileResult IniFile::WriteStrings(const std::vector<IniEntry>& entries)
         }
         ++applied;
     }
-    if (applied == 0) return file::FileResult::Failure(refused);
+    if (applied == 0) {
+        return file::FileResult::Failure(refused);
+    }
 
     // What is written must read back with every key it had: the layout the parser gives
     // back is checked, not trusted.
@@ -211,7 +241,9 @@ file::FileResult IniFile::WriteStrings(const std::vector<IniEntry>& entries)
         return file::FileResult::Failure("the file's keys would not survive a rewrite");
     }
     const file::FileResult written = file::WriteFileReplacing(path_, text);
-    if (!written) return written;
+    if (!written) {
+        return written;
+    }
     return refused.empty() ? written : file::FileResult::Failure(refused);
 }
 

@@ -52,8 +52,7 @@ public:
 
     // The value of section/key, or defaultValue when the file, the section or the key is
     // missing. A key present with an empty value gives "".
-    std::string ReadString(const std::string& section, const std::string& key,
-                           const std::string& defaultValue) const;
+    std::string ReadString(const std::string& section, const std::string& key, const std::string& defaultValue) const;
     // The value as an integer: decimal, or hexadecimal after "0x", "0X", "$" or "x" (see
     // platform::text::TryStrToInt); defaultValue when missing or not a number.
     int ReadInteger(const std::string& section, const std::string& key, int defaultValue) const;

@@ -1,9 +1,9 @@
 #include "platform/text/CodePage.h"
 
-#include <cerrno>
-#include <cstdint>
 #include <iconv.h>
 #include <langinfo.h>
+#include <cerrno>
+#include <cstdint>
 
 namespace platform::text {
 
@@ -21,7 +21,9 @@ public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
     ~Converter()
     {
-        if (valid()) iconv_close(cd_);
+        if (valid()) {
+            iconv_close(cd_);
+        }
     }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
@@ -39,10 +41,16 @@ public:
             char* target = buffer;
             std::size_t room = sizeof buffer;
             const std::size_t result = iconv(cd_, in ? &source : nullptr, &left, &target, &room);
-            if (in) in = source;
+            if (in) {
+                in = source;
+            }
             out.append(buffer, static_cast<std::size_t>(target - buffer));
-            if (result != static_cast<std::size_t>(-1)) return 0;
-            if (errno != E2BIG) return errno;
+            if (result != static_cast<std::size_t>(-1)) {
+                return 0;
+            }
+            if (errno != E2BIG) {
+                return errno;
+            }
         }
     }
 
@@ -59,7 +67,9 @@ private:
 
 void AppendUtf32(std::string& bytes, char32_t c)
 {
-    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<char>((c >> shift) & 0xFF));
+    for (int shift = 0; shift < 32; shift += 8) {
+        bytes.push_back(static_cast<char>((c >> shift) & 0xFF));
+    }
 }
 
 // Decodes bytes of the given character set; unit is the size of one code unit, the step
@@ -67,15 +77,21 @@ void AppendUtf32(std::string& bytes, char32_t c)
 std::u32string Decode(std::string_view bytes, const char* charset, std::size_t unit)
 {
     Converter converter(kPivot, charset);
-    if (!converter.valid()) return {};
+    if (!converter.valid()) {
+        return {};
+    }
     std::string out;
     const char* in = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
         const int error = converter.Run(in, left, out);
-        if (error == 0) break;
+        if (error == 0) {
+            break;
+        }
         AppendUtf32(out, kReplacement);
-        if (error != EILSEQ) break;  // cut off at the end (EINVAL) or broken: stop here
+        if (error != EILSEQ) {
+            break;  // cut off at the end (EINVAL) or broken: stop here
+        }
         const std::size_t skip = left < unit ? left : unit;
         in += skip;
         left -= skip;
@@ -86,7 +102,9 @@ std::u32string Decode(std::string_view bytes, const char* charset, std::size_t u
     result.reserve(out.size() / 4);
     for (std::size_t i = 0; i + 4 <= out.size(); i += 4) {
         char32_t c = 0;
-        for (int b = 3; b >= 0; --b) c = (c << 8) | static_cast<unsigned char>(out[i + static_cast<std::size_t>(b)]);
+        for (int b = 3; b >= 0; --b) {
+            c = (c << 8) | static_cast<unsigned char>(out[i + static_cast<std::size_t>(b)]);
+        }
         result.push_back(c);
     }
     return result;
@@ -95,18 +113,26 @@ std::u32string Decode(std::string_view bytes, const char* charset, std::size_t u
 std::string Encode(std::u32string_view text, const char* charset)
 {
     Converter converter(charset, kPivot);
-    if (!converter.valid()) return {};
+    if (!converter.valid()) {
+        return {};
+    }
     std::string input;
     input.reserve(text.size() * 4);
-    for (char32_t c : text) AppendUtf32(input, c);
+    for (char32_t c : text) {
+        AppendUtf32(input, c);
+    }
 
     std::string out;
     const char* in = input.data();
     std::size_t left = input.size();
     while (left > 0) {
         const int error = converter.Run(in, left, out);
-        if (error == 0) break;
-        if (error != EILSEQ || left < 4) break;
+        if (error == 0) {
+            break;
+        }
+        if (error != EILSEQ || left < 4) {
+            break;
+        }
         // The character at in has no form in the target: put the default character instead.
         static const char question[4] = {'?', 0, 0, 0};
         const char* q = question;
@@ -141,9 +167,15 @@ std::string Utf16ToBytes(std::u16string_view text)
     return bytes;
 }
 
-std::u32string DecodeUtf16(std::u16string_view text) { return Decode(Utf16ToBytes(text), kUtf16, 2); }
+std::u32string DecodeUtf16(std::u16string_view text)
+{
+    return Decode(Utf16ToBytes(text), kUtf16, 2);
+}
 
-std::u16string EncodeUtf16(std::u32string_view text) { return BytesToUtf16(Encode(text, kUtf16)); }
+std::u16string EncodeUtf16(std::u32string_view text)
+{
+    return BytesToUtf16(Encode(text, kUtf16));
+}
 
 }  // namespace
 
@@ -151,21 +183,41 @@ std::string AnsiCodePage()
 {
     const char* codeset = nl_langinfo(CODESET);
     const std::string name = codeset ? codeset : "";
-    if (name.empty() || name == "ANSI_X3.4-1968" || name == "ASCII" || name == "US-ASCII") return kUtf8;
+    if (name.empty() || name == "ANSI_X3.4-1968" || name == "ASCII" || name == "US-ASCII") {
+        return kUtf8;
+    }
     return name;
 }
 
-std::u16string Utf8ToUtf16(std::string_view utf8) { return EncodeUtf16(Decode(utf8, kUtf8, 1)); }
+std::u16string Utf8ToUtf16(std::string_view utf8)
+{
+    return EncodeUtf16(Decode(utf8, kUtf8, 1));
+}
 
-std::string Utf16ToUtf8(std::u16string_view utf16) { return Encode(DecodeUtf16(utf16), kUtf8); }
+std::string Utf16ToUtf8(std::u16string_view utf16)
+{
+    return Encode(DecodeUtf16(utf16), kUtf8);
+}
 
-std::string AnsiToUtf8(std::string_view ansi) { return Encode(Decode(ansi, AnsiCodePage().c_str(), 1), kUtf8); }
+std::string AnsiToUtf8(std::string_view ansi)
+{
+    return Encode(Decode(ansi, AnsiCodePage().c_str(), 1), kUtf8);
+}
 
-std::string Utf8ToAnsi(std::string_view utf8) { return Encode(Decode(utf8, kUtf8, 1), AnsiCodePage().c_str()); }
+std::string Utf8ToAnsi(std::string_view utf8)
+{
+    return Encode(Decode(utf8, kUtf8, 1), AnsiCodePage().c_str());
+}
 
-std::u16string AnsiToUtf16(std::string_view ansi) { return CharsetToUtf16(ansi, AnsiCodePage()); }
+std::u16string AnsiToUtf16(std::string_view ansi)
+{
+    return CharsetToUtf16(ansi, AnsiCodePage());
+}
 
-std::string Utf16ToAnsi(std::u16string_view utf16) { return Utf16ToCharset(utf16, AnsiCodePage()); }
+std::string Utf16ToAnsi(std::u16string_view utf16)
+{
+    return Utf16ToCharset(utf16, AnsiCodePage());
+}
 
 std::u16string CharsetToUtf16(std::string_view bytes, const std::string& charset)
 {

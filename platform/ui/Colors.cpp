@@ -47,8 +47,9 @@ constexpr std::array<WinColor, SystemColorCount> kSystemColors = {
 
 WinColor SystemColorRgb(int index)
 {
-    if (index < 0 || index >= SystemColorCount)
+    if (index < 0 || index >= SystemColorCount) {
         return clBlack;
+    }
     return kSystemColors[static_cast<std::size_t>(index)];
 }
 
@@ -101,8 +102,9 @@ QColor ToQColor(WinColor color)
 
 WinColor FromQColor(const QColor& color)
 {
-    if (!color.isValid())
+    if (!color.isValid()) {
         return clBlack;
+    }
     const QColor rgb = color.toRgb();
     return RgbColor(rgb.red(), rgb.green(), rgb.blue());
 }

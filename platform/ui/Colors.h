@@ -12,15 +12,27 @@ using WinColor = std::uint32_t;
 
 constexpr WinColor RgbColor(int red, int green, int blue)
 {
-    return static_cast<WinColor>(red & 0xFF) | (static_cast<WinColor>(green & 0xFF) << 8)
-         | (static_cast<WinColor>(blue & 0xFF) << 16);
+    return static_cast<WinColor>(red & 0xFF) | (static_cast<WinColor>(green & 0xFF) << 8) |
+           (static_cast<WinColor>(blue & 0xFF) << 16);
 }
-constexpr int RedOf(WinColor color) { return static_cast<int>(color & 0xFF); }
-constexpr int GreenOf(WinColor color) { return static_cast<int>((color >> 8) & 0xFF); }
-constexpr int BlueOf(WinColor color) { return static_cast<int>((color >> 16) & 0xFF); }
+constexpr int RedOf(WinColor color)
+{
+    return static_cast<int>(color & 0xFF);
+}
+constexpr int GreenOf(WinColor color)
+{
+    return static_cast<int>((color >> 8) & 0xFF);
+}
+constexpr int BlueOf(WinColor color)
+{
+    return static_cast<int>((color >> 16) & 0xFF);
+}
 
 inline constexpr WinColor SystemColorBase = 0x80000000u;
-constexpr bool IsSystemColor(WinColor color) { return (color & SystemColorBase) != 0; }
+constexpr bool IsSystemColor(WinColor color)
+{
+    return (color & SystemColorBase) != 0;
+}
 
 // Indexes of the system colours.
 enum SystemColorIndex : int {

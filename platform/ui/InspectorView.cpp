@@ -33,8 +33,9 @@ InspectorView::InspectorView(Inspector& inspector, QWidget* parent)
 
     connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
         // A row that had no children shows its first ones expanded, as every new row does.
-        if (parent.isValid() && model_->rowCount(parent) == last - first + 1)
+        if (parent.isValid() && model_->rowCount(parent) == last - first + 1) {
             setExpanded(parent, true);
+        }
         ShowRows(parent, first, last, true);
     });
     connect(model_, &QAbstractItemModel::rowsMoved, this,
@@ -45,11 +46,11 @@ InspectorView::InspectorView(Inspector& inspector, QWidget* parent)
     connect(model_, &QAbstractItemModel::modelReset, this, &InspectorView::ShowAllRowsAfterReset);
     foldedSubscription_ = inspector.Subscribe(folded_);
     connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
-        if (const InspectorRow* row = RowAt(index))
+        if (const InspectorRow* row = RowAt(index)) {
             folded_.rows.insert(row);
+        }
     });
-    connect(this, &QTreeView::expanded, this,
-            [this](const QModelIndex& index) { folded_.rows.erase(RowAt(index)); });
+    connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) { folded_.rows.erase(RowAt(index)); });
     connect(model_, &QAbstractItemModel::layoutChanged, this, [this] { ShowAllRows(false); });
     connect(delegate_, &InspectorViewDelegate::PickChanged, this, &InspectorView::PickChanged);
 
@@ -85,11 +86,13 @@ int InspectorView::CaptionWidthBelow(const QModelIndex& parent, int depth) const
     for (int r = 0; r < count; ++r) {
         const QModelIndex index = model_->index(r, InspectorViewModel::CaptionColumn, parent);
         const InspectorRow* row = model_->RowOf(index);
-        if (row == nullptr)
+        if (row == nullptr) {
             continue;
+        }
         // A heading spans both columns: its caption does not need the name column.
-        if (!row->IsCategory())
+        if (!row->IsCategory()) {
             widest = std::max(widest, indent + metrics.horizontalAdvance(QString::fromStdString(row->Caption())));
+        }
         widest = std::max(widest, CaptionWidthBelow(index, depth + 1));
     }
     return widest;
@@ -100,18 +103,21 @@ void InspectorView::FitCaptionColumn()
     fitQueued_ = false;
     const int minimum = QFontMetrics(font()).averageCharWidth() * kMinimumCaptionChars;
     const int width = std::max(minimum, CaptionWidthBelow(QModelIndex(), 0) + kCaptionPadding);
-    if (header()->sectionSize(InspectorViewModel::CaptionColumn) != width)
+    if (header()->sectionSize(InspectorViewModel::CaptionColumn) != width) {
         header()->resizeSection(InspectorViewModel::CaptionColumn, width);
+    }
 }
 
 void InspectorView::QueueFit()
 {
-    if (userSizedColumn_ || fitQueued_)
+    if (userSizedColumn_ || fitQueued_) {
         return;
+    }
     fitQueued_ = true;
     QTimer::singleShot(0, this, [this] {
-        if (fitQueued_ && !userSizedColumn_)
+        if (fitQueued_ && !userSizedColumn_) {
             FitCaptionColumn();
+        }
         fitQueued_ = false;
     });
 }
@@ -153,10 +159,11 @@ void InspectorView::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     if (event->buttons() == Qt::NoButton) {
-        if (OnDivider(x))
+        if (OnDivider(x)) {
             viewport()->setCursor(Qt::SplitHCursor);
-        else
+        } else {
             viewport()->unsetCursor();
+        }
     }
     QTreeView::mouseMoveEvent(event);
 }
@@ -196,14 +203,17 @@ void InspectorView::ShowRows(const QModelIndex& parent, int first, int last, boo
     for (int r = first; r <= last; ++r) {
         const QModelIndex index = model_->index(r, InspectorViewModel::CaptionColumn, parent);
         const InspectorRow* row = model_->RowOf(index);
-        if (row == nullptr)
+        if (row == nullptr) {
             continue;
-        if (isRowHidden(r, parent) != !row->IsVisible())
+        }
+        if (isRowHidden(r, parent) != !row->IsVisible()) {
             setRowHidden(r, parent, !row->IsVisible());
+        }
         // Only rows with children are stored as expanded (QTreeView keeps a persistent index for
         // each); a row is expanded when its first children come (see the rowsInserted handler).
-        if (expandNew && row->Count() > 0)
+        if (expandNew && row->Count() > 0) {
             setExpanded(index, true);
+        }
         ShowRows(index, 0, row->Count() - 1, expandNew);
     }
 }
@@ -218,8 +228,9 @@ void InspectorView::ShowAllRowsAfterReset()
     // Every row comes expanded, but for those folded before.
     const std::unordered_set<const InspectorRow*> folded = folded_.rows;
     ShowAllRows(true);
-    for (const InspectorRow* row : folded)
+    for (const InspectorRow* row : folded) {
         setExpanded(IndexOf(row), false);
+    }
 }
 
 void InspectorView::RowsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight)
@@ -228,14 +239,18 @@ void InspectorView::RowsChanged(const QModelIndex& topLeft, const QModelIndex& b
     for (int r = topLeft.row(); r <= bottomRight.row(); ++r) {
         const QModelIndex valueIndex = model_->index(r, InspectorViewModel::ValueColumn, parent);
         const InspectorRow* row = model_->RowOf(valueIndex);
-        if (row == nullptr)
+        if (row == nullptr) {
             continue;
+        }
         // Headings need nothing here: the delegate draws them across both columns.
-        if (isRowHidden(r, parent) != !row->IsVisible())
+        if (isRowHidden(r, parent) != !row->IsVisible()) {
             setRowHidden(r, parent, !row->IsVisible());
-        if (!InspectorViewModel::IsEditable(*row))
-            if (QWidget* editor = indexWidget(valueIndex))
+        }
+        if (!InspectorViewModel::IsEditable(*row)) {
+            if (QWidget* editor = indexWidget(valueIndex)) {
                 closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+            }
+        }
     }
 }
 
@@ -243,14 +258,16 @@ void InspectorView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditH
 {
     // A commit whose handler deleted the row (or rebuilt the inspector) leaves the delegate
     // closing an editor the view has released already.
-    if (delegate_->EditsGoneCell(editor))
+    if (delegate_->EditsGoneCell(editor)) {
         return;
+    }
     // Escape, or a row that cannot be edited any more: what was typed is dropped.
     if (hint == QAbstractItemDelegate::RevertModelCache) {
         Inspector& inspector = SourceInspector();
         InspectorRow* row = delegate_->RowOfEditor(editor);
-        if (row != nullptr && inspector.PendingEditRow() == row)
+        if (row != nullptr && inspector.PendingEditRow() == row) {
             inspector.CancelPendingEdit();
+        }
     }
     QTreeView::closeEditor(editor, hint);
 }

@@ -30,8 +30,9 @@ QStringList Texts(const std::vector<std::string>& items)
 {
     QStringList list;
     list.reserve(static_cast<qsizetype>(items.size()));
-    for (const std::string& item : items)
+    for (const std::string& item : items) {
         list.append(Text(item));
+    }
     return list;
 }
 
@@ -39,30 +40,33 @@ QStringList Texts(const std::vector<std::string>& items)
 
 InspectorViewDelegate::InspectorViewDelegate(InspectorViewModel& model, QObject* parent)
     : QStyledItemDelegate(parent), model_(model)
-{
-}
+{}
 
 InspectorRow* InspectorViewDelegate::RowAt(const QModelIndex& index) const
 {
-    if (index.column() != InspectorViewModel::ValueColumn)
+    if (index.column() != InspectorViewModel::ValueColumn) {
         return nullptr;
+    }
     return model_.RowOf(index);
 }
 
 InspectorRow* InspectorViewDelegate::RowOfEditor(const QWidget* editor) const
 {
-    if (editor == nullptr)
+    if (editor == nullptr) {
         return nullptr;
+    }
     const QVariant stored = editor->property(kEditedIndex);
-    if (!stored.canConvert<QPersistentModelIndex>())
+    if (!stored.canConvert<QPersistentModelIndex>()) {
         return nullptr;
+    }
     return RowAt(stored.value<QPersistentModelIndex>());
 }
 
 bool InspectorViewDelegate::EditsGoneCell(const QWidget* editor) const
 {
-    if (editor == nullptr)
+    if (editor == nullptr) {
         return false;
+    }
     const QVariant stored = editor->property(kEditedIndex);
     return stored.canConvert<QPersistentModelIndex>() && !stored.value<QPersistentModelIndex>().isValid();
 }
@@ -83,8 +87,7 @@ QRect InspectorViewDelegate::HeadingRect(const QStyleOptionViewItem& option, con
     return QRect(left, option.rect.top(), right - left, option.rect.height());
 }
 
-void InspectorViewDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                  const QModelIndex& index) const
+void InspectorViewDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const QRect heading = HeadingRect(option, index);
     if (heading == option.rect) {
@@ -103,18 +106,21 @@ void InspectorViewDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
 void InspectorViewDelegate::EditTyped(const QModelIndex& index, const QString& text) const
 {
     InspectorRow* row = RowAt(index);
-    if (row == nullptr)
+    if (row == nullptr) {
         return;
-    if (model_.SourceInspector().SetPendingEdit(row, text.toStdString()) && row->HasPickList())
+    }
+    if (model_.SourceInspector().SetPendingEdit(row, text.toStdString()) && row->HasPickList()) {
         emit const_cast<InspectorViewDelegate*>(this)->PickChanged(row);
+    }
 }
 
 QWidget* InspectorViewDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& /*option*/,
                                              const QModelIndex& index) const
 {
     const InspectorRow* row = RowAt(index);
-    if (row == nullptr || !InspectorViewModel::IsEditable(*row))
+    if (row == nullptr || !InspectorViewModel::IsEditable(*row)) {
         return nullptr;
+    }
     const QPersistentModelIndex edited(index);
     QWidget* editor = nullptr;
     if (row->HasPickList()) {
@@ -124,8 +130,9 @@ QWidget* InspectorViewDelegate::createEditor(QWidget* parent, const QStyleOption
         combo->addItems(Texts(row->PickItems()));
         // Only the user's picks: setEditorData blocks the signals of its own changes.
         connect(combo, &QComboBox::currentIndexChanged, this, [this, combo, edited](int item) {
-            if (item >= 0)
+            if (item >= 0) {
                 EditTyped(edited, combo->itemText(item));
+            }
         });
         editor = combo;
     } else {
@@ -142,15 +149,17 @@ QWidget* InspectorViewDelegate::createEditor(QWidget* parent, const QStyleOption
 void InspectorViewDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
     const InspectorRow* row = RowAt(index);
-    if (row == nullptr)
+    if (row == nullptr) {
         return;
+    }
     const std::string current = model_.EditText(*row);
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         const QSignalBlocker quiet(combo);
         const QStringList items = Texts(row->PickItems());
         QStringList shown;
-        for (int i = 0; i < combo->count(); ++i)
+        for (int i = 0; i < combo->count(); ++i) {
             shown.append(combo->itemText(i));
+        }
         if (shown != items) {
             combo->clear();
             combo->addItems(items);
@@ -159,8 +168,9 @@ void InspectorViewDelegate::setEditorData(QWidget* editor, const QModelIndex& in
     } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         // Leave the text (and the cursor) alone while it already shows what it should.
         const QString text = Text(current);
-        if (line->text() != text)
+        if (line->text() != text) {
             line->setText(text);
+        }
     }
 }
 
@@ -175,8 +185,9 @@ void InspectorViewDelegate::setModelData(QWidget* /*editor*/, QAbstractItemModel
     // the row's pending edit goes with the row.
     InspectorRow* row = RowAt(index);
     Inspector& inspector = model_.SourceInspector();
-    if (row != nullptr && !model_.IsChanging() && inspector.PendingEditRow() == row)
+    if (row != nullptr && !model_.IsChanging() && inspector.PendingEditRow() == row) {
         inspector.CommitPendingEdit();
+    }
 }
 
 }  // namespace platform::ui

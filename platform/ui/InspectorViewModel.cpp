@@ -16,13 +16,13 @@ QString Text(const std::string& bytes)
 
 InspectorViewModel::InspectorViewModel(Inspector& inspector, QObject* parent)
     : TreeViewHierarchyModel<InspectorRow>(inspector, parent), inspector_(inspector)
-{
-}
+{}
 
 QModelIndex InspectorViewModel::IndexOf(const InspectorRow* row, int column) const
 {
-    if (row == nullptr || &row->OwnerInspector() != &inspector_ || column < 0 || column >= columnCount())
+    if (row == nullptr || &row->OwnerInspector() != &inspector_ || column < 0 || column >= columnCount()) {
         return {};
+    }
     return IndexOfNode(row, column);
 }
 
@@ -39,37 +39,41 @@ std::string InspectorViewModel::EditText(const InspectorRow& row) const
 QVariant InspectorViewModel::data(const QModelIndex& index, int role) const
 {
     InspectorRow* row = RowOf(index);
-    if (row == nullptr)
+    if (row == nullptr) {
         return {};
+    }
     const bool valueColumn = index.column() == ValueColumn;
     switch (role) {
-    case Qt::DisplayRole:
-    case Qt::EditRole:
-        if (!valueColumn)
-            return Text(row->Caption());
-        return row->IsCategory() ? QVariant() : QVariant(Text(row->Value()));
-    case Qt::FontRole:
-        if (row->IsCategory()) {
-            QFont bold;
-            bold.setBold(true);
-            return bold;
-        }
-        return {};
-    case RowRole:
-        return QVariant::fromValue(row);
-    default:
-        return {};
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            if (!valueColumn) {
+                return Text(row->Caption());
+            }
+            return row->IsCategory() ? QVariant() : QVariant(Text(row->Value()));
+        case Qt::FontRole:
+            if (row->IsCategory()) {
+                QFont bold;
+                bold.setBold(true);
+                return bold;
+            }
+            return {};
+        case RowRole:
+            return QVariant::fromValue(row);
+        default:
+            return {};
     }
 }
 
 Qt::ItemFlags InspectorViewModel::flags(const QModelIndex& index) const
 {
     const InspectorRow* row = RowOf(index);
-    if (row == nullptr)
+    if (row == nullptr) {
         return Qt::NoItemFlags;
+    }
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (index.column() == ValueColumn && IsEditable(*row))
+    if (index.column() == ValueColumn && IsEditable(*row)) {
         flags |= Qt::ItemIsEditable;
+    }
     return flags;
 }
 
@@ -81,10 +85,12 @@ int InspectorViewModel::columnCount(const QModelIndex& parent) const
 bool InspectorViewModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     InspectorRow* row = RowOf(index);
-    if (row == nullptr || role != Qt::EditRole || index.column() != ValueColumn || !IsEditable(*row))
+    if (row == nullptr || role != Qt::EditRole || index.column() != ValueColumn || !IsEditable(*row)) {
         return false;
-    if (!inspector_.SetPendingEdit(row, value.toString().toStdString()))
+    }
+    if (!inspector_.SetPendingEdit(row, value.toString().toStdString())) {
         return false;
+    }
     inspector_.CommitPendingEdit();
     return true;
 }

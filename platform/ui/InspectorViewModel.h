@@ -8,7 +8,6 @@
 #include "platform/ui/InspectorRows.h"
 #include "platform/ui/TreeViewHierarchyModel.h"
 
-
 #include <string>
 
 namespace platform::ui {
@@ -56,4 +55,3 @@ private:
 };
 
 }  // namespace platform::ui
-

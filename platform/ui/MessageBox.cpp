@@ -20,42 +20,51 @@ MessageBoxLayout MessageBoxLayoutFor(unsigned flags)
 {
     MessageBoxLayout layout;
     switch (flags & MbTypeMask) {
-    case MbOkCancel:
-        layout.buttons = {IdOk, IdCancel};
-        layout.escapeButton = IdCancel;
-        break;
-    case MbAbortRetryIgnore:
-        layout.buttons = {IdAbort, IdRetry, IdIgnore};
-        layout.escapeButton = IdAbort;
-        break;
-    case MbYesNoCancel:
-        layout.buttons = {IdYes, IdNo, IdCancel};
-        layout.escapeButton = IdCancel;
-        break;
-    case MbYesNo:
-        layout.buttons = {IdYes, IdNo};
-        layout.escapeButton = IdNo;
-        break;
-    case MbRetryCancel:
-        layout.buttons = {IdRetry, IdCancel};
-        layout.escapeButton = IdCancel;
-        break;
-    default:  // MbOk and anything unknown
-        layout.buttons = {IdOk};
-        layout.escapeButton = IdOk;
-        break;
+        case MbOkCancel:
+            layout.buttons = {IdOk, IdCancel};
+            layout.escapeButton = IdCancel;
+            break;
+        case MbAbortRetryIgnore:
+            layout.buttons = {IdAbort, IdRetry, IdIgnore};
+            layout.escapeButton = IdAbort;
+            break;
+        case MbYesNoCancel:
+            layout.buttons = {IdYes, IdNo, IdCancel};
+            layout.escapeButton = IdCancel;
+            break;
+        case MbYesNo:
+            layout.buttons = {IdYes, IdNo};
+            layout.escapeButton = IdNo;
+            break;
+        case MbRetryCancel:
+            layout.buttons = {IdRetry, IdCancel};
+            layout.escapeButton = IdCancel;
+            break;
+        default:  // MbOk and anything unknown
+            layout.buttons = {IdOk};
+            layout.escapeButton = IdOk;
+            break;
     }
 
     const std::size_t defaultIndex = (flags & MbDefMask) >> 8;
-    layout.defaultButton =
-        defaultIndex < layout.buttons.size() ? layout.buttons[defaultIndex] : layout.buttons.front();
+    layout.defaultButton = defaultIndex < layout.buttons.size() ? layout.buttons[defaultIndex] : layout.buttons.front();
 
     switch (flags & MbIconMask) {
-    case MbIconError: layout.icon = MessageBoxIcon::Error; break;
-    case MbIconQuestion: layout.icon = MessageBoxIcon::Question; break;
-    case MbIconWarning: layout.icon = MessageBoxIcon::Warning; break;
-    case MbIconInformation: layout.icon = MessageBoxIcon::Information; break;
-    default: layout.icon = MessageBoxIcon::None; break;
+        case MbIconError:
+            layout.icon = MessageBoxIcon::Error;
+            break;
+        case MbIconQuestion:
+            layout.icon = MessageBoxIcon::Question;
+            break;
+        case MbIconWarning:
+            layout.icon = MessageBoxIcon::Warning;
+            break;
+        case MbIconInformation:
+            layout.icon = MessageBoxIcon::Information;
+            break;
+        default:
+            layout.icon = MessageBoxIcon::None;
+            break;
     }
     return layout;
 }
@@ -124,35 +133,34 @@ int ShowMessageBox(const std::string& text, const std::string& caption, unsigned
             std::lock_guard lock(HandlerMutex());
             handler = WidgetHandler();
         }
-        if (!handler)
+        if (!handler) {
             return ReportOnStderr(text, caption, flags);
+        }
     }
 
     QCoreApplication* application = QCoreApplication::instance();
-    if (!handler->RunsOnGuiThread() || application == nullptr
-        || QThread::currentThread() == application->thread())
+    if (!handler->RunsOnGuiThread() || application == nullptr || QThread::currentThread() == application->thread()) {
         return handler->Show(text, caption, flags);
+    }
 
     // A worker thread: the box is shown by the GUI thread and this thread waits for the
     // answer. The handler is kept alive by the local shared pointer meanwhile.
     int answer = 0;
     const bool delivered = QMetaObject::invokeMethod(
-        application, [&] { answer = handler->Show(text, caption, flags); },
-        Qt::BlockingQueuedConnection);
-    if (!delivered)
+        application, [&] { answer = handler->Show(text, caption, flags); }, Qt::BlockingQueuedConnection);
+    if (!delivered) {
         return ReportOnStderr(text, caption, flags);
+    }
     return answer;
 }
 
 MessageBoxHandlerGuard::MessageBoxHandlerGuard(std::shared_ptr<MessageBoxHandler> previous)
     : m_previous(std::move(previous)), m_active(true)
-{
-}
+{}
 
 MessageBoxHandlerGuard::MessageBoxHandlerGuard(MessageBoxHandlerGuard&& other) noexcept
     : m_previous(std::move(other.m_previous)), m_active(std::exchange(other.m_active, false))
-{
-}
+{}
 
 MessageBoxHandlerGuard& MessageBoxHandlerGuard::operator=(MessageBoxHandlerGuard&& other) noexcept
 {
@@ -171,8 +179,9 @@ MessageBoxHandlerGuard::~MessageBoxHandlerGuard()
 
 void MessageBoxHandlerGuard::Restore()
 {
-    if (!m_active)
+    if (!m_active) {
         return;
+    }
     m_active = false;
     ExchangeHandler(std::move(m_previous));
     m_previous.reset();

@@ -1,7 +1,7 @@
 #include "platform/ui/MessageBoxQt.h"
 
-#include <QApplication>
 #include <QAbstractButton>
+#include <QApplication>
 
 namespace platform::ui {
 
@@ -10,11 +10,16 @@ namespace {
 QMessageBox::Icon ToQtIcon(MessageBoxIcon icon)
 {
     switch (icon) {
-    case MessageBoxIcon::Error: return QMessageBox::Critical;
-    case MessageBoxIcon::Question: return QMessageBox::Question;
-    case MessageBoxIcon::Warning: return QMessageBox::Warning;
-    case MessageBoxIcon::Information: return QMessageBox::Information;
-    case MessageBoxIcon::None: break;
+        case MessageBoxIcon::Error:
+            return QMessageBox::Critical;
+        case MessageBoxIcon::Question:
+            return QMessageBox::Question;
+        case MessageBoxIcon::Warning:
+            return QMessageBox::Warning;
+        case MessageBoxIcon::Information:
+            return QMessageBox::Information;
+        case MessageBoxIcon::None:
+            break;
     }
     return QMessageBox::NoIcon;
 }
@@ -31,28 +36,44 @@ QString ToDisplayText(const std::string& text)
 QMessageBox::StandardButton ToQtButton(int id)
 {
     switch (id) {
-    case IdOk: return QMessageBox::Ok;
-    case IdCancel: return QMessageBox::Cancel;
-    case IdAbort: return QMessageBox::Abort;
-    case IdRetry: return QMessageBox::Retry;
-    case IdIgnore: return QMessageBox::Ignore;
-    case IdYes: return QMessageBox::Yes;
-    case IdNo: return QMessageBox::No;
-    default: return QMessageBox::NoButton;
+        case IdOk:
+            return QMessageBox::Ok;
+        case IdCancel:
+            return QMessageBox::Cancel;
+        case IdAbort:
+            return QMessageBox::Abort;
+        case IdRetry:
+            return QMessageBox::Retry;
+        case IdIgnore:
+            return QMessageBox::Ignore;
+        case IdYes:
+            return QMessageBox::Yes;
+        case IdNo:
+            return QMessageBox::No;
+        default:
+            return QMessageBox::NoButton;
     }
 }
 
 int FromQtButton(QMessageBox::StandardButton button)
 {
     switch (button) {
-    case QMessageBox::Ok: return IdOk;
-    case QMessageBox::Cancel: return IdCancel;
-    case QMessageBox::Abort: return IdAbort;
-    case QMessageBox::Retry: return IdRetry;
-    case QMessageBox::Ignore: return IdIgnore;
-    case QMessageBox::Yes: return IdYes;
-    case QMessageBox::No: return IdNo;
-    default: return 0;
+        case QMessageBox::Ok:
+            return IdOk;
+        case QMessageBox::Cancel:
+            return IdCancel;
+        case QMessageBox::Abort:
+            return IdAbort;
+        case QMessageBox::Retry:
+            return IdRetry;
+        case QMessageBox::Ignore:
+            return IdIgnore;
+        case QMessageBox::Yes:
+            return IdYes;
+        case QMessageBox::No:
+            return IdNo;
+        default:
+            return 0;
     }
 }
 
@@ -60,8 +81,9 @@ QtMessageBoxSetup QtMessageBoxSetupFor(unsigned flags)
 {
     const MessageBoxLayout layout = MessageBoxLayoutFor(flags);
     QtMessageBoxSetup setup;
-    for (int id : layout.buttons)
+    for (int id : layout.buttons) {
         setup.buttons |= ToQtButton(id);
+    }
     setup.defaultButton = ToQtButton(layout.defaultButton);
     setup.escapeButton = ToQtButton(layout.escapeButton);
     setup.icon = ToQtIcon(layout.icon);

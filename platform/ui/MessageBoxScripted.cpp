@@ -5,9 +5,7 @@
 
 namespace platform::ui {
 
-ScriptedMessageBox::ScriptedMessageBox(FaultReporter reporter) : m_reporter(std::move(reporter))
-{
-}
+ScriptedMessageBox::ScriptedMessageBox(FaultReporter reporter) : m_reporter(std::move(reporter)) {}
 
 void ScriptedMessageBox::QueueAnswer(int id)
 {
@@ -43,9 +41,11 @@ std::vector<MessageBoxCall> ScriptedMessageBox::UnexpectedCalls() const
 {
     std::lock_guard lock(m_mutex);
     std::vector<MessageBoxCall> result;
-    for (const MessageBoxCall& call : m_calls)
-        if (!call.expected)
+    for (const MessageBoxCall& call : m_calls) {
+        if (!call.expected) {
             result.push_back(call);
+        }
+    }
     return result;
 }
 
@@ -72,18 +72,19 @@ int ScriptedMessageBox::Show(const std::string& text, const std::string& caption
                 call.answer = queued;
                 call.expected = true;
             } else {
-                fault = "unexpected message box: " + text + " (scripted answer " + std::to_string(queued)
-                      + " is not one of its buttons, flags " + std::to_string(flags) + ")";
+                fault = "unexpected message box: " + text + " (scripted answer " + std::to_string(queued) +
+                        " is not one of its buttons, flags " + std::to_string(flags) + ")";
             }
         }
         m_calls.push_back(call);
     }
     // Reported outside the lock: a reporter may well look at the script again.
     if (!fault.empty()) {
-        if (m_reporter)
+        if (m_reporter) {
             m_reporter(fault);
-        else
+        } else {
             std::fprintf(stderr, "%s\n", fault.c_str());
+        }
     }
     return call.answer;
 }

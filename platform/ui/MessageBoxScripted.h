@@ -16,8 +16,8 @@ struct MessageBoxCall {
     std::string text;
     std::string caption;
     unsigned flags = 0;
-    int answer = 0;          // what the script answered
-    bool expected = true;    // false: no answer was queued, or the queued answer is not a button of the box
+    int answer = 0;        // what the script answered
+    bool expected = true;  // false: no answer was queued, or the queued answer is not a button of the box
 };
 
 // A message-box handler that answers from a queue instead of asking anyone, and records

@@ -64,8 +64,7 @@ void ForEachLinePixel(CanvasPoint a, CanvasPoint b, const Plot& plot)
 
 CanvasRect Normalized(const CanvasRect& r)
 {
-    return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
-            std::max(r.top, r.bottom)};
+    return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right), std::max(r.top, r.bottom)};
 }
 
 }  // namespace
@@ -84,8 +83,9 @@ QtCanvas::QtCanvas(QPainter& painter) : painter_(&painter)
 
 QtCanvas::~QtCanvas()
 {
-    if (ownPainter_ && ownPainter_->isActive())
+    if (ownPainter_ && ownPainter_->isActive()) {
         ownPainter_->end();
+    }
 }
 
 QFont QtCanvas::ToQFont(const CanvasFont& font)
@@ -93,10 +93,11 @@ QFont QtCanvas::ToQFont(const CanvasFont& font)
     QFont qfont(QString::fromUtf8(font.name.data(), static_cast<qsizetype>(font.name.size())));
     qfont.setStyleHint(QFont::SansSerif);
     int pixels = 11;  // 8 points, for a size of 0
-    if (font.size > 0)
+    if (font.size > 0) {
         pixels = (std::min(font.size, 1000) * 96 + 36) / 72;  // points at 96 dpi, rounded
-    else if (font.size < 0)
+    } else if (font.size < 0) {
         pixels = -std::max(font.size, -1000);
+    }
     qfont.setPixelSize(std::max(1, pixels));
     qfont.setBold(font.bold);
     qfont.setItalic(font.italic);
@@ -123,25 +124,29 @@ CanvasRect QtCanvas::ToDevice(const CanvasRect& rect) const
 QRect QtCanvas::Visible() const
 {
     const QRect everything(-Limit, -Limit, 2 * Limit + 1, 2 * Limit + 1);
-    if (!painter_->isActive() || !painter_->worldTransform().isIdentity())
+    if (!painter_->isActive() || !painter_->worldTransform().isIdentity()) {
         return everything;
-    if (painter_->hasClipping())
+    }
+    if (painter_->hasClipping()) {
         return painter_->clipBoundingRect().toAlignedRect();
+    }
     const QPaintDevice* device = painter_->device();
     return device != nullptr ? QRect(0, 0, device->width(), device->height()) : everything;
 }
 
 void QtCanvas::Fill(int x, int y, int width, int height, WinColor color)
 {
-    if (width <= 0 || height <= 0 || !painter_->isActive())
+    if (width <= 0 || height <= 0 || !painter_->isActive()) {
         return;
+    }
     painter_->fillRect(QRect(x, y, width, height), ToQColor(color));
 }
 
 void QtCanvas::DrawPenLine(CanvasPoint from, CanvasPoint to)
 {
-    if (from == to)
+    if (from == to) {
         return;
+    }
     const int w = PenWidth(Pen());
     const int lo = w / 2;
     const WinColor color = Pen().color;
@@ -159,8 +164,9 @@ void QtCanvas::DrawPenLine(CanvasPoint from, CanvasPoint to)
     // Slanted lines: a w x w square on every pixel of the thin line.
     const QRect visible = Visible().adjusted(-w, -w, w, w);
     ForEachLinePixel(from, to, [&](int x, int y) {
-        if (visible.contains(x, y))
+        if (visible.contains(x, y)) {
             Fill(x - lo, y - lo, w, w, color);
+        }
     });
 }
 
@@ -172,10 +178,12 @@ void QtCanvas::DrawLine(CanvasPoint from, CanvasPoint to)
 void QtCanvas::Rectangle(int left, int top, int right, int bottom)
 {
     const CanvasRect r = Normalized(ToDevice({left, top, right, bottom}));
-    if (r.Width() <= 0 || r.Height() <= 0)
+    if (r.Width() <= 0 || r.Height() <= 0) {
         return;
-    if (Brush().style == BrushStyle::Solid)
+    }
+    if (Brush().style == BrushStyle::Solid) {
         Fill(r.left + 1, r.top + 1, r.Width() - 2, r.Height() - 2, Brush().color);
+    }
     // The outline runs along l..r-1 and t..b-1; a wider pen grows across that path.
     const int w = PenWidth(Pen());
     const int lo = w / 2;
@@ -190,16 +198,18 @@ void QtCanvas::Rectangle(int left, int top, int right, int bottom)
 
 void QtCanvas::FillRect(const CanvasRect& rect)
 {
-    if (Brush().style == BrushStyle::Clear)
+    if (Brush().style == BrushStyle::Clear) {
         return;
+    }
     const CanvasRect r = ToDevice(rect);
     Fill(r.left, r.top, r.Width(), r.Height(), Brush().color);
 }
 
 void QtCanvas::DrawText(CanvasPoint at, std::string_view text)
 {
-    if (text.empty() || !painter_->isActive())
+    if (text.empty() || !painter_->isActive()) {
         return;
+    }
     const QFont qfont = ToQFont(Font());
     const QFontMetrics metrics(qfont, painter_->device());
     painter_->setFont(qfont);
@@ -228,10 +238,12 @@ CanvasSize QtCanvas::TextExtent(std::string_view text) const
 void QtCanvas::TextRect(const CanvasRect& rect, int x, int y, std::string_view text)
 {
     const CanvasRect r = ToDevice(rect);
-    if (r.Width() <= 0 || r.Height() <= 0 || !painter_->isActive())
+    if (r.Width() <= 0 || r.Height() <= 0 || !painter_->isActive()) {
         return;
-    if (Brush().style == BrushStyle::Solid)
+    }
+    if (Brush().style == BrushStyle::Solid) {
         Fill(r.left, r.top, r.Width(), r.Height(), Brush().color);
+    }
     painter_->save();
     painter_->setClipRect(QRect(r.left, r.top, r.Width(), r.Height()),
                           painter_->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
@@ -241,8 +253,9 @@ void QtCanvas::TextRect(const CanvasRect& rect, int x, int y, std::string_view t
 
 void QtCanvas::Draw(int x, int y, const QImage& image)
 {
-    if (image.isNull() || !painter_->isActive())
+    if (image.isNull() || !painter_->isActive()) {
         return;
+    }
     const CanvasPoint at = ToDevice(x, y);
     painter_->drawImage(QPoint(at.x, at.y), image);
 }
@@ -250,30 +263,34 @@ void QtCanvas::Draw(int x, int y, const QImage& image)
 void QtCanvas::DrawFocusRect(const CanvasRect& rect)
 {
     const CanvasRect r = Normalized(ToDevice(rect));
-    if (r.Width() <= 0 || r.Height() <= 0 || !painter_->isActive())
+    if (r.Width() <= 0 || r.Height() <= 0 || !painter_->isActive()) {
         return;
+    }
     const QRect visible = Visible();
     painter_->save();
     painter_->setCompositionMode(QPainter::RasterOp_NotDestination);
     // Every other pixel, by the parity of its device position, so frames drawn at any place
     // show the same dot grid.
     auto dot = [&](int x, int y) {
-        if (((x + y) & 1) == 0)
+        if (((x + y) & 1) == 0) {
             painter_->fillRect(QRect(x, y, 1, 1), Qt::black);
+        }
     };
     const int xFrom = std::max(r.left, visible.left());
     const int xTo = std::min(r.right, visible.left() + visible.width());
     for (int x = xFrom; x < xTo; ++x) {
         dot(x, r.top);
-        if (r.bottom - 1 > r.top)
+        if (r.bottom - 1 > r.top) {
             dot(x, r.bottom - 1);
+        }
     }
     const int yFrom = std::max(r.top + 1, visible.top());
     const int yTo = std::min(r.bottom - 1, visible.top() + visible.height());
     for (int y = yFrom; y < yTo; ++y) {
         dot(r.left, y);
-        if (r.right - 1 > r.left)
+        if (r.right - 1 > r.left) {
             dot(r.right - 1, y);
+        }
     }
     painter_->restore();
 }
@@ -281,12 +298,14 @@ void QtCanvas::DrawFocusRect(const CanvasRect& rect)
 void QtCanvas::Polygon(const std::vector<CanvasPoint>& logicalPoints)
 {
     const size_t n = logicalPoints.size();
-    if (n < 2)
+    if (n < 2) {
         return;
+    }
     std::vector<CanvasPoint> points;
     points.reserve(n);
-    for (const CanvasPoint& p : logicalPoints)
+    for (const CanvasPoint& p : logicalPoints) {
         points.push_back(ToDevice(p.x, p.y));
+    }
 
     if (Brush().style == BrushStyle::Solid && n >= 3) {
         // Scan-line fill, alternate rule: a pixel is inside when its centre is.
@@ -306,10 +325,12 @@ void QtCanvas::Polygon(const std::vector<CanvasPoint>& logicalPoints)
             for (size_t i = 0; i < n; ++i) {
                 const CanvasPoint a = points[i];
                 const CanvasPoint b = points[(i + 1) % n];
-                if (a.y == b.y)
+                if (a.y == b.y) {
                     continue;
-                if (yc >= std::min(a.y, b.y) && yc < std::max(a.y, b.y))
+                }
+                if (yc >= std::min(a.y, b.y) && yc < std::max(a.y, b.y)) {
                     crossings.push_back(a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y));
+                }
             }
             std::sort(crossings.begin(), crossings.end());
             for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
@@ -319,28 +340,32 @@ void QtCanvas::Polygon(const std::vector<CanvasPoint>& logicalPoints)
             }
         }
     }
-    for (size_t i = 0; i < n; ++i)
+    for (size_t i = 0; i < n; ++i) {
         DrawPenLine(points[i], points[(i + 1) % n]);
+    }
 }
 
 WinColor QtCanvas::Pixel(int x, int y) const
 {
     const auto* image = dynamic_cast<const QImage*>(painter_->device());
-    if (image == nullptr)
+    if (image == nullptr) {
         return InvalidColor;
+    }
     const CanvasPoint at = ToDevice(x, y);
-    if (!image->valid(at.x, at.y))
+    if (!image->valid(at.x, at.y)) {
         return InvalidColor;
+    }
     return FromQColor(QColor::fromRgb(image->pixel(at.x, at.y)));
 }
 
 CanvasRect QtCanvas::ClipRect() const
 {
     QRect area;
-    if (painter_->isActive() && painter_->hasClipping())
+    if (painter_->isActive() && painter_->hasClipping()) {
         area = painter_->clipBoundingRect().toAlignedRect();
-    else if (const QPaintDevice* device = painter_->device())
+    } else if (const QPaintDevice* device = painter_->device()) {
         area = QRect(0, 0, device->width(), device->height());
+    }
     return {area.left() - Origin().x, area.top() - Origin().y, area.left() + area.width() - Origin().x,
             area.top() + area.height() - Origin().y};
 }

@@ -38,8 +38,7 @@ std::string RecordingCanvas::Text() const
 std::string RecordingCanvas::FormatColor(WinColor color)
 {
     char buffer[16];
-    std::snprintf(buffer, sizeof buffer, color > 0xFFFFFFu ? "0x%08X" : "0x%06X",
-                  static_cast<unsigned>(color));
+    std::snprintf(buffer, sizeof buffer, color > 0xFFFFFFu ? "0x%08X" : "0x%06X", static_cast<unsigned>(color));
     return buffer;
 }
 
@@ -83,9 +82,11 @@ void RecordingCanvas::TextOut(int x, int y, std::string_view text)
 CanvasSize RecordingCanvas::TextExtent(std::string_view text) const
 {
     int characters = 0;
-    for (const char c : text)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+    for (const char c : text) {
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
             ++characters;
+        }
+    }
     return {characters * FakeCharWidth, FakeTextHeight};
 }
 
@@ -109,8 +110,9 @@ void RecordingCanvas::DrawFocusRect(const CanvasRect& rect)
 void RecordingCanvas::Polygon(const std::vector<CanvasPoint>& points)
 {
     std::string entry = "Polygon";
-    for (const CanvasPoint& p : points)
+    for (const CanvasPoint& p : points) {
         entry += " " + Pair(p.x, p.y);
+    }
     entries_.push_back(entry + " " + PenText() + " " + BrushText());
 }
 

@@ -9,8 +9,9 @@ void StringTable::Add(int number, std::string text)
 
 void StringTable::Add(std::initializer_list<std::pair<int, std::string>> entries)
 {
-    for (const auto& [number, text] : entries)
+    for (const auto& [number, text] : entries) {
         m_texts.insert_or_assign(number, text);
+    }
 }
 
 const std::string& StringTable::Get(int number) const

@@ -94,12 +94,10 @@ public:
     Subscription() = default;
     Subscription(std::weak_ptr<void> alive, std::function<void()> cancel)
         : alive_(std::move(alive)), cancel_(std::move(cancel))
-    {
-    }
+    {}
     Subscription(Subscription&& other) noexcept
         : alive_(std::move(other.alive_)), cancel_(std::exchange(other.cancel_, nullptr))
-    {
-    }
+    {}
     Subscription& operator=(Subscription&& other) noexcept
     {
         if (this != &other) {
@@ -115,8 +113,9 @@ public:
 
     void Cancel()
     {
-        if (cancel_ && !alive_.expired())
+        if (cancel_ && !alive_.expired()) {
             cancel_();
+        }
         cancel_ = nullptr;
         alive_.reset();
     }
@@ -153,8 +152,9 @@ public:
         int& numbered = NumberedSiblings();
         if (index_ >= numbered) {
             // The positions from the first one a change may have moved are counted again, once.
-            for (int i = numbered; i < static_cast<int>(siblings.size()); ++i)
+            for (int i = numbered; i < static_cast<int>(siblings.size()); ++i) {
                 siblings[static_cast<size_t>(i)]->index_ = i;
+            }
             numbered = static_cast<int>(siblings.size());
         }
         return index_ < static_cast<int>(siblings.size()) && siblings[static_cast<size_t>(index_)].get() == this
@@ -171,8 +171,9 @@ public:
     int Level() const
     {
         int level = 0;
-        for (const Node* p = parent_; p != nullptr; p = p->parent_)
+        for (const Node* p = parent_; p != nullptr; p = p->parent_) {
             ++level;
+        }
         return level;
     }
 
@@ -183,9 +184,11 @@ public:
     // True when `ancestor` is this node or one of its ancestors.
     bool IsInside(const Node* ancestor) const
     {
-        for (const Node* p = static_cast<const Node*>(this); p != nullptr; p = p->parent_)
-            if (p == ancestor)
+        for (const Node* p = static_cast<const Node*>(this); p != nullptr; p = p->parent_) {
+            if (p == ancestor) {
                 return true;
+            }
+        }
         return false;
     }
 
@@ -208,16 +211,12 @@ private:
         return parent_ != nullptr ? parent_->children_ : owner_->top_;
     }
     // How many of the siblings, from the first, hold their right position in index_.
-    int& NumberedSiblings() const
-    {
-        return parent_ != nullptr ? parent_->numberedChildren_ : owner_->numberedTop_;
-    }
+    int& NumberedSiblings() const { return parent_ != nullptr ? parent_->numberedChildren_ : owner_->numberedTop_; }
     Node* SiblingAt(int index) const
     {
         const auto& siblings = Siblings();
-        return index >= 0 && index < static_cast<int>(siblings.size())
-                   ? siblings[static_cast<size_t>(index)].get()
-                   : nullptr;
+        return index >= 0 && index < static_cast<int>(siblings.size()) ? siblings[static_cast<size_t>(index)].get()
+                                                                       : nullptr;
     }
 
     Hierarchy<Node>* owner_;
@@ -268,8 +267,9 @@ public:
     // range.
     Node* NodeAt(int absoluteIndex) const
     {
-        if (absoluteIndex < 0 || absoluteIndex >= count_)
+        if (absoluteIndex < 0 || absoluteIndex >= count_) {
             return nullptr;
+        }
         int remaining = absoluteIndex;
         return FindAt(top_, remaining);
     }
@@ -290,8 +290,9 @@ public:
     void Delete(Node* node)
     {
         assert(notifying_ == 0 && "listeners must not change the collection");
-        if (node == nullptr || node->owner_ != this)
+        if (node == nullptr || node->owner_ != this) {
             return;
+        }
         DeleteSubtree(node);
     }
 
@@ -299,15 +300,18 @@ public:
     void Clear()
     {
         assert(notifying_ == 0 && "listeners must not change the collection");
-        if (top_.empty())
+        if (top_.empty()) {
             return;
+        }
         Notify([](Listener& l) { l.AboutToBeCleared(); });
-        for (auto& node : top_)
+        for (auto& node : top_) {
             ForgetSubtree(*node);
+        }
         if (batchDepth_ > 0) {
             batchReset_ = true;
-            for (auto& node : top_)
+            for (auto& node : top_) {
                 graveyard_.push_back(std::move(node));
+            }
         }
         top_.clear();
         numberedTop_ = 0;
@@ -322,24 +326,29 @@ public:
     void BeginBatch()
     {
         assert(notifying_ == 0 && "listeners must not change the collection");
-        if (batchDepth_++ > 0)
+        if (batchDepth_++ > 0) {
             return;
+        }
         ++batchSerial_;
-        if (batchSerial_ == 0)
+        if (batchSerial_ == 0) {
             ++batchSerial_;
+        }
         Notify([](Listener& l) { l.BatchStarted(); });
     }
     void EndBatch()
     {
         assert(batchDepth_ > 0);
-        if (batchDepth_ == 0 || --batchDepth_ > 0)
+        if (batchDepth_ == 0 || --batchDepth_ > 0) {
             return;
+        }
         HierarchyBatchEnd<Node> end;
         end.Reset = batchReset_;
         if (!batchReset_) {
-            for (const auto& range : batchRanges_)
-                if (range.Last >= range.First)
+            for (const auto& range : batchRanges_) {
+                if (range.Last >= range.First) {
                     end.Inserted.push_back(range);
+                }
+            }
             end.Changed = std::move(batchChanged_);
         }
         batchReset_ = false;
@@ -368,8 +377,9 @@ public:
     // foreign or is the node itself or lies inside it.
     bool MoveToLastChild(Node* node, Node* parent)
     {
-        if (parent != nullptr && parent->owner_ != this)
+        if (parent != nullptr && parent->owner_ != this) {
             return false;
+        }
         const int index = parent != nullptr ? parent->Count() : TopLevelCount();
         return MoveTo(node, parent, index);
     }
@@ -379,8 +389,9 @@ public:
     // node, or when the sibling lies inside the node.
     bool MoveBefore(Node* node, Node* sibling)
     {
-        if (sibling == nullptr || sibling->owner_ != this || sibling == node)
+        if (sibling == nullptr || sibling->owner_ != this || sibling == node) {
             return false;
+        }
         return MoveTo(node, sibling->parent_, sibling->Index());
     }
 
@@ -397,8 +408,9 @@ protected:
     // is refused (null).
     Node* AddNode(Node* parent, std::unique_ptr<Node> node)
     {
-        if (parent != nullptr && parent->owner_ != this)
+        if (parent != nullptr && parent->owner_ != this) {
             return nullptr;
+        }
         auto& siblings = parent != nullptr ? parent->children_ : top_;
         return InsertAt(parent, static_cast<int>(siblings.size()), std::move(node));
     }
@@ -407,10 +419,12 @@ protected:
     // top level. A `before` of another collection is refused (null).
     Node* InsertNode(Node* before, std::unique_ptr<Node> node)
     {
-        if (before == nullptr)
+        if (before == nullptr) {
             return InsertAt(nullptr, TopLevelCount(), std::move(node));
-        if (before->owner_ != this)
+        }
+        if (before->owner_ != this) {
             return nullptr;
+        }
         return InsertAt(before->parent_, before->Index(), std::move(node));
     }
 
@@ -421,23 +435,26 @@ protected:
     void SortChildren(Node* parent, const Less& less, bool recursive)
     {
         assert(notifying_ == 0 && "listeners must not change the collection");
-        if (parent != nullptr && parent->owner_ != this)
+        if (parent != nullptr && parent->owner_ != this) {
             return;
+        }
         auto& children = parent != nullptr ? parent->children_ : top_;
         if (children.size() > 1) {
             NotifyDone([parent](Listener& l) { l.ChildrenAboutToBeSorted(parent); });
-            std::stable_sort(children.begin(), children.end(),
-                             [&less](const std::unique_ptr<Node>& a, const std::unique_ptr<Node>& b) {
-                                 return less(*a, *b);
-                             });
+            std::stable_sort(
+                children.begin(), children.end(),
+                [&less](const std::unique_ptr<Node>& a, const std::unique_ptr<Node>& b) { return less(*a, *b); });
             (parent != nullptr ? parent->numberedChildren_ : numberedTop_) = 0;
-            if (batchDepth_ > 0 && !IsNew(parent))
+            if (batchDepth_ > 0 && !IsNew(parent)) {
                 batchReset_ = true;
+            }
             NotifyDone([parent](Listener& l) { l.ChildrenSorted(parent); });
         }
-        if (recursive)
-            for (auto& child : children)
+        if (recursive) {
+            for (auto& child : children) {
                 SortChildren(child.get(), less, true);
+            }
+        }
     }
 
     // Called for every node just before its memory goes (by Delete and Clear), after the
@@ -474,8 +491,9 @@ private:
 
     void NoteInserted(Node* parent, int index)
     {
-        if (batchReset_ || IsNew(parent))
+        if (batchReset_ || IsNew(parent)) {
             return;
+        }
         const auto found = batchRangeOf_.find(parent);
         if (found == batchRangeOf_.end()) {
             batchRangeOf_.emplace(parent, batchRanges_.size());
@@ -483,26 +501,30 @@ private:
             return;
         }
         auto& range = batchRanges_[found->second];
-        if (index >= range.First && index <= range.Last + 1)
+        if (index >= range.First && index <= range.Last + 1) {
             ++range.Last;
-        else
+        } else {
             batchReset_ = true;  // new children that are not one run
+        }
     }
 
     void NoteRemoved(Node* node)
     {
-        if (batchReset_)
+        if (batchReset_) {
             return;
+        }
         if (!IsNew(node)) {
             batchReset_ = true;
             return;
         }
         Node* parent = node->parent_;
-        if (IsNew(parent))
+        if (IsNew(parent)) {
             return;
+        }
         const auto found = batchRangeOf_.find(parent);
-        if (found != batchRangeOf_.end())
+        if (found != batchRangeOf_.end()) {
             --batchRanges_[found->second].Last;
+        }
     }
 
     Node* InsertAt(Node* parent, int index, std::unique_ptr<Node> node)
@@ -518,10 +540,11 @@ private:
         raw->index_ = index;
         raw->made_ = nodesMade_++;
         int& numbered = parent != nullptr ? parent->numberedChildren_ : numberedTop_;
-        if (last && numbered == index)
+        if (last && numbered == index) {
             numbered = index + 1;  // appended after positions that were all known
-        else
+        } else {
             Renumber(parent, index);
+        }
         if (batchDepth_ > 0) {
             raw->bornInBatch_ = batchSerial_;
             NoteInserted(parent, index);
@@ -532,8 +555,9 @@ private:
 
     void DeleteSubtree(Node* node)
     {
-        while (!node->children_.empty())
+        while (!node->children_.empty()) {
             DeleteSubtree(node->children_.back().get());
+        }
         Notify([node](Listener& l) { l.NodeAboutToBeRemoved(*node); });
         NodeGoing(*node);
         Node* parent = node->parent_;
@@ -553,36 +577,42 @@ private:
 
     void ForgetSubtree(Node& node)
     {
-        for (auto& child : node.children_)
+        for (auto& child : node.children_) {
             ForgetSubtree(*child);
+        }
         NodeGoing(node);
     }
 
     bool MoveTo(Node* node, Node* newParent, int newIndex)
     {
         assert(notifying_ == 0 && "listeners must not change the collection");
-        if (node == nullptr || node->owner_ != this)
+        if (node == nullptr || node->owner_ != this) {
             return false;
-        if (newParent != nullptr && newParent->IsInside(node))
+        }
+        if (newParent != nullptr && newParent->IsInside(node)) {
             return false;
+        }
         const int oldIndex = node->Index();
-        if (node->parent_ == newParent && (newIndex == oldIndex || newIndex == oldIndex + 1))
+        if (node->parent_ == newParent && (newIndex == oldIndex || newIndex == oldIndex + 1)) {
             return true;  // already there
+        }
         NotifyDone([node, newParent, newIndex](Listener& l) { l.NodeAboutToBeMoved(*node, newParent, newIndex); });
         auto& from = node->parent_ != nullptr ? node->parent_->children_ : top_;
         std::unique_ptr<Node> moving = std::move(from[static_cast<size_t>(oldIndex)]);
         from.erase(from.begin() + oldIndex);
         Renumber(node->parent_, oldIndex);
         int target = newIndex;
-        if (node->parent_ == newParent && newIndex > oldIndex)
+        if (node->parent_ == newParent && newIndex > oldIndex) {
             --target;
+        }
         auto& to = newParent != nullptr ? newParent->children_ : top_;
         moving->parent_ = newParent;
         moving->index_ = target;
         to.insert(to.begin() + target, std::move(moving));
         Renumber(newParent, target);
-        if (batchDepth_ > 0)
+        if (batchDepth_ > 0) {
             batchReset_ = true;
+        }
         NotifyDone([node](Listener& l) { l.NodeMoved(*node); });
         return true;
     }
@@ -590,11 +620,13 @@ private:
     static Node* FindAt(const std::vector<std::unique_ptr<Node>>& nodes, int& remaining)
     {
         for (const auto& node : nodes) {
-            if (remaining == 0)
+            if (remaining == 0) {
                 return node.get();
+            }
             --remaining;
-            if (Node* found = FindAt(node->children_, remaining))
+            if (Node* found = FindAt(node->children_, remaining)) {
                 return found;
+            }
         }
         return nullptr;
     }
@@ -602,11 +634,13 @@ private:
     static bool IndexIn(const std::vector<std::unique_ptr<Node>>& nodes, const Node* wanted, int& index)
     {
         for (const auto& node : nodes) {
-            if (node.get() == wanted)
+            if (node.get() == wanted) {
                 return true;
+            }
             ++index;
-            if (IndexIn(node->children_, wanted, index))
+            if (IndexIn(node->children_, wanted, index)) {
                 return true;
+            }
         }
         return false;
     }
@@ -616,11 +650,14 @@ private:
     {
         ++notifying_;
         const size_t n = listeners_.size();  // listeners added meanwhile wait for the next change
-        for (size_t i = 0; i < n; ++i)
-            if (Listener* l = listeners_[i])
+        for (size_t i = 0; i < n; ++i) {
+            if (Listener* l = listeners_[i]) {
                 call(*l);
-        if (--notifying_ == 0)
+            }
+        }
+        if (--notifying_ == 0) {
             listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), nullptr), listeners_.end());
+        }
     }
 
     // The second half of a step and every step that adds, changes or reorders: inside a batch
@@ -628,19 +665,22 @@ private:
     template <class F>
     void NotifyDone(const F& call)
     {
-        if (batchDepth_ == 0)
+        if (batchDepth_ == 0) {
             Notify(call);
+        }
     }
 
     void Unsubscribe(Listener* listener)
     {
         auto it = std::find(listeners_.begin(), listeners_.end(), listener);
-        if (it == listeners_.end())
+        if (it == listeners_.end()) {
             return;
-        if (notifying_ > 0)
+        }
+        if (notifying_ > 0) {
             *it = nullptr;  // removed after the running notification
-        else
+        } else {
             listeners_.erase(it);
+        }
     }
 
     std::vector<std::unique_ptr<Node>> top_;

@@ -43,8 +43,9 @@ public:
     template <class T>
     T* As() const
     {
-        if (type_ == nullptr || *type_ != typeid(T))
+        if (type_ == nullptr || *type_ != typeid(T)) {
             return nullptr;
+        }
         return static_cast<T*>(object_);
     }
 
@@ -56,10 +57,12 @@ public:
 
     friend bool operator==(const NodeData& a, const NodeData& b)
     {
-        if (a.group_ != b.group_ || a.object_ != b.object_)
+        if (a.group_ != b.group_ || a.object_ != b.object_) {
             return false;
-        if (a.type_ == nullptr || b.type_ == nullptr)
+        }
+        if (a.type_ == nullptr || b.type_ == nullptr) {
             return a.type_ == b.type_;
+        }
         return *a.type_ == *b.type_;
     }
 

@@ -4,30 +4,31 @@
 
 namespace platform::ui {
 
-TreeNode::TreeNode(Tree& tree, std::string caption) : HierarchyNode<TreeNode>(tree), caption_(std::move(caption))
-{
-}
+TreeNode::TreeNode(Tree& tree, std::string caption) : HierarchyNode<TreeNode>(tree), caption_(std::move(caption)) {}
 
 void TreeNode::SetCaption(std::string caption)
 {
-    if (caption == caption_)
+    if (caption == caption_) {
         return;
+    }
     caption_ = std::move(caption);
     NotifyChanged();
 }
 
 void TreeNode::SetImageIndex(int index)
 {
-    if (index == imageIndex_)
+    if (index == imageIndex_) {
         return;
+    }
     imageIndex_ = index;
     NotifyChanged();
 }
 
 void TreeNode::SetSelectedIndex(int index)
 {
-    if (index == selectedIndex_)
+    if (index == selectedIndex_) {
         return;
+    }
     selectedIndex_ = index;
     NotifyChanged();
 }
@@ -70,11 +71,13 @@ int CompareCaptions(std::string_view a, std::string_view b)
     for (size_t i = 0; i < n; ++i) {
         const unsigned char ca = Folded(a[i]);
         const unsigned char cb = Folded(b[i]);
-        if (ca != cb)
+        if (ca != cb) {
             return ca < cb ? -1 : 1;
+        }
     }
-    if (a.size() == b.size())
+    if (a.size() == b.size()) {
         return 0;
+    }
     return a.size() < b.size() ? -1 : 1;
 }
 

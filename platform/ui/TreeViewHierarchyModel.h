@@ -42,17 +42,20 @@ public:
     // another model.
     Node* NodeOf(const QModelIndex& index) const
     {
-        if (!index.isValid() || index.model() != this)
+        if (!index.isValid() || index.model() != this) {
             return nullptr;
+        }
         return static_cast<Node*>(index.internalPointer());
     }
 
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override
     {
-        if (row < 0 || column < 0 || column >= columnCount(parent))
+        if (row < 0 || column < 0 || column >= columnCount(parent)) {
             return {};
-        if (parent.isValid() && (parent.column() != 0 || NodeOf(parent) == nullptr))
+        }
+        if (parent.isValid() && (parent.column() != 0 || NodeOf(parent) == nullptr)) {
             return {};
+        }
         const Node* p = NodeOf(parent);
         Node* node = p != nullptr ? p->Child(row) : source_.TopLevel(row);
         return node != nullptr ? createIndex(row, column, node) : QModelIndex();
@@ -62,17 +65,20 @@ public:
     QModelIndex parent(const QModelIndex& child) const override
     {
         const Node* node = NodeOf(child);
-        if (node == nullptr)
+        if (node == nullptr) {
             return {};
+        }
         return IndexOfNode(node->Parent(), 0);
     }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override
     {
-        if (!parent.isValid())
+        if (!parent.isValid()) {
             return source_.TopLevelCount();
-        if (parent.column() != 0)
+        }
+        if (parent.column() != 0) {
             return 0;
+        }
         const Node* node = NodeOf(parent);
         return node != nullptr ? node->Count() : 0;
     }
@@ -88,28 +94,28 @@ protected:
     // sure the node belongs to it.
     QModelIndex IndexOfNode(const Node* node, int column) const
     {
-        if (node == nullptr)
+        if (node == nullptr) {
             return {};
+        }
         return createIndex(node->Index(), column, const_cast<Node*>(node));
     }
 
     // Emits dataChanged over every node, e.g. when something all nodes draw from changed.
-    void AllNodesChanged(const QList<int>& roles)
-    {
-        EmitChangedBelow(nullptr, roles);
-    }
+    void AllNodesChanged(const QList<int>& roles) { EmitChangedBelow(nullptr, roles); }
 
 private:
     void EmitChangedBelow(const Node* parent, const QList<int>& roles)
     {
         const int count = parent != nullptr ? parent->Count() : source_.TopLevelCount();
-        if (count == 0)
+        if (count == 0) {
             return;
+        }
         const Node* first = parent != nullptr ? parent->Child(0) : source_.TopLevel(0);
         const Node* last = parent != nullptr ? parent->Child(count - 1) : source_.TopLevel(count - 1);
         emit dataChanged(IndexOfNode(first, 0), IndexOfNode(last, columnCount() - 1), roles);
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             EmitChangedBelow(parent != nullptr ? parent->Child(i) : source_.TopLevel(i), roles);
+        }
     }
 
     void NodeAboutToBeAdded(Node* parent, int index) override
@@ -140,16 +146,18 @@ private:
 
     void BatchEnded(const HierarchyBatchEnd<Node>& batch) override
     {
-        if (!inBatch_)
+        if (!inBatch_) {
             return;
+        }
         if (batchResetting_ || batchBlind_ || batch.Reset || !batch.Inserted.empty()) {
             // New rows are in the hierarchy already: announcing them now as inserted rows would
             // show the views a row count that the insertion had not made yet.
             BeginBatchReset();
             endResetModel();
         } else {
-            for (Node* node : batch.Changed)
+            for (Node* node : batch.Changed) {
                 emit dataChanged(IndexOfNode(node, 0), IndexOfNode(node, columnCount() - 1));
+            }
         }
         inBatch_ = false;
         batchBlind_ = false;
@@ -185,15 +193,17 @@ private:
         // The hierarchy refuses the moves Qt refuses (into the node itself, onto its own
         // place); should Qt still say no, the views start over instead of going astray.
         movingRows_ = beginMoveRows(IndexOfNode(node.Parent(), 0), row, row, IndexOfNode(newParent, 0), newIndex);
-        if (!movingRows_)
+        if (!movingRows_) {
             beginResetModel();
+        }
     }
     void NodeMoved(Node& /*node*/) override
     {
-        if (movingRows_)
+        if (movingRows_) {
             endMoveRows();
-        else
+        } else {
             endResetModel();
+        }
         movingRows_ = false;
         changing_ = false;
     }
@@ -202,22 +212,25 @@ private:
     {
         changing_ = true;
         sortParents_.clear();
-        if (parent != nullptr)
+        if (parent != nullptr) {
             sortParents_.append(QPersistentModelIndex(IndexOfNode(parent, 0)));
+        }
         emit layoutAboutToBeChanged(sortParents_, QAbstractItemModel::VerticalSortHint);
         // Persistent indexes keep their node; only the rows of the sorted children move.
         sortedIndexes_.clear();
         const QModelIndexList persistent = persistentIndexList();
         for (const QModelIndex& index : persistent) {
             Node* node = NodeOf(index);
-            if (node != nullptr && node->Parent() == parent)
+            if (node != nullptr && node->Parent() == parent) {
                 sortedIndexes_.emplace_back(index, node);
+            }
         }
     }
     void ChildrenSorted(Node* /*parent*/) override
     {
-        for (const auto& [old, node] : sortedIndexes_)
+        for (const auto& [old, node] : sortedIndexes_) {
             changePersistentIndex(old, createIndex(node->Index(), old.column(), node));
+        }
         sortedIndexes_.clear();
         emit layoutChanged(sortParents_, QAbstractItemModel::VerticalSortHint);
         sortParents_.clear();

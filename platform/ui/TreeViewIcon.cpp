@@ -56,8 +56,9 @@ private:
 
 QIcon TreeViewNodeIcon(const QIcon& normal, const QIcon& selected)
 {
-    if (normal.isNull())
+    if (normal.isNull()) {
         return QIcon();
+    }
     return QIcon(new NodeIconEngine(normal, selected.isNull() ? normal : selected));
 }
 

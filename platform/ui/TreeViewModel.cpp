@@ -9,13 +9,13 @@
 namespace platform::ui {
 
 TreeViewModel::TreeViewModel(Tree& tree, QObject* parent) : TreeViewHierarchyModel<TreeNode>(tree, parent), tree_(tree)
-{
-}
+{}
 
 QModelIndex TreeViewModel::IndexOf(const TreeNode* node) const
 {
-    if (node == nullptr || &node->OwnerTree() != &tree_)
+    if (node == nullptr || &node->OwnerTree() != &tree_) {
         return {};
+    }
     return IndexOfNode(node, 0);
 }
 
@@ -34,34 +34,37 @@ void TreeViewModel::SetImageProvider(ImageProvider provider)
 
 QIcon TreeViewModel::Image(int index) const
 {
-    if (index < 0 || !images_)
+    if (index < 0 || !images_) {
         return QIcon();
+    }
     return images_(index);
 }
 
 QVariant TreeViewModel::data(const QModelIndex& index, int role) const
 {
     TreeNode* node = NodeOf(index);
-    if (node == nullptr)
+    if (node == nullptr) {
         return {};
-    switch (role) {
-    case Qt::DisplayRole:
-        return QString::fromUtf8(node->Caption().data(), static_cast<qsizetype>(node->Caption().size()));
-    case Qt::DecorationRole: {
-        const QIcon icon = TreeViewNodeIcon(Image(node->ImageIndex()), Image(node->SelectedIndex()));
-        return icon.isNull() ? QVariant() : QVariant(icon);
     }
-    case NodeRole:
-        return QVariant::fromValue(node);
-    default:
-        return {};
+    switch (role) {
+        case Qt::DisplayRole:
+            return QString::fromUtf8(node->Caption().data(), static_cast<qsizetype>(node->Caption().size()));
+        case Qt::DecorationRole: {
+            const QIcon icon = TreeViewNodeIcon(Image(node->ImageIndex()), Image(node->SelectedIndex()));
+            return icon.isNull() ? QVariant() : QVariant(icon);
+        }
+        case NodeRole:
+            return QVariant::fromValue(node);
+        default:
+            return {};
     }
 }
 
 Qt::ItemFlags TreeViewModel::flags(const QModelIndex& index) const
 {
-    if (NodeOf(index) == nullptr)
+    if (NodeOf(index) == nullptr) {
         return Qt::NoItemFlags;
+    }
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 

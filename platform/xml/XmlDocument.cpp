@@ -46,12 +46,9 @@ bool PassesThrough(Position& position, const std::vector<std::size_t>& parentPat
     return true;
 }
 
-} // namespace
+}  // namespace
 
-XmlDocument::XmlDocument()
-    : declaration_(kStandardXmlDeclaration)
-{
-}
+XmlDocument::XmlDocument() : declaration_(kStandardXmlDeclaration) {}
 
 // ---- whole document ----
 
@@ -190,7 +187,7 @@ std::size_t FindFrom(const XmlElement& parent, std::size_t start, std::string_vi
     return none;
 }
 
-} // namespace
+}  // namespace
 
 bool XmlDocument::FindElem(std::string_view name)
 {
@@ -310,7 +307,7 @@ bool SetAttributeOf(XmlElement* element, std::string_view name, std::string_view
     return true;
 }
 
-} // namespace
+}  // namespace
 
 std::string XmlDocument::GetAttrib(std::string_view name) const
 {
@@ -447,4 +444,4 @@ void XmlDocument::AfterRemove(const std::vector<std::size_t>& parentPath, std::s
     }
 }
 
-} // namespace platform::xml
+}  // namespace platform::xml

@@ -158,4 +158,4 @@ private:
     std::map<std::string, Position, std::less<>> savedPositions_;
 };
 
-} // namespace platform::xml
+}  // namespace platform::xml

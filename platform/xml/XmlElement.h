@@ -48,4 +48,4 @@ struct XmlElement {
     }
 };
 
-} // namespace platform::xml
+}  // namespace platform::xml

@@ -15,7 +15,7 @@ QString ToQtPath(const std::string& path)
     return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
 }
 
-} // namespace
+}  // namespace
 
 bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& bytes)
 {
@@ -55,4 +55,4 @@ bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& byte
     return file.error() == QFileDevice::NoError;
 }
 
-} // namespace platform::xml
+}  // namespace platform::xml

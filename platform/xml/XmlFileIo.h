@@ -9,4 +9,4 @@ namespace platform::xml {
 // be opened or read, is not a regular file, or holds more than `limit` bytes.
 bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& bytes);
 
-} // namespace platform::xml
+}  // namespace platform::xml

@@ -14,7 +14,7 @@ bool IsNameByte(unsigned char c)
     return IsNameStartByte(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
 }
 
-} // namespace
+}  // namespace
 
 bool IsValidXmlName(std::string_view name)
 {
@@ -29,4 +29,4 @@ bool IsValidXmlName(std::string_view name)
     return true;
 }
 
-} // namespace platform::xml
+}  // namespace platform::xml

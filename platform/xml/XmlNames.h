@@ -10,4 +10,4 @@ namespace platform::xml {
 // '=') would make the written file unreadable, so the document refuses it.
 bool IsValidXmlName(std::string_view name);
 
-} // namespace platform::xml
+}  // namespace platform::xml

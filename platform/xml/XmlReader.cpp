@@ -137,7 +137,7 @@ std::string Protect(std::string_view text, std::size_t& mostValuesInATag)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 std::string ProtectCarriageReturnsInAttributes(std::string_view text)
 {
@@ -182,4 +182,4 @@ bool ParseXmlText(std::string_view text, XmlElement& document, std::string& decl
     return true;
 }
 
-} // namespace platform::xml
+}  // namespace platform::xml

@@ -34,4 +34,4 @@ std::string ProtectCarriageReturnsInAttributes(std::string_view text);
 // kMaxXmlAttributesPerElement attributes, is not well-formed or has no element.
 bool ParseXmlText(std::string_view text, XmlElement& document, std::string& declaration);
 
-} // namespace platform::xml
+}  // namespace platform::xml

@@ -13,12 +13,23 @@ void AppendEscaped(std::string& out, std::string_view value)
     for (std::size_t i = 0; i < value.size(); ++i) {
         const char* entity = nullptr;
         switch (value[i]) {
-        case '<': entity = "&lt;"; break;
-        case '&': entity = "&amp;"; break;
-        case '>': entity = "&gt;"; break;
-        case '\'': entity = "&apos;"; break;
-        case '"': entity = "&quot;"; break;
-        default: continue;
+            case '<':
+                entity = "&lt;";
+                break;
+            case '&':
+                entity = "&amp;";
+                break;
+            case '>':
+                entity = "&gt;";
+                break;
+            case '\'':
+                entity = "&apos;";
+                break;
+            case '"':
+                entity = "&quot;";
+                break;
+            default:
+                continue;
         }
         out.append(value.data() + plain, i - plain);
         out += entity;
@@ -59,7 +70,7 @@ void AppendElement(std::string& out, const XmlElement& element)
     out += kLineEnd;
 }
 
-} // namespace
+}  // namespace
 
 std::string EscapeAttributeValue(std::string_view value)
 {
@@ -82,4 +93,4 @@ std::string WriteXmlText(const XmlElement& document, std::string_view declaratio
     return out;
 }
 
-} // namespace platform::xml
+}  // namespace platform::xml

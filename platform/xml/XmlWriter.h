@@ -19,4 +19,4 @@ std::string EscapeAttributeValue(std::string_view value);
 // `document` is the unnamed document element; its children are the top-level elements.
 std::string WriteXmlText(const XmlElement& document, std::string_view declaration);
 
-} // namespace platform::xml
+}  // namespace platform::xml

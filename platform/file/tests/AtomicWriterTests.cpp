@@ -161,16 +161,11 @@ TEST(AtomicWriter, TemporaryFileNamePattern)
         bool matches;
     };
     const Case cases[] = {
-        {"Hall.QVZ", ".Hall.QVZ.0123abcd.tmp", true},
-        {"Hall.QVZ", ".Hall.QVZ.0123ABCD.tmp", false},
-        {"Hall.QVZ", ".Hall.QVZ.0123abc.tmp", false},
-        {"Hall.QVZ", ".Hall.QVZ.0123abcde.tmp", false},
-        {"Hall.QVZ", "Hall.QVZ.0123abcd.tmp", false},
-        {"Hall.QVZ", ".Hall.QVZx0123abcd.tmp", false},
-        {"Hall.QVZ", ".Hall.QVZ.0123abcd.bak", false},
-        {"Hall", ".Hall.QVZ.0123abcd.tmp", false},
-        {"Hall.QVZ.0123abcd", ".Hall.QVZ.0123abcd.tmp", false},
-        {"", "..0123abcd.tmp", false},
+        {"Hall.QVZ", ".Hall.QVZ.0123abcd.tmp", true},           {"Hall.QVZ", ".Hall.QVZ.0123ABCD.tmp", false},
+        {"Hall.QVZ", ".Hall.QVZ.0123abc.tmp", false},           {"Hall.QVZ", ".Hall.QVZ.0123abcde.tmp", false},
+        {"Hall.QVZ", "Hall.QVZ.0123abcd.tmp", false},           {"Hall.QVZ", ".Hall.QVZx0123abcd.tmp", false},
+        {"Hall.QVZ", ".Hall.QVZ.0123abcd.bak", false},          {"Hall", ".Hall.QVZ.0123abcd.tmp", false},
+        {"Hall.QVZ.0123abcd", ".Hall.QVZ.0123abcd.tmp", false}, {"", "..0123abcd.tmp", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsTemporaryFileNameOf(c.target, c.file), c.matches) << c.target << " / " << c.file;
@@ -189,20 +184,18 @@ TEST(AtomicWriter, SuccessfulWriteRemovesOnlyItsOwnLeftovers)
 
     // A failed write removes nothing.
     ::chmod(folder.Root().c_str(), 0555);
-    const std::string failure = RunWithoutRootRights([&]() -> std::string {
-        return WriteFileReplacing(path, "x") ? "write succeeded in a read-only folder" : "";
-    });
+    const std::string failure = RunWithoutRootRights(
+        [&]() -> std::string { return WriteFileReplacing(path, "x") ? "write succeeded in a read-only folder" : ""; });
     ::chmod(folder.Root().c_str(), 0700);
     EXPECT_EQ(failure, "");
     EXPECT_TRUE(folder.Exists(".Hall.QVZ.00000001.tmp"));
 
     ASSERT_TRUE(WriteFileReplacing(path, "saved"));
-    EXPECT_EQ(Names(folder.PathOf("")),
-              (std::vector<std::string>{".Hall.BAK.00000002.tmp", ".Hall.QVZ.0000abcd.tmp", ".Hall.QVZ.keep.tmp",
-                                        "Hall.QVZ"}));
+    EXPECT_EQ(Names(folder.PathOf("")), (std::vector<std::string>{".Hall.BAK.00000002.tmp", ".Hall.QVZ.0000abcd.tmp",
+                                                                  ".Hall.QVZ.keep.tmp", "Hall.QVZ"}));
 
     RemoveLeftoverTemporaryFiles(folder.PathOf("Hall.BAK"));
     EXPECT_FALSE(folder.Exists(".Hall.BAK.00000002.tmp"));
 }
 
-} // namespace
+}  // namespace

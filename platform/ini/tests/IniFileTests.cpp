@@ -4,15 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
-#include <csignal>
-#include <cstring>
-#include <sys/resource.h>
-#include <unistd.h>
 
 using platform::ini::IniFile;
 namespace fs = std::filesystem;
@@ -190,9 +190,9 @@ TEST_F(IniFileTest, ReadIntegerTable)
         int expected;     // with the default 77
     };
     const Case cases[] = {
-        {"10", 10},           {"-5", -5},         {"0x1F", 31},  {"0X1f", 31},
-        {"$1F", 31},          {"  7  ", 7},       {"junk", 77},  {"12 junk", 77},
-        {"", 77},             {"2147483648", 77}, {"1.5", 77},   {"-2147483648", -2147483647 - 1},
+        {"10", 10},         {"-5", -5},         {"0x1F", 31}, {"0X1f", 31},
+        {"$1F", 31},        {"  7  ", 7},       {"junk", 77}, {"12 junk", 77},
+        {"", 77},           {"2147483648", 77}, {"1.5", 77},  {"-2147483648", -2147483647 - 1},
         {"0xFFFFFFFF", -1},
     };
     for (const auto& c : cases) {
@@ -226,8 +226,9 @@ TEST_F(IniFileTest, FailedWriteInAReadOnlyFolderKeepsTheOldFileAndGivesTheReason
     const std::string old = "[s]\r\nk=old\r\n";
     Put(old);
     // Root writes into read-only folders: the write is tried without its rights.
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec,
+    fs::permissions(dir_,
+                    fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec,
                     fs::perm_options::replace);
     fs::permissions(path_, fs::perms::others_read, fs::perm_options::add);
     const std::string failure = testsupport::RunWithoutRootRights([this]() -> std::string {

@@ -34,7 +34,9 @@ TEST(CodePage, Utf8AndUtf16RoundTrip)
     const TextPair cases[] = {
         {"", u""},
         {"abc", u"abc"},
-        {"Gr\xC3\xBC\xC3\x9F" "e", u"Gr\u00FC\u00DFe"},
+        {"Gr\xC3\xBC\xC3\x9F"
+         "e",
+         u"Gr\u00FC\u00DFe"},
         {"\xE4\xB8\xAD\xE6\x96\x87", u"\u4E2D\u6587"},
         {"\xF0\x9F\x98\x80", u"\U0001F600"},  // a surrogate pair in UTF-16
         {std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
@@ -48,14 +50,19 @@ TEST(CodePage, Utf8AndUtf16RoundTrip)
 TEST(CodePage, InvalidUtf8GivesOneReplacementPerBadByte)
 {
     const TextPair cases[] = {
-        {"a\xFF" "b", u"a\uFFFDb"},
-        {"\xC0\xAF", u"\uFFFD\uFFFD"},                   // overlong "/"
-        {"\xED\xA0\x80x", u"\uFFFD\uFFFD\uFFFDx"},       // an encoded surrogate
-        {"\xE4\xB8" "A", u"\uFFFD\uFFFDA"},              // cut short inside the text
-        {"ok\xE4\xB8", u"ok\uFFFD"},                     // cut short at the end: one
+        {"a\xFF"
+         "b",
+         u"a\uFFFDb"},
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},              // overlong "/"
+        {"\xED\xA0\x80x", u"\uFFFD\uFFFD\uFFFDx"},  // an encoded surrogate
+        {"\xE4\xB8"
+         "A",
+         u"\uFFFD\uFFFDA"},                                 // cut short inside the text
+        {"ok\xE4\xB8", u"ok\uFFFD"},                        // cut short at the end: one
         {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // beyond U+10FFFF
     };
-    for (const auto& c : cases) EXPECT_EQ(Utf8ToUtf16(c.utf8), c.utf16);
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8ToUtf16(c.utf8), c.utf16);
 }
 
 TEST(CodePage, LoneSurrogatesBecomeReplacementCharacters)
@@ -95,7 +102,9 @@ TEST(CodePage, CLocaleIsTakenAsUtf8SoNoByteIsLost)
     CtypeLocale locale("C");
     ASSERT_TRUE(locale.ok());
     EXPECT_EQ(AnsiCodePage(), "UTF-8");
-    const std::string text = "Gr\xC3\xBC\xC3\x9F" "e \xE4\xB8\xAD";
+    const std::string text =
+        "Gr\xC3\xBC\xC3\x9F"
+        "e \xE4\xB8\xAD";
     EXPECT_EQ(AnsiToUtf8(text), text);
     EXPECT_EQ(Utf8ToAnsi(text), text);
     EXPECT_EQ(AnsiToUtf16(text), u"Gr\u00FC\u00DFe \u4E2D");
@@ -105,7 +114,8 @@ TEST(CodePage, CLocaleIsTakenAsUtf8SoNoByteIsLost)
 TEST(CodePage, Utf8LocaleIsTheAnsiCodePage)
 {
     CtypeLocale locale("C.UTF-8");
-    if (!locale.ok()) GTEST_SKIP() << "C.UTF-8 locale not installed";
+    if (!locale.ok())
+        GTEST_SKIP() << "C.UTF-8 locale not installed";
     EXPECT_EQ(AnsiCodePage(), "UTF-8");
     EXPECT_EQ(AnsiToUtf16("\xE6\x96\x87"), u"\u6587");
     EXPECT_EQ(Utf16ToAnsi(u"\u6587"), "\xE6\x96\x87");

@@ -32,7 +32,8 @@ TEST(LenientToInt, ReadsLeadingDigitsLikeAtoi)
         {"2147483647", INT_MAX},
         {"-2147483648", INT_MIN},
     };
-    for (const auto& c : cases) EXPECT_EQ(LenientToInt(c.text), c.expected) << '"' << c.text << '"';
+    for (const auto& c : cases)
+        EXPECT_EQ(LenientToInt(c.text), c.expected) << '"' << c.text << '"';
 }
 
 TEST(LenientToInt, ClampsOnOverflow)
@@ -43,7 +44,8 @@ TEST(LenientToInt, ClampsOnOverflow)
         {"-2147483649", INT_MIN},
         {"-99999999999999999999999999", INT_MIN},
     };
-    for (const auto& c : cases) EXPECT_EQ(LenientToInt(c.text), c.expected) << '"' << c.text << '"';
+    for (const auto& c : cases)
+        EXPECT_EQ(LenientToInt(c.text), c.expected) << '"' << c.text << '"';
 }
 
 TEST(StrToInt, AcceptsDecimalAndHexadecimalForms)
@@ -82,9 +84,17 @@ TEST(StrToInt, AcceptsDecimalAndHexadecimalForms)
 TEST(StrToInt, RejectsEverythingElseWithThePlatformMessage)
 {
     const std::string cases[] = {
-        "12 ", "", " ", "2147483648", "-2147483649", "$100000000", "$", "0x", "x", "-", "+",
-        "12x", "1.5", "1e3", "\t5", "$G", "0x-1", "$-1", "--1", "- 1", "0b1",
-        std::string("1\0", 2),
+        "12 ",         "",
+        " ",           "2147483648",
+        "-2147483649", "$100000000",
+        "$",           "0x",
+        "x",           "-",
+        "+",           "12x",
+        "1.5",         "1e3",
+        "\t5",         "$G",
+        "0x-1",        "$-1",
+        "--1",         "- 1",
+        "0b1",         std::string("1\0", 2),
     };
     for (const auto& text : cases) {
         int value = 12345;
@@ -114,16 +124,8 @@ struct FloatCase {
 TEST(StrToFloat, AcceptsDecimalNumbers)
 {
     const FloatCase cases[] = {
-        {"1.5", 1.5},
-        {"  -0.25", -0.25},
-        {"+2", 2.0},
-        {".5", 0.5},
-        {"5.", 5.0},
-        {"1e3", 1000.0},
-        {"1E-2", 0.01},
-        {"-1.5e+2", -150.0},
-        {"1.15", 1.15},
-        {"1e-400", 0.0},  // below the range of double: taken as 0
+        {"1.5", 1.5},   {"  -0.25", -0.25},  {"+2", 2.0},    {".5", 0.5},     {"5.", 5.0}, {"1e3", 1000.0},
+        {"1E-2", 0.01}, {"-1.5e+2", -150.0}, {"1.15", 1.15}, {"1e-400", 0.0},  // below the range of double: taken as 0
     };
     for (const auto& c : cases) {
         double value = -99;
@@ -136,8 +138,7 @@ TEST(StrToFloat, AcceptsDecimalNumbers)
 TEST(StrToFloat, RejectsEverythingElseWithThePlatformMessage)
 {
     const std::string cases[] = {
-        "", " ", "1,5", "1.5 ", "inf", "nan", "0x1p3", "1e", "1e+", "e5", ".", "-", "1.2.3",
-        "1e400", "\t1", "1 e3",
+        "", " ", "1,5", "1.5 ", "inf", "nan", "0x1p3", "1e", "1e+", "e5", ".", "-", "1.2.3", "1e400", "\t1", "1 e3",
     };
     for (const auto& text : cases) {
         double value = -99;

@@ -15,8 +15,9 @@ using treetest::TreeMirror;
 std::vector<std::string> TopCaptions(const Inspector& inspector)
 {
     std::vector<std::string> captions;
-    for (int i = 0; i < inspector.TopLevelCount(); ++i)
+    for (int i = 0; i < inspector.TopLevelCount(); ++i) {
         captions.push_back(inspector.TopLevel(i)->Caption());
+    }
     return captions;
 }
 

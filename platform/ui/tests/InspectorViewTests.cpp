@@ -48,8 +48,9 @@ void Key(QWidget* widget, int key, const QString& text = QString())
 
 void Type(QWidget* widget, const QString& text)
 {
-    for (const QChar c : text)
+    for (const QChar c : text) {
         Key(widget, c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_A, QString(c));
+    }
 }
 
 struct GuiApp {
@@ -61,8 +62,9 @@ struct GuiApp {
 bool SpansBothColumns(const InspectorView& view, const QModelIndex& index)
 {
     const auto* delegate = dynamic_cast<const InspectorViewDelegate*>(view.itemDelegate());
-    if (delegate == nullptr)
+    if (delegate == nullptr) {
         return false;
+    }
     const QModelIndex value = index.siblingAtColumn(Value);
     const int captionLeft = view.visualRect(index.siblingAtColumn(Caption)).left();  // lays the view out
     QStyleOptionViewItem option;
@@ -71,8 +73,8 @@ bool SpansBothColumns(const InspectorView& view, const QModelIndex& index)
     const QRect drawn = delegate->HeadingRect(option, value);
     // A hidden row has no place to start from, only its extent to check.
     const bool hidden = view.isRowHidden(index.row(), index.parent());
-    return (hidden || drawn.left() == captionLeft) &&
-           drawn.right() == option.rect.right() && drawn.width() > option.rect.width();
+    return (hidden || drawn.left() == captionLeft) && drawn.right() == option.rect.right() &&
+           drawn.width() > option.rect.width();
 }
 
 struct Edit {
@@ -121,8 +123,9 @@ public:
     QWidget* OpenEditor(const InspectorRow* row)
     {
         view->setCurrentIndex(ValueIndex(row));  // entering the cell opens its editor
-        if (view->indexWidget(ValueIndex(row)) == nullptr)
+        if (view->indexWidget(ValueIndex(row)) == nullptr) {
             view->edit(ValueIndex(row));
+        }
         return view->indexWidget(ValueIndex(row));
     }
 
@@ -185,8 +188,9 @@ TEST_F(InspectorViewTest, ShowsCaptionsValuesCategoriesAndHidesHiddenRows)
         EXPECT_EQ(model().data(value), c.value);
         EXPECT_EQ(model().data(caption, InspectorViewModel::RowRole).value<InspectorRow*>(), c.row);
         EXPECT_EQ(view->RowAt(value), c.row);
-        for (const QModelIndex& cell : {caption, value})
+        for (const QModelIndex& cell : {caption, value}) {
             EXPECT_EQ(model().data(cell, Qt::FontRole).value<QFont>().bold(), c.bold);
+        }
         EXPECT_EQ(view->isRowHidden(caption.row(), caption.parent()), c.hiddenRow);
         EXPECT_EQ(SpansBothColumns(*view, caption), c.bold);
         EXPECT_FALSE(model().flags(caption).testFlag(Qt::ItemIsEditable));
@@ -207,7 +211,8 @@ TEST_F(InspectorViewTest, FollowsEveryChangeOfTheInspector)
     };
     const Step steps[] = {
         {"add a value row", [&] { added = inspector.AddRow(inputsTitle, "In3"); }},
-        {"rows under a new row show", [&] {
+        {"rows under a new row show",
+         [&] {
              inspector.AddRow(added, "below the new row");
              EXPECT_TRUE(view->isExpanded(view->IndexOf(added)));
          }},
@@ -225,7 +230,8 @@ TEST_F(InspectorViewTest, FollowsEveryChangeOfTheInspector)
         {"move a row", [&] { inspector.MoveBefore(in1, baud); }},
         {"delete a category with its rows", [&] { inputsTitle->Delete(); }},
         {"clear", [&] { inspector.Clear(); }},
-        {"fill again", [&] {
+        {"fill again",
+         [&] {
              InspectorRow* title = inspector.AddRow(nullptr, "Common");
              title->SetCategory(true);
              inspector.AddRow(title, "Name")->SetVisible(false);
@@ -306,28 +312,30 @@ TEST_P(InspectorViewCommitTest, ACommittedEditReachesTheHandlerExactlyOnce)
     EXPECT_EQ(edits.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, InspectorViewCommitTest,
-    ::testing::Values(CommitWay{"Enter",
-                                [](InspectorViewTest&, QWidget* editor, QWidget*) { Key(editor, Qt::Key_Return); }},
-                      CommitWay{"focus leaving the editor",
-                                [](InspectorViewTest&, QWidget*, QWidget* elsewhere) { elsewhere->setFocus(); }},
-                      CommitWay{"moving to another row",
-                                [](InspectorViewTest& test, QWidget*, QWidget*) {
-                                    test.view->setCurrentIndex(test.ValueIndex(test.empty));
-                                }},
-                      CommitWay{"the inspector's CommitPendingEdit, then Enter",
-                                [](InspectorViewTest& test, QWidget* editor, QWidget*) {
-                                    EXPECT_TRUE(test.inspector.CommitPendingEdit());
-                                    Key(editor, Qt::Key_Return);
-                                }}),
-    [](const ::testing::TestParamInfo<CommitWay>& info) {
-        std::string name;
-        for (const char* p = info.param.what; *p != '\0'; ++p)
-            if ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z'))
-                name += *p;
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Ways, InspectorViewCommitTest,
+                         ::testing::Values(CommitWay{"Enter", [](InspectorViewTest&, QWidget* editor,
+                                                                 QWidget*) { Key(editor, Qt::Key_Return); }},
+                                           CommitWay{"focus leaving the editor",
+                                                     [](InspectorViewTest&, QWidget*, QWidget* elsewhere) {
+                                                         elsewhere->setFocus();
+                                                     }},
+                                           CommitWay{"moving to another row",
+                                                     [](InspectorViewTest& test, QWidget*, QWidget*) {
+                                                         test.view->setCurrentIndex(test.ValueIndex(test.empty));
+                                                     }},
+                                           CommitWay{"the inspector's CommitPendingEdit, then Enter",
+                                                     [](InspectorViewTest& test, QWidget* editor, QWidget*) {
+                                                         EXPECT_TRUE(test.inspector.CommitPendingEdit());
+                                                         Key(editor, Qt::Key_Return);
+                                                     }}),
+                         [](const ::testing::TestParamInfo<CommitWay>& info) {
+                             std::string name;
+                             for (const char* p = info.param.what; *p != '\0'; ++p) {
+                                 if ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z'))
+                                     name += *p;
+                             }
+                             return name;
+                         });
 
 TEST_F(InspectorViewTest, EscapeDropsTheTypedTextAndClosingUntouchedAppliesNothing)
 {

@@ -17,9 +17,9 @@ TEST(ScriptedMessageBoxTest, AnswersInOrderAndRecordsEveryCall)
     script->QueueAnswer(IdOk);
     auto guard = InstallMessageBoxHandler(script);
 
-    EXPECT_EQ(ShowMessageBox("Do you want to save the current program?", "Confirmation",
-                             MbYesNoCancel | MbIconInformation),
-              IdYes);
+    EXPECT_EQ(
+        ShowMessageBox("Do you want to save the current program?", "Confirmation", MbYesNoCancel | MbIconInformation),
+        IdYes);
     EXPECT_EQ(ShowMessageBox("second", "Confirmation", MbOkCancel), IdCancel);
     EXPECT_EQ(ShowMessageBox("third", "error", 16), IdOk);
 

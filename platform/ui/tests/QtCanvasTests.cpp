@@ -33,19 +33,24 @@ protected:
     PixelSet Marked() const
     {
         PixelSet marked;
-        for (int y = 0; y < image_.height(); ++y)
-            for (int x = 0; x < image_.width(); ++x)
-                if (At(x, y) != clWhite)
+        for (int y = 0; y < image_.height(); ++y) {
+            for (int x = 0; x < image_.width(); ++x) {
+                if (At(x, y) != clWhite) {
                     marked.insert({x, y});
+                }
+            }
+        }
         return marked;
     }
 
     static PixelSet Block(int left, int top, int right, int bottom)
     {
         PixelSet set;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x)
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
                 set.insert({x, y});
+            }
+        }
         return set;
     }
 
@@ -120,12 +125,13 @@ TEST_F(QtCanvasTest, RectangleOutlinesUpToRightAndBottomMinusOne)
     for (int y = 0; y <= 5; ++y) {
         for (int x = 0; x <= 5; ++x) {
             SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
-            if (x == 5 || y == 5)
+            if (x == 5 || y == 5) {
                 EXPECT_EQ(At(x, y), clWhite);
-            else if (x == 0 || y == 0 || x == 4 || y == 4)
+            } else if (x == 0 || y == 0 || x == 4 || y == 4) {
                 EXPECT_EQ(At(x, y), clRed);
-            else
+            } else {
                 EXPECT_EQ(At(x, y), clBlue);
+            }
         }
     }
 }
@@ -138,8 +144,9 @@ TEST_F(QtCanvasTest, RectangleWithClearBrushLeavesTheInside)
         canvas.Rectangle(2, 2, 6, 5);
     }
     PixelSet outline = Block(2, 2, 6, 5);
-    for (const auto& inside : Block(3, 3, 5, 4))
+    for (const auto& inside : Block(3, 3, 5, 4)) {
         outline.erase(inside);
+    }
     EXPECT_EQ(Marked(), outline);
 }
 
@@ -229,8 +236,9 @@ TEST_F(QtCanvasTest, TextOutFillsItsCellOnlyWithASolidBrush)
     }
     const PixelSet drawn = Marked();
     EXPECT_FALSE(drawn.empty());
-    for (const auto& p : drawn)
+    for (const auto& p : drawn) {
         EXPECT_EQ(At(p.first, p.second), clBlack);
+    }
     EXPECT_LT(drawn.size(), cell.size());
 }
 
@@ -265,13 +273,15 @@ TEST_F(QtCanvasTest, FocusRectInvertsEveryOtherEdgePixelAndUndoesItself)
     for (int y = rect.top; y < rect.bottom; ++y) {
         for (int x = rect.left; x < rect.right; ++x) {
             const bool edge = x == rect.left || x == rect.right - 1 || y == rect.top || y == rect.bottom - 1;
-            if (edge && (x + y) % 2 == 0)
+            if (edge && (x + y) % 2 == 0) {
                 expected.insert({x, y});
+            }
         }
     }
     EXPECT_EQ(Marked(), expected);
-    for (const auto& p : expected)
+    for (const auto& p : expected) {
         EXPECT_EQ(At(p.first, p.second), clBlack);
+    }
 
     {
         QtCanvas canvas(image_);
@@ -291,10 +301,12 @@ TEST_F(QtCanvasTest, TriangleIsFilledInsideItsOutline)
         canvas.Brush() = {clLime, BrushStyle::Solid};
         canvas.Polygon({{x, y - 5}, {x, y + 5}, {x + 10, y}});
     }
-    for (const auto& corner : {std::pair{x, y - 5}, std::pair{x, y + 5}, std::pair{x + 10, y}})
+    for (const auto& corner : {std::pair{x, y - 5}, std::pair{x, y + 5}, std::pair{x + 10, y}}) {
         EXPECT_EQ(At(corner.first, corner.second), clBlack);
-    for (int yy = y - 5; yy <= y + 5; ++yy)
+    }
+    for (int yy = y - 5; yy <= y + 5; ++yy) {
         EXPECT_EQ(At(x, yy), clBlack) << yy;
+    }
     EXPECT_EQ(At(x + 2, y), clLime);
     EXPECT_EQ(At(x + 5, y + 1), clLime);
     for (const auto& p : Marked()) {

@@ -55,7 +55,9 @@ TEST(RecordingCanvasTest, MeasuresTextWithTheFixedMetric)
         {"", {0, 13}},
         {"A", {6, 13}},
         {"Inputs", {36, 13}},
-        {"\xC3\xA4" "b", {12, 13}},  // two characters in three bytes
+        {"\xC3\xA4"
+         "b",
+         {12, 13}},  // two characters in three bytes
     };
     RecordingCanvas canvas;
     for (const Case& c : cases) {

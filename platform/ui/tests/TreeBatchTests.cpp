@@ -61,14 +61,17 @@ public:
     void BatchEnded(const HierarchyBatchEnd<TreeNode>& end) override
     {
         std::string line = end.Reset ? "end reset" : "end";
-        for (const auto& run : end.Inserted)
+        for (const auto& run : end.Inserted) {
             line += " +" + (run.Parent != nullptr ? run.Parent->Caption() : std::string("top")) + "[" +
                     std::to_string(run.First) + ".." + std::to_string(run.Last) + "]";
-        for (const TreeNode* node : end.Changed)
+        }
+        for (const TreeNode* node : end.Changed) {
             line += " ~" + node->Caption();
+        }
         // Nodes deleted inside the batch can still be read here.
-        for (const TreeNode* node : going)
+        for (const TreeNode* node : going) {
             line += " -" + node->Caption();
+        }
         lines.push_back(line);
         going.clear();
     }
@@ -150,8 +153,9 @@ TEST(TreeBatchTest, NodePositionsStayRightThroughEveryChange)
     Tree tree;
     TreeNode* root = tree.AddChild(nullptr, "root");
     std::vector<TreeNode*> made;
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 8; ++i) {
         made.push_back(tree.AddChild(root, std::string(1, static_cast<char>('h' - i))));
+    }
     const std::vector<std::pair<const char*, std::function<void()>>> steps = {
         {"insert at the front", [&] { made.push_back(tree.Insert(root->FirstChild(), "q")); }},
         {"insert in the middle", [&] { made.push_back(tree.Insert(root->Child(4), "m")); }},
@@ -191,8 +195,9 @@ protected:
     {
         testsupport::EnsureGuiApplication();
         logic = tree.AddChild(nullptr, "Logic");
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
             tree.AddChild(tree.AddChild(logic, "old" + std::to_string(i)), "in");
+        }
         signalList = tree.AddChild(nullptr, "Signal List");
     }
 
@@ -206,16 +211,18 @@ protected:
             tree.AddChild(symbol, "Outputs");
             symbol->SetCaption("sym" + std::to_string(i));
             tree.AddChild(signalList, "sig" + std::to_string(i));
-            if (between)
+            if (between) {
                 between(i);
+            }
         }
     }
 
     std::vector<const TreeNode*> AllNodes() const
     {
         std::vector<const TreeNode*> nodes;
-        for (int i = 0; i < tree.Count(); ++i)
+        for (int i = 0; i < tree.Count(); ++i) {
             nodes.push_back(tree.NodeAt(i));
+        }
         return nodes;
     }
 
@@ -245,8 +252,9 @@ TEST_F(TreeBatchViewTest, AViewFollowsALoadAndAClearWithOneResetEach)
 
     {
         const Tree::Batch batch(tree);
-        while (logic->HasChildren())
+        while (logic->HasChildren()) {
             logic->FirstChild()->Delete();
+        }
         tree.Clear();
     }
     EXPECT_EQ(told.resets, 2);
@@ -278,8 +286,9 @@ TEST_F(TreeBatchViewTest, AViewAttachedDuringALoadShowsExactlyTheLoadedRowsInOrd
     {
         const Tree::Batch batch(tree);
         // The old program goes, the new one comes; the view is made half way.
-        while (logic->HasChildren())
+        while (logic->HasChildren()) {
             logic->LastChild()->Delete();
+        }
         Load(60, [&](int i) {
             if (i == 20) {
                 model = std::make_unique<TreeViewModel>(tree);
@@ -287,8 +296,9 @@ TEST_F(TreeBatchViewTest, AViewAttachedDuringALoadShowsExactlyTheLoadedRowsInOrd
                 view->setModel(model.get());
                 view->expandAll();
             }
-            if (i == 40)
+            if (i == 40) {
                 logic->FirstChild()->Delete();
+            }
         });
     }
     ASSERT_NE(model, nullptr);
@@ -314,16 +324,19 @@ TEST_F(TreeBatchViewTest, AnInspectorViewAttachedDuringALoadShowsItsRowsExpanded
             symbol->SetCategory(true);
             InspectorRow* field = inspector.AddRow(symbol, "In");
             field->SetValue("sig" + std::to_string(i));
-            if (i == 10)
+            if (i == 10) {
                 view = std::make_unique<InspectorView>(inspector);
+            }
         }
     }
     ASSERT_NE(view, nullptr);
     view->resize(400, 300);
-    EXPECT_EQ(VisibleOrder<InspectorRow>(*view, view->Model()), ExpectedVisibleOrder<InspectorRow>(*view, view->Model()));
+    EXPECT_EQ(VisibleOrder<InspectorRow>(*view, view->Model()),
+              ExpectedVisibleOrder<InspectorRow>(*view, view->Model()));
     std::vector<const InspectorRow*> all;
-    for (int i = 0; i < inspector.Count(); ++i)
+    for (int i = 0; i < inspector.Count(); ++i) {
         all.push_back(inspector.RowAt(i));
+    }
     EXPECT_EQ(VisibleOrder<InspectorRow>(*view, view->Model()), all) << "every row shown, expanded, in order";
 
     // A row the user folded stays folded when the view starts over after a batch.

@@ -25,8 +25,9 @@ public:
 
     explicit TreeMirror(Hierarchy<Node>& source) : source_(source), subscription_(source.Subscribe(*this))
     {
-        for (int i = 0; i < source.TopLevelCount(); ++i)
+        for (int i = 0; i < source.TopLevelCount(); ++i) {
             top_.push_back(Copy(source.TopLevel(i)));
+        }
     }
 
     void NodeAboutToBeAdded(Node* parent, int index) override
@@ -71,8 +72,9 @@ public:
         Entry moving = std::move(from[static_cast<size_t>(oldIndex)]);
         from.erase(from.begin() + oldIndex);
         int target = newIndex;
-        if (node.Parent() == newParent && newIndex > oldIndex)
+        if (node.Parent() == newParent && newIndex > oldIndex) {
             --target;
+        }
         auto& to = ChildrenOf(newParent);
         to.insert(to.begin() + target, std::move(moving));
         movedParent_ = newParent;
@@ -94,9 +96,11 @@ public:
         ASSERT_EQ(count, static_cast<int>(children.size()));
         for (int i = 0; i < count; ++i) {
             const Node* n = parent != nullptr ? parent->Child(i) : source_.TopLevel(i);
-            for (auto& e : children)
-                if (e.node == n)
+            for (auto& e : children) {
+                if (e.node == n) {
                     reordered.push_back(std::move(e));
+                }
+            }
         }
         ASSERT_EQ(reordered.size(), children.size());
         children = std::move(reordered);
@@ -109,10 +113,12 @@ public:
     ::testing::AssertionResult Matches() const
     {
         std::vector<Entry> actual;
-        for (int i = 0; i < source_.TopLevelCount(); ++i)
+        for (int i = 0; i < source_.TopLevelCount(); ++i) {
             actual.push_back(Copy(source_.TopLevel(i)));
-        if (Same(actual, top_))
+        }
+        if (Same(actual, top_)) {
             return ::testing::AssertionSuccess();
+        }
         return ::testing::AssertionFailure() << "the mirror lost track of the structure";
     }
 
@@ -122,28 +128,34 @@ private:
     static Entry Copy(const Node* node)
     {
         Entry e{node, {}};
-        for (int i = 0; i < node->Count(); ++i)
+        for (int i = 0; i < node->Count(); ++i) {
             e.children.push_back(Copy(node->Child(i)));
+        }
         return e;
     }
 
     static bool Same(const std::vector<Entry>& a, const std::vector<Entry>& b)
     {
-        if (a.size() != b.size())
+        if (a.size() != b.size()) {
             return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (a[i].node != b[i].node || !Same(a[i].children, b[i].children))
+        }
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (a[i].node != b[i].node || !Same(a[i].children, b[i].children)) {
                 return false;
+            }
+        }
         return true;
     }
 
     static Entry* FindIn(std::vector<Entry>& entries, const Node* node)
     {
         for (auto& e : entries) {
-            if (e.node == node)
+            if (e.node == node) {
                 return &e;
-            if (Entry* found = FindIn(e.children, node))
+            }
+            if (Entry* found = FindIn(e.children, node)) {
                 return found;
+            }
         }
         return nullptr;
     }
@@ -152,8 +164,9 @@ private:
 
     std::vector<Entry>& ChildrenOf(const Node* parent)
     {
-        if (parent == nullptr)
+        if (parent == nullptr) {
             return top_;
+        }
         Entry* e = Find(parent);
         if (e == nullptr) {
             ADD_FAILURE() << "parent unknown to the mirror";

@@ -15,16 +15,18 @@ using treetest::TreeMirror;
 std::vector<std::string> TopCaptions(const Tree& tree)
 {
     std::vector<std::string> captions;
-    for (int i = 0; i < tree.TopLevelCount(); ++i)
+    for (int i = 0; i < tree.TopLevelCount(); ++i) {
         captions.push_back(tree.TopLevel(i)->Caption());
+    }
     return captions;
 }
 
 std::vector<std::string> ChildCaptions(const TreeNode* parent)
 {
     std::vector<std::string> captions;
-    for (int i = 0; i < parent->Count(); ++i)
+    for (int i = 0; i < parent->Count(); ++i) {
         captions.push_back(parent->Child(i)->Caption());
+    }
     return captions;
 }
 
@@ -32,8 +34,9 @@ std::vector<std::string> ChildCaptions(const TreeNode* parent)
 std::vector<std::string> AllCaptions(const Tree& tree)
 {
     std::vector<std::string> captions;
-    for (int i = 0; i < tree.Count(); ++i)
+    for (int i = 0; i < tree.Count(); ++i) {
         captions.push_back(tree.NodeAt(i)->Caption());
+    }
     return captions;
 }
 
@@ -102,8 +105,8 @@ TEST(TreeTest, InsertGoesDirectlyBeforeTheSibling)
     tree.Insert(nullptr, "appended");
     TreeNode* inside = tree.Insert(member, "before member");
 
-    EXPECT_EQ(TopCaptions(tree), (std::vector<std::string>{"new first", "Ostrabel Module", "NetWork Modules",
-                                                            "Logic", "Signal List", "Group", "appended"}));
+    EXPECT_EQ(TopCaptions(tree), (std::vector<std::string>{"new first", "Ostrabel Module", "NetWork Modules", "Logic",
+                                                           "Signal List", "Group", "appended"}));
     EXPECT_EQ(inside->Parent(), group);
     EXPECT_EQ(ChildCaptions(group), (std::vector<std::string>{"before member", "member"}));
 }
@@ -187,16 +190,17 @@ TEST(TreeTest, SortIgnoresLetterCaseAndKeepsEqualCaptionsInOrder)
 {
     Tree tree;
     TreeNode* parent = tree.AddChild(nullptr, "NetID-parent");
-    for (const char* caption : {"Slot-0A", "b", "slot-09", "A", "_x", "a", "Slot-10", "Port-01 : Relay"})
+    for (const char* caption : {"Slot-0A", "b", "slot-09", "A", "_x", "a", "Slot-10", "Port-01 : Relay"}) {
         tree.AddChild(parent, caption);
+    }
     TreeNode* nested = parent->Child(1);
     tree.AddChild(nested, "z");
     tree.AddChild(nested, "y");
 
     tree.SortChildren(parent);
 
-    EXPECT_EQ(ChildCaptions(parent), (std::vector<std::string>{"_x", "A", "a", "b", "Port-01 : Relay", "slot-09",
-                                                                "Slot-0A", "Slot-10"}));
+    EXPECT_EQ(ChildCaptions(parent),
+              (std::vector<std::string>{"_x", "A", "a", "b", "Port-01 : Relay", "slot-09", "Slot-0A", "Slot-10"}));
     EXPECT_EQ(ChildCaptions(nested), (std::vector<std::string>{"z", "y"}));
 
     tree.SortChildren(nullptr, true);
@@ -211,9 +215,8 @@ TEST(TreeTest, CaptionComparisonTable)
         int expected;
     };
     const std::vector<Case> cases = {
-        {"abc", "ABC", 0},  {"abc", "abd", -1},   {"ab", "abc", -1}, {"Zone", "alpha", 1},
-        {"_", "a", -1},     {"0", "A", -1},       {"", "", 0},       {"\xC3\xA4", "z", 1},
-        {"NetID-05", "netid-04", 1},
+        {"abc", "ABC", 0}, {"abc", "abd", -1}, {"ab", "abc", -1},    {"Zone", "alpha", 1},        {"_", "a", -1},
+        {"0", "A", -1},    {"", "", 0},        {"\xC3\xA4", "z", 1}, {"NetID-05", "netid-04", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
@@ -266,7 +269,8 @@ TEST(TreeTest, ChangesAreToldOnlyWhenSomethingChanges)
     node->SetImageIndex(0);
     node->SetSelectedIndex(1);
     node->SetCaption("2:Group");
-    struct Symbol {} symbol;
+    struct Symbol {
+    } symbol;
     node->SetData(&symbol);  // data is not shown: no notification
 
     EXPECT_EQ(log.lines, (std::vector<std::string>{"changed Logic", "changed Logic", "changed 2:Group"}));
@@ -297,16 +301,16 @@ TEST(TreeTest, MoveReordersAndRefusesToMoveANodeIntoItself)
     EXPECT_EQ(ChildCaptions(group), (std::vector<std::string>{"2.1", "1"}));
     EXPECT_EQ(s1->Parent(), group);
 
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"moving 4 to Logic[0]", "moved 4", "moving 4 to Logic[3]",
-                                                    "moved 4", "moving 1 to 2[1]", "moved 1"}));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"moving 4 to Logic[0]", "moved 4", "moving 4 to Logic[3]", "moved 4",
+                                                   "moving 1 to 2[1]", "moved 1"}));
     log.lines.clear();
 
     EXPECT_FALSE(tree.MoveToLastChild(group, member));
     EXPECT_FALSE(tree.MoveToLastChild(group, group));
     EXPECT_FALSE(tree.MoveBefore(group, group));
     EXPECT_FALSE(tree.MoveBefore(nullptr, s3));
-    EXPECT_TRUE(tree.MoveBefore(s4, s3));           // already there
-    EXPECT_TRUE(tree.MoveToLastChild(s3, logic));   // already last
+    EXPECT_TRUE(tree.MoveBefore(s4, s3));          // already there
+    EXPECT_TRUE(tree.MoveToLastChild(s3, logic));  // already last
     EXPECT_TRUE(log.lines.empty());
     EXPECT_EQ(member->Parent(), group);
 }
@@ -338,8 +342,9 @@ TEST(TreeTest, AModelFollowingTheNotificationsStaysInStep)
     tree.AddChild(s1, "Outputs");
     TreeNode* group = tree.AddChild(logic, "2:Group");
     tree.AddChild(group, "2.1:Relay");
-    for (const char* name : {"zeta", "Alpha", "mid"})
+    for (const char* name : {"zeta", "Alpha", "mid"}) {
         tree.AddChild(signals, name);
+    }
     EXPECT_TRUE(mirror.Matches());
 
     tree.SortChildren(signals);

@@ -40,8 +40,9 @@ public:
 
     ~ModelChecker()
     {
-        for (const auto& c : connections_)
+        for (const auto& c : connections_) {
             QObject::disconnect(c);
+        }
     }
 
     // Compares the whole model with the hierarchy and checks the persistent indexes taken so
@@ -49,17 +50,21 @@ public:
     ::testing::AssertionResult Consistent()
     {
         std::string failure;
-        if (!pending_.empty())
+        if (!pending_.empty()) {
             failure = "a change was begun but not ended: " + pending_;
-        else
+        } else {
             CompareBelow(QModelIndex(), nullptr, failure);
-        if (failure.empty())
+        }
+        if (failure.empty()) {
             CheckPersistent(failure);
-        if (failure.empty() && !signalFailures_.empty())
+        }
+        if (failure.empty() && !signalFailures_.empty()) {
             failure = signalFailures_.front();
+        }
         Track();
-        if (failure.empty())
+        if (failure.empty()) {
             return ::testing::AssertionSuccess();
+        }
         return ::testing::AssertionFailure() << failure;
     }
 
@@ -75,15 +80,17 @@ private:
 
     void Begin(const std::string& what)
     {
-        if (!pending_.empty())
+        if (!pending_.empty()) {
             Fail(what + " begun inside " + pending_);
+        }
         pending_ = what;
     }
 
     void End(const std::string& what)
     {
-        if (pending_ != what)
+        if (pending_ != what) {
             Fail(what + " ended, but the change open was '" + pending_ + "'");
+        }
         pending_.clear();
     }
 
@@ -95,92 +102,107 @@ private:
         connections_.push_back(QObject::connect(m, &QAbstractItemModel::rowsAboutToBeInserted, m,
                                                 [this](const QModelIndex& parent, int first, int last) {
                                                     Begin("insert");
-                                                    if (first != last)
+                                                    if (first != last) {
                                                         Fail("several rows inserted at once");
-                                                    if (first < 0 || first > model_.rowCount(parent))
+                                                    }
+                                                    if (first < 0 || first > model_.rowCount(parent)) {
                                                         Fail("insert position out of range");
+                                                    }
                                                     changeParent_ = parent;
                                                     changeRow_ = first;
                                                     countBefore_ = model_.rowCount(parent);
                                                 }));
-        connections_.push_back(QObject::connect(m, &QAbstractItemModel::rowsInserted, m,
-                                                [this](const QModelIndex& parent, int first, int /*last*/) {
-                                                    End("insert");
-                                                    if (parent != changeParent_ || first != changeRow_)
-                                                        Fail("rowsInserted differs from its announcement");
-                                                    if (model_.rowCount(parent) != countBefore_ + 1)
-                                                        Fail("row count did not grow by one");
-                                                    Node* node = At(parent, first);
-                                                    if (node == nullptr || node->Index() != first ||
-                                                        node->Parent() != model_.NodeOf(parent))
-                                                        Fail("the inserted row is not the new node");
-                                                }));
-        connections_.push_back(QObject::connect(m, &QAbstractItemModel::rowsAboutToBeRemoved, m,
-                                                [this](const QModelIndex& parent, int first, int last) {
-                                                    Begin("remove");
-                                                    if (first != last)
-                                                        Fail("several rows removed at once");
-                                                    const Node* node = At(parent, first);
-                                                    if (node == nullptr)
-                                                        Fail("removing a row that is not there");
-                                                    else if (node->HasChildren() ||
-                                                             model_.rowCount(model_.index(first, 0, parent)) != 0)
-                                                        Fail("a row is removed with its children");
-                                                    changeParent_ = parent;
-                                                    changeRow_ = first;
-                                                    countBefore_ = model_.rowCount(parent);
-                                                }));
+        connections_.push_back(QObject::connect(
+            m, &QAbstractItemModel::rowsInserted, m, [this](const QModelIndex& parent, int first, int /*last*/) {
+                End("insert");
+                if (parent != changeParent_ || first != changeRow_) {
+                    Fail("rowsInserted differs from its announcement");
+                }
+                if (model_.rowCount(parent) != countBefore_ + 1) {
+                    Fail("row count did not grow by one");
+                }
+                Node* node = At(parent, first);
+                if (node == nullptr || node->Index() != first || node->Parent() != model_.NodeOf(parent)) {
+                    Fail("the inserted row is not the new node");
+                }
+            }));
+        connections_.push_back(QObject::connect(
+            m, &QAbstractItemModel::rowsAboutToBeRemoved, m, [this](const QModelIndex& parent, int first, int last) {
+                Begin("remove");
+                if (first != last) {
+                    Fail("several rows removed at once");
+                }
+                const Node* node = At(parent, first);
+                if (node == nullptr) {
+                    Fail("removing a row that is not there");
+                } else if (node->HasChildren() || model_.rowCount(model_.index(first, 0, parent)) != 0) {
+                    Fail("a row is removed with its children");
+                }
+                changeParent_ = parent;
+                changeRow_ = first;
+                countBefore_ = model_.rowCount(parent);
+            }));
         connections_.push_back(QObject::connect(m, &QAbstractItemModel::rowsRemoved, m,
                                                 [this](const QModelIndex& parent, int first, int /*last*/) {
                                                     End("remove");
-                                                    if (parent != changeParent_ || first != changeRow_)
+                                                    if (parent != changeParent_ || first != changeRow_) {
                                                         Fail("rowsRemoved differs from its announcement");
-                                                    if (model_.rowCount(parent) != countBefore_ - 1)
+                                                    }
+                                                    if (model_.rowCount(parent) != countBefore_ - 1) {
                                                         Fail("row count did not shrink by one");
+                                                    }
                                                 }));
         connections_.push_back(QObject::connect(
             m, &QAbstractItemModel::rowsAboutToBeMoved, m,
             [this](const QModelIndex& from, int first, int last, const QModelIndex& to, int destination) {
                 Begin("move");
-                if (first != last)
+                if (first != last) {
                     Fail("several rows moved at once");
+                }
                 moving_ = At(from, first);
-                if (moving_ == nullptr)
+                if (moving_ == nullptr) {
                     Fail("moving a row that is not there");
+                }
                 changeParent_ = to;
                 changeRow_ = from == to && destination > first ? destination - 1 : destination;
                 sourceCount_ = model_.rowCount(from);
                 countBefore_ = model_.rowCount(to);
                 sameParent_ = from == to;
             }));
-        connections_.push_back(QObject::connect(
-            m, &QAbstractItemModel::rowsMoved, m,
-            [this](const QModelIndex& from, int, int, const QModelIndex& to, int) {
-                End("move");
-                if (At(to, changeRow_) != moving_ || to != changeParent_)
-                    Fail("the moved node is not where the move said");
-                if (sameParent_ ? model_.rowCount(to) != countBefore_
-                                : model_.rowCount(to) != countBefore_ + 1 || model_.rowCount(from) != sourceCount_ - 1)
-                    Fail("row counts do not fit the move");
-            }));
-        connections_.push_back(QObject::connect(
-            m, &QAbstractItemModel::layoutAboutToBeChanged, m,
-            [this](const QList<QPersistentModelIndex>& parents, QAbstractItemModel::LayoutChangeHint) {
-                Begin("layout");
-                layoutCounts_.clear();
-                for (const auto& p : parents)
-                    layoutCounts_.push_back(model_.rowCount(p));
-                layoutParents_ = parents;
-            }));
+        connections_.push_back(QObject::connect(m, &QAbstractItemModel::rowsMoved, m,
+                                                [this](const QModelIndex& from, int, int, const QModelIndex& to, int) {
+                                                    End("move");
+                                                    if (At(to, changeRow_) != moving_ || to != changeParent_) {
+                                                        Fail("the moved node is not where the move said");
+                                                    }
+                                                    if (sameParent_ ? model_.rowCount(to) != countBefore_
+                                                                    : model_.rowCount(to) != countBefore_ + 1 ||
+                                                                          model_.rowCount(from) != sourceCount_ - 1) {
+                                                        Fail("row counts do not fit the move");
+                                                    }
+                                                }));
+        connections_.push_back(
+            QObject::connect(m, &QAbstractItemModel::layoutAboutToBeChanged, m,
+                             [this](const QList<QPersistentModelIndex>& parents, QAbstractItemModel::LayoutChangeHint) {
+                                 Begin("layout");
+                                 layoutCounts_.clear();
+                                 for (const auto& p : parents) {
+                                     layoutCounts_.push_back(model_.rowCount(p));
+                                 }
+                                 layoutParents_ = parents;
+                             }));
         connections_.push_back(QObject::connect(
             m, &QAbstractItemModel::layoutChanged, m,
             [this](const QList<QPersistentModelIndex>& parents, QAbstractItemModel::LayoutChangeHint) {
                 End("layout");
-                if (parents != layoutParents_)
+                if (parents != layoutParents_) {
                     Fail("layoutChanged names other parents than its announcement");
-                for (qsizetype i = 0; i < parents.size() && i < static_cast<qsizetype>(layoutCounts_.size()); ++i)
-                    if (model_.rowCount(parents[i]) != layoutCounts_[static_cast<size_t>(i)])
+                }
+                for (qsizetype i = 0; i < parents.size() && i < static_cast<qsizetype>(layoutCounts_.size()); ++i) {
+                    if (model_.rowCount(parents[i]) != layoutCounts_[static_cast<size_t>(i)]) {
                         Fail("a sort changed the number of rows");
+                    }
+                }
             }));
         connections_.push_back(
             QObject::connect(m, &QAbstractItemModel::modelAboutToBeReset, m, [this] { Begin("reset"); }));
@@ -190,14 +212,17 @@ private:
         }));
         connections_.push_back(QObject::connect(
             m, &QAbstractItemModel::dataChanged, m, [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-                if (!pending_.empty())
+                if (!pending_.empty()) {
                     Fail("dataChanged inside " + pending_);
+                }
                 if (!topLeft.isValid() || !bottomRight.isValid() || topLeft.parent() != bottomRight.parent() ||
-                    topLeft.row() > bottomRight.row() || topLeft.column() > bottomRight.column())
+                    topLeft.row() > bottomRight.row() || topLeft.column() > bottomRight.column()) {
                     Fail("dataChanged with a bad range");
+                }
                 ++dataChanges;
-                for (int r = topLeft.row(); r <= bottomRight.row(); ++r)
+                for (int r = topLeft.row(); r <= bottomRight.row(); ++r) {
                     changedNodes.push_back(At(topLeft.parent(), r));
+                }
             }));
     }
 
@@ -208,13 +233,16 @@ private:
             failure = "row count differs from the hierarchy";
             return;
         }
-        if (model_.hasChildren(parent) != (count > 0))
+        if (model_.hasChildren(parent) != (count > 0)) {
             failure = "hasChildren differs from the row count";
-        if (model_.index(count, 0, parent).isValid() || model_.index(-1, 0, parent).isValid())
+        }
+        if (model_.index(count, 0, parent).isValid() || model_.index(-1, 0, parent).isValid()) {
             failure = "an index outside the rows is valid";
+        }
         const int columns = model_.columnCount(parent);
-        if (columns < 1 || model_.index(0, columns, parent).isValid())
+        if (columns < 1 || model_.index(0, columns, parent).isValid()) {
             failure = "the column count does not bound the indexes";
+        }
         for (int r = 0; r < count && failure.empty(); ++r) {
             const Node* node = parentNode != nullptr ? parentNode->Child(r) : source_.TopLevel(r);
             for (int c = 0; c < columns; ++c) {
@@ -224,8 +252,9 @@ private:
                     failure = "an index does not stand for the node at its place";
                     return;
                 }
-                if (c > 0 && model_.rowCount(index) != 0)
+                if (c > 0 && model_.rowCount(index) != 0) {
                     failure = "a column other than the first has children";
+                }
             }
             CompareBelow(model_.index(r, 0, parent), node, failure);
         }
@@ -237,17 +266,20 @@ private:
         const bool reset = resets != resetsWhenTracked_;
         for (const auto& [node, index] : tracked_) {
             if (reset) {
-                if (index.isValid())
+                if (index.isValid()) {
                     failure = "a persistent index is still valid after a reset";
+                }
             } else if (!source_.Contains(node)) {
-                if (index.isValid())
+                if (index.isValid()) {
                     failure = "a persistent index of a removed node is still valid";
+                }
             } else if (model_.NodeOf(index) != node || index.row() != node->Index() ||
                        model_.NodeOf(index.parent()) != node->Parent()) {
                 failure = "a persistent index lost its node";
             }
-            if (!failure.empty())
+            if (!failure.empty()) {
                 return;
+            }
         }
     }
 
@@ -293,10 +325,12 @@ std::vector<const Node*> VisibleOrder(const QTreeView& view, const TreeViewHiera
 {
     std::vector<const Node*> shown;
     int top = 0;
-    while (top < model.rowCount() && view.isRowHidden(top, QModelIndex()))
+    while (top < model.rowCount() && view.isRowHidden(top, QModelIndex())) {
         ++top;
-    for (QModelIndex index = model.index(top, 0); index.isValid(); index = view.indexBelow(index))
+    }
+    for (QModelIndex index = model.index(top, 0); index.isValid(); index = view.indexBelow(index)) {
         shown.push_back(model.NodeOf(index));
+    }
     return shown;
 }
 
@@ -308,13 +342,16 @@ std::vector<const Node*> ExpectedVisibleOrder(const QTreeView& view, const TreeV
 {
     std::vector<const Node*> shown;
     for (int r = 0; r < model.rowCount(parent); ++r) {
-        if (view.isRowHidden(r, parent))
+        if (view.isRowHidden(r, parent)) {
             continue;
+        }
         const QModelIndex index = model.index(r, 0, parent);
         shown.push_back(model.NodeOf(index));
-        if (view.isExpanded(index))
-            for (const Node* below : ExpectedVisibleOrder(view, model, index))
+        if (view.isExpanded(index)) {
+            for (const Node* below : ExpectedVisibleOrder(view, model, index)) {
                 shown.push_back(below);
+            }
+        }
     }
     return shown;
 }

@@ -34,8 +34,9 @@ QIcon Solid(Qt::GlobalColor color)
 QColor Middle(const QVariant& decoration, QIcon::Mode mode)
 {
     const QIcon icon = decoration.value<QIcon>();
-    if (icon.isNull())
+    if (icon.isNull()) {
         return QColor();
+    }
     return icon.pixmap(QSize(16, 16), mode).toImage().pixelColor(8, 8);
 }
 
@@ -175,8 +176,9 @@ TEST_F(TreeViewModelTest, SortKeepsTheViewsSelectionCurrentAndExpansionOnTheirNo
 
     sigC->Delete();
     EXPECT_TRUE(checker.Consistent());
-    for (const QModelIndex& index : view->selectionModel()->selectedIndexes())
+    for (const QModelIndex& index : view->selectionModel()->selectedIndexes()) {
         EXPECT_TRUE(tree.Contains(NodeAt(index)));
+    }
     EXPECT_TRUE(!view->currentIndex().isValid() || tree.Contains(NodeAt(view->currentIndex())));
 }
 
@@ -204,8 +206,9 @@ TEST_F(TreeViewModelTest, CaptionAndImageChangesRedrawTheirNodeOnly)
         SCOPED_TRACE(c.what);
         c.change();
         EXPECT_EQ(checker.dataChanges, c.expectedChanges);
-        for (const TreeNode* node : checker.changedNodes)
+        for (const TreeNode* node : checker.changedNodes) {
             EXPECT_EQ(node, symA);
+        }
         EXPECT_TRUE(checker.Consistent());
     }
 }
@@ -216,7 +219,7 @@ TEST_F(TreeViewModelTest, ImagesComeFromTheListWithTheSelectedImageForTheSelecte
     struct Case {
         int image;
         int selected;
-        QColor normalShown;    // invalid: no image
+        QColor normalShown;  // invalid: no image
         QColor selectedShown;
     };
     const Case cases[] = {
@@ -256,8 +259,9 @@ TEST_F(TreeViewModelTest, AnImageProviderIsAskedPerIndexAndReplacingImagesRedraw
     EXPECT_EQ(Middle(decoration, QIcon::Selected), QColor(Qt::yellow));
     EXPECT_FALSE(model->data(model->IndexOf(symB), Qt::DecorationRole).isValid());
     // Only the indexes the nodes use are asked for, never "no image".
-    for (int index : asked)
+    for (int index : asked) {
         EXPECT_TRUE(index == 0 || index == 1) << index;
+    }
     EXPECT_TRUE(checker.Consistent());
 }
 
@@ -265,10 +269,13 @@ TEST_F(TreeViewModelTest, AnImageProviderIsAskedPerIndexAndReplacingImagesRedraw
 int CountColour(const QImage& image, const QRect& rect, QColor colour)
 {
     int count = 0;
-    for (int y = rect.top(); y <= rect.bottom(); ++y)
-        for (int x = rect.left(); x <= rect.right(); ++x)
-            if (image.valid(x, y) && image.pixelColor(x, y) == colour)
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            if (image.valid(x, y) && image.pixelColor(x, y) == colour) {
                 ++count;
+            }
+        }
+    }
     return count;
 }
 

@@ -36,17 +36,17 @@ const char* const kSample =
     "<Other n=\"other\"/>\r\n";
 
 struct Step {
-    char op;          // F FindElem, C FindChildElem, I IntoElem, O OutOfElem,
-                      // R ResetPos, L ResetLevelPos, H ResetChildPos
-    std::string name; // for F and C
-    bool expected;    // result of the move (resets always count as true)
+    char op;           // F FindElem, C FindChildElem, I IntoElem, O OutOfElem,
+                       // R ResetPos, L ResetLevelPos, H ResetChildPos
+    std::string name;  // for F and C
+    bool expected;     // result of the move (resets always count as true)
 };
 
 struct CursorCase {
     const char* title;
     std::vector<Step> steps;
-    std::string current; // "n" of the current element afterwards, "" for none
-    std::string child;   // "n" of the current child afterwards, "" for none
+    std::string current;  // "n" of the current element afterwards, "" for none
+    std::string child;    // "n" of the current child afterwards, "" for none
 };
 
 void PrintTo(const CursorCase& c, std::ostream* os)
@@ -57,13 +57,23 @@ void PrintTo(const CursorCase& c, std::ostream* os)
 bool Apply(XmlDocument& doc, const Step& step)
 {
     switch (step.op) {
-    case 'F': return doc.FindElem(step.name);
-    case 'C': return doc.FindChildElem(step.name);
-    case 'I': return doc.IntoElem();
-    case 'O': return doc.OutOfElem();
-    case 'R': doc.ResetPos(); return true;
-    case 'L': doc.ResetLevelPos(); return true;
-    case 'H': doc.ResetChildPos(); return true;
+        case 'F':
+            return doc.FindElem(step.name);
+        case 'C':
+            return doc.FindChildElem(step.name);
+        case 'I':
+            return doc.IntoElem();
+        case 'O':
+            return doc.OutOfElem();
+        case 'R':
+            doc.ResetPos();
+            return true;
+        case 'L':
+            doc.ResetLevelPos();
+            return true;
+        case 'H':
+            doc.ResetChildPos();
+            return true;
     }
     ADD_FAILURE() << "unknown step " << step.op;
     return false;
@@ -93,47 +103,76 @@ INSTANTIATE_TEST_SUITE_P(
         CursorCase{"FindUnknownLeavesPosition", {{'F', "Module", true}, {'F', "Nothing", false}}, "module", ""},
         CursorCase{"FindSearchesOnlyAfterCurrent", {{'F', "Other", true}, {'F', "Module", false}}, "other", ""},
         CursorCase{"OutputsBeforeInputsIsNotFound",
-                   {{'F', "Module", true}, {'I', "", true}, {'F', "IOS", true}, {'I', "", true},
-                    {'F', "Inputs", true}, {'F', "Outputs", false}},
-                   "inputs", ""},
+                   {{'F', "Module", true},
+                    {'I', "", true},
+                    {'F', "IOS", true},
+                    {'I', "", true},
+                    {'F', "Inputs", true},
+                    {'F', "Outputs", false}},
+                   "inputs",
+                   ""},
         CursorCase{"ParametersAfterIosIsFound",
                    {{'F', "Module", true}, {'I', "", true}, {'F', "IOS", true}, {'F', "Parameters", true}},
-                   "parameters", ""},
+                   "parameters",
+                   ""},
         CursorCase{"FindChild", {{'F', "Module", true}, {'C', "IOS", true}}, "module", "ios"},
         CursorCase{"FindChildAfterChildPosition",
-                   {{'F', "Module", true}, {'C', "Parameters", true}, {'C', "IOS", false}}, "module", "parameters"},
+                   {{'F', "Module", true}, {'C', "Parameters", true}, {'C', "IOS", false}},
+                   "module",
+                   "parameters"},
         CursorCase{"FindChildWithoutCurrentElementFails", {{'C', "Module", false}, {'C', "", false}}, "", ""},
         CursorCase{"FindingTheElementAgainResetsChild",
-                   {{'F', "Module", true}, {'C', "IOS", true}, {'L', "", true}, {'F', "Module", true}}, "module", ""},
+                   {{'F', "Module", true}, {'C', "IOS", true}, {'L', "", true}, {'F', "Module", true}},
+                   "module",
+                   ""},
         CursorCase{"IntoMakesChildCurrent",
                    {{'F', "Module", true}, {'C', "Parameters", true}, {'I', "", true}, {'F', "IOS", false}},
-                   "parameters", ""},
-        CursorCase{"IntoWithoutChildStartsBeforeFirst",
-                   {{'F', "Module", true}, {'I', "", true}, {'F', "", true}}, "ios", ""},
+                   "parameters",
+                   ""},
+        CursorCase{
+            "IntoWithoutChildStartsBeforeFirst", {{'F', "Module", true}, {'I', "", true}, {'F', "", true}}, "ios", ""},
         CursorCase{"IntoWithoutCurrentFails", {{'I', "", false}, {'F', "Module", true}}, "module", ""},
         CursorCase{"OutAtTopFails", {{'F', "Other", true}, {'O', "", false}}, "other", ""},
-        CursorCase{"OutRestoresElementAndChild",
-                   {{'F', "Module", true}, {'I', "", true}, {'F', "IOS", true}, {'O', "", true},
-                    {'C', "Parameters", true}},
-                   "module", "parameters"},
+        CursorCase{
+            "OutRestoresElementAndChild",
+            {{'F', "Module", true}, {'I', "", true}, {'F', "IOS", true}, {'O', "", true}, {'C', "Parameters", true}},
+            "module",
+            "parameters"},
         CursorCase{"OutOfLevelWithoutCurrentLeavesNoChild",
-                   {{'F', "Module", true}, {'I', "", true}, {'O', "", true}, {'C', "IOS", true}}, "module", "ios"},
+                   {{'F', "Module", true}, {'I', "", true}, {'O', "", true}, {'C', "IOS", true}},
+                   "module",
+                   "ios"},
         CursorCase{"DeepWalk",
-                   {{'F', "Module", true}, {'I', "", true}, {'F', "IOS", true}, {'I', "", true},
-                    {'F', "Inputs", true}, {'I', "", true}, {'F', "IO", true}, {'C', "Parameter", true},
-                    {'C', "Parameter", true}, {'C', "Parameter", false}},
-                   "in0", "in0p1"},
+                   {{'F', "Module", true},
+                    {'I', "", true},
+                    {'F', "IOS", true},
+                    {'I', "", true},
+                    {'F', "Inputs", true},
+                    {'I', "", true},
+                    {'F', "IO", true},
+                    {'C', "Parameter", true},
+                    {'C', "Parameter", true},
+                    {'C', "Parameter", false}},
+                   "in0",
+                   "in0p1"},
         CursorCase{"ResetPosGoesToTopBeforeFirst",
-                   {{'F', "Module", true}, {'I', "", true}, {'F', "IOS", true}, {'R', "", true},
-                    {'O', "", false}, {'F', "", true}},
-                   "module", ""},
-        CursorCase{"ResetLevelPosKeepsLevel",
-                   {{'F', "Module", true}, {'I', "", true}, {'F', "Parameters", true}, {'L', "", true},
-                    {'F', "IOS", true}},
-                   "ios", ""},
+                   {{'F', "Module", true},
+                    {'I', "", true},
+                    {'F', "IOS", true},
+                    {'R', "", true},
+                    {'O', "", false},
+                    {'F', "", true}},
+                   "module",
+                   ""},
+        CursorCase{
+            "ResetLevelPosKeepsLevel",
+            {{'F', "Module", true}, {'I', "", true}, {'F', "Parameters", true}, {'L', "", true}, {'F', "IOS", true}},
+            "ios",
+            ""},
         CursorCase{"ResetChildPosRestartsChildSearch",
                    {{'F', "Module", true}, {'C', "Parameters", true}, {'H', "", true}, {'C', "IOS", true}},
-                   "module", "ios"}),
+                   "module",
+                   "ios"}),
     [](const ::testing::TestParamInfo<CursorCase>& info) { return std::string(info.param.title); });
 
 TEST(XmlCursor, TagNamesAndAttributesOfCurrentAndChild)
@@ -172,4 +211,4 @@ TEST(XmlCursor, VisitsRepeatedElementsInDocumentOrder)
     EXPECT_EQ(doc.GetAttrib("ID"), "3");
 }
 
-} // namespace
+}  // namespace

@@ -50,7 +50,7 @@ TEST(XmlEdit, SetAttribWithoutElementFails)
     EXPECT_FALSE(doc.SetAttrib("a", "1"));
     EXPECT_FALSE(doc.SetChildAttrib("a", 1));
     ASSERT_TRUE(doc.FindElem("R"));
-    EXPECT_FALSE(doc.SetChildAttrib("a", "1")); // no child position yet
+    EXPECT_FALSE(doc.SetChildAttrib("a", "1"));  // no child position yet
     EXPECT_TRUE(BytesEqual("<R>\r\n<C/>\r\n</R>\r\n", doc.ToText()));
 }
 
@@ -79,7 +79,7 @@ TEST(XmlEdit, AddElemGoesAfterCurrentOrAtTheEnd)
 {
     struct Case {
         const char* title;
-        const char* after; // element to stand on before adding, "" for none
+        const char* after;  // element to stand on before adding, "" for none
         const char* expected;
     };
     const Case cases[] = {
@@ -115,20 +115,21 @@ TEST(XmlEdit, AddElemAfterLastFoundRecord)
     ASSERT_TRUE(doc.AddElem("Record"));
     ASSERT_TRUE(doc.SetAttrib("ID", std::stoi(lastId) + 1));
     ASSERT_TRUE(doc.SetAttrib("IRID", "c"));
-    EXPECT_TRUE(BytesEqual("<IR>\r\n<Record ID=\"1\" IRID=\"a\"/>\r\n<Record ID=\"2\" IRID=\"b\"/>\r\n"
-                           "<Record ID=\"3\" IRID=\"c\"/>\r\n</IR>\r\n",
-                           doc.ToText()));
+    EXPECT_TRUE(
+        BytesEqual("<IR>\r\n<Record ID=\"1\" IRID=\"a\"/>\r\n<Record ID=\"2\" IRID=\"b\"/>\r\n"
+                   "<Record ID=\"3\" IRID=\"c\"/>\r\n</IR>\r\n",
+                   doc.ToText()));
 }
 
 TEST(XmlEdit, AddChildElemGoesAfterChildPositionOrAtTheEnd)
 {
     XmlDocument doc = Loaded("<R><a/><c/></R>");
-    EXPECT_FALSE(doc.AddChildElem("x")); // no current element
+    EXPECT_FALSE(doc.AddChildElem("x"));  // no current element
     ASSERT_TRUE(doc.FindElem("R"));
     ASSERT_TRUE(doc.FindChildElem("a"));
     ASSERT_TRUE(doc.AddChildElem("b"));
     EXPECT_EQ(doc.GetChildTagName(), "b");
-    EXPECT_TRUE(doc.FindChildElem("c")); // the search goes on after the new child
+    EXPECT_TRUE(doc.FindChildElem("c"));  // the search goes on after the new child
     doc.ResetChildPos();
     ASSERT_TRUE(doc.AddChildElem("z"));
     EXPECT_EQ(doc.GetChildTagName(), "z");
@@ -174,12 +175,12 @@ TEST(XmlEdit, RemoveChildElemMovesToPreviousChild)
 {
     XmlDocument doc = Loaded("<R><a/><b/><c/></R>");
     ASSERT_TRUE(doc.FindElem("R"));
-    EXPECT_FALSE(doc.RemoveChildElem()); // no child position
+    EXPECT_FALSE(doc.RemoveChildElem());  // no child position
     ASSERT_TRUE(doc.FindChildElem("b"));
     ASSERT_TRUE(doc.RemoveChildElem());
     EXPECT_EQ(doc.GetChildTagName(), "a");
     ASSERT_TRUE(doc.RemoveChildElem());
-    EXPECT_EQ(doc.GetChildTagName(), ""); // it was the first: no child position
+    EXPECT_EQ(doc.GetChildTagName(), "");  // it was the first: no child position
     EXPECT_FALSE(doc.RemoveChildElem());
     EXPECT_TRUE(doc.FindChildElem());
     EXPECT_EQ(doc.GetChildTagName(), "c");
@@ -207,11 +208,12 @@ TEST(XmlEdit, BuildingTopDownInANewDocument)
     EXPECT_FALSE(doc.OutOfElem());
     EXPECT_EQ(doc.GetTagName(), "Module");
     EXPECT_FALSE(doc.IsEmpty());
-    EXPECT_TRUE(BytesEqual("<?xml version=\"1.0\"?>\r\n<Module>\r\n<IOS>\r\n<Inputs>\r\n"
-                           "<IO StartPos=\"0\">\r\n<Parameter DefaultValue=\"Power\"/>\r\n</IO>\r\n"
-                           "<IO StartPos=\"1\">\r\n<Parameter DefaultValue=\"Mute\"/>\r\n</IO>\r\n"
-                           "</Inputs>\r\n</IOS>\r\n</Module>\r\n",
-                           doc.ToText()));
+    EXPECT_TRUE(
+        BytesEqual("<?xml version=\"1.0\"?>\r\n<Module>\r\n<IOS>\r\n<Inputs>\r\n"
+                   "<IO StartPos=\"0\">\r\n<Parameter DefaultValue=\"Power\"/>\r\n</IO>\r\n"
+                   "<IO StartPos=\"1\">\r\n<Parameter DefaultValue=\"Mute\"/>\r\n</IO>\r\n"
+                   "</Inputs>\r\n</IOS>\r\n</Module>\r\n",
+                   doc.ToText()));
 }
 
 TEST(XmlEdit, ClearEmptiesButKeepsDeclarationSetting)
@@ -228,4 +230,4 @@ TEST(XmlEdit, ClearEmptiesButKeepsDeclarationSetting)
     EXPECT_FALSE(doc.FindElem());
 }
 
-} // namespace
+}  // namespace

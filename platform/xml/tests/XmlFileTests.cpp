@@ -11,11 +11,11 @@
 
 #include <sys/stat.h>
 
+#include <unistd.h>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -41,8 +41,9 @@ TEST(XmlFile, LoadAndSaveRoundTrip)
     ASSERT_TRUE(doc.SetAttrib("IRID", "x\r\ny"));
     ASSERT_TRUE(doc.Save(path));
 
-    const std::string expected = "<?xml version=\"1.0\"?>\r\n<IR>\r\n<Record ID=\"1\" IRID=\"202401311200057\"/>\r\n"
-                                 "<Record ID=\"2\" IRID=\"x\r\ny\"/>\r\n</IR>\r\n";
+    const std::string expected =
+        "<?xml version=\"1.0\"?>\r\n<IR>\r\n<Record ID=\"1\" IRID=\"202401311200057\"/>\r\n"
+        "<Record ID=\"2\" IRID=\"x\r\ny\"/>\r\n</IR>\r\n";
     EXPECT_TRUE(BytesEqual(expected, folder.ReadFile("QuarvDB/IRLib.txt")));
     // Nothing but the target is left in the folder.
     int entries = 0;
@@ -75,12 +76,9 @@ TEST(XmlFile, UnloadableFilesGiveEmptyDocument)
     folder.WriteFile("broken.txt", "<?xml version=\"1.0\"?>\r\n<IR>\r\n<Record ID=\"1\"/>\r\n");
     folder.MakeFolder("folder.txt");
     const std::string paths[] = {
-        folder.PathOf("missing.txt"),
-        folder.PathOf("no/such/folder/file.txt"),
-        folder.PathOf("empty.txt"),
-        folder.PathOf("broken.txt"),
-        folder.PathOf("folder.txt"),
-        "",
+        folder.PathOf("missing.txt"), folder.PathOf("no/such/folder/file.txt"),
+        folder.PathOf("empty.txt"),   folder.PathOf("broken.txt"),
+        folder.PathOf("folder.txt"),  "",
     };
     for (const std::string& path : paths) {
         XmlDocument doc;
@@ -165,4 +163,4 @@ TEST(XmlFile, FailedSaveLeavesOldFileIntact)
     EXPECT_TRUE(BytesEqual(kIrLibrary, folder.ReadFile("locked/IRLib.txt")));
 }
 
-} // namespace
+}  // namespace

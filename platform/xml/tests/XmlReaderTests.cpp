@@ -20,14 +20,16 @@ TEST(XmlReader, RoundTripIsByteIdentical)
 {
     const char* const texts[] = {
         // with declaration, CR LF inside an attribute
-        "<?xml version=\"1.0\"?>\r\n<PROJECT File=\"TALVERON\" Comment=\"one\r\ntwo\" Dealer=\"a &amp; &quot;b&quot;\">\r\n"
+        "<?xml version=\"1.0\"?>\r\n<PROJECT File=\"TALVERON\" Comment=\"one\r\ntwo\" Dealer=\"a &amp; "
+        "&quot;b&quot;\">\r\n"
         "<CONTROL ID=\"0\"/>\r\n<Node Type=\"1\" Caption=\"\">\r\n<Node Type=\"0\">\r\n<Moudle ID=\"5\"/>\r\n"
         "</Node>\r\n</Node>\r\n</PROJECT>\r\n",
         // without declaration, as the infrared device file
         "<Module ID=\"4\" COMMON=\"a\r\n\r\nb\r\n\">\r\n<IOS>\r\n<Inputs>\r\n<IO StartPos=\"0\">\r\n"
         "<Parameter DefaultValue=\"&lt;&amp;&gt;&apos;&quot;\"/>\r\n</IO>\r\n</Inputs>\r\n</IOS>\r\n</Module>\r\n",
         // lone CR, lone LF, tab, blanks at both ends, 8-bit and invalid UTF-8 bytes
-        "<?xml version=\"1.0\"?>\r\n<E a=\"x\ry\nz\tw\" b=\"  padded  \" c=\"\xE4\xF6\xFC\xFF\x80\" d=\"\xC3\xA4\"/>\r\n",
+        "<?xml version=\"1.0\"?>\r\n<E a=\"x\ry\nz\tw\" b=\"  padded  \" c=\"\xE4\xF6\xFC\xFF\x80\" "
+        "d=\"\xC3\xA4\"/>\r\n",
         // 8-bit bytes in names, several top-level elements
         "<\xC4nderung \xE9t\xE9=\"1\"/>\r\n<Second/>\r\n",
         // a declaration of another form is kept as it stands
@@ -173,7 +175,7 @@ TEST(XmlReader, DeeplyNestedTextIsRefusedNotCrashing)
     EXPECT_TRUE(doc.IsEmpty());
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -211,4 +213,4 @@ TEST(XmlReader, ElementWithMoreAttributesThanTheBoundIsRefusedBeforeParsing)
     EXPECT_TRUE(doc.LoadFromText("<R a=\"" + std::string(3000, '\'') + "\">" + std::string(3000, '"') + "</R>"));
 }
 
-} // namespace
+}  // namespace

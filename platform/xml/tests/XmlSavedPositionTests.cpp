@@ -66,7 +66,7 @@ TEST(XmlSavedPosition, RestoresLevelElementAndChild)
     ASSERT_TRUE(doc.RestorePos("here"));
     EXPECT_EQ(doc.GetTagName(), "B");
     EXPECT_EQ(doc.GetChildTagName(), "D");
-    EXPECT_TRUE(doc.FindElem("E")); // same level as before
+    EXPECT_TRUE(doc.FindElem("E"));  // same level as before
     ASSERT_TRUE(doc.OutOfElem());
     EXPECT_EQ(doc.GetTagName(), "A");
 }
@@ -134,12 +134,12 @@ TEST(XmlSavedPosition, FollowsInsertionsBeforeIt)
 
     EXPECT_FALSE(doc.FindChildElem());
     doc.ResetChildPos();
-    ASSERT_TRUE(doc.AddChildElem("w")); // child before z
+    ASSERT_TRUE(doc.AddChildElem("w"));  // child before z
     doc.ResetLevelPos();
     ASSERT_TRUE(doc.FindElem("a"));
-    ASSERT_TRUE(doc.AddElem("b")); // element before c
+    ASSERT_TRUE(doc.AddElem("b"));  // element before c
     doc.ResetPos();
-    ASSERT_TRUE(doc.AddElem("T")); // top-level element after R: R's index is unchanged
+    ASSERT_TRUE(doc.AddElem("T"));  // top-level element after R: R's index is unchanged
 
     ASSERT_TRUE(doc.RestorePos("c"));
     EXPECT_EQ(doc.GetTagName(), "c");
@@ -189,14 +189,14 @@ TEST(XmlSavedPosition, PositionInsideRemovedElementIsForgotten)
     ASSERT_TRUE(doc.OutOfElem());
     doc.SavePos("at R");
 
-    ASSERT_EQ(doc.GetChildTagName(), "a"); // stepping out made it the child position
+    ASSERT_EQ(doc.GetChildTagName(), "a");  // stepping out made it the child position
     ASSERT_TRUE(doc.RemoveChildElem());
 
     EXPECT_FALSE(doc.RestorePos("inside a"));
     EXPECT_FALSE(doc.RestorePos("deeper"));
-    EXPECT_EQ(doc.GetTagName(), "R"); // failed restores moved nothing
+    EXPECT_EQ(doc.GetTagName(), "R");  // failed restores moved nothing
     ASSERT_TRUE(doc.RestorePos("at R"));
-    EXPECT_EQ(doc.GetChildTagName(), ""); // the removed child was the first
+    EXPECT_EQ(doc.GetChildTagName(), "");  // the removed child was the first
     EXPECT_TRUE(doc.FindChildElem("b"));
 }
 
@@ -228,4 +228,4 @@ TEST(XmlSavedPosition, RemovedElementMovesSavedPositionToPreviousSibling)
     EXPECT_EQ(doc.GetChildTagName(), "c");
 }
 
-} // namespace
+}  // namespace

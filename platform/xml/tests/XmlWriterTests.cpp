@@ -63,10 +63,17 @@ TEST(XmlWriter, InfraredDeviceFileWithoutDeclarationGolden)
     XmlDocument doc;
     doc.SetDeclaration(false);
     ASSERT_TRUE(doc.AddElem("Module"));
-    const char* const moduleAttributes[][2] = {
-        {"ID", "4"}, {"IRUID", "202401311200057"}, {"Caption", "Acme[TV-1]"}, {"ImageID", "14"},
-        {"VER", "2.0"}, {"MFG_NAME", "Acme"}, {"DEVICE", "TV"}, {"MODEL", "TV-1"}, {"FUNC_QTY", "1"},
-        {"COMMON", "living room\r\nleft wall"}, {"LASTUPDATE", "2024-01-31"}};
+    const char* const moduleAttributes[][2] = {{"ID", "4"},
+                                               {"IRUID", "202401311200057"},
+                                               {"Caption", "Acme[TV-1]"},
+                                               {"ImageID", "14"},
+                                               {"VER", "2.0"},
+                                               {"MFG_NAME", "Acme"},
+                                               {"DEVICE", "TV"},
+                                               {"MODEL", "TV-1"},
+                                               {"FUNC_QTY", "1"},
+                                               {"COMMON", "living room\r\nleft wall"},
+                                               {"LASTUPDATE", "2024-01-31"}};
     for (const auto& attribute : moduleAttributes) {
         ASSERT_TRUE(doc.SetAttrib(attribute[0], attribute[1]));
     }
@@ -85,9 +92,14 @@ TEST(XmlWriter, InfraredDeviceFileWithoutDeclarationGolden)
     ASSERT_TRUE(doc.SetAttrib("crDate", ""));
     ASSERT_TRUE(doc.IntoElem());
     ASSERT_TRUE(doc.AddElem("Parameter"));
-    const char* const parameterAttributes[][2] = {
-        {"DataType", "2"}, {"Unit", ""}, {"MinValue", "None"}, {"MaxValue", ""},
-        {"DefaultValue", "Vol \"+\" & more"}, {"IsCanBeNull", "0"}, {"BaseStr", ""}, {"IsCanBeEdit", "0"}};
+    const char* const parameterAttributes[][2] = {{"DataType", "2"},
+                                                  {"Unit", ""},
+                                                  {"MinValue", "None"},
+                                                  {"MaxValue", ""},
+                                                  {"DefaultValue", "Vol \"+\" & more"},
+                                                  {"IsCanBeNull", "0"},
+                                                  {"BaseStr", ""},
+                                                  {"IsCanBeEdit", "0"}};
     for (const auto& attribute : parameterAttributes) {
         ASSERT_TRUE(doc.SetAttrib(attribute[0], attribute[1]));
     }
@@ -151,4 +163,4 @@ TEST(XmlWriter, EscapesExactlyFiveCharacters)
     }
 }
 
-} // namespace
+}  // namespace

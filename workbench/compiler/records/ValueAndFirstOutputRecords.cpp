@@ -14,25 +14,16 @@
 
 namespace {
 
-// The constant-input lists of all inputs, and the position of the last bound input (any signal);
-// none when no input is bound.
-std::optional<std::size_t> ScanInputs(const CLogicModule_T* symbol, std::vector<std::uint16_t>& ones,
-                                      std::vector<std::uint16_t>& zeros)
+// The position of the last bound input (any signal); none when no input is bound.
+std::optional<std::size_t> LastBoundInput(const CLogicModule_T* symbol)
 {
-    std::optional<std::size_t> last;
-    for (std::size_t position = 0; position < symbol->Inputs.size(); ++position) {
+    for (std::size_t position = symbol->Inputs.size(); position-- > 0;) {
         const CIO_T* input = symbol->Inputs[position];
-        if (input == nullptr || input->Signal == nullptr) {
-            continue;
+        if (input != nullptr && input->Signal != nullptr) {
+            return position;
         }
-        if (IsSignalNamed(input->Signal, "1")) {
-            ones.push_back(static_cast<std::uint16_t>(position & 0xFFFF));
-        } else if (IsSignalNamed(input->Signal, "0")) {
-            zeros.push_back(static_cast<std::uint16_t>(position & 0xFFFF));
-        }
-        last = position;
     }
-    return last;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -44,7 +35,8 @@ void Compile_T::EmitType140(CLogicModule_T* symbol)
 
     std::vector<std::uint16_t> ones;
     std::vector<std::uint16_t> zeros;
-    const std::optional<std::size_t> last = ScanInputs(symbol, ones, zeros);
+    CollectConstantInputs(symbol, ones, zeros);
+    const std::optional<std::size_t> last = LastBoundInput(symbol);
     m_pStream->WriteU16(static_cast<std::int64_t>(last.value_or(0)));
 
     const CIO_T* input = InputOrNone(symbol, 0);
@@ -79,7 +71,8 @@ void Compile_T::EmitType55(CLogicModule_T* symbol)
 {
     std::vector<std::uint16_t> ones;
     std::vector<std::uint16_t> zeros;
-    const std::optional<std::size_t> last = ScanInputs(symbol, ones, zeros);
+    CollectConstantInputs(symbol, ones, zeros);
+    const std::optional<std::size_t> last = LastBoundInput(symbol);
     // Position 0 gives 0xFFFE and position 1 0xFFFF.
     m_pStream->WriteU16(last ? static_cast<std::int64_t>(*last) - 2 : 0);
     m_pStream->WriteU16(platform::text::StrToInt(ParameterText(symbol, 0)));

@@ -68,7 +68,33 @@ struct CanvasFont {
     WinColor color = clWindowText;
     bool bold = false;
     bool italic = false;
+    // A positive size is the height of the whole character cell in pixels (ascent plus
+    // descent) instead of points; a negative size stays the character height in pixels.
+    bool sizeIsCellHeight = false;
+    // 1 to 1000 (400 normal, 700 bold) overrides `bold`; 0 leaves it to `bold`.
+    int weight = 0;
+    bool underline = false;
+    bool strikeOut = false;
     friend bool operator==(const CanvasFont&, const CanvasFont&) = default;
+};
+
+// Layout flags of DrawText, with the values the drawing code passes.
+inline constexpr unsigned DtLeft = 0x00;
+inline constexpr unsigned DtCenter = 0x01;
+inline constexpr unsigned DtRight = 0x02;
+inline constexpr unsigned DtVCenter = 0x04;  // only with DtSingleLine
+inline constexpr unsigned DtBottom = 0x08;   // only with DtSingleLine
+inline constexpr unsigned DtSingleLine = 0x20;
+inline constexpr unsigned DtNoClip = 0x100;
+// Without this flag "&&" draws one "&" and any other "&" is left out (it marks the
+// mnemonic character).
+inline constexpr unsigned DtNoPrefix = 0x800;
+
+// One line of DrawText's layout: its text and the top-left corner of its cell.
+struct CanvasTextLine {
+    std::string text;
+    CanvasPoint at;
+    friend bool operator==(const CanvasTextLine&, const CanvasTextLine&) = default;
 };
 
 // What Pixel gives where no pixel can be read.
@@ -143,6 +169,47 @@ public:
 
     // The part of the logical plane that lands on the surface (or its clip region).
     virtual CanvasRect ClipRect() const = 0;
+
+    // The operations below are built on the ones above by default; a surface that can do
+    // better replaces them.
+
+    // Text laid out in the rectangle by the Dt* flags, in the font, always transparent
+    // (the brush is not used) and clipped to the rectangle unless DtNoClip is given.
+    // DtSingleLine draws one line (line breaks count as characters), placed left, centred or
+    // right and top, centred or bottom. Without it every "\n" (or "\r\n") starts a new line,
+    // each line is placed horizontally by itself and the block starts at the top.
+    virtual void DrawText(const CanvasRect& rect, std::string_view text, unsigned format);
+    // Where DrawText puts each line, measured in the current font.
+    std::vector<CanvasTextLine> LayoutText(const CanvasRect& rect, std::string_view text, unsigned format) const;
+
+    // A picture into the destination rectangle, stretched (smoothly) when the sizes differ.
+    // A picture with an alpha channel is blended, taking its colours as already multiplied by
+    // their alpha (as PremultiplyAlpha leaves them): the surface keeps (1 - alpha) of its colour
+    // and gains the picture's colour once. A picture without alpha is copied.
+    virtual void StretchBlend(const CanvasRect& dest, const QImage& image);
+    // The same at the picture's own size, its top-left corner at (x, y).
+    void Blend(int x, int y, const QImage& image)
+    {
+        StretchBlend({x, y, x + image.width(), y + image.height()}, image);
+    }
+
+    // The raised or sunken edge: the top row and the left column (each without its last
+    // pixel) in topLeft, the right column and the bottom row in bottomRight.
+    virtual void Draw3dRect(const CanvasRect& rect, WinColor topLeft, WinColor bottomRight);
+
+    // One pixel in the colour.
+    virtual void SetPixel(int x, int y, WinColor color);
+
+    // The rectangle covered with the colour at the given opacity (0 leaves the surface, 255
+    // covers it): a translucent black cover over a pressed look, say.
+    virtual void FillTranslucent(const CanvasRect& rect, WinColor color, int alpha);
+
+    // A copy of the area as a new picture of its size (32 bits, no alpha); a surface that
+    // cannot be read gives black pixels.
+    virtual QImage CopyArea(const CanvasRect& source) const;
+    // A new picture of imageSize (black at first) with the area drawn into its top-left
+    // corner stretched to drawnSize; what falls beyond imageSize is cut off.
+    virtual QImage CopyAreaStretched(const CanvasRect& source, CanvasSize drawnSize, CanvasSize imageSize) const;
 
 protected:
     // MoveTo happened (the pen position is already set).

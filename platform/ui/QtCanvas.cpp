@@ -93,19 +93,37 @@ QFont QtCanvas::ToQFont(const CanvasFont& font)
     QFont qfont(QString::fromUtf8(font.name.data(), static_cast<qsizetype>(font.name.size())));
     qfont.setStyleHint(QFont::SansSerif);
     int pixels = 11;  // 8 points, for a size of 0
-    if (font.size > 0) {
+    if (font.size > 0 && !font.sizeIsCellHeight) {
         pixels = (std::min(font.size, 1000) * 96 + 36) / 72;  // points at 96 dpi, rounded
+    } else if (font.size > 0) {
+        pixels = std::min(font.size, 1000);
     } else if (font.size < 0) {
         pixels = -std::max(font.size, -1000);
     }
     qfont.setPixelSize(std::max(1, pixels));
     qfont.setBold(font.bold);
+    if (font.weight > 0) {
+        qfont.setWeight(static_cast<QFont::Weight>(std::clamp(font.weight, 1, 1000)));
+    }
     qfont.setItalic(font.italic);
+    qfont.setUnderline(font.underline);
+    qfont.setStrikeOut(font.strikeOut);
     qfont.setStyleStrategy(QFont::NoAntialias);
     // Whole-pixel glyph advances without kerning: a text is as wide as the sum of its
     // characters, so texts measured piecewise line up with texts measured whole.
     qfont.setKerning(false);
     qfont.setHintingPreference(QFont::PreferFullHinting);
+    if (font.size > 0 && font.sizeIsCellHeight) {
+        // The character cell (ascent plus descent) is to be `pixels` high: shrink the em size
+        // until the cell fits.
+        for (int em = pixels; em > 1; --em) {
+            qfont.setPixelSize(em);
+            const QFontMetrics metrics(qfont);
+            if (metrics.ascent() + metrics.descent() <= pixels) {
+                break;
+            }
+        }
+    }
     return qfont;
 }
 
@@ -205,7 +223,7 @@ void QtCanvas::FillRect(const CanvasRect& rect)
     Fill(r.left, r.top, r.Width(), r.Height(), Brush().color);
 }
 
-void QtCanvas::DrawText(CanvasPoint at, std::string_view text)
+void QtCanvas::PaintText(CanvasPoint at, std::string_view text)
 {
     if (text.empty() || !painter_->isActive()) {
         return;
@@ -225,7 +243,7 @@ void QtCanvas::TextOut(int x, int y, std::string_view text)
         const CanvasSize size = TextExtent(text);
         Fill(at.x, at.y, size.cx, size.cy, Brush().color);
     }
-    DrawText(at, text);
+    PaintText(at, text);
 }
 
 CanvasSize QtCanvas::TextExtent(std::string_view text) const
@@ -247,7 +265,7 @@ void QtCanvas::TextRect(const CanvasRect& rect, int x, int y, std::string_view t
     painter_->save();
     painter_->setClipRect(QRect(r.left, r.top, r.Width(), r.Height()),
                           painter_->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-    DrawText(ToDevice(x, y), text);
+    PaintText(ToDevice(x, y), text);
     painter_->restore();
 }
 
@@ -356,6 +374,72 @@ WinColor QtCanvas::Pixel(int x, int y) const
         return InvalidColor;
     }
     return FromQColor(QColor::fromRgb(image->pixel(at.x, at.y)));
+}
+
+void QtCanvas::StretchBlend(const CanvasRect& dest, const QImage& image)
+{
+    const CanvasRect r = ToDevice(dest);
+    if (image.isNull() || r.Width() <= 0 || r.Height() <= 0 || !painter_->isActive()) {
+        return;
+    }
+    QImage picture = image;
+    if (picture.hasAlphaChannel()) {
+        // The colours carry their alpha already: read them as premultiplied so the blend
+        // takes them once.
+        picture = picture.convertToFormat(QImage::Format_ARGB32);
+        picture.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    const bool stretched = picture.width() != r.Width() || picture.height() != r.Height();
+    painter_->save();
+    painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform, stretched);
+    painter_->drawImage(QRect(r.left, r.top, r.Width(), r.Height()), picture);
+    painter_->restore();
+}
+
+void QtCanvas::SetPixel(int x, int y, WinColor color)
+{
+    const CanvasPoint at = ToDevice(x, y);
+    Fill(at.x, at.y, 1, 1, color);
+}
+
+void QtCanvas::FillTranslucent(const CanvasRect& rect, WinColor color, int alpha)
+{
+    const CanvasRect r = Normalized(ToDevice(rect));
+    if (r.Width() <= 0 || r.Height() <= 0 || alpha <= 0 || !painter_->isActive()) {
+        return;
+    }
+    QColor cover = ToQColor(color);
+    cover.setAlpha(std::min(alpha, 255));
+    painter_->save();
+    painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_->fillRect(QRect(r.left, r.top, r.Width(), r.Height()), cover);
+    painter_->restore();
+}
+
+QImage QtCanvas::CopyAreaStretched(const CanvasRect& source, CanvasSize drawnSize, CanvasSize imageSize) const
+{
+    const auto* device = dynamic_cast<const QImage*>(painter_->device());
+    if (device == nullptr) {
+        return Canvas::CopyAreaStretched(source, drawnSize, imageSize);
+    }
+    if (imageSize.cx <= 0 || imageSize.cy <= 0 || imageSize.cx > Limit || imageSize.cy > Limit) {
+        return {};
+    }
+    QImage out(imageSize.cx, imageSize.cy, QImage::Format_RGB32);
+    out.fill(Qt::black);
+    const CanvasRect r = ToDevice(source);
+    if (r.Width() <= 0 || r.Height() <= 0 || drawnSize.cx <= 0 || drawnSize.cy <= 0) {
+        return out;
+    }
+    // What lies outside the surface stays black, as a fresh bitmap starts; the painter
+    // trims the source to the surface and the target in proportion.
+    QPainter painter(&out);
+    const bool stretched = drawnSize.cx != r.Width() || drawnSize.cy != r.Height();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, stretched);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QRectF(0, 0, drawnSize.cx, drawnSize.cy), *device, QRectF(r.left, r.top, r.Width(), r.Height()));
+    return out;
 }
 
 CanvasRect QtCanvas::ClipRect() const

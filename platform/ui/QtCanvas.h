@@ -37,6 +37,10 @@ public:
     void Polygon(const std::vector<CanvasPoint>& points) override;
     WinColor Pixel(int x, int y) const override;
     CanvasRect ClipRect() const override;
+    void StretchBlend(const CanvasRect& dest, const QImage& image) override;
+    void SetPixel(int x, int y, WinColor color) override;
+    void FillTranslucent(const CanvasRect& rect, WinColor color, int alpha) override;
+    QImage CopyAreaStretched(const CanvasRect& source, CanvasSize drawnSize, CanvasSize imageSize) const override;
 
     // The QFont a canvas font is drawn with.
     static QFont ToQFont(const CanvasFont& font);
@@ -53,7 +57,7 @@ private:
     // The rest works in device coordinates.
     void Fill(int x, int y, int width, int height, WinColor color);
     void DrawPenLine(CanvasPoint from, CanvasPoint to);
-    void DrawText(CanvasPoint at, std::string_view text);
+    void PaintText(CanvasPoint at, std::string_view text);
 
     std::unique_ptr<QPainter> ownPainter_;
     QPainter* painter_;

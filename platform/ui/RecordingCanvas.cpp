@@ -121,6 +121,48 @@ WinColor RecordingCanvas::Pixel(int, int) const
     return InvalidColor;
 }
 
+void RecordingCanvas::DrawText(const CanvasRect& rect, std::string_view text, unsigned format)
+{
+    char flags[16];
+    std::snprintf(flags, sizeof flags, "0x%X", format);
+    entries_.push_back("DrawText " + Quad(rect) + " " + Quoted(text) + " format=" + flags +
+                       " font=" + FormatColor(Font().color) + " size=" + std::to_string(Font().size));
+}
+
+void RecordingCanvas::StretchBlend(const CanvasRect& dest, const QImage& image)
+{
+    entries_.push_back("StretchBlend " + Quad(dest) + " " + std::to_string(image.width()) + "x" +
+                       std::to_string(image.height()));
+}
+
+void RecordingCanvas::Draw3dRect(const CanvasRect& rect, WinColor topLeft, WinColor bottomRight)
+{
+    entries_.push_back("Draw3dRect " + Quad(rect) + " " + FormatColor(topLeft) + " " + FormatColor(bottomRight));
+}
+
+void RecordingCanvas::SetPixel(int x, int y, WinColor color)
+{
+    entries_.push_back("SetPixel " + Pair(x, y) + " " + FormatColor(color));
+}
+
+void RecordingCanvas::FillTranslucent(const CanvasRect& rect, WinColor color, int alpha)
+{
+    entries_.push_back("FillTranslucent " + Quad(rect) + " " + FormatColor(color) + " alpha=" + std::to_string(alpha));
+}
+
+QImage RecordingCanvas::CopyAreaStretched(const CanvasRect& source, CanvasSize drawnSize, CanvasSize imageSize) const
+{
+    entries_.push_back("CopyArea " + Quad(source) + " " + std::to_string(drawnSize.cx) + "x" +
+                       std::to_string(drawnSize.cy) + " " + std::to_string(imageSize.cx) + "x" +
+                       std::to_string(imageSize.cy));
+    if (imageSize.cx <= 0 || imageSize.cy <= 0 || imageSize.cx > (1 << 15) || imageSize.cy > (1 << 15)) {
+        return {};
+    }
+    QImage out(imageSize.cx, imageSize.cy, QImage::Format_RGB32);
+    out.fill(Qt::black);
+    return out;
+}
+
 CanvasRect RecordingCanvas::ClipRect() const
 {
     return {-Origin().x, -Origin().y, width_ - Origin().x, height_ - Origin().y};

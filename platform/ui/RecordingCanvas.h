@@ -21,7 +21,14 @@ namespace platform::ui {
 //   Draw x,y WxH
 //   DrawFocusRect l,t,r,b
 //   Polygon x,y x,y x,y pen=C w=N brush=B
+//   DrawText l,t,r,b "text" format=0xF font=C size=N
+//   StretchBlend l,t,r,b WxH
+//   Draw3dRect l,t,r,b C C
+//   SetPixel x,y C
+//   FillTranslucent l,t,r,b C alpha=N
+//   CopyArea l,t,r,b WxH WxH   (the source, the drawn size, the picture size)
 //
+// A copied area comes back black.
 // Text is measured with a fixed metric so that layouts come out exact: every character
 // (UTF-8 code point) is FakeCharWidth pixels wide, every line FakeTextHeight pixels high.
 class RecordingCanvas final : public Canvas {
@@ -48,6 +55,12 @@ public:
     void Polygon(const std::vector<CanvasPoint>& points) override;
     WinColor Pixel(int x, int y) const override;
     CanvasRect ClipRect() const override;
+    void DrawText(const CanvasRect& rect, std::string_view text, unsigned format) override;
+    void StretchBlend(const CanvasRect& dest, const QImage& image) override;
+    void Draw3dRect(const CanvasRect& rect, WinColor topLeft, WinColor bottomRight) override;
+    void SetPixel(int x, int y, WinColor color) override;
+    void FillTranslucent(const CanvasRect& rect, WinColor color, int alpha) override;
+    QImage CopyAreaStretched(const CanvasRect& source, CanvasSize drawnSize, CanvasSize imageSize) const override;
 
     // The colour as the entries write it.
     static std::string FormatColor(WinColor color);
@@ -62,7 +75,8 @@ private:
 
     int width_;
     int height_;
-    std::vector<std::string> entries_;
+    // Reads (CopyArea) are written down too.
+    mutable std::vector<std::string> entries_;
 };
 
 }  // namespace platform::ui

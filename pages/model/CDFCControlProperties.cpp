@@ -1,0 +1,367 @@
+#include "pages/model/CDFCControl.h"
+
+#include "platform/text/NumberConversion.h"
+#include "platform/ui/StringTable.h"
+
+#include <algorithm>
+
+namespace pages::model {
+
+namespace {
+
+const std::string& Label(int id)
+{
+    return platform::ui::AppStrings().Get(id);
+}
+
+PropertyItem Group(std::string label, int dataId = 0)
+{
+    PropertyItem group;
+    group.kind = PropertyKind::Group;
+    group.label = std::move(label);
+    group.dataId = dataId;
+    return group;
+}
+
+PropertyItem TextItem(std::string label, int dataId, std::string value, bool enabled)
+{
+    PropertyItem item;
+    item.kind = PropertyKind::Text;
+    item.label = std::move(label);
+    item.dataId = dataId;
+    item.value = std::move(value);
+    item.enabled = enabled;
+    return item;
+}
+
+PropertyItem SpinItem(std::string label, int dataId, int value, int low, int high, bool enabled = true)
+{
+    PropertyItem item;
+    item.kind = PropertyKind::Spin;
+    item.label = std::move(label);
+    item.dataId = dataId;
+    item.value = std::to_string(value);
+    item.spinMin = low;
+    item.spinMax = high;
+    item.enabled = enabled;
+    return item;
+}
+
+PropertyItem BoolItem(std::string label, int dataId, bool value)
+{
+    PropertyItem item;
+    item.kind = PropertyKind::Bool;
+    item.label = std::move(label);
+    item.dataId = dataId;
+    item.value = BoolText(value);
+    item.choices = {"True", "False"};
+    return item;
+}
+
+PropertyItem ColorItem(std::string label, int dataId, platform::ui::WinColor color)
+{
+    PropertyItem item;
+    item.kind = PropertyKind::Color;
+    item.label = std::move(label);
+    item.dataId = dataId;
+    item.color = color;
+    item.value = ColorText(color);
+    item.autoColor = platform::ui::SystemColorRgb(platform::ui::ColorBtnFace);
+    item.otherText = Label(40007);
+    item.autoText = Label(40008);
+    item.allowEdit = false;
+    return item;
+}
+
+std::string Pair(int a, int b)
+{
+    return std::to_string(a) + ", " + std::to_string(b);
+}
+
+// Reads the decimal number at `pos` as the lenient reader does and leaves `pos` behind it.
+int ReadNumber(const std::string& text, size_t& pos)
+{
+    size_t end = pos;
+    while (end < text.size() && (text[end] == ' ' || (text[end] >= '\t' && text[end] <= '\r'))) {
+        ++end;
+    }
+    if (end < text.size() && (text[end] == '+' || text[end] == '-')) {
+        ++end;
+    }
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') {
+        ++end;
+    }
+    const int value = platform::text::LenientToInt(std::string_view(text).substr(std::min(pos, text.size())));
+    pos = end;
+    return value;
+}
+
+// "x, y": x, then the two characters behind it skipped, then y.
+Point ReadPair(const std::string& text)
+{
+    size_t pos = 0;
+    const int first = ReadNumber(text, pos);
+    pos += 2;
+    const int second = pos < text.size() ? ReadNumber(text, pos) : 0;
+    return {first, second};
+}
+
+// "#RRGGBB" (the "#" optional) as a colour value; hexadecimal digits are read up to the
+// first other character.
+platform::ui::WinColor ReadColorText(const std::string& text)
+{
+    size_t pos = !text.empty() && text[0] == '#' ? 1 : 0;
+    std::uint32_t value = 0;
+    for (; pos < text.size(); ++pos) {
+        const char c = text[pos];
+        int digit = -1;
+        if (c >= '0' && c <= '9') {
+            digit = c - '0';
+        } else if (c >= 'a' && c <= 'f') {
+            digit = c - 'a' + 10;
+        } else if (c >= 'A' && c <= 'F') {
+            digit = c - 'A' + 10;
+        }
+        if (digit < 0) {
+            break;
+        }
+        value = (value << 4) | static_cast<std::uint32_t>(digit);
+    }
+    return platform::ui::RgbColor(static_cast<int>((value >> 16) & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                                  static_cast<int>(value & 0xFF));
+}
+
+}  // namespace
+
+const CDFCControl* CDFCControl::BoundingPage() const
+{
+    return m_view != nullptr ? m_view->PageControl() : nullptr;
+}
+
+void CDFCControl::FillProperties(IPropertySheet& sheet)
+{
+    sheet.RemoveAll();
+
+    PropertyItem object = Group(Label(40038));
+    object.children.push_back(TextItem(Label(40039), 2, m_name, false));
+    PropertyItem type = TextItem(Label(40040), 3, m_type, false);
+    type.description = m_type;
+    object.children.push_back(type);
+    object.children.push_back(TextItem("ID", 3, m_id, false));
+    sheet.AddProperty(object);
+
+    PropertyItem location = Group(Label(40041), 4);
+    location.value = Pair(m_designRect.left, m_designRect.top);
+    location.enabled = false;
+    location.children.push_back(SpinItem("X", 5, m_designRect.left, 0, 2000));
+    location.children.push_back(SpinItem("Y", 6, m_designRect.top, 0, 2000));
+    sheet.AddProperty(location);
+
+    PropertyItem size = Group(Label(40042), 7);
+    size.value = Pair(m_designRect.Width(), m_designRect.Height());
+    size.enabled = false;
+    size.children.push_back(SpinItem(Label(40043), 8, m_designRect.Width(), 5, 2000));
+    size.children.push_back(SpinItem(Label(40044), 9, m_designRect.Height(), 5, 2000));
+    sheet.AddProperty(size);
+
+    PropertyItem appearance = Group(Label(40028));
+    appearance.children.push_back(BoolItem(Label(40045), 10, m_visible));
+    appearance.children.push_back(BoolItem(Label(40046), 11, m_enable));
+    appearance.children.push_back(BoolItem(Label(40030), 12, m_border));
+    appearance.children.push_back(ColorItem(Label(40047), 13, m_borderColor));
+    sheet.AddProperty(appearance);
+}
+
+void CDFCControl::FillObjectGroup(IPropertySheet& sheet)
+{
+    sheet.RemoveAll();
+
+    PropertyItem object = Group(Label(40038));
+    object.children.push_back(TextItem(Label(40039), 2, m_name, false));
+    PropertyItem type = TextItem(Label(40040), 3, m_type, false);
+    type.description = m_type;
+    object.children.push_back(type);
+    object.children.push_back(TextItem("ID", 1, m_id, false));
+    sheet.AddProperty(object);
+
+    PropertyItem location = Group(Label(40041), 4);
+    location.value = Pair(m_designRect.left, m_designRect.top);
+    location.enabled = false;
+    location.children.push_back(SpinItem("X", 5, m_designRect.left, 0, 2000));
+    location.children.push_back(SpinItem("Y", 6, m_designRect.top, 0, 2000));
+    sheet.AddProperty(location);
+
+    PropertyItem size = Group(Label(40042), 7);
+    size.value = Pair(m_designRect.Width(), m_designRect.Height());
+    size.enabled = false;
+    size.children.push_back(SpinItem(Label(40043), 8, m_designRect.Width(), 5, 2000));
+    size.children.push_back(SpinItem(Label(40044), 9, m_designRect.Height(), 5, 2000));
+    sheet.AddProperty(size);
+
+    PropertyItem appearance = Group(Label(40028));
+    appearance.children.push_back(BoolItem(Label(40045), 10, m_visible));
+    appearance.children.push_back(BoolItem(Label(40046), 11, m_enable));
+    sheet.AddProperty(appearance);
+}
+
+void CDFCControl::FillCommonGroups(IPropertySheet& sheet)
+{
+    sheet.RemoveAll();
+
+    PropertyItem object = Group("Object");
+    object.children.push_back(TextItem("Name", 2, m_name, false));
+    object.children.push_back(TextItem("Type", 3, m_type, false));
+    object.children.push_back(TextItem("ID", 1, m_id, false));
+    sheet.AddProperty(object);
+
+    PropertyItem location = Group("Location", 4);
+    location.value = Pair(m_designRect.left, m_designRect.top);
+    location.enabled = false;
+    location.children.push_back(SpinItem("X", 5, m_designRect.left, 0, 2000));
+    location.children.push_back(SpinItem("Y", 6, m_designRect.top, 0, 2000));
+    sheet.AddProperty(location);
+
+    PropertyItem size = Group("Size", 7);
+    size.value = Pair(m_designRect.Width(), m_designRect.Height());
+    size.enabled = false;
+    size.children.push_back(SpinItem("Width", 8, m_designRect.Width(), 5, 2000));
+    size.children.push_back(SpinItem("Height", 9, m_designRect.Height(), 5, 2000));
+    sheet.AddProperty(size);
+
+    PropertyItem appearance = Group("Appearance");
+    appearance.children.push_back(BoolItem("Visible", 10, m_visible));
+    appearance.children.push_back(BoolItem("Enabled", 11, m_enable));
+    appearance.children.push_back(BoolItem("Border", 12, m_border));
+    sheet.AddProperty(appearance);
+}
+
+void CDFCControl::FillNameGroup(IPropertySheet& sheet, bool pageFlag)
+{
+    sheet.RemoveAll();
+
+    PropertyItem object = Group(Label(40038));
+    object.children.push_back(TextItem(Label(40039), 2, m_name, false));
+    PropertyItem type = TextItem(Label(40040), 3, m_type, false);
+    type.description = m_type;
+    object.children.push_back(type);
+    object.children.push_back(TextItem("ID", 1, m_id, false));
+    sheet.AddProperty(object);
+
+    PropertyItem size = Group(Label(40042), 7);
+    size.value = Pair(m_designRect.Width(), m_designRect.Height());
+    size.enabled = false;
+    size.children.push_back(SpinItem(Label(40043), 8, m_designRect.Width(), 5, 2000, !pageFlag));
+    size.children.push_back(SpinItem(Label(40044), 9, m_designRect.Height(), 5, 2000, !pageFlag));
+    sheet.AddProperty(size);
+
+    PropertyItem style = Group(Label(40001));
+    style.children.push_back(BoolItem(Label(40045), 10, m_visible));
+    style.children.push_back(BoolItem(Label(40046), 11, m_enable));
+    style.children.push_back(ColorItem(Label(40033), 17, m_backColor));
+    PropertyItem image;
+    image.kind = PropertyKind::File;
+    image.label = Label(40034);
+    image.dataId = 18;
+    image.value = m_bkImage;
+    image.choices = {Label(62004), Label(62005)};
+    image.allowEdit = false;
+    style.children.push_back(image);
+    sheet.AddProperty(style);
+}
+
+void CDFCControl::OnPropertyChanged(int propertyId, const std::string& value)
+{
+    const CDFCControl* page = BoundingPage();
+    switch (propertyId) {
+    case 4: {
+        const Point at = ReadPair(value);
+        SetRect(at.x, at.y, at.x + m_rect.Width(), at.y + m_rect.Height());
+        break;
+    }
+    case 5: {
+        int x = platform::text::LenientToInt(value);
+        const int width = m_designRect.Width();
+        if (page != nullptr && x + width > page->GetRect().right) {
+            x = page->GetRect().right - width;
+        }
+        if (x != m_designRect.left) {
+            PushUndoOnActiveView();
+        }
+        SetDesignRect(x, m_designRect.top, x + width, m_designRect.bottom);
+        ShowProperties();
+        break;
+    }
+    case 6: {
+        int y = platform::text::LenientToInt(value);
+        const int height = m_designRect.Height();
+        if (page != nullptr && y + height > page->GetRect().bottom) {
+            y = page->GetRect().bottom - height;
+        }
+        if (y != m_designRect.top) {
+            PushUndoOnActiveView();
+        }
+        SetDesignRect(m_designRect.left, y, m_designRect.right, y + height);
+        ShowProperties();
+        break;
+    }
+    case 7: {
+        const Point size = ReadPair(value);
+        SetRect(m_rect.left, m_rect.top, m_rect.left + size.x, m_rect.top + size.y);
+        break;
+    }
+    case 8: {
+        int right = m_designRect.left + platform::text::LenientToInt(value);
+        if (page != nullptr) {
+            right = std::min(right, page->GetRect().right);
+        }
+        if (right != m_designRect.right) {
+            PushUndoOnActiveView();
+        }
+        SetDesignRect(m_designRect.left, m_designRect.top, right, m_designRect.bottom);
+        ShowProperties();
+        break;
+    }
+    case 9: {
+        int bottom = m_designRect.top + platform::text::LenientToInt(value);
+        if (page != nullptr) {
+            bottom = std::min(bottom, page->GetRect().bottom);
+        }
+        if (bottom != m_designRect.bottom) {
+            PushUndoOnActiveView();
+        }
+        SetDesignRect(m_designRect.left, m_designRect.top, m_designRect.right, bottom);
+        ShowProperties();
+        break;
+    }
+    case 10:
+    case 11:
+    case 12: {
+        const bool flag = value == "True";
+        const bool old = propertyId == 10 ? m_visible : propertyId == 11 ? m_enable : m_border;
+        // Only the two texts of the list count as a change worth an undo point.
+        if ((old && value == "False") || (!old && flag)) {
+            PushUndoOnActiveView();
+        }
+        if (propertyId == 10) {
+            SetVisible(flag);
+        } else if (propertyId == 11) {
+            SetEnable(flag);
+        } else {
+            SetBorder(flag);
+        }
+        break;
+    }
+    case 13: {
+        const platform::ui::WinColor color = ReadColorText(value);
+        if (color != m_borderColor) {
+            PushUndoOnActiveView();
+        }
+        m_borderColor = color;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+}  // namespace pages::model

@@ -1,0 +1,116 @@
+#include "pages/model/PictureExport.h"
+
+#include "pages/model/CDFCControl.h"
+#include "pages/model/ProjectState.h"
+#include "platform/file/AtomicWriter.h"
+
+#include <QBuffer>
+#include <QByteArray>
+
+#include <cstdio>
+
+namespace pages::model {
+
+std::string SanitizeExportComponent(const std::string& component)
+{
+    std::string safe = component;
+    for (size_t i = 0; i < safe.size(); ++i) {
+        const auto c = static_cast<unsigned char>(safe[i]);
+        const bool reserved = c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' ||
+                              c == '"' || c == '<' || c == '>' || c == '|';
+        if (reserved || (i == 0 && c == '.')) {
+            safe[i] = '_';
+        }
+    }
+    return safe;
+}
+
+std::string ControlPictureName(const std::string& type, const std::string& name, const std::string& id)
+{
+    return SanitizeExportComponent(type) + "_" + SanitizeExportComponent(name) + "_" + SanitizeExportComponent(id) +
+           ".png";
+}
+
+std::string ButtonPictureName(const std::string& name, const std::string& id, bool pressed)
+{
+    return SanitizeExportComponent(name) + "_" + SanitizeExportComponent(id) + (pressed ? "_press.png" : "_normal.png");
+}
+
+std::string ProgressPictureName(const std::string& type, const std::string& name, const std::string& id,
+                                bool foreground)
+{
+    return SanitizeExportComponent(type) + "_" + SanitizeExportComponent(name) + "_" + SanitizeExportComponent(id) +
+           (foreground ? "_foreground.png" : "_bkground.png");
+}
+
+std::string PagePictureName(const std::string& type, const std::string& id)
+{
+    return SanitizeExportComponent(type) + "_" + SanitizeExportComponent(id) + ".png";
+}
+
+std::string RecordedPictureName(const std::string& fileName)
+{
+    return ".\\" + fileName;
+}
+
+std::optional<std::string> SaveExportPicture(const QImage& picture, const std::string& fileName)
+{
+    const std::string path = Project().widgetImagePath + fileName;
+    std::string reason;
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (picture.isNull() || !picture.save(&buffer, "PNG")) {
+            reason = "the picture could not be encoded as PNG";
+        }
+    }
+    if (reason.empty()) {
+        const platform::file::WriteResult written =
+            platform::file::WriteFileReplacing(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+        if (!written) {
+            reason = written.reason;
+        }
+    }
+    if (!reason.empty()) {
+        Designer().m_exportFailures.push_back(path + ": " + reason);
+        std::fprintf(stderr, "picture not saved: %s: %s\n", path.c_str(), reason.c_str());
+        return std::nullopt;
+    }
+    return RecordedPictureName(fileName);
+}
+
+std::optional<std::string> ExportArea(const platform::ui::Canvas& canvas, const platform::ui::CanvasRect& area,
+                                      const std::string& fileName)
+{
+    if (!Designer().m_exportMode) {
+        return std::nullopt;
+    }
+    return SaveExportPicture(canvas.CopyArea(area), fileName);
+}
+
+void CDFCControl::ExportImages(const platform::ui::Canvas& canvas)
+{
+    if (const auto recorded = ExportArea(canvas, m_designRect, ControlPictureName(m_type, m_name, m_id))) {
+        SetTargetImage(*recorded);
+    }
+}
+
+void CDFCControl::PremultiplyAlpha(QImage& image)
+{
+    if (image.depth() != 32 || image.width() <= 0) {
+        return;
+    }
+    const int rowBytes = image.width() * 4;
+    for (int y = 0; y < image.height(); ++y) {
+        uchar* row = image.scanLine(y);
+        for (int x = 0; x < rowBytes; x += 4) {
+            const unsigned alpha = row[x + 3];
+            row[x] = static_cast<uchar>(row[x] * alpha / 255);
+            row[x + 1] = static_cast<uchar>(row[x + 1] * alpha / 255);
+            row[x + 2] = static_cast<uchar>(row[x + 2] * alpha / 255);
+        }
+    }
+}
+
+}  // namespace pages::model

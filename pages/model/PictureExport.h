@@ -1,0 +1,44 @@
+#pragma once
+
+// The pictures a project save exports for the panel: their file names, how a widget's area
+// of the canvas becomes a PNG file in the project's widget picture folder, and the name the
+// widget records for it (".\" + file name).
+
+#include "platform/ui/Canvas.h"
+
+#include <QImage>
+
+#include <optional>
+#include <string>
+
+namespace pages::model {
+
+// A component of a file name (a widget's Type, Name or ID) made safe: "/", "\", ":", "*",
+// "?", """, "<", ">", "|", control characters and a leading "." each become "_", so no name
+// can reach outside the picture folder. Ordinary names stay as they are.
+std::string SanitizeExportComponent(const std::string& component);
+
+// "<Type>_<Name>_<ID>.png"
+std::string ControlPictureName(const std::string& type, const std::string& name, const std::string& id);
+// "<Name>_<ID>_normal.png" or "<Name>_<ID>_press.png"
+std::string ButtonPictureName(const std::string& name, const std::string& id, bool pressed);
+// "<Type>_<Name>_<ID>_foreground.png" or "<Type>_<Name>_<ID>_bkground.png"
+std::string ProgressPictureName(const std::string& type, const std::string& name, const std::string& id,
+                                bool foreground);
+// "<Type>_<ID>.png" (pages and sub-pages)
+std::string PagePictureName(const std::string& type, const std::string& id);
+
+// ".\" + file name: how the project file names an exported picture.
+std::string RecordedPictureName(const std::string& fileName);
+
+// Saves the picture as PNG under the file name in the widget picture folder. Returns the
+// recorded name, or nullopt when it could not be saved; the failure ("file: reason") is then
+// added to the designer's export failures for the save to report, and written to stderr.
+std::optional<std::string> SaveExportPicture(const QImage& picture, const std::string& fileName);
+
+// While the export flag is set: copies the area of the canvas into a picture of the area's
+// size and saves it (SaveExportPicture). nullopt when not exporting or not saved.
+std::optional<std::string> ExportArea(const platform::ui::Canvas& canvas, const platform::ui::CanvasRect& area,
+                                      const std::string& fileName);
+
+}  // namespace pages::model

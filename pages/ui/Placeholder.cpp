@@ -1,0 +1,1 @@
+#include "pages/model/GUIbtnlock.h"

@@ -1,1 +1,0 @@
-#include "pages/model/GUIbtnlock.h"

@@ -3,6 +3,8 @@
 #   platform/            includes nothing of the programs
 #   workbench/symbols/   includes nothing of workbench/config/ or workbench/ui/
 #   workbench/compiler/  includes nothing of workbench/ui/ and no Qt Widgets header
+#   pages/model/         includes nothing of workbench/, monitor/ or the page programs' other
+#                        folders (pages/ui/, pages/player/, pages/designer/) and no Qt Widgets header
 # Usage: check_layers.sh [source root]   (default: the checkout this script lies in)
 # Prints each offending line and exits 1 when a rule is broken.
 set -euo pipefail
@@ -45,6 +47,9 @@ else
 fi
 report "workbench/compiler/ includes workbench/ui/ or a Qt Widgets header" \
     "$(includes_of workbench/compiler "workbench/ui/|$widget_names")"
+
+report "pages/model/ includes workbench/, monitor/, another pages/ folder or a Qt Widgets header" \
+    "$(includes_of pages/model "workbench/|monitor/|pages/ui/|pages/player/|pages/designer/|$widget_names")"
 
 if ((status == 0)); then
     echo "layer check: every include points downwards"

@@ -8,12 +8,16 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 make_tree() { # <dir>: one clean file in each checked folder
-    mkdir -p "$1/platform/ui" "$1/workbench/symbols" "$1/workbench/compiler" "$1/workbench/symbols/tests"
+    mkdir -p "$1/platform/ui" "$1/workbench/symbols" "$1/workbench/compiler" "$1/workbench/symbols/tests" \
+        "$1/pages/model/tests"
     printf '#include "platform/ui/Canvas.h"\n#include <QPainter>\n' > "$1/platform/ui/A.cpp"
     printf '#include "workbench/symbols/CIO.h"\n' > "$1/workbench/symbols/B.cpp"
     printf '#include "workbench/compiler/Compile.h"\n#include <QString>\n' > "$1/workbench/compiler/C.cpp"
+    printf '#include "pages/model/CDFCControl.h"\n#include "platform/ui/Canvas.h"\n#include <QImage>\n' \
+        > "$1/pages/model/D.cpp"
     # Tests may reach upwards for their fixtures.
     printf '#include "workbench/config/CProject.h"\n' > "$1/workbench/symbols/tests/T.cpp"
+    printf '#include "pages/ui/BtnLockDialog.h"\n#include <QWidget>\n' > "$1/pages/model/tests/T.cpp"
 }
 
 fail=0
@@ -30,6 +34,13 @@ cases=(
     'workbench/compiler/C.cpp|#include "workbench/ui/MainForm.h"'
     'workbench/compiler/C.cpp|#include <QDialog>'
     'workbench/compiler/C.cpp|#include <QtWidgets/QLabel>'
+    'platform/ui/A.cpp|#include "pages/model/CDFCControl.h"'
+    'pages/model/D.cpp|#include "workbench/config/CProject.h"'
+    'pages/model/D.cpp|#include "monitor/Monitor.h"'
+    'pages/model/D.cpp|#include "pages/ui/BtnLockDialog.h"'
+    'pages/model/D.cpp|#include "pages/player/Player.h"'
+    'pages/model/D.cpp|#include <QDialog>'
+    'pages/model/D.cpp|#include <QtWidgets/QListWidget>'
 )
 n=0
 for entry in "${cases[@]}"; do

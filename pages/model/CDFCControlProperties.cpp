@@ -273,94 +273,94 @@ void CDFCControl::OnPropertyChanged(int propertyId, const std::string& value)
 {
     const CDFCControl* page = BoundingPage();
     switch (propertyId) {
-    case 4: {
-        const Point at = ReadPair(value);
-        SetRect(at.x, at.y, at.x + m_rect.Width(), at.y + m_rect.Height());
-        break;
-    }
-    case 5: {
-        int x = platform::text::LenientToInt(value);
-        const int width = m_designRect.Width();
-        if (page != nullptr && x + width > page->GetRect().right) {
-            x = page->GetRect().right - width;
+        case 4: {
+            const Point at = ReadPair(value);
+            SetRect(at.x, at.y, at.x + m_rect.Width(), at.y + m_rect.Height());
+            break;
         }
-        if (x != m_designRect.left) {
-            PushUndoOnActiveView();
+        case 5: {
+            int x = platform::text::LenientToInt(value);
+            const int width = m_designRect.Width();
+            if (page != nullptr && x + width > page->GetRect().right) {
+                x = page->GetRect().right - width;
+            }
+            if (x != m_designRect.left) {
+                PushUndoOnActiveView();
+            }
+            SetDesignRect(x, m_designRect.top, x + width, m_designRect.bottom);
+            ShowProperties();
+            break;
         }
-        SetDesignRect(x, m_designRect.top, x + width, m_designRect.bottom);
-        ShowProperties();
-        break;
-    }
-    case 6: {
-        int y = platform::text::LenientToInt(value);
-        const int height = m_designRect.Height();
-        if (page != nullptr && y + height > page->GetRect().bottom) {
-            y = page->GetRect().bottom - height;
+        case 6: {
+            int y = platform::text::LenientToInt(value);
+            const int height = m_designRect.Height();
+            if (page != nullptr && y + height > page->GetRect().bottom) {
+                y = page->GetRect().bottom - height;
+            }
+            if (y != m_designRect.top) {
+                PushUndoOnActiveView();
+            }
+            SetDesignRect(m_designRect.left, y, m_designRect.right, y + height);
+            ShowProperties();
+            break;
         }
-        if (y != m_designRect.top) {
-            PushUndoOnActiveView();
+        case 7: {
+            const Point size = ReadPair(value);
+            SetRect(m_rect.left, m_rect.top, m_rect.left + size.x, m_rect.top + size.y);
+            break;
         }
-        SetDesignRect(m_designRect.left, y, m_designRect.right, y + height);
-        ShowProperties();
-        break;
-    }
-    case 7: {
-        const Point size = ReadPair(value);
-        SetRect(m_rect.left, m_rect.top, m_rect.left + size.x, m_rect.top + size.y);
-        break;
-    }
-    case 8: {
-        int right = m_designRect.left + platform::text::LenientToInt(value);
-        if (page != nullptr) {
-            right = std::min(right, page->GetRect().right);
+        case 8: {
+            int right = m_designRect.left + platform::text::LenientToInt(value);
+            if (page != nullptr) {
+                right = std::min(right, page->GetRect().right);
+            }
+            if (right != m_designRect.right) {
+                PushUndoOnActiveView();
+            }
+            SetDesignRect(m_designRect.left, m_designRect.top, right, m_designRect.bottom);
+            ShowProperties();
+            break;
         }
-        if (right != m_designRect.right) {
-            PushUndoOnActiveView();
+        case 9: {
+            int bottom = m_designRect.top + platform::text::LenientToInt(value);
+            if (page != nullptr) {
+                bottom = std::min(bottom, page->GetRect().bottom);
+            }
+            if (bottom != m_designRect.bottom) {
+                PushUndoOnActiveView();
+            }
+            SetDesignRect(m_designRect.left, m_designRect.top, m_designRect.right, bottom);
+            ShowProperties();
+            break;
         }
-        SetDesignRect(m_designRect.left, m_designRect.top, right, m_designRect.bottom);
-        ShowProperties();
-        break;
-    }
-    case 9: {
-        int bottom = m_designRect.top + platform::text::LenientToInt(value);
-        if (page != nullptr) {
-            bottom = std::min(bottom, page->GetRect().bottom);
+        case 10:
+        case 11:
+        case 12: {
+            const bool flag = value == "True";
+            const bool old = propertyId == 10 ? m_visible : propertyId == 11 ? m_enable : m_border;
+            // Only the two texts of the list count as a change worth an undo point.
+            if ((old && value == "False") || (!old && flag)) {
+                PushUndoOnActiveView();
+            }
+            if (propertyId == 10) {
+                SetVisible(flag);
+            } else if (propertyId == 11) {
+                SetEnable(flag);
+            } else {
+                SetBorder(flag);
+            }
+            break;
         }
-        if (bottom != m_designRect.bottom) {
-            PushUndoOnActiveView();
+        case 13: {
+            const platform::ui::WinColor color = ReadColorText(value);
+            if (color != m_borderColor) {
+                PushUndoOnActiveView();
+            }
+            m_borderColor = color;
+            break;
         }
-        SetDesignRect(m_designRect.left, m_designRect.top, m_designRect.right, bottom);
-        ShowProperties();
-        break;
-    }
-    case 10:
-    case 11:
-    case 12: {
-        const bool flag = value == "True";
-        const bool old = propertyId == 10 ? m_visible : propertyId == 11 ? m_enable : m_border;
-        // Only the two texts of the list count as a change worth an undo point.
-        if ((old && value == "False") || (!old && flag)) {
-            PushUndoOnActiveView();
-        }
-        if (propertyId == 10) {
-            SetVisible(flag);
-        } else if (propertyId == 11) {
-            SetEnable(flag);
-        } else {
-            SetBorder(flag);
-        }
-        break;
-    }
-    case 13: {
-        const platform::ui::WinColor color = ReadColorText(value);
-        if (color != m_borderColor) {
-            PushUndoOnActiveView();
-        }
-        m_borderColor = color;
-        break;
-    }
-    default:
-        break;
+        default:
+            break;
     }
 }
 

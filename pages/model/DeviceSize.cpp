@@ -32,8 +32,7 @@ CDeviceSize::CDeviceSize()
           {0, 0, 1280, 720},  {0, 0, 800, 480},  {0, 0, 854, 480},   {0, 0, 1024, 600},  {0, 0, 800, 1208},
           {0, 0, 1920, 1200}, {0, 0, 800, 480},  {0, 0, 800, 480},
       }
-{
-}
+{}
 
 CDeviceSize& CDeviceSize::get_instance()
 {
@@ -46,10 +45,12 @@ void CDeviceSize::AddBrandNames(const std::string& brand)
     if (m_names.size() != 16) {
         return;
     }
-    m_names.push_back(brand + "A: 800\xC3\x97"
-                              "480");
-    m_names.push_back(brand + "B: 800\xC3\x97"
-                              "480");
+    m_names.push_back(brand +
+                      "A: 800\xC3\x97"
+                      "480");
+    m_names.push_back(brand +
+                      "B: 800\xC3\x97"
+                      "480");
 }
 
 void CDeviceSize::update_screensize()

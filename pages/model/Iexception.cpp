@@ -8,8 +8,7 @@ namespace pages::model {
 
 Iexception::Iexception(std::string message, std::string location)
     : m_message(std::move(message)), m_location(std::move(location))
-{
-}
+{}
 
 std::string Iexception::Text() const
 {

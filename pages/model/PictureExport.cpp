@@ -66,8 +66,8 @@ std::optional<std::string> SaveExportPicture(const QImage& picture, const std::s
         }
     }
     if (reason.empty()) {
-        const platform::file::WriteResult written =
-            platform::file::WriteFileReplacing(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+        const platform::file::WriteResult written = platform::file::WriteFileReplacing(
+            path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
         if (!written) {
             reason = written.reason;
         }

@@ -16,19 +16,19 @@ using Rect = platform::ui::CanvasRect;
 using Point = platform::ui::CanvasPoint;
 
 struct ProjectState {
-    int DeviceIndex = -1;                   // entry of the screen-size table; -1 for a custom size
-    Rect screenRect{0, 0, 100, 100};        // the panel size of the project
-    int controlIdCounter = 0;               // the number behind new widgets' IDs
-    std::vector<int> idList;                // the IDs met while a project is read (findbigelement)
-    std::string appPath;                    // the program's folder, ending in "/"; empty until asked
-    std::string projectPath;                // the project's folder, ending in "/"
-    std::string imagePath;                  // projectPath + "Resouce_img/"
-    std::string widgetImagePath;            // projectPath + "Widget_img/"
+    int DeviceIndex = -1;             // entry of the screen-size table; -1 for a custom size
+    Rect screenRect{0, 0, 100, 100};  // the panel size of the project
+    int controlIdCounter = 0;         // the number behind new widgets' IDs
+    std::vector<int> idList;          // the IDs met while a project is read (findbigelement)
+    std::string appPath;              // the program's folder, ending in "/"; empty until asked
+    std::string projectPath;          // the project's folder, ending in "/"
+    std::string imagePath;            // projectPath + "Resouce_img/"
+    std::string widgetImagePath;      // projectPath + "Widget_img/"
     std::string projectName;
     std::string startPageName;
     bool projectOpen = false;
-    bool readingProject = false;            // the project pane is reading a project
-    bool newSubpage = false;                // the project pane is making a new sub-page
+    bool readingProject = false;  // the project pane is reading a project
+    bool newSubpage = false;      // the project pane is making a new sub-page
     bool placeNextPageWindowTopLeft = false;
     // Run by ResetProjectGlobals: the holders of further per-project state (the page map of
     // the project reader) empty it here.
@@ -37,13 +37,13 @@ struct ProjectState {
 
 // The designer's switches that the widgets read while drawing.
 struct DesignerState {
-    double m_zoom = 0.6;              // the designer's zoom factor
-    bool m_exportMode = false;        // a page is being drawn to export its pictures
+    double m_zoom = 0.6;        // the designer's zoom factor
+    bool m_exportMode = false;  // a page is being drawn to export its pictures
     bool m_formatBrush = false;
     bool m_joinNumberSetting = false;
     bool m_textStamp = false;
-    bool m_joinNumberView = false;    // Foreground preview
-    bool m_backgroundPreview = false; // Background preview
+    bool m_joinNumberView = false;     // Foreground preview
+    bool m_backgroundPreview = false;  // Background preview
     bool m_zoomAllPages = false;
     bool m_progressWindowUp = false;
     // Pictures of the running export that could not be saved: "file: reason" each. The save

@@ -31,17 +31,17 @@ struct PropertyItem {
     int dataId = 0;
     std::string value;
     std::string description;
-    bool enabled = true;     // false: shown disabled, not editable
-    bool allowEdit = true;   // false: the value cannot be typed, only chosen
+    bool enabled = true;    // false: shown disabled, not editable
+    bool allowEdit = true;  // false: the value cannot be typed, only chosen
     int spinMin = 0;
     int spinMax = 0;
-    std::vector<std::string> choices;        // List (and the picture row's two choices)
-    platform::ui::WinColor color = 0;        // Color: the colour itself
-    platform::ui::WinColor autoColor = 0;    // Color: the automatic ("Default") colour
-    std::string otherText;                   // Color: the button that opens the full dialog
-    std::string autoText;                    // Color: the label of the automatic colour
-    std::optional<LogFont> font;             // Font
-    std::vector<PropertyItem> children;      // Group
+    std::vector<std::string> choices;      // List (and the picture row's two choices)
+    platform::ui::WinColor color = 0;      // Color: the colour itself
+    platform::ui::WinColor autoColor = 0;  // Color: the automatic ("Default") colour
+    std::string otherText;                 // Color: the button that opens the full dialog
+    std::string autoText;                  // Color: the label of the automatic colour
+    std::optional<LogFont> font;           // Font
+    std::vector<PropertyItem> children;    // Group
 
     friend bool operator==(const PropertyItem&, const PropertyItem&) = default;
 };

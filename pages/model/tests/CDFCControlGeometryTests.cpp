@@ -47,9 +47,9 @@ TEST_F(GeometryTest, HandlesAndHitTests)
         int handle;
     };
     const std::vector<Case> cases = {
-        {{0, 50}, 0},  {{7, 46}, 0},  {{50, 0}, 1},  {{99, 50}, 2}, {{50, 99}, 3}, {{0, 0}, 4},
-        {{99, 0}, 5},  {{99, 99}, 6}, {{0, 99}, 7},  {{50, 50}, 8}, {{20, 3}, 8},  {{8, 50}, 8},
-        {{0, 45}, 8},  {{100, 50}, -1}, {{50, 100}, -1}, {{-1, 50}, -1},
+        {{0, 50}, 0}, {{7, 46}, 0},    {{50, 0}, 1},    {{99, 50}, 2},  {{50, 99}, 3}, {{0, 0}, 4},
+        {{99, 0}, 5}, {{99, 99}, 6},   {{0, 99}, 7},    {{50, 50}, 8},  {{20, 3}, 8},  {{8, 50}, 8},
+        {{0, 45}, 8}, {{100, 50}, -1}, {{50, 100}, -1}, {{-1, 50}, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.point.x) + "," + std::to_string(c.point.y));
@@ -157,9 +157,9 @@ TEST_F(GeometryTest, SelectionMarksAndHandles)
     canvas.Brush() = {platform::ui::clWhite, platform::ui::BrushStyle::Clear};
     control.DrawSelection(canvas);
     const std::vector<std::string> marks = {
-        "FillRect 0,22,6,28 brush=0x500000",  "FillRect 47,0,53,6 brush=0x500000",
+        "FillRect 0,22,6,28 brush=0x500000",    "FillRect 47,0,53,6 brush=0x500000",
         "FillRect 94,22,100,28 brush=0x500000", "FillRect 47,44,53,50 brush=0x500000",
-        "FillRect 0,0,6,6 brush=0x500000",    "FillRect 94,0,100,6 brush=0x500000",
+        "FillRect 0,0,6,6 brush=0x500000",      "FillRect 94,0,100,6 brush=0x500000",
         "FillRect 94,44,100,50 brush=0x500000", "FillRect 0,44,6,50 brush=0x500000",
     };
     EXPECT_EQ(canvas.Entries(), marks);

@@ -198,7 +198,7 @@ TEST_F(PropertiesTest, FlagsTakeTrueOrFalseAndRecordRealChangesOnly)
         int undoPoints;
     };
     const std::vector<Case> cases = {
-        {10, true, "True", true, 0},   {10, true, "False", false, 1}, {10, false, "True", true, 1},
+        {10, true, "True", true, 0},    {10, true, "False", false, 1}, {10, false, "True", true, 1},
         {10, false, "False", false, 0}, {11, true, "False", false, 1}, {12, false, "True", true, 1},
         {12, true, "true", false, 0},  // only the exact text counts; no undo point for it
     };

@@ -28,8 +28,8 @@ TEST(LogFontTest, PacksFieldByFieldLittleEndian)
     font.SetFaceName(u"\u5B8B\u4F53");
 
     const std::array<std::uint8_t, 92> bytes = font.Pack();
-    const std::array<std::uint8_t, 32> head = {0xE8, 0xFF, 0xFF, 0xFF, 0x04, 0x03, 0x02, 0x01, 5,    0,    0,
-                                               0,    0xFF, 0xFF, 0xFF, 0xFF, 0xBC, 0x02, 0,    0,    1,    2,
+    const std::array<std::uint8_t, 32> head = {0xE8, 0xFF, 0xFF, 0xFF, 0x04, 0x03, 0x02, 0x01, 5,    0,   0,
+                                               0,    0xFF, 0xFF, 0xFF, 0xFF, 0xBC, 0x02, 0,    0,    1,   2,
                                                3,    134,  4,    5,    6,    7,    0x8B, 0x5B, 0x53, 0x4F};
     for (size_t i = 0; i < head.size(); ++i) {
         EXPECT_EQ(bytes[i], head[i]) << "byte " << i;

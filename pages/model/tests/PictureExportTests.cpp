@@ -141,7 +141,8 @@ TEST_F(PictureExportTest, AFailedSaveIsReportedAndRecordsNothing)
 
 TEST_F(PictureExportTest, AReadOnlyFolderRefusesTheSave)
 {
-    std::filesystem::permissions(WidgetFolder(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(WidgetFolder(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     const std::string folder = WidgetFolder();
     const std::string problem = testsupport::RunWithoutRootRights([folder] {
         Project().widgetImagePath = folder;

@@ -36,21 +36,30 @@ TEST_F(ProjectStateTest, ScreenSizeTableHoldsTheNamesAndSizesAsGiven)
     sizes.AddBrandNames("Other");  // only the first call adds
     ASSERT_EQ(sizes.Names().size(), 18u);
     ASSERT_EQ(sizes.Rects().size(), 18u);
-    EXPECT_EQ(sizes.Names()[0], "iPhone4: 960\xC3\x97" "640,    3.5inch");
-    EXPECT_EQ(sizes.Names()[1], "iPhone5\xEF\xBC\x9A" "1136\xC3\x97" "640,   4inch");
+    EXPECT_EQ(sizes.Names()[0],
+              "iPhone4: 960\xC3\x97"
+              "640,    3.5inch");
+    EXPECT_EQ(sizes.Names()[1],
+              "iPhone5\xEF\xBC\x9A"
+              "1136\xC3\x97"
+              "640,   4inch");
     EXPECT_EQ(sizes.Names()[2], "iPad Mini: 2048x1536,7.85inch");
     EXPECT_EQ(sizes.Names()[6], "FWVGA slider:\t854x480,  3.7inch");
     EXPECT_EQ(sizes.Names()[8], "WVGA:\t   800x480,     4.0inch");
     EXPECT_EQ(sizes.Names()[14], "WXGA(Tablet):  800x1208, 10.1inch");
     EXPECT_EQ(sizes.Names()[15], "andirod pad:   1920x1200 , ");
-    EXPECT_EQ(sizes.Names()[16], "AcmeA: 800\xC3\x97" "480");
-    EXPECT_EQ(sizes.Names()[17], "AcmeB: 800\xC3\x97" "480");
+    EXPECT_EQ(sizes.Names()[16],
+              "AcmeA: 800\xC3\x97"
+              "480");
+    EXPECT_EQ(sizes.Names()[17],
+              "AcmeB: 800\xC3\x97"
+              "480");
 
     const std::vector<Rect> expected = {
-        {0, 0, 960, 640},  {0, 0, 1136, 640}, {0, 0, 2048, 1536}, {0, 0, 1024, 768}, {0, 0, 2048, 1536},
-        {0, 0, 432, 240},  {0, 0, 854, 480},  {0, 0, 800, 480},   {0, 0, 800, 480},  {0, 0, 1280, 720},
-        {0, 0, 1280, 720}, {0, 0, 800, 480},  {0, 0, 854, 480},   {0, 0, 1024, 600}, {0, 0, 800, 1208},
-        {0, 0, 1920, 1200}, {0, 0, 800, 480}, {0, 0, 800, 480},
+        {0, 0, 960, 640},   {0, 0, 1136, 640}, {0, 0, 2048, 1536}, {0, 0, 1024, 768}, {0, 0, 2048, 1536},
+        {0, 0, 432, 240},   {0, 0, 854, 480},  {0, 0, 800, 480},   {0, 0, 800, 480},  {0, 0, 1280, 720},
+        {0, 0, 1280, 720},  {0, 0, 800, 480},  {0, 0, 854, 480},   {0, 0, 1024, 600}, {0, 0, 800, 1208},
+        {0, 0, 1920, 1200}, {0, 0, 800, 480},  {0, 0, 800, 480},
     };
     EXPECT_EQ(sizes.Rects(), expected);
 }

@@ -104,8 +104,7 @@ TEST(Base64Test, RefusesMalformedTextsWithoutWritingPastTheResult)
         "A===",    // padding inside the group
         "====",    // nothing but padding
         "AB=C",    // padding before the end
-        "AAAA\nAAAA",
-        std::string(120, 'A') + "=AAA",
+        "AAAA\nAAAA", std::string(120, 'A') + "=AAA",
     };
     for (const std::string& text : malformed) {
         SCOPED_TRACE(text);

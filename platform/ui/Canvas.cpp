@@ -164,11 +164,18 @@ void Canvas::FillTranslucent(const CanvasRect& rect, WinColor color, int alpha)
     if (rect.Width() <= 0 || rect.Height() <= 0 || alpha <= 0) {
         return;
     }
+    // Only the part that can land on the surface is made.
+    const CanvasRect clip = ClipRect();
+    const CanvasRect part{std::max(rect.left, clip.left), std::max(rect.top, clip.top),
+                          std::min(rect.right, clip.right), std::min(rect.bottom, clip.bottom)};
+    if (part.Width() <= 0 || part.Height() <= 0) {
+        return;
+    }
     QColor cover = ToQColor(color);
     cover.setAlpha(std::min(alpha, 255));
-    QImage picture(std::min(rect.Width(), 1 << 15), std::min(rect.Height(), 1 << 15), QImage::Format_ARGB32);
+    QImage picture(part.Width(), part.Height(), QImage::Format_ARGB32);
     picture.fill(cover);
-    Draw(rect.left, rect.top, picture);
+    Draw(part.left, part.top, picture);
 }
 
 QImage Canvas::CopyArea(const CanvasRect& source) const

@@ -8,7 +8,9 @@
 #include <QFontMetrics>
 #include <QImage>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -308,6 +310,171 @@ TEST(RecordingCanvasPaintingTest, WritesTheNewOperations)
         "CopyArea 2,3,12,13 20x20 10x10",
     };
     EXPECT_EQ(canvas.Entries(), expected);
+}
+
+}  // namespace
+}  // namespace platform::ui
+
+namespace platform::ui {
+namespace {
+
+// A canvas that has only the basic operations and hands them to a QtCanvas, as a surface
+// that forwards to another would: what it draws comes from Canvas's own default
+// implementations of the newer operations.
+class ForwardingCanvas final : public Canvas {
+public:
+    explicit ForwardingCanvas(QtCanvas& target) : m_target(target) {}
+
+    void Rectangle(int left, int top, int right, int bottom) override
+    {
+        Sync();
+        m_target.Rectangle(left, top, right, bottom);
+    }
+    void FillRect(const CanvasRect& rect) override
+    {
+        Sync();
+        m_target.FillRect(rect);
+    }
+    void TextOut(int x, int y, std::string_view text) override
+    {
+        Sync();
+        m_target.TextOut(x, y, text);
+    }
+    CanvasSize TextExtent(std::string_view text) const override
+    {
+        m_target.Font() = Font();
+        return m_target.TextExtent(text);
+    }
+    void TextRect(const CanvasRect& rect, int x, int y, std::string_view text) override
+    {
+        Sync();
+        m_target.TextRect(rect, x, y, text);
+    }
+    void Draw(int x, int y, const QImage& image) override { m_target.Draw(x, y, image); }
+    void DrawFocusRect(const CanvasRect& rect) override { m_target.DrawFocusRect(rect); }
+    void Polygon(const std::vector<CanvasPoint>& points) override
+    {
+        Sync();
+        m_target.Polygon(points);
+    }
+    WinColor Pixel(int x, int y) const override { return m_target.Pixel(x, y); }
+    CanvasRect ClipRect() const override { return m_target.ClipRect(); }
+
+protected:
+    void DrawLine(CanvasPoint from, CanvasPoint to) override
+    {
+        Sync();
+        m_target.MoveTo(from.x, from.y);
+        m_target.LineTo(to.x, to.y);
+    }
+
+private:
+    void Sync()
+    {
+        m_target.Pen() = Pen();
+        m_target.Brush() = Brush();
+        m_target.Font() = Font();
+    }
+
+    QtCanvas& m_target;
+};
+
+TEST(CanvasDefaultsTest, BasicSurfacesDrawTheNewOperationsLikeTheQtCanvas)
+{
+    ASSERT_NE(testsupport::EnsureGuiApplication(), nullptr);
+    QImage alpha(2, 2, QImage::Format_ARGB32);
+    alpha.fill(qRgba(0, 100, 0, 128));
+    QImage opaque(3, 3, QImage::Format_RGB32);
+    opaque.fill(qRgb(10, 20, 30));
+
+    struct Case {
+        const char* name;
+        std::function<void(Canvas&)> paint;
+        int tolerance;  // per colour channel
+        bool draws = true;
+    };
+    const std::vector<Case> cases = {
+        {"3D edge",
+         [](Canvas& c) {
+             c.Draw3dRect({2, 3, 20, 12}, clRed, clBlue);
+         },
+         0},
+        {"pixel", [](Canvas& c) { c.SetPixel(5, 6, clGreen); }, 0},
+        {"translucent cover",
+         [](Canvas& c) {
+             c.FillTranslucent({-10, -10, 30, 20}, clBlack, 0x50);
+         },
+         1},
+        {"translucent cover off the surface",
+         [](Canvas& c) {
+             c.FillTranslucent({100, 100, 200, 200}, clBlack, 80);
+         },
+         0, false},
+        {"alpha picture at its size", [&](Canvas& c) { c.Blend(4, 4, alpha); }, 1},
+        {"opaque picture stretched",
+         [&](Canvas& c) {
+             c.StretchBlend({1, 1, 10, 10}, opaque);
+         },
+         1},
+        {"text",
+         [](Canvas& c) {
+             c.Font().size = -12;
+             c.Font().color = clBlack;
+             c.DrawText({0, 0, 40, 30}, "Ab", 0x25);
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage viaQt(40, 30, QImage::Format_RGB32);
+        viaQt.fill(Qt::white);
+        QImage viaDefaults = viaQt.copy();
+        {
+            QtCanvas canvas(viaQt);
+            c.paint(canvas);
+        }
+        {
+            QtCanvas target(viaDefaults);
+            ForwardingCanvas canvas(target);
+            c.paint(canvas);
+        }
+        int worst = 0;
+        for (int y = 0; y < viaQt.height(); ++y) {
+            for (int x = 0; x < viaQt.width(); ++x) {
+                const QColor a = viaQt.pixelColor(x, y);
+                const QColor b = viaDefaults.pixelColor(x, y);
+                worst = std::max({worst, std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                                  std::abs(a.blue() - b.blue())});
+            }
+        }
+        EXPECT_LE(worst, c.tolerance);
+        QImage white(viaQt.size(), viaQt.format());
+        white.fill(Qt::white);
+        EXPECT_EQ(viaDefaults != white, c.draws);
+    }
+}
+
+TEST(CanvasDefaultsTest, AreaCopiesReadThroughPixel)
+{
+    ASSERT_NE(testsupport::EnsureGuiApplication(), nullptr);
+    QImage surface(20, 10, QImage::Format_RGB32);
+    surface.fill(Qt::white);
+    QtCanvas target(surface);
+    target.Brush() = {clRed, BrushStyle::Solid};
+    target.FillRect({0, 0, 5, 10});
+    ForwardingCanvas canvas(target);
+
+    const QImage copy = canvas.CopyArea({3, 2, 8, 6});
+    ASSERT_EQ(copy.size(), QSize(5, 4));
+    EXPECT_EQ(FromQColor(copy.pixelColor(0, 0)), clRed);
+    EXPECT_EQ(FromQColor(copy.pixelColor(4, 3)), clWhite);
+    // Off the surface reads black.
+    const QImage edge = canvas.CopyArea({18, 8, 22, 12});
+    EXPECT_EQ(FromQColor(edge.pixelColor(0, 0)), clWhite);
+    EXPECT_EQ(FromQColor(edge.pixelColor(3, 3)), clBlack);
+    const QImage stretched = canvas.CopyAreaStretched({0, 0, 10, 10}, {20, 20}, {8, 8});
+    ASSERT_EQ(stretched.size(), QSize(8, 8));
+    EXPECT_EQ(FromQColor(stretched.pixelColor(2, 2)), clRed);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "pages/model/CDFCControl.h"
 
 #include "PageModelFixture.h"
+#include "RecordingPropertySheet.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,38 @@ TEST_F(PropertiesTest, FillPropertiesBuildsTheFourCommonGroups)
     EXPECT_EQ(color->autoText, "Default");
     EXPECT_EQ(color->autoColor, 0xF0F0F0u);
     EXPECT_FALSE(color->allowEdit);
+}
+
+TEST_F(PropertiesTest, EveryFillerStartsFromAnEmptySheet)
+{
+    struct Case {
+        const char* name;
+        void (*fill)(CDFCControl&, IPropertySheet&);
+        std::vector<std::string> calls;
+    };
+    const std::vector<Case> cases = {
+        {"FillProperties",
+         [](CDFCControl& c, IPropertySheet& s) { c.FillProperties(s); },
+         {"RemoveAll", "Add Object", "Add Location", "Add Size", "Add Appearance"}},
+        {"FillObjectGroup",
+         [](CDFCControl& c, IPropertySheet& s) { c.FillObjectGroup(s); },
+         {"RemoveAll", "Add Object", "Add Location", "Add Size", "Add Appearance"}},
+        {"FillCommonGroups",
+         [](CDFCControl& c, IPropertySheet& s) { c.FillCommonGroups(s); },
+         {"RemoveAll", "Add Object", "Add Location", "Add Size", "Add Appearance"}},
+        {"FillNameGroup",
+         [](CDFCControl& c, IPropertySheet& s) { c.FillNameGroup(s, true); },
+         {"RemoveAll", "Add Object", "Add Size", "Add Style"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::RecordingPropertySheet sheet;
+        sheet.AddProperty(PropertyItem{});  // left over from the widget shown before
+        sheet.calls.clear();
+        c.fill(control, sheet);
+        EXPECT_EQ(sheet.calls, c.calls);
+        EXPECT_EQ(sheet.Items().size(), c.calls.size() - 1);
+    }
 }
 
 TEST_F(PropertiesTest, ObjectGroupLeavesOutTheBorderRows)

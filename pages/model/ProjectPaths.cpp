@@ -50,6 +50,10 @@ std::string GetProjectPath()
 
 void SetProjectPath(const std::string& path)
 {
+    // An empty path would put the picture folders at the root of the file system.
+    if (path.empty()) {
+        return;
+    }
     ProjectState& project = Project();
     project.projectPath = path;
     if (project.projectPath.empty() || project.projectPath.back() != '/') {

@@ -15,7 +15,7 @@ std::string GetProjectPath();
 
 // The project folder becomes the path (with "/" appended when missing); the picture folders
 // become its "Resouce_img/" and "Widget_img/", and both are made on disk (an existing one
-// stays; a failure is not reported).
+// stays; a failure is not reported). An empty path changes nothing.
 void SetProjectPath(const std::string& path);
 
 // Empties the project name, project folder, start page name and both picture folders, runs

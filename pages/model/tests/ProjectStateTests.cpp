@@ -158,6 +158,20 @@ TEST_F(ProjectStateTest, ProjectPathMakesBothPictureFolders)
     EXPECT_TRUE(std::filesystem::exists(root + "/P/Widget_img/kept.png"));
 }
 
+TEST_F(ProjectStateTest, EmptyProjectPathMakesNoFoldersAtTheRoot)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    SetProjectPath(dir.path().toStdString());
+    const ProjectState before = Project();
+    SetProjectPath("");
+    EXPECT_EQ(Project().projectPath, before.projectPath);
+    EXPECT_EQ(Project().imagePath, before.imagePath);
+    EXPECT_EQ(Project().widgetImagePath, before.widgetImagePath);
+    EXPECT_FALSE(std::filesystem::exists("/Resouce_img"));
+    EXPECT_FALSE(std::filesystem::exists("/Widget_img"));
+}
+
 TEST_F(ProjectStateTest, ProjectPathDefaultsToTheProgramFolder)
 {
     const std::string app = GetAppPath();

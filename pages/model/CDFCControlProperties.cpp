@@ -138,32 +138,64 @@ const CDFCControl* CDFCControl::BoundingPage() const
     return m_view != nullptr ? m_view->PageControl() : nullptr;
 }
 
+namespace {
+
+// The labels of the shared groups: from the string table, or the fixed English ones.
+struct GroupLabels {
+    std::string object, name, type, location, size, width, height;
+};
+
+GroupLabels TableLabels()
+{
+    return {Label(40038), Label(40039), Label(40040), Label(40041), Label(40042), Label(40043), Label(40044)};
+}
+
+// "Object": Name (2), Type (3, described by the Type text when `describeType`) and ID.
+PropertyItem ObjectGroup(const GroupLabels& labels, const std::string& name, const std::string& type,
+                         const std::string& id, int idDataId, bool describeType)
+{
+    PropertyItem object = Group(labels.object);
+    object.children.push_back(TextItem(labels.name, 2, name, false));
+    PropertyItem typeItem = TextItem(labels.type, 3, type, false);
+    if (describeType) {
+        typeItem.description = type;
+    }
+    object.children.push_back(typeItem);
+    object.children.push_back(TextItem("ID", idDataId, id, false));
+    return object;
+}
+
+// "Location" (4), its row "x, y" shown disabled, with X (5) and Y (6).
+PropertyItem LocationGroup(const GroupLabels& labels, const Rect& design)
+{
+    PropertyItem location = Group(labels.location, 4);
+    location.value = Pair(design.left, design.top);
+    location.enabled = false;
+    location.children.push_back(SpinItem("X", 5, design.left, 0, 2000));
+    location.children.push_back(SpinItem("Y", 6, design.top, 0, 2000));
+    return location;
+}
+
+// "Size" (7), its row "w, h" shown disabled, with Width (8) and Height (9).
+PropertyItem SizeGroup(const GroupLabels& labels, const Rect& design, bool editable)
+{
+    PropertyItem size = Group(labels.size, 7);
+    size.value = Pair(design.Width(), design.Height());
+    size.enabled = false;
+    size.children.push_back(SpinItem(labels.width, 8, design.Width(), 5, 2000, editable));
+    size.children.push_back(SpinItem(labels.height, 9, design.Height(), 5, 2000, editable));
+    return size;
+}
+
+}  // namespace
+
 void CDFCControl::FillProperties(IPropertySheet& sheet)
 {
     sheet.RemoveAll();
-
-    PropertyItem object = Group(Label(40038));
-    object.children.push_back(TextItem(Label(40039), 2, m_name, false));
-    PropertyItem type = TextItem(Label(40040), 3, m_type, false);
-    type.description = m_type;
-    object.children.push_back(type);
-    object.children.push_back(TextItem("ID", 3, m_id, false));
-    sheet.AddProperty(object);
-
-    PropertyItem location = Group(Label(40041), 4);
-    location.value = Pair(m_designRect.left, m_designRect.top);
-    location.enabled = false;
-    location.children.push_back(SpinItem("X", 5, m_designRect.left, 0, 2000));
-    location.children.push_back(SpinItem("Y", 6, m_designRect.top, 0, 2000));
-    sheet.AddProperty(location);
-
-    PropertyItem size = Group(Label(40042), 7);
-    size.value = Pair(m_designRect.Width(), m_designRect.Height());
-    size.enabled = false;
-    size.children.push_back(SpinItem(Label(40043), 8, m_designRect.Width(), 5, 2000));
-    size.children.push_back(SpinItem(Label(40044), 9, m_designRect.Height(), 5, 2000));
-    sheet.AddProperty(size);
-
+    const GroupLabels labels = TableLabels();
+    sheet.AddProperty(ObjectGroup(labels, m_name, m_type, m_id, 3, true));
+    sheet.AddProperty(LocationGroup(labels, m_designRect));
+    sheet.AddProperty(SizeGroup(labels, m_designRect, true));
     PropertyItem appearance = Group(Label(40028));
     appearance.children.push_back(BoolItem(Label(40045), 10, m_visible));
     appearance.children.push_back(BoolItem(Label(40046), 11, m_enable));
@@ -175,29 +207,10 @@ void CDFCControl::FillProperties(IPropertySheet& sheet)
 void CDFCControl::FillObjectGroup(IPropertySheet& sheet)
 {
     sheet.RemoveAll();
-
-    PropertyItem object = Group(Label(40038));
-    object.children.push_back(TextItem(Label(40039), 2, m_name, false));
-    PropertyItem type = TextItem(Label(40040), 3, m_type, false);
-    type.description = m_type;
-    object.children.push_back(type);
-    object.children.push_back(TextItem("ID", 1, m_id, false));
-    sheet.AddProperty(object);
-
-    PropertyItem location = Group(Label(40041), 4);
-    location.value = Pair(m_designRect.left, m_designRect.top);
-    location.enabled = false;
-    location.children.push_back(SpinItem("X", 5, m_designRect.left, 0, 2000));
-    location.children.push_back(SpinItem("Y", 6, m_designRect.top, 0, 2000));
-    sheet.AddProperty(location);
-
-    PropertyItem size = Group(Label(40042), 7);
-    size.value = Pair(m_designRect.Width(), m_designRect.Height());
-    size.enabled = false;
-    size.children.push_back(SpinItem(Label(40043), 8, m_designRect.Width(), 5, 2000));
-    size.children.push_back(SpinItem(Label(40044), 9, m_designRect.Height(), 5, 2000));
-    sheet.AddProperty(size);
-
+    const GroupLabels labels = TableLabels();
+    sheet.AddProperty(ObjectGroup(labels, m_name, m_type, m_id, 1, true));
+    sheet.AddProperty(LocationGroup(labels, m_designRect));
+    sheet.AddProperty(SizeGroup(labels, m_designRect, true));
     PropertyItem appearance = Group(Label(40028));
     appearance.children.push_back(BoolItem(Label(40045), 10, m_visible));
     appearance.children.push_back(BoolItem(Label(40046), 11, m_enable));
@@ -207,27 +220,10 @@ void CDFCControl::FillObjectGroup(IPropertySheet& sheet)
 void CDFCControl::FillCommonGroups(IPropertySheet& sheet)
 {
     sheet.RemoveAll();
-
-    PropertyItem object = Group("Object");
-    object.children.push_back(TextItem("Name", 2, m_name, false));
-    object.children.push_back(TextItem("Type", 3, m_type, false));
-    object.children.push_back(TextItem("ID", 1, m_id, false));
-    sheet.AddProperty(object);
-
-    PropertyItem location = Group("Location", 4);
-    location.value = Pair(m_designRect.left, m_designRect.top);
-    location.enabled = false;
-    location.children.push_back(SpinItem("X", 5, m_designRect.left, 0, 2000));
-    location.children.push_back(SpinItem("Y", 6, m_designRect.top, 0, 2000));
-    sheet.AddProperty(location);
-
-    PropertyItem size = Group("Size", 7);
-    size.value = Pair(m_designRect.Width(), m_designRect.Height());
-    size.enabled = false;
-    size.children.push_back(SpinItem("Width", 8, m_designRect.Width(), 5, 2000));
-    size.children.push_back(SpinItem("Height", 9, m_designRect.Height(), 5, 2000));
-    sheet.AddProperty(size);
-
+    const GroupLabels labels{"Object", "Name", "Type", "Location", "Size", "Width", "Height"};
+    sheet.AddProperty(ObjectGroup(labels, m_name, m_type, m_id, 1, false));
+    sheet.AddProperty(LocationGroup(labels, m_designRect));
+    sheet.AddProperty(SizeGroup(labels, m_designRect, true));
     PropertyItem appearance = Group("Appearance");
     appearance.children.push_back(BoolItem("Visible", 10, m_visible));
     appearance.children.push_back(BoolItem("Enabled", 11, m_enable));
@@ -238,21 +234,9 @@ void CDFCControl::FillCommonGroups(IPropertySheet& sheet)
 void CDFCControl::FillNameGroup(IPropertySheet& sheet, bool pageFlag)
 {
     sheet.RemoveAll();
-
-    PropertyItem object = Group(Label(40038));
-    object.children.push_back(TextItem(Label(40039), 2, m_name, false));
-    PropertyItem type = TextItem(Label(40040), 3, m_type, false);
-    type.description = m_type;
-    object.children.push_back(type);
-    object.children.push_back(TextItem("ID", 1, m_id, false));
-    sheet.AddProperty(object);
-
-    PropertyItem size = Group(Label(40042), 7);
-    size.value = Pair(m_designRect.Width(), m_designRect.Height());
-    size.enabled = false;
-    size.children.push_back(SpinItem(Label(40043), 8, m_designRect.Width(), 5, 2000, !pageFlag));
-    size.children.push_back(SpinItem(Label(40044), 9, m_designRect.Height(), 5, 2000, !pageFlag));
-    sheet.AddProperty(size);
+    const GroupLabels labels = TableLabels();
+    sheet.AddProperty(ObjectGroup(labels, m_name, m_type, m_id, 1, true));
+    sheet.AddProperty(SizeGroup(labels, m_designRect, !pageFlag));
 
     PropertyItem style = Group(Label(40001));
     style.children.push_back(BoolItem(Label(40045), 10, m_visible));

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "monitor/link/Clock.h"
+#include "monitor/link/CommDCB.h"
+#include "monitor/link/LinkSink.h"
+#include "platform/serial/Event.h"
+#include "platform/serial/SerialPort.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace monitor::link {
+
+// Seldrun's connection to the controller over a serial port: the port, a receive thread that
+// tells the view when bytes arrive, byte reads and writes with their time-outs, the sixteen
+// controller commands and the probe that checks the controller answers before a command.
+//
+// Threads: the view's thread calls every operation; the receive thread only posts. No thread is
+// ever suspended or killed: the receive gate (SuspendReceiver/ResumeReceiver) keeps the
+// receive thread from posting while a reply is read, and every wait of a thread also ends on
+// its stop or abort event, so every join ends.
+class CCommLink {
+public:
+    // Neither is owned; without a clock the machine's local time is used.
+    explicit CCommLink(LinkSink* sink = nullptr, const Clock* clock = nullptr);
+    virtual ~CCommLink();
+    CCommLink(const CCommLink&) = delete;
+    CCommLink& operator=(const CCommLink&) = delete;
+
+    virtual int IsBaudSearching();
+    // 1 when the port is open (also when it already was), 0 on failure (reported).
+    virtual int OpenComPort(int startReceiver);
+    // Always 1.
+    virtual int CloseComPort(int stopTransfer);
+    // Reads what waits in the input queue, at most maximum bytes.
+    virtual int ReadAvailable(char* buffer, int maximum);
+    virtual int BytesInQueue();
+    // Probes the controller, then sends command `index`; 1 when it was sent. With
+    // suspendReceiver the receive gate stays closed; the caller calls ResumeReceiver.
+    virtual int SendCommand(int index, int suspendReceiver);
+    // Reads count bytes one by one, each within its time-out; stops at a time-out, at the abort
+    // event or at an error. Returns the bytes read; 0 when another ReadBytes runs.
+    virtual int ReadBytes(char* buffer, int count, const platform::serial::Event* abort);
+    // 1 when the controller answers the probe with 0F.
+    virtual int ProbeController(int askSearch);
+    // No search thread exists in this build: nothing is searched and the result is 0.
+    virtual int StartBaudSearch(int resendAfter);
+    void LookupTimePerByte();
+    // Writes in pieces of at most 512 bytes; returns the bytes written.
+    virtual int WriteBytes(const void* data, int length);
+    // Shows an errno value from opening or using the port (see the .cpp for which text).
+    virtual void ReportError(int error);
+
+    void SetTargetFlag(int flag) { m_targetFlag = flag; }
+    int GetTargetFlag() const { return m_targetFlag; }
+    void SetUserPath(const std::string& path) { m_userPath = path; }
+    void SetSysPath(const std::string& path) { m_sysPath = path; }
+    void SetTouchPath(const std::string& path) { m_touchPath = path; }
+    const std::string& GetUserPath() const { return m_userPath; }
+    const std::string& GetSysPath() const { return m_sysPath; }
+    const std::string& GetTouchPath() const { return m_touchPath; }
+
+    // Null is ignored. A connected link is closed first; a serial link looks up its per-byte
+    // time for the new rate.
+    void ApplySettings(const CommDCB* record);
+    void CopySettings(CommDCB* record) const;
+    void SetNotifyTarget(LinkSink* sink) { m_sink = sink; }
+
+    // Sends an escape text (see WalkEscapedString); returns the bytes sent. Refused with
+    // message 59409 while a transfer runs.
+    int SendEscapedString(const char* text);
+    int IsDownloading() const { return m_downloading; }
+    // Aborts the transfer thread, waits for it and clears the downloading flag.
+    void StopTransfer();
+    // The view read the waiting bytes: the receive thread may post the next notification.
+    void SignalReady();
+    const std::string& GetStatusText() const { return m_statusText; }
+    virtual void BuildStatusText();
+
+    // A port path typed by the user (beginning with "/"), used instead of the record's port
+    // number when not empty.
+    void SetPortPath(const std::string& path) { m_portPath = path; }
+    const std::string& GetPortPath() const { return m_portPath; }
+    // Where the machine's port list comes from (COMn is its n-th entry); tests give a fixed one.
+    void SetPortList(std::function<std::vector<std::string>()> list) { m_portList = std::move(list); }
+    // The device the link opens: the typed path, else the record's port number in the list.
+    std::string ResolvePortPath() const;
+
+    // The receive gate: while it is closed (count above 0) the receive thread posts nothing
+    // and reads nothing.
+    void SuspendReceiver();
+    void ResumeReceiver();
+
+    int IsConnected() const { return m_connected; }
+    int TimePerByte() const { return m_iTimePerByte; }
+    int LastCommand() const { return m_lastCommand; }
+    const CommDCB& Settings() const { return m_dcb; }
+
+protected:
+    // Runs `body` as the transfer thread; the downloading flag stays set until it ends.
+    void StartTransferThread(std::function<void()> body);
+    // True on the transfer or the search thread, where a failed write must not reset the port.
+    bool OnWorkerThread() const;
+    void Post(unsigned wParam, std::intptr_t lParam);
+    // A message with caption 59407 and the information icon.
+    int ShowInfo(const std::string& text, unsigned buttons = 0);
+    std::string SerialStatusText() const;
+    // The date and time bytes after command 6, as an escape text.
+    std::string DateTimeText() const;
+
+    LinkSink* m_sink = nullptr;  // not owned: the view's
+    const Clock* m_clock = nullptr;  // not owned
+    SystemClock m_systemClock;
+
+    int m_targetFlag = 0;
+    std::atomic<int> m_iTimePerByte{1000};
+    std::atomic<int> m_replyWait{0};
+    int m_handshake = 0;
+    CommDCB m_dcb;
+    int m_resendAfterSearch = 0;
+    int m_openError = 0;
+    int m_lastCommand = -1;
+    std::atomic<int> m_downloading{0};
+    std::atomic<int> m_searching{0};
+    std::string m_transferPath;
+    std::string m_userPath;
+    std::string m_sysPath;
+    std::string m_touchPath;
+    std::string m_statusText;
+    std::atomic<int> m_connected{0};
+    int m_hardwareHandshake = 0;  // no setting turns it on
+    std::string m_portPath;
+    std::function<std::vector<std::string>()> m_portList;
+
+    platform::serial::SerialPort m_port;
+    platform::serial::Event m_abort;       // transfer abort
+    platform::serial::Event m_searchStop;  // search stop
+
+    std::thread m_transferThread;
+    std::atomic<bool> m_transferEnded{true};
+    std::atomic<std::thread::id> m_transferThreadId{};
+    std::atomic<std::thread::id> m_searchThreadId{};
+
+private:
+    void StartReceiver();
+    void StopReceiver();
+    void ReceiveThreadProc();
+
+    // Receive thread state, guarded by m_rxMutex.
+    std::mutex m_rxMutex;
+    std::condition_variable m_rxChanged;
+    bool m_rxStop = false;
+    bool m_ready = true;
+    int m_gate = 0;
+    platform::serial::Event m_rxWake;  // wakes the receive thread's poll at stop
+    std::thread m_receiveThread;
+
+    std::mutex m_readMutex;  // one ReadBytes at a time
+};
+
+}  // namespace monitor::link

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "monitor/link/CCommLink.h"
+#include "monitor/link/CLinkSocket.h"
+
+#include <memory>
+#include <string>
+
+namespace monitor::link {
+
+// The controller link over TCP. With the record's link type 0 every operation is the serial
+// one of CCommLink; with 1 it uses a TCP connection to the remote host and the record's TCP
+// port. The socket is made at the first connect, kept closed after Disconnect and reused.
+class CNetCommLink : public CCommLink {
+public:
+    explicit CNetCommLink(LinkSink* sink = nullptr, const Clock* clock = nullptr);
+    ~CNetCommLink() override;
+
+    int IsBaudSearching() override;
+    int OpenComPort(int startReceiver) override;
+    int CloseComPort(int stopTransfer) override;
+    int ReadAvailable(char* buffer, int maximum) override;
+    int BytesInQueue() override;
+    int SendCommand(int index, int suspendReceiver) override;
+    int ProbeController(int askSearch) override;
+    int StartBaudSearch(int resendAfter) override;
+    int WriteBytes(const void* data, int length) override;
+    void BuildStatusText() override;
+
+    // Polls every 10 ms, at most count × 50 times, until count bytes wait, then reads them.
+    // Returns count, or 0. Clears the reply-wait flag. A set abort event ends it early.
+    virtual int ReadTimeout(char* buffer, int count, int timeout, const platform::serial::Event* abort);
+    // Closes the connection (the socket object stays); always 1.
+    virtual int Disconnect();
+
+    void SetRemoteHost(const std::string& host) { m_remoteHost = host; }
+    const std::string& GetRemoteHost() const { return m_remoteHost; }
+    // Bytes arrived on the socket (from its watcher thread).
+    void OnSocketReceive();
+    // The peer closed the connection (from its watcher thread).
+    void OnSocketClosed(int error);
+    // After a transfer: make the socket report bytes that still wait.
+    void RearmSocketRead();
+    // Drops every byte the socket holds.
+    void DrainSocket();
+
+    bool IsNetwork() const { return m_dcb.LinkType == kLinkNetwork; }
+    int ReplyWait() const { return m_replyWait; }
+    const CLinkSocket* Socket() const { return m_socket.get(); }
+
+protected:
+    int m_pause = 100;  // between pieces of a network transfer, ms
+    std::string m_remoteHost = "192.168.0.1";
+    std::unique_ptr<CLinkSocket> m_socket;  // owned
+    int m_reserved = 0;
+
+private:
+    int ConnectNetwork();
+    std::string NetworkStatusText() const;
+
+    // Lets work queued to the owner's thread see whether the link still exists.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+};
+
+}  // namespace monitor::link

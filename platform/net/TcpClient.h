@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/serial/Event.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace platform::net {
+
+// A TCP client connection. Sends never raise SIGPIPE (MSG_NOSIGNAL) and may come from another
+// thread than the one that connected (a transfer thread), one sender at a time. After the
+// connection is made, a watcher thread reports, through the callbacks:
+//   - readable: bytes arrived. It fires once, then stays quiet until the next Receive or
+//     Peek re-arms it, so a reader that holds the bytes back gets no stream of notices;
+//   - closed(error): the peer ended the connection (error 0 for an orderly close, else the
+//     errno value, ECONNRESET...). Reported once; the watcher ends afterwards.
+// The callbacks run on the watcher thread.
+class TcpClient {
+public:
+    using ReadableHandler = std::function<void()>;
+    using ClosedHandler = std::function<void(int error)>;
+
+    TcpClient();
+    ~TcpClient();
+    TcpClient(const TcpClient&) = delete;
+    TcpClient& operator=(const TcpClient&) = delete;
+
+    void SetHandlers(ReadableHandler readable, ClosedHandler closed);
+
+    // Makes the stream socket; 0 or an errno value.
+    int Create();
+    // SO_SNDBUF; 0 or an errno value.
+    int SetSendBufferSize(int bytes);
+    // Connects to host (a dotted address or a name) and port within timeoutMs; 0 or an errno
+    // value (ECONNREFUSED, ETIMEDOUT, EHOSTUNREACH...). Starts the watcher on success.
+    int Connect(const std::string& host, unsigned port, int timeoutMs);
+    // Stops the watcher and closes the socket. Not to be called from a callback.
+    void Close();
+    bool IsOpen() const;
+
+    // Sends every byte; returns the count, or -1 when the connection failed (LastError).
+    int SendAll(const void* data, int length, const serial::Event* cancel = nullptr);
+    // Bytes waiting to be received; -1 when the call failed.
+    int BytesWaiting() const;
+    // Receives what is there, at most maximum, without waiting; 0 when nothing, -1 on error.
+    // Re-arms the readable notice.
+    int Receive(void* buffer, int maximum);
+    // Looks at the next byte without taking it; 1, 0 (nothing) or -1. Re-arms the notice.
+    int Peek(unsigned char& byte);
+    // Receives and drops every byte that waits now.
+    void Drain();
+
+    int LastError() const { return m_lastError; }
+
+private:
+    void WatchLoop();
+    void Rearm();
+    void StopWatcher();
+
+    boost::asio::io_context m_io;
+    boost::asio::ip::tcp::socket m_socket;
+    std::atomic<int> m_lastError{0};
+
+    ReadableHandler m_onReadable;
+    ClosedHandler m_onClosed;
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_armed = false;
+    bool m_stop = false;
+    serial::Event m_wake;
+    std::thread m_watcher;
+};
+
+}  // namespace platform::net

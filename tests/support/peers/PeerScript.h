@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// What a fake controller does, as rules checked against the bytes it receives:
+//
+//   # a comment
+//   on 1B 43 F0 0D 0A reply 0F             answer the probe
+//   on 1B 43 F0 0D 0A reply 0F rate 9600   ... only while the line runs at 9600
+//   on 1B 43 D4 BB 0D 0A reply 41 42 43 delay 200 split 1 gap 50
+//                                          wait 200 ms, then send one byte every 50 ms
+//   on 1B 43 D9 B6 0D 0A close             end the connection (TCP) or stop answering
+//   greet 48 49                            sent to every new connection
+//   after 4096 close                       close once this many bytes came in
+//
+// Every received byte is matched at most once: the earliest match of any rule consumes the
+// bytes up to its end. Bytes no rule matches are only logged.
+struct PeerRule {
+    Bytes pattern;
+    bool close = false;
+    Bytes reply;
+    int delayMs = 0;
+    int split = 0;  // 0: the reply in one piece
+    int gapMs = 0;
+    unsigned onlyAtRate = 0;  // 0: at any rate
+};
+
+struct PeerScript {
+    std::vector<PeerRule> rules;
+    Bytes greeting;
+    std::size_t closeAfter = 0;  // 0: never
+
+    // Parses the text form above; throws std::invalid_argument naming the bad line.
+    static PeerScript Parse(const std::string& text);
+    static PeerScript FromFile(const std::string& path);
+
+    // The common case: answer the probe with 0F.
+    static PeerScript AnsweringProbe();
+};
+
+Bytes HexBytes(const std::string& text);  // "1B 43 F0" -> {0x1B, 0x43, 0xF0}
+std::string HexText(const Bytes& bytes);  // {0x1B, 0x43} -> "1B 43"
+
+}  // namespace testsupport

@@ -1,0 +1,99 @@
+#include "tests/support/peers/PtyPeer.h"
+
+#include "platform/serial/TermiosRate.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
+
+namespace testsupport {
+
+PtyPeer::PtyPeer(PeerScript script) : m_engine(std::move(script))
+{
+    int slave = -1;
+    char name[256] = {};
+    termios raw{};
+    ::cfmakeraw(&raw);
+    raw.c_cflag |= CLOCAL | CREAD;
+    if (::openpty(&m_master, &slave, name, &raw, nullptr) != 0) {
+        throw std::runtime_error("openpty failed");
+    }
+    ::close(slave);
+    ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
+    ::fcntl(m_master, F_SETFD, FD_CLOEXEC);
+    m_slavePath = name;
+    m_engine.Attach([this](const Bytes& bytes) { Send(bytes); },
+                    // A serial line cannot be closed from the far end: the peer goes silent.
+                    [this] { m_silenced = true; });
+    m_reader = std::thread([this] { ReadLoop(); });
+}
+
+PtyPeer::~PtyPeer()
+{
+    m_stop.Set();
+    m_reader.join();
+    ::close(m_master);
+}
+
+unsigned PtyPeer::CurrentRate() const
+{
+    unsigned rate = 0;
+    return platform::serial::GetLineRate(m_master, rate) == 0 ? rate : 0;
+}
+
+void PtyPeer::Send(const Bytes& bytes)
+{
+    if (m_silenced) {
+        return;
+    }
+    std::size_t sent = 0;
+    int idleRounds = 0;
+    while (sent < bytes.size() && idleRounds < 500) {
+        const ssize_t n = ::write(m_master, bytes.data() + sent, bytes.size() - sent);
+        if (n > 0) {
+            sent += static_cast<std::size_t>(n);
+            idleRounds = 0;
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR) {
+            return;
+        }
+        // The slave's input queue is full: give the reader a moment.
+        pollfd fd{m_master, POLLOUT, 0};
+        ::poll(&fd, 1, 10);
+        ++idleRounds;
+    }
+}
+
+void PtyPeer::ReadLoop()
+{
+    unsigned char buffer[4096];
+    for (;;) {
+        pollfd fds[2] = {{m_master, POLLIN, 0}, {m_stop.Fd(), POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0 && errno != EINTR) {
+            return;
+        }
+        if ((fds[1].revents & POLLIN) != 0) {
+            return;
+        }
+        const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+        if (n > 0) {
+            m_engine.Received(Bytes(buffer, buffer + n), CurrentRate());
+            continue;
+        }
+        if (n < 0 && errno == EAGAIN) {
+            continue;
+        }
+        // EIO or hang-up: no process has the slave open. Wait a little and look again.
+        if (m_stop.Wait(20)) {
+            return;
+        }
+    }
+}
+
+}  // namespace testsupport

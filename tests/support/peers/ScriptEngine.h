@@ -1,0 +1,58 @@
+#pragma once
+
+#include "tests/support/peers/PeerScript.h"
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
+namespace testsupport {
+
+// One chunk the fake received: when (monotonic ms), at which line rate (0 on TCP), what.
+struct PeerLogEntry {
+    long long timeMs = 0;
+    unsigned rate = 0;
+    Bytes bytes;
+};
+
+// Runs a PeerScript against the bytes a fake endpoint receives. The endpoint hands every
+// received chunk to Received and gives the engine a way to send and to close. Thread-safe:
+// tests read the log while the endpoint's thread feeds it.
+class ScriptEngine {
+public:
+    using Writer = std::function<void(const Bytes& bytes)>;
+    using Closer = std::function<void()>;
+
+    explicit ScriptEngine(PeerScript script);
+
+    void Attach(Writer writer, Closer closer);
+
+    // A new connection (TCP) or the start of the line (pty): the greeting goes out.
+    void Connected();
+    // Logs the chunk and acts on the rules it completes. Runs on the endpoint's thread;
+    // delayed replies wait there.
+    void Received(const Bytes& chunk, unsigned rate);
+
+    Bytes AllReceived() const;
+    std::vector<PeerLogEntry> Log() const;
+    // Forgets what was received so far (the log and the unmatched bytes).
+    void ClearReceived();
+    // Waits until at least count bytes came in since the last ClearReceived.
+    bool WaitForReceived(std::size_t count, int timeoutMs) const;
+
+private:
+    void Act(const PeerRule& rule, unsigned rate);
+
+    PeerScript m_script;
+    Writer m_writer;
+    Closer m_closer;
+
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_grown;
+    std::vector<PeerLogEntry> m_log;
+    std::size_t m_receivedCount = 0;
+    Bytes m_pending;
+    std::size_t m_totalReceived = 0;
+};
+
+}  // namespace testsupport

@@ -1,0 +1,118 @@
+#include "tests/support/peers/TcpPeer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
+
+namespace testsupport {
+
+TcpPeer::TcpPeer(PeerScript script) : m_engine(std::move(script))
+{
+    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof address;
+    if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(m_listener, 4) != 0 || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        throw std::runtime_error("cannot listen on 127.0.0.1");
+    }
+    m_port = ntohs(address.sin_port);
+    m_engine.Attach([this](const Bytes& bytes) { Send(bytes); }, [this] { CloseConnection(); });
+    m_server = std::thread([this] { ServeLoop(); });
+}
+
+TcpPeer::~TcpPeer()
+{
+    m_stop.Set();
+    m_server.join();
+    if (m_connection >= 0) {
+        ::close(m_connection);
+    }
+    ::close(m_listener);
+}
+
+void TcpPeer::Send(const Bytes& bytes)
+{
+    std::lock_guard lock(m_connectionMutex);
+    if (m_connection < 0) {
+        return;
+    }
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::send(m_connection, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            return;
+        }
+        sent += static_cast<std::size_t>(n);
+    }
+}
+
+void TcpPeer::CloseConnection()
+{
+    // Only shut down here: the serving thread sees the end of the stream and closes the
+    // descriptor itself, so it never polls a number that was closed under it.
+    std::lock_guard lock(m_connectionMutex);
+    if (m_connection >= 0) {
+        ::shutdown(m_connection, SHUT_RDWR);
+    }
+}
+
+void TcpPeer::ServeLoop()
+{
+    unsigned char buffer[65536];
+    for (;;) {
+        int connection = -1;
+        {
+            std::lock_guard lock(m_connectionMutex);
+            connection = m_connection;
+        }
+        pollfd fds[2] = {{connection >= 0 ? connection : m_listener, POLLIN, 0}, {m_stop.Fd(), POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0 && errno != EINTR) {
+            return;
+        }
+        if ((fds[1].revents & POLLIN) != 0) {
+            return;
+        }
+        if (fds[0].revents == 0) {
+            continue;
+        }
+        if (connection < 0) {
+            const int accepted = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (accepted >= 0) {
+                {
+                    std::lock_guard lock(m_connectionMutex);
+                    m_connection = accepted;
+                }
+                ++m_connections;
+                m_engine.Connected();
+            }
+            continue;
+        }
+        const ssize_t n = ::recv(connection, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n > 0) {
+            m_engine.Received(Bytes(buffer, buffer + n), 0);
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+            continue;
+        }
+        // The client went away.
+        std::lock_guard lock(m_connectionMutex);
+        if (m_connection == connection) {
+            ::close(m_connection);
+            m_connection = -1;
+        }
+    }
+}
+
+}  // namespace testsupport

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "monitor/link/CNetCommLink.h"
+#include "monitor/link/SeldrunStrings.h"
+#include "platform/ui/StringTable.h"
+#include "tests/support/peers/PeerScript.h"
+
+#include <memory>
+#include <string>
+
+// A link whose flags the tests may set, as a transfer or a search would.
+class TestLink : public monitor::link::CNetCommLink {
+public:
+    using CNetCommLink::CNetCommLink;
+    void SetDownloading(int value) { m_downloading = value; }
+    void SetSearching(int value) { m_searching = value; }
+};
+
+// The transports a link test runs over.
+enum class Transport { Serial, Network };
+
+inline const char* TransportName(Transport transport)
+{
+    return transport == Transport::Serial ? "Serial" : "Network";
+}
+
+inline std::string Str(int number)
+{
+    return platform::ui::AppStrings().Get(number);
+}
+
+// Points the link at a pseudo-terminal's slave path or at a port on 127.0.0.1.
+inline void AimLink(TestLink& link, Transport transport, const std::string& slavePath, unsigned tcpPort)
+{
+    monitor::link::CommDCB record;
+    link.CopySettings(&record);
+    if (transport == Transport::Serial) {
+        record.LinkType = monitor::link::kLinkSerial;
+        link.SetPortPath(slavePath);
+    } else {
+        record.LinkType = monitor::link::kLinkNetwork;
+        record.TcpPort = tcpPort;
+        link.SetRemoteHost("127.0.0.1");
+    }
+    link.ApplySettings(&record);
+}
+
+inline testsupport::Bytes ProbeBytes()
+{
+    return testsupport::HexBytes("1B 43 F0 0D 0A");
+}
+
+inline testsupport::Bytes Concat(testsupport::Bytes a, const testsupport::Bytes& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}

@@ -1,0 +1,180 @@
+// The network link against an in-process fake controller on 127.0.0.1.
+#include "LinkTestSupport.h"
+#include "QueueSink.h"
+
+#include "tests/support/MessageBoxScript.h"
+#include "tests/support/peers/TcpPeer.h"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace monitor::link;
+using testsupport::Bytes;
+using testsupport::PeerScript;
+using testsupport::TcpPeer;
+
+namespace {
+
+unsigned UnusedPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+class NetLink : public ::testing::Test {
+protected:
+    void SetUp() override { LoadSeldrunStrings(0); }
+
+    std::unique_ptr<TestLink> Connected(TcpPeer& peer)
+    {
+        auto link = std::make_unique<TestLink>(&m_sink);
+        AimLink(*link, Transport::Network, "", peer.Port());
+        EXPECT_EQ(link->OpenComPort(1), 1);
+        const platform::serial::Deadline deadline(5000);
+        while (peer.ConnectionCount() == 0 && !deadline.Passed()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return link;
+    }
+
+    bool WaitForBytes(TestLink& link, int count)
+    {
+        const platform::serial::Deadline deadline(5000);
+        while (!deadline.Passed()) {
+            if (link.Socket() != nullptr && link.Socket()->BytesWaiting() >= count) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+
+    QueueSink m_sink;
+};
+
+}  // namespace
+
+TEST_F(NetLink, ARefusedConnectShowsItsMessageAndTheNextConnectWorks)
+{
+    TcpPeer peer;
+    TestLink link(&m_sink);
+    AimLink(link, Transport::Network, "", UnusedPort());
+    {
+        testsupport::MessageBoxScript boxes;
+        boxes.Answer(platform::ui::IdOk);
+        EXPECT_EQ(link.OpenComPort(1), 0);
+        ASSERT_EQ(boxes.Calls().size(), 1u);
+        EXPECT_EQ(boxes.Calls()[0].text, Str(kStrNetConnectFailed));
+        EXPECT_EQ(link.IsConnected(), 0);
+        EXPECT_EQ(link.Socket(), nullptr);
+    }
+    AimLink(link, Transport::Network, "", peer.Port());
+    EXPECT_EQ(link.OpenComPort(1), 1);
+    EXPECT_EQ(link.GetStatusText(), Str(kStrLinkConnected) + " - " + Str(kStrNetStatusHost) + "127.0.0.1" +
+                                        Str(kStrNetStatusPort) + std::to_string(peer.Port()));
+
+    // Disconnect keeps the socket object; the next connect uses it again.
+    const CLinkSocket* socket = link.Socket();
+    EXPECT_EQ(link.Disconnect(), 1);
+    EXPECT_EQ(link.GetStatusText(), Str(kStrLinkNotConnected));
+    EXPECT_EQ(link.Socket(), socket);
+    EXPECT_EQ(link.OpenComPort(1), 1);
+    EXPECT_EQ(link.Socket(), socket);
+}
+
+TEST_F(NetLink, ANormalCloseByTheControllerDisconnectsOnce)
+{
+    TcpPeer peer;
+    auto link = Connected(peer);
+    peer.CloseConnection();
+    ASSERT_TRUE(m_sink.PumpUntil([&] { return link->IsConnected() == 0; }, 5000));
+    EXPECT_EQ(link->GetStatusText(), Str(kStrLinkNotConnected));
+    m_sink.Pump(300);
+    EXPECT_EQ(m_sink.StatusChanges(), 1);
+    EXPECT_EQ(m_sink.CountOf(kPostBytesWaiting), 0);
+}
+
+TEST_F(NetLink, CloseComPortClosesTheConnection)
+{
+    TcpPeer peer;
+    auto link = Connected(peer);
+    EXPECT_EQ(link->CloseComPort(1), 1);
+    EXPECT_EQ(link->IsConnected(), 0);
+    EXPECT_FALSE(link->Socket()->IsOpen());
+}
+
+TEST_F(NetLink, ABurstPostsOnceUntilTheViewReads)
+{
+    TcpPeer peer;
+    auto link = Connected(peer);
+    for (int i = 0; i < 5; ++i) {
+        peer.Send({static_cast<std::uint8_t>(i), 0x55});
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(m_sink.WaitForPosts(kPostBytesWaiting, 1, 5000));
+    m_sink.Pump(300);
+    EXPECT_EQ(m_sink.CountOf(kPostBytesWaiting), 1);
+
+    ASSERT_TRUE(WaitForBytes(*link, 10));
+    char buffer[64];
+    EXPECT_EQ(link->ReadAvailable(buffer, sizeof buffer), 10);
+    EXPECT_EQ(link->ReadAvailable(nullptr, 10), 0);
+    EXPECT_EQ(link->BytesInQueue(), 0);
+    peer.Send({0x41});
+    EXPECT_TRUE(m_sink.WaitForPosts(kPostBytesWaiting, 2, 5000));
+}
+
+TEST_F(NetLink, TheProbeReplyIsNotPosted)
+{
+    TcpPeer peer(PeerScript::AnsweringProbe());
+    auto link = Connected(peer);
+    EXPECT_EQ(link->ProbeController(0), 1);
+    EXPECT_EQ(link->SendCommand(2, 0), 1);
+    m_sink.Pump(300);
+    EXPECT_EQ(m_sink.CountOf(kPostBytesWaiting), 0);
+    EXPECT_EQ(link->ReplyWait(), 0);
+    EXPECT_EQ(link->StartBaudSearch(0), 1) << "nothing to search on a network link";
+    EXPECT_EQ(link->IsBaudSearching(), 0);
+}
+
+TEST_F(NetLink, ReadTimeoutForEightBytesWhenSevenWaitGivesNothingAfterAboutFourSeconds)
+{
+    TcpPeer peer;
+    auto link = Connected(peer);
+    peer.Send({1, 2, 3, 4, 5, 6, 7});
+    ASSERT_TRUE(WaitForBytes(*link, 7));
+    char buffer[8];
+    const long long started = platform::serial::MonotonicMs();
+    EXPECT_EQ(link->ReadTimeout(buffer, 8, 0, nullptr), 0);
+    const long long took = platform::serial::MonotonicMs() - started;
+    EXPECT_GE(took, 3900);
+    EXPECT_LT(took, 30000);
+    EXPECT_EQ(link->Socket()->BytesWaiting(), 7) << "nothing was taken";
+
+    // Eight bytes are read at once.
+    peer.Send({8});
+    ASSERT_TRUE(WaitForBytes(*link, 8));
+    EXPECT_EQ(link->ReadTimeout(buffer, 8, 0, nullptr), 8);
+    EXPECT_EQ(buffer[7], 8);
+}
+
+TEST_F(NetLink, TheControllerClosingMidSendFailsTheSendWithoutSigpipe)
+{
+    PeerScript script;
+    script.closeAfter = 1000;
+    TcpPeer peer(script);
+    auto link = Connected(peer);
+    const Bytes block(8 << 20, 0x5A);
+    EXPECT_EQ(link->WriteBytes(block.data(), static_cast<int>(block.size())), 0);
+    // The close is then noticed like any other.
+    EXPECT_TRUE(m_sink.PumpUntil([&] { return link->IsConnected() == 0; }, 5000));
+}

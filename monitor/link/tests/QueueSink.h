@@ -1,0 +1,110 @@
+#pragma once
+
+#include "monitor/link/LinkSink.h"
+#include "platform/serial/Event.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+// The link's sink in tests: posts and owner-thread work go into a thread-safe queue; the test
+// thread plays the view's thread by running the queued work while it waits.
+class QueueSink : public monitor::link::LinkSink {
+public:
+    void Post(unsigned wParam, std::intptr_t lParam) override
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_posts.emplace_back(wParam, lParam);
+        }
+        m_changed.notify_all();
+    }
+
+    void RunOnOwnerThread(std::function<void()> work) override
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_work.push_back(std::move(work));
+        }
+        m_changed.notify_all();
+    }
+
+    void StatusChanged() override
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_statusChanges;
+    }
+
+    std::vector<std::pair<unsigned, std::intptr_t>> Posts() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_posts;
+    }
+
+    int CountOf(unsigned wParam) const
+    {
+        std::lock_guard lock(m_mutex);
+        int count = 0;
+        for (const auto& post : m_posts) {
+            count += post.first == wParam ? 1 : 0;
+        }
+        return count;
+    }
+
+    int StatusChanges() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_statusChanges;
+    }
+
+    // Runs queued work on this thread for up to ms milliseconds, or until `done` holds.
+    template <typename Condition>
+    bool PumpUntil(Condition done, int ms)
+    {
+        const platform::serial::Deadline deadline(ms);
+        for (;;) {
+            RunQueuedWork();
+            if (done()) {
+                return true;
+            }
+            if (deadline.Passed()) {
+                return false;
+            }
+            std::unique_lock lock(m_mutex);
+            m_changed.wait_for(lock, std::chrono::milliseconds(10));
+        }
+    }
+
+    void Pump(int ms)
+    {
+        PumpUntil([] { return false; }, ms);
+    }
+
+    bool WaitForPosts(unsigned wParam, int count, int ms)
+    {
+        return PumpUntil([&] { return CountOf(wParam) >= count; }, ms);
+    }
+
+private:
+    void RunQueuedWork()
+    {
+        std::deque<std::function<void()>> work;
+        {
+            std::lock_guard lock(m_mutex);
+            work.swap(m_work);
+        }
+        for (auto& item : work) {
+            item();
+        }
+    }
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::pair<unsigned, std::intptr_t>> m_posts;
+    std::deque<std::function<void()>> m_work;
+    int m_statusChanges = 0;
+};

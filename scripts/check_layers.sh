@@ -5,6 +5,7 @@
 #   workbench/compiler/  includes nothing of workbench/ui/ and no Qt Widgets header
 #   pages/model/         includes nothing of workbench/, monitor/ or the page programs' other
 #                        folders (pages/ui/, pages/player/, pages/designer/) and no Qt Widgets header
+#   monitor/link/        includes no Qt Widgets header
 # Usage: check_layers.sh [source root]   (default: the checkout this script lies in)
 # Prints each offending line and exits 1 when a rule is broken.
 set -euo pipefail
@@ -47,6 +48,8 @@ else
 fi
 report "workbench/compiler/ includes workbench/ui/ or a Qt Widgets header" \
     "$(includes_of workbench/compiler "workbench/ui/|$widget_names")"
+report "monitor/link/ includes a Qt Widgets header" \
+    "$(includes_of monitor/link "$widget_names")"
 
 report "pages/model/ includes workbench/, monitor/, another pages/ folder or a Qt Widgets header" \
     "$(includes_of pages/model "workbench/|monitor/|pages/ui/|pages/player/|pages/designer/|$widget_names")"

@@ -99,9 +99,8 @@ std::string CCommLink::SerialStatusText() const
     // Parity and stop bits are shown from the record, as stored, although the port always
     // runs without parity and with one stop bit.
     char text[512];
-    std::snprintf(text, sizeof text, "%s: %s: %u, %c ,%d ,%s%s", Text(kStrLinkConnected).c_str(),
-                  m_port.Path().c_str(), m_dcb.BaudRate, parity, m_dcb.ByteSize, stopBits,
-                  m_hardwareHandshake ? ",CTS/RTS" : "");
+    std::snprintf(text, sizeof text, "%s: %s: %u, %c ,%d ,%s%s", Text(kStrLinkConnected).c_str(), m_port.Path().c_str(),
+                  m_dcb.BaudRate, parity, m_dcb.ByteSize, stopBits, m_hardwareHandshake ? ",CTS/RTS" : "");
     return text;
 }
 

@@ -114,7 +114,7 @@ protected:
     // The date and time bytes after command 6, as an escape text.
     std::string DateTimeText() const;
 
-    LinkSink* m_sink = nullptr;  // not owned: the view's
+    LinkSink* m_sink = nullptr;      // not owned: the view's
     const Clock* m_clock = nullptr;  // not owned
     SystemClock m_systemClock;
 

@@ -28,9 +28,7 @@ constexpr int kConnectTimeoutMs = 5000;
 
 }  // namespace
 
-CNetCommLink::CNetCommLink(LinkSink* sink, const Clock* clock) : CCommLink(sink, clock)
-{
-}
+CNetCommLink::CNetCommLink(LinkSink* sink, const Clock* clock) : CCommLink(sink, clock) {}
 
 CNetCommLink::~CNetCommLink()
 {

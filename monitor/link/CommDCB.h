@@ -10,7 +10,7 @@ namespace monitor::link {
 struct CommDCB {
     static constexpr std::size_t kSize = 28;
 
-    std::uint32_t DCBlength = 28;  // 0: record size
+    std::uint32_t DCBlength = 28;   // 0: record size
     std::uint32_t BaudRate = 9600;  // 4
     std::uint32_t Flags = 0;        // 8: port-control flag bits (see RecordToDcb)
     std::uint8_t EvtChar = 0;       // 12: 0x9F once a port opened with a receive thread

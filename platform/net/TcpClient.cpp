@@ -1,21 +1,19 @@
 #include "platform/net/TcpClient.h"
 
-#include <boost/asio/ip/address.hpp>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <boost/asio/ip/address.hpp>
 
 #include <cerrno>
 #include <cstring>
 
 namespace platform::net {
 
-TcpClient::TcpClient() : m_socket(m_io)
-{
-}
+TcpClient::TcpClient() : m_socket(m_io) {}
 
 TcpClient::~TcpClient()
 {

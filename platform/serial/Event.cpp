@@ -71,9 +71,7 @@ long long MonotonicMs()
     return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-Deadline::Deadline(int timeoutMs) : m_endMs(MonotonicMs() + (timeoutMs > 0 ? timeoutMs : 0))
-{
-}
+Deadline::Deadline(int timeoutMs) : m_endMs(MonotonicMs() + (timeoutMs > 0 ? timeoutMs : 0)) {}
 
 int Deadline::RemainingMs() const
 {

@@ -25,8 +25,8 @@ bool KeyOf(const std::string& path, PortKey& key)
             continue;
         }
         const std::string digits = path.substr(prefix.size());
-        if (digits.size() > 9 ||
-            !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+        if (digits.size() > 9 || !std::all_of(digits.begin(), digits.end(),
+                                              [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
             return false;
         }
         key = PortKey{family, std::stol(digits)};
@@ -53,8 +53,9 @@ std::vector<std::string> OrderedPortPaths(const std::vector<SerialDevice>& devic
     std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
         return std::tie(a.first.family, a.first.number) < std::tie(b.first.family, b.first.number);
     });
-    keyed.erase(std::unique(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.second == b.second; }),
-                keyed.end());
+    keyed.erase(
+        std::unique(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.second == b.second; }),
+        keyed.end());
     std::vector<std::string> paths;
     for (auto& entry : keyed) {
         paths.push_back(std::move(entry.second));
@@ -103,7 +104,8 @@ std::string PortPathForName(const std::string& name, const std::vector<std::stri
         return {};
     }
     const std::string digits = name.substr(3);
-    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+    if (!std::all_of(digits.begin(), digits.end(),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
         return {};
     }
     return PortPathForNumber(std::stoi(digits), ports);

@@ -15,9 +15,7 @@
 
 namespace platform::serial {
 
-SerialPort::SerialPort() : m_port(m_io)
-{
-}
+SerialPort::SerialPort() : m_port(m_io) {}
 
 SerialPort::~SerialPort()
 {

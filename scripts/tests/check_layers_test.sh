@@ -10,6 +10,7 @@ trap 'rm -rf "$work"' EXIT
 make_tree() { # <dir>: one clean file in each checked folder
     mkdir -p "$1/platform/ui" "$1/workbench/symbols" "$1/workbench/compiler" "$1/workbench/symbols/tests" \
         "$1/pages/model/tests"
+    mkdir -p "$1/monitor/link/tests"
     printf '#include "platform/ui/Canvas.h"\n#include <QPainter>\n' > "$1/platform/ui/A.cpp"
     printf '#include "workbench/symbols/CIO.h"\n' > "$1/workbench/symbols/B.cpp"
     printf '#include "workbench/compiler/Compile.h"\n#include <QString>\n' > "$1/workbench/compiler/C.cpp"
@@ -18,6 +19,8 @@ make_tree() { # <dir>: one clean file in each checked folder
     # Tests may reach upwards for their fixtures.
     printf '#include "workbench/config/CProject.h"\n' > "$1/workbench/symbols/tests/T.cpp"
     printf '#include "pages/ui/BtnLockDialog.h"\n#include <QWidget>\n' > "$1/pages/model/tests/T.cpp"
+    printf '#include "platform/serial/SerialPort.h"\n#include <QString>\n' > "$1/monitor/link/L.cpp"
+    printf '#include <QApplication>\n' > "$1/monitor/link/tests/T.cpp"
 }
 
 fail=0
@@ -41,6 +44,9 @@ cases=(
     'pages/model/D.cpp|#include "pages/player/Player.h"'
     'pages/model/D.cpp|#include <QDialog>'
     'pages/model/D.cpp|#include <QtWidgets/QListWidget>'
+    'monitor/link/L.cpp|#include <QMessageBox>'
+    'monitor/link/L.cpp|#include <QtWidgets/QWidget>'
+    'platform/ui/A.cpp|#include "monitor/link/CCommLink.h"'
 )
 n=0
 for entry in "${cases[@]}"; do

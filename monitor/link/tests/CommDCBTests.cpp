@@ -96,7 +96,7 @@ TEST(CommDCB, RecordFlagBitsMapToThePortControlBlock)
 TEST(RateTable, TimePerByteOfEveryRateAndOfAStrangeOne)
 {
     const std::pair<std::uint32_t, int> cases[] = {
-        {300, 384}, {600, 192}, {1200, 96}, {2400, 48},   {4800, 24}, {9600, 12}, {14400, 8},
+        {300, 384}, {600, 192}, {1200, 96}, {2400, 48},  {4800, 24},  {9600, 12}, {14400, 8},
         {19200, 6}, {38400, 3}, {57600, 2}, {115200, 1}, {12345, 12}, {0, 12},    {230400, 12},
     };
     for (const auto& [rate, ms] : cases) {

@@ -48,7 +48,7 @@ TEST(EscapeText, HexDigits)
 
 TEST(CommandTable, EveryCommandPutsItsBytesOnTheLine)
 {
-    auto guarded = [](const std::uint8_t (&guard)[8]) {
+    auto guarded = [](const std::uint8_t(&guard)[8]) {
         ByteList bytes = {0x1B, 0x43};
         bytes.insert(bytes.end(), std::begin(guard), std::end(guard));
         bytes.push_back(0x0D);

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 using namespace platform::serial;
 
@@ -16,13 +16,21 @@ TEST(PortNames, DeviceListsGiveComNumbersInTheFixedOrder)
         std::vector<std::string> ports;
     };
     const std::vector<Case> cases = {
-        {"laptop with one adapter", {{"/dev/ttyS0", false}, {"/dev/ttyS1", false}, {"/dev/ttyUSB0", true}}, {"/dev/ttyUSB0"}},
-        {"PC with an on-board port and an adapter", {{"/dev/ttyUSB0", true}, {"/dev/ttyS0", true}, {"/dev/ttyS1", false}},
+        {"laptop with one adapter",
+         {{"/dev/ttyS0", false}, {"/dev/ttyS1", false}, {"/dev/ttyUSB0", true}},
+         {"/dev/ttyUSB0"}},
+        {"PC with an on-board port and an adapter",
+         {{"/dev/ttyUSB0", true}, {"/dev/ttyS0", true}, {"/dev/ttyS1", false}},
          {"/dev/ttyS0", "/dev/ttyUSB0"}},
         {"families in order, numbers compared as numbers",
-         {{"/dev/ttyACM0", true}, {"/dev/ttyUSB10", true}, {"/dev/ttyUSB2", true}, {"/dev/ttyS3", true}, {"/dev/ttyS12", true}},
+         {{"/dev/ttyACM0", true},
+          {"/dev/ttyUSB10", true},
+          {"/dev/ttyUSB2", true},
+          {"/dev/ttyS3", true},
+          {"/dev/ttyS12", true}},
          {"/dev/ttyS3", "/dev/ttyS12", "/dev/ttyUSB2", "/dev/ttyUSB10", "/dev/ttyACM0"}},
-        {"other devices are not ports", {{"/dev/tty0", true}, {"/dev/ttyUSBx", true}, {"/dev/pts/3", true}, {"/dev/ttyACM1", true}},
+        {"other devices are not ports",
+         {{"/dev/tty0", true}, {"/dev/ttyUSBx", true}, {"/dev/pts/3", true}, {"/dev/ttyACM1", true}},
          {"/dev/ttyACM1"}},
         {"nothing", {}, {}},
     };

@@ -2,8 +2,8 @@
 
 #include "tests/support/peers/PeerScript.h"
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 
 namespace testsupport {
 

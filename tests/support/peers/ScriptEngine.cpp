@@ -15,9 +15,7 @@ constexpr std::size_t kPendingLimit = 65536;
 
 }  // namespace
 
-ScriptEngine::ScriptEngine(PeerScript script) : m_script(std::move(script))
-{
-}
+ScriptEngine::ScriptEngine(PeerScript script) : m_script(std::move(script)) {}
 
 void ScriptEngine::Attach(Writer writer, Closer closer)
 {
@@ -51,7 +49,8 @@ void ScriptEngine::Received(const Bytes& chunk, unsigned rate)
             const PeerRule* first = nullptr;
             std::size_t firstEnd = 0;
             for (const PeerRule& rule : m_script.rules) {
-                const auto at = std::search(m_pending.begin(), m_pending.end(), rule.pattern.begin(), rule.pattern.end());
+                const auto at =
+                    std::search(m_pending.begin(), m_pending.end(), rule.pattern.begin(), rule.pattern.end());
                 if (at == m_pending.end()) {
                     continue;
                 }
@@ -104,7 +103,8 @@ void ScriptEngine::Act(const PeerRule& rule, unsigned rate)
             std::this_thread::sleep_for(std::chrono::milliseconds(rule.gapMs));
         }
         const std::size_t end = std::min(rule.reply.size(), at + piece);
-        m_writer(Bytes(rule.reply.begin() + static_cast<std::ptrdiff_t>(at), rule.reply.begin() + static_cast<std::ptrdiff_t>(end)));
+        m_writer(Bytes(rule.reply.begin() + static_cast<std::ptrdiff_t>(at),
+                       rule.reply.begin() + static_cast<std::ptrdiff_t>(end)));
     }
 }
 

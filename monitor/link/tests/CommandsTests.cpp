@@ -50,7 +50,9 @@ TEST(CommandTable, EveryCommandPutsItsBytesOnTheLine)
 {
     auto guarded = [](const std::uint8_t(&guard)[8]) {
         ByteList bytes = {0x1B, 0x43};
-        bytes.insert(bytes.end(), std::begin(guard), std::end(guard));
+        for (std::uint8_t byte : guard) {
+            bytes.push_back(byte);
+        }
         bytes.push_back(0x0D);
         bytes.push_back(0x0A);
         return bytes;

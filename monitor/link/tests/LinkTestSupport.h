@@ -5,8 +5,11 @@
 #include "platform/ui/StringTable.h"
 #include "tests/support/peers/PeerScript.h"
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 // A link whose flags the tests may set, as a transfer or a search would.
 class TestLink : public monitor::link::CNetCommLink {
@@ -14,6 +17,18 @@ public:
     using CNetCommLink::CNetCommLink;
     void SetDownloading(int value) { m_downloading = value; }
     void SetSearching(int value) { m_searching = value; }
+
+    // Writes from a transfer thread, as a download does, and waits for it.
+    int WriteOnTransferThread(const void* data, int length)
+    {
+        std::atomic<int> written{-1};
+        StartTransferThread([&] { written = WriteBytes(data, length); });
+        while (IsDownloading()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        StopTransfer();
+        return written;
+    }
 };
 
 // The transports a link test runs over.

@@ -6,6 +6,7 @@
 #include "tests/support/peers/PtyPeer.h"
 
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -245,4 +246,36 @@ TEST_F(SerialLink, WritesOfAnyLengthReachTheController)
 
     link->CloseComPort(1);
     EXPECT_EQ(link->WriteBytes(data.data(), 1), 0) << "a closed port writes nothing";
+}
+
+TEST_F(SerialLink, AStuckWriteResetsThePortOnlyOffTheTransferThread)
+{
+    // A controller that never reads: the line fills up and writes stop.
+    int master = -1;
+    int slave = -1;
+    char name[256] = {};
+    ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
+    ::close(slave);
+    auto link = MakeLink(name);
+    CommDCB record;
+    link->CopySettings(&record);
+    record.BaudRate = 115200;
+    link->ApplySettings(&record);
+    ASSERT_EQ(link->OpenComPort(0), 1);
+    const Bytes block(1 << 20, 0x33);
+
+    // On the transfer thread the short count comes back and the port is left as it is.
+    const int onTransfer = link->WriteOnTransferThread(block.data(), static_cast<int>(block.size()));
+    EXPECT_GE(onTransfer, 0);
+    EXPECT_LT(onTransfer, static_cast<int>(block.size()));
+    EXPECT_EQ(link->Settings().EvtChar, 0) << "the port was reopened on the transfer thread";
+    EXPECT_EQ(link->IsConnected(), 1);
+
+    // On the view's thread the port is reset: purged, closed and opened again with a receiver.
+    const int onView = link->WriteBytes(block.data(), static_cast<int>(block.size()));
+    EXPECT_LT(onView, static_cast<int>(block.size()));
+    EXPECT_EQ(link->Settings().EvtChar, 0x9F);
+    EXPECT_EQ(link->IsConnected(), 1);
+    link.reset();
+    ::close(master);
 }

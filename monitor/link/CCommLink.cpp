@@ -229,6 +229,10 @@ bool CCommLink::OnWorkerThread() const
 void CCommLink::StopTransfer()
 {
     m_abort.Set();
+    if (m_transferThread.joinable() && m_transferThread.get_id() == std::this_thread::get_id()) {
+        // Asked by the transfer thread itself: it ends on its own, a join would wait forever.
+        return;
+    }
     if (m_transferThread.joinable()) {
         // Every wait of the transfer thread includes the abort event, so the join ends; a
         // thread that takes longer than 5 s is worth a line in the log.

@@ -246,6 +246,10 @@ void CNetCommLink::OnSocketReceive()
         m_replyWait = 0;
         return;
     }
+    // The link may have read the bytes itself meanwhile: no notice without bytes.
+    if (m_socket && m_socket->BytesWaiting() <= 0) {
+        return;
+    }
     Post(kPostBytesWaiting, 0);
 }
 

@@ -5,6 +5,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/serial_port.hpp>
 
+#include <atomic>
 #include <string>
 
 namespace platform::serial {
@@ -67,7 +68,7 @@ private:
     boost::asio::io_context m_io;
     boost::asio::serial_port m_port;
     std::string m_path;
-    int m_lastError = 0;
+    std::atomic<int> m_lastError{0};  // written by the reading and the writing thread
 };
 
 // Text of an errno value (strerror).

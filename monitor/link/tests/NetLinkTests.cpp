@@ -103,6 +103,19 @@ TEST_F(NetLink, ANormalCloseByTheControllerDisconnectsOnce)
     EXPECT_EQ(m_sink.CountOf(kPostBytesWaiting), 0);
 }
 
+TEST_F(NetLink, AResetByTheControllerDisconnectsOnce)
+{
+    TcpPeer peer;
+    auto link = Connected(peer);
+    peer.ResetConnection();
+    ASSERT_TRUE(m_sink.PumpUntil([&] { return link->IsConnected() == 0; }, 5000));
+    EXPECT_EQ(link->GetStatusText(), Str(kStrLinkNotConnected));
+    m_sink.Pump(300);
+    EXPECT_EQ(m_sink.StatusChanges(), 1);
+    // The link connects again afterwards.
+    EXPECT_EQ(link->OpenComPort(1), 1);
+}
+
 TEST_F(NetLink, CloseComPortClosesTheConnection)
 {
     TcpPeer peer;

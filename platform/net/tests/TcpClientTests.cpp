@@ -154,3 +154,21 @@ TEST(TcpClient, AnOrderlyCloseIsReportedOnceAndSendsThenFailWithoutSigpipe)
     client.Close();
     EXPECT_FALSE(client.IsOpen());
 }
+
+TEST(TcpClient, AResetIsReportedOnceAsAClose)
+{
+    TcpPeer peer;
+    TcpClient client;
+    Notices notices;
+    notices.Attach(client);
+    ASSERT_EQ(client.Create(), 0);
+    ASSERT_EQ(client.Connect("127.0.0.1", peer.Port(), 5000), 0);
+    ASSERT_TRUE(WaitUntil([&] { return peer.ConnectionCount() == 1; }));
+
+    peer.ResetConnection();
+    ASSERT_TRUE(WaitUntil([&] { return notices.closed == 1; }));
+    EXPECT_EQ(notices.closeError, ECONNRESET);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(notices.closed, 1);
+    EXPECT_EQ(notices.readable, 0);
+}

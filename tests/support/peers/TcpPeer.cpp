@@ -68,6 +68,15 @@ void TcpPeer::CloseConnection()
     }
 }
 
+void TcpPeer::ResetConnection()
+{
+    m_resetRequest.Set();
+    // Done by the serving thread, which owns the descriptor; wait until it has.
+    while (m_resetRequest.IsSet()) {
+        ::poll(nullptr, 0, 5);
+    }
+}
+
 void TcpPeer::ServeLoop()
 {
     unsigned char buffer[65536];
@@ -77,12 +86,26 @@ void TcpPeer::ServeLoop()
             std::lock_guard lock(m_connectionMutex);
             connection = m_connection;
         }
-        pollfd fds[2] = {{connection >= 0 ? connection : m_listener, POLLIN, 0}, {m_stop.Fd(), POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0 && errno != EINTR) {
+        pollfd fds[3] = {{connection >= 0 ? connection : m_listener, POLLIN, 0},
+                         {m_stop.Fd(), POLLIN, 0},
+                         {m_resetRequest.Fd(), POLLIN, 0}};
+        if (::poll(fds, 3, -1) < 0 && errno != EINTR) {
             return;
         }
         if ((fds[1].revents & POLLIN) != 0) {
             return;
+        }
+        if ((fds[2].revents & POLLIN) != 0) {
+            std::lock_guard lock(m_connectionMutex);
+            if (m_connection >= 0) {
+                // Closing with a zero linger time sends a reset instead of an orderly end.
+                const linger abortive{1, 0};
+                ::setsockopt(m_connection, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+                ::close(m_connection);
+                m_connection = -1;
+            }
+            m_resetRequest.Reset();
+            continue;
         }
         if (fds[0].revents == 0) {
             continue;

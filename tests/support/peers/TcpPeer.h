@@ -22,6 +22,8 @@ public:
     void Send(const Bytes& bytes);
     // Ends the current connection with an orderly close (FIN).
     void CloseConnection();
+    // Ends the current connection abortively: the client sees a reset (RST).
+    void ResetConnection();
     // Connections accepted so far.
     int ConnectionCount() const { return m_connections; }
 
@@ -39,6 +41,7 @@ private:
     int m_connection = -1;
     std::atomic<int> m_connections{0};
     platform::serial::Event m_stop;
+    platform::serial::Event m_resetRequest;  // the serving thread resets the connection
     std::thread m_server;
 };
 

@@ -87,7 +87,7 @@ CanvasSize RecordingCanvas::TextExtent(std::string_view text) const
             ++characters;
         }
     }
-    return {characters * FakeCharWidth, FakeTextHeight};
+    return {characters * FakeCharWidth, textHeight_};
 }
 
 void RecordingCanvas::TextRect(const CanvasRect& rect, int x, int y, std::string_view text)

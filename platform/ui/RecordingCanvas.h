@@ -30,7 +30,8 @@ namespace platform::ui {
 //
 // A copied area comes back black.
 // Text is measured with a fixed metric so that layouts come out exact: every character
-// (UTF-8 code point) is FakeCharWidth pixels wide, every line FakeTextHeight pixels high.
+// (UTF-8 code point) is FakeCharWidth pixels wide, every line FakeTextHeight pixels high unless
+// a test sets another line height.
 class RecordingCanvas final : public Canvas {
 public:
     static constexpr int FakeCharWidth = 6;
@@ -43,6 +44,8 @@ public:
     // All entries, one per line.
     std::string Text() const;
     void ClearEntries() { entries_.clear(); }
+    // The line height TextExtent reports from now on.
+    void SetTextHeight(int height) { textHeight_ = height; }
 
     void Rectangle(int left, int top, int right, int bottom) override;
     using Canvas::Rectangle;
@@ -75,6 +78,7 @@ private:
 
     int width_;
     int height_;
+    int textHeight_ = FakeTextHeight;
     // Reads (CopyArea) are written down too.
     mutable std::vector<std::string> entries_;
 };

@@ -71,12 +71,14 @@ void CIO_T::Draw(int x, int y, int w, int h, Canvas& canvas)
     canvas.Pen().color = SignalTypePenColor(Section != nullptr ? Section->SignalType : SignalSerial);
 
     // The signal's name in the name cell.
+    // A selected field is white on the hot-light colour.
     if (Signal != nullptr) {
         const std::string text = IsComment ? "//" + Signal->Name : Signal->Name;
-        canvas.Font().color = clBlack;
-        DrawTextCell(canvas, x, y, x + w - 5, y + h - 2, text, IsSelected ? clHighlight : clWhite, 2);
+        canvas.Font().color = IsSelected ? clWhite : clBlack;
+        DrawTextCell(canvas, x, y, x + w - 5, y + h - 2, text, IsSelected ? clHotLight : clWhite, 2);
     } else if (IsSelected) {
-        DrawTextCell(canvas, x, y, x + w - 5, y + h - 2, std::string(), clHighlight, 2);
+        canvas.Font().color = clWhite;
+        DrawTextCell(canvas, x, y, x + w - 5, y + h - 2, std::string(), clHotLight, 2);
     }
 
     canvas.Pen().width = 2;
@@ -104,9 +106,9 @@ void CIO_T::Draw(int x, int y, int w, int h, Canvas& canvas)
             if (!parameter->Value.empty()) {
                 const std::string unit = parameter->Description != nullptr ? parameter->Description->Unit : std::string();
                 DrawTextCell(canvas, w + 6, t + 1, 2 * w - 6, t + h - 1, parameter->Value + unit,
-                             parameter->IsSelected ? clHighlight : clBtnFace, 2);
+                             parameter->IsSelected ? clHotLight : clBtnFace, 2);
             } else if (parameter->IsSelected) {
-                DrawTextCell(canvas, w + 6, t + 1, 2 * w - 6, t + h - 1, std::string(), clHighlight, 2);
+                DrawTextCell(canvas, w + 6, t + 1, 2 * w - 6, t + h - 1, std::string(), clHotLight, 2);
             }
 
             // The label goes into the free column beside the parameter cells.

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform::ui {
 class TreeNode;
 class InspectorRow;
+struct CanvasPoint;
 }  // namespace platform::ui
 
 namespace platform::xml {
@@ -17,6 +19,7 @@ class XmlDocument;
 }  // namespace platform::xml
 
 class TDetailFormHandle;
+class TDetailSheetView;
 
 // A placed logic symbol: one function block of the control program, or the own symbol of a device
 // object. It is built from its definition file and then owns its sections, fields, parameter
@@ -121,6 +124,108 @@ public:
     void ClearIOSelection();
     void ClearParameterSelection();
     void ClearSelection();
+    // Only a selected member in its list: its flag is cleared and it leaves the list (the others
+    // keep their order); when it was current, the first remaining entry becomes current (none
+    // when the list is empty).
+    void DeselectIO(CIO_T* field);
+    void DeselectParameter(CData_T* parameter);
+    // Selects every filled input, then every filled output (the last one becomes current); no
+    // current parameter.
+    void SelectAllSignals();
+    // Selects the parameters of the fields in body order (at each position the input's when it
+    // has any, else the output's); no current input/output.
+    void SelectAllIOParameters();
+    // Selects every filled symbol parameter; no current input/output.
+    void SelectAllLogicParameters();
+    // Orders SelectedIOs by position (an input and an output of one position compare equal).
+    void SortIOSelection();
+
+    // ---- detail sheet geometry and drawing ----
+    //
+    // The sheet has three columns of w = client width / 3: inputs, the body, outputs. Row r of the
+    // inputs and outputs starts at p * (r + 1) + 20 with the row height h and the pitch p = h + 5;
+    // the symbol parameters follow below them in the body column. All of it needs the detail
+    // window's sheet (TDetailSheetView); without one nothing is drawn and nothing is hit.
+
+    // The window's sheet, or null when the symbol has no detail window or it shows no sheet.
+    TDetailSheetView* DetailSheet() const;
+    // h: text height of "A" in the detail font + 5; 0 without a sheet.
+    int GetRowHeight() const;
+    // H: (R + N + 1) * p + 20, 10 more with symbol parameters (N slots, R = GetDetailRowCount).
+    int GetDetailHeight() const;
+    // The extra rows the parameters of the first input section take beyond one row per input.
+    int GetFirstSectionExtraRows() const;
+    // A device symbol of a paged type: each page shows the fields of one signal type.
+    bool IsPagedLayout() const;
+    // Not paged, and the first input carries an expandable parameter list in an expandable section:
+    // the outputs go below all input rows.
+    bool IsStackedLayout() const;
+    // The sheet row each input (output) slot is drawn on, -1 where the slot is not drawn; one entry
+    // per slot. Drawing, hit-testing and the editor's origins all place fields by these rows.
+    std::vector<int> GetInputSheetRows() const;
+    std::vector<int> GetOutputSheetRows() const;
+    // Draws the whole sheet on the window's canvas (sheet coordinates; the window sets the origin
+    // and the font) and gives the window the sheet's height H + 10.
+    virtual void DrawDetail();
+
+    // ---- detail sheet mouse ----
+
+    // Selects the field under the point (sheet coordinates) as a click with the modifiers does:
+    // plain selects one field, Shift a range from the current field, Ctrl toggles. True on a hit.
+    bool SelectAtPoint(int x, int y, bool shift, bool ctrl);
+    // The input or output whose signal cell holds the point, or null.
+    CIO_T* GetIOAtPoint(int x, int y) const;
+    // The parameter whose value cell holds the point, or null.
+    CData_T* GetParameterAtPoint(int x, int y) const;
+
+    // ---- detail sheet keyboard ----
+
+    // The arrow keys: move the current field; true when it moved.
+    bool MoveCurrentLeft();
+    bool MoveCurrentRight();
+    bool MoveCurrentDown();
+    bool MoveCurrentUp();
+    // Shift+Up and Shift+Down around the current field (the anchor): shrink a run on the far side
+    // first, else grow the selection by one field; true when the selection changed.
+    bool ExtendSelectionUp();
+    bool ExtendSelectionDown();
+    // Home and End: the first (last) filled input, output, symbol parameter, and field parameter in
+    // body order; null when there is none.
+    CIO_T* GetFirstInput() const;
+    CIO_T* GetFirstOutput() const;
+    CData_T* GetFirstLogicParameter() const;
+    CData_T* GetFirstIOParameter() const;
+    CIO_T* GetLastInput() const;
+    CIO_T* GetLastOutput() const;
+    CData_T* GetLastLogicParameter() const;
+    CData_T* GetLastIOParameter() const;
+    // The fields that carry parameters in body order: at each position the input when it has
+    // parameters, else the output when it has; null where neither has.
+    CIO_T* GetBodyField(int pos) const;
+
+    // ---- detail sheet field editing ----
+
+    // The top left corner of the current field's cell (signal cell or value cell) in sheet
+    // coordinates; false without a current field or a sheet.
+    bool GetCurrentFieldOrigin(platform::ui::CanvasPoint& origin) const;
+    bool GetIOFieldOrigin(const CIO_T* field, platform::ui::CanvasPoint& origin) const;
+    bool GetParameterFieldOrigin(const CData_T* parameter, platform::ui::CanvasPoint& origin) const;
+    // The editor's starting text: the current field's signal name, or the current parameter's value
+    // with its unit (empty for an empty value).
+    std::string GetCurrentFieldText() const;
+    // Delete: unbinds the selected fields (with a current field) or resets the selected parameters
+    // to their defaults (with a current parameter); captions refreshed and the project marked
+    // modified; the selection stays. False, with nothing changed, without a current field.
+    bool ClearSelectedFields();
+    // The nearest filled slot before the current field in its own list, or null.
+    CIO_T* GetPreviousIO() const;
+    // The parameter before the current one (symbol parameters: the nearest filled slot before;
+    // field parameters: in body order), or null.
+    CData_T* GetPreviousParameter() const;
+    // F7: the current field gets the previous field's signal name (the current parameter the
+    // previous value) with its trailing number incremented. Refused names and values are dropped
+    // silently. Always false.
+    bool FillFromPrevious();
 
     // ---- the project file ----
 

@@ -53,6 +53,91 @@ void CLogicModule_T::ClearSelection()
     ClearParameterSelection();
 }
 
+void CLogicModule_T::DeselectIO(CIO_T* field)
+{
+    if (field == nullptr || !field->IsSelected) {
+        return;
+    }
+    const auto it = std::find(SelectedIOs.begin(), SelectedIOs.end(), field);
+    if (it == SelectedIOs.end()) {
+        return;
+    }
+    field->IsSelected = false;
+    SelectedIOs.erase(it);
+    if (CurrentIO == field) {
+        CurrentIO = SelectedIOs.empty() ? nullptr : SelectedIOs.front();
+    }
+}
+
+void CLogicModule_T::DeselectParameter(CData_T* parameter)
+{
+    if (parameter == nullptr || !parameter->IsSelected) {
+        return;
+    }
+    const auto it = std::find(SelectedParameters.begin(), SelectedParameters.end(), parameter);
+    if (it == SelectedParameters.end()) {
+        return;
+    }
+    parameter->IsSelected = false;
+    SelectedParameters.erase(it);
+    if (CurrentParameter == parameter) {
+        CurrentParameter = SelectedParameters.empty() ? nullptr : SelectedParameters.front();
+    }
+}
+
+void CLogicModule_T::SelectAllSignals()
+{
+    ClearSelection();
+    CurrentParameter = nullptr;
+    for (CIO_T* field : Inputs) {
+        SelectIO(field);
+    }
+    for (CIO_T* field : Outputs) {
+        SelectIO(field);
+    }
+}
+
+void CLogicModule_T::SelectAllIOParameters()
+{
+    ClearSelection();
+    CurrentIO = nullptr;
+    const int count = GetMaxIOCount();
+    for (int pos = 0; pos < count; ++pos) {
+        if (CIO_T* field = GetBodyField(pos)) {
+            for (CData_T* parameter : field->Parameters) {
+                SelectParameter(parameter);
+            }
+        }
+    }
+}
+
+void CLogicModule_T::SelectAllLogicParameters()
+{
+    ClearSelection();
+    CurrentIO = nullptr;
+    for (CData_T* parameter : Parameters) {
+        SelectParameter(parameter);
+    }
+}
+
+void CLogicModule_T::SortIOSelection()
+{
+    std::stable_sort(SelectedIOs.begin(), SelectedIOs.end(), CompareIOByPos);
+}
+
+CIO_T* CLogicModule_T::GetBodyField(int pos) const
+{
+    CIO_T* input = EntryAt(Inputs, pos);
+    if (input != nullptr && !input->Parameters.empty()) {
+        return input;
+    }
+    CIO_T* output = EntryAt(Outputs, pos);
+    if (output != nullptr && !output->Parameters.empty()) {
+        return output;
+    }
+    return nullptr;
+}
+
 void CLogicModule_T::ForgetField(CIO_T* field)
 {
     if (field == nullptr) {

@@ -47,7 +47,7 @@ TEST_F(FieldDrawTest, BoundSelectedCurrentInput)
     in->IsSelected = true;
     symbol->CurrentIO = in;
     EXPECT_EQ(Draw(in, 0, 0), (Entries{
-        "TextRect 0,0,95,18 2,2 \"sig\" font=0x000000 brush=0x8000000D",
+        "TextRect 0,0,95,18 2,2 \"sig\" font=0xFFFFFF brush=0x8000001A",
         "MoveTo 0,18",
         "LineTo 90,18 pen=0xFF0000 w=2",
         "DrawFocusRect 0,0,95,20",
@@ -68,7 +68,7 @@ TEST_F(FieldDrawTest, CommentedUnselectedInputAndUnboundSelectedOutput)
     CIO_T* out = symbol->Outputs[0];
     out->IsSelected = true;
     EXPECT_EQ(Draw(out, 2 * W, 0), (Entries{
-        "TextRect 200,0,295,18 202,2 \"\" font=0x80000008 brush=0x8000000D",
+        "TextRect 200,0,295,18 202,2 \"\" font=0xFFFFFF brush=0x8000001A",
         "MoveTo 200,18",
         "LineTo 290,18 pen=0x0000FF w=2",
         "Polygon 285,13 285,23 295,18 pen=0x000000 w=1 brush=0x000000",
@@ -95,7 +95,7 @@ TEST_F(FieldDrawTest, OutputParametersWithLabelsOnTheFreeLeftSide)
         "LineTo 194,20 pen=0x80000010 w=1",
         "LineTo 194,39 pen=0x80000014 w=1",
         "LineTo 104,39 pen=0x80000014 w=1",
-        "TextRect 106,21,194,39 108,23 \"3dB\" font=0xFFFFFF brush=0x8000000D",
+        "TextRect 106,21,194,39 108,23 \"3dB\" font=0xFFFFFF brush=0x8000001A",
         // The label, right-aligned, ending 2 pixels before the middle column.
         "TextRect 92,21,98,39 92,23 \"G\" font=0x0000FF brush=0xFFFFFF",
         "DrawFocusRect 105,19,195,40",

@@ -1,0 +1,287 @@
+// The mouse on a symbol's detail sheet: which field lies under a point, and how a click with Shift
+// or Ctrl changes the selection. A point hits the cell drawn under it (the rows come from the
+// sheet geometry), so a field with several parameters answers on every row it is drawn on.
+
+#include "platform/ui/Canvas.h"
+#include "workbench/symbols/CData.h"
+#include "workbench/symbols/CIO.h"
+#include "workbench/symbols/CLogicModule.h"
+#include "workbench/symbols/DetailSheetView.h"
+#include "workbench/symbols/PositionLists.h"
+
+#include <algorithm>
+
+namespace {
+
+// Where a point lies on the sheet.
+struct TSheetPoint {
+    int h = 0;       // row height
+    int p = 0;       // row pitch
+    int w = 0;       // column width
+    int column = 0;  // 0 inputs, 1 body, 2 outputs
+    int row = 0;     // row of the input/output area
+    int gap = 0;     // pixels below the top of the row's pitch (the first 5 are the gap)
+    int inColumn = 0;  // pixels from the left edge of the column
+};
+
+// The field of the list drawn on the row (its signal cell), or null.
+CIO_T* FieldOnRow(const IO_vector& list, const std::vector<int>& rows, int row)
+{
+    for (std::size_t i = 0; i < rows.size() && i < list.size(); ++i) {
+        if (rows[i] == row) {
+            return list[i];
+        }
+    }
+    return nullptr;
+}
+
+// The parameter whose value cell is drawn on the row of the body column: the parameters of a field
+// take the rows from the field's own row on. Inputs are looked at before outputs.
+CData_T* ParameterOnRow(const IO_vector& list, const std::vector<int>& rows, int row)
+{
+    for (std::size_t i = 0; i < rows.size() && i < list.size(); ++i) {
+        const CIO_T* field = list[i];
+        if (field == nullptr || rows[i] < 0) {
+            continue;
+        }
+        const int k = row - rows[i];
+        if (k >= 0 && k < static_cast<int>(field->Parameters.size())) {
+            return field->Parameters[static_cast<std::size_t>(k)];
+        }
+    }
+    return nullptr;
+}
+
+void Mark(CData_T* parameter, Paramete_vector& selected)
+{
+    if (parameter != nullptr && !parameter->IsSelected) {
+        parameter->IsSelected = true;
+        selected.push_back(parameter);
+    }
+}
+
+void Mark(CIO_T* field, IO_vector& selected)
+{
+    if (field != nullptr && !field->IsSelected) {
+        field->IsSelected = true;
+        selected.push_back(field);
+    }
+}
+
+// Steps shared by the three lookups: the sheet and the point's place on it; false for a point
+// outside the sheet (the margins, above the first row, below the sheet) or without a sheet.
+bool LocatePoint(const CLogicModule_T& symbol, int x, int y, TSheetPoint& at)
+{
+    TDetailSheetView* sheet = symbol.DetailSheet();
+    if (sheet == nullptr) {
+        return false;
+    }
+    const int width = sheet->SheetClientWidth();
+    at.h = symbol.GetRowHeight();
+    at.p = at.h + 5;
+    at.w = width / 3;
+    if (at.w <= 0 || x < 5 || x > width - 5 || y < at.h + 25 || y > symbol.GetDetailHeight()) {
+        return false;
+    }
+    at.column = x / at.w;
+    at.row = (y - (at.h + 20)) / at.p;
+    at.gap = (y - (at.h + 20)) % at.p;
+    at.inColumn = x % at.w;
+    return true;
+}
+
+// The symbol parameter slot under a point below the input/output rows, or null.
+CData_T* LogicParameterAt(const CLogicModule_T& symbol, const TSheetPoint& at, int y)
+{
+    const int y0 = (symbol.GetDetailRowCount() + 1) * at.p + 30;
+    if (y < y0 || at.column != 1 || at.inColumn < 5 || at.inColumn > at.w - 5 || (y - y0) % at.p < 5) {
+        return nullptr;
+    }
+    return EntryAt(symbol.Parameters, (y - y0) / at.p);
+}
+
+// The input/output area's margins: the gap under a row, the first 6 and the last 4 pixels of a column.
+bool InFieldCell(const TSheetPoint& at)
+{
+    return at.gap >= 5 && at.inColumn >= 6 && at.inColumn <= at.w - 5;
+}
+
+}  // namespace
+
+CIO_T* CLogicModule_T::GetIOAtPoint(int x, int y) const
+{
+    TSheetPoint at;
+    if (!LocatePoint(*this, x, y, at) || at.row >= GetDetailRowCount() || !InFieldCell(at)) {
+        return nullptr;
+    }
+    if (at.column == 0) {
+        return FieldOnRow(Inputs, GetInputSheetRows(), at.row);
+    }
+    if (at.column == 2) {
+        return FieldOnRow(Outputs, GetOutputSheetRows(), at.row);
+    }
+    return nullptr;
+}
+
+CData_T* CLogicModule_T::GetParameterAtPoint(int x, int y) const
+{
+    TSheetPoint at;
+    if (!LocatePoint(*this, x, y, at)) {
+        return nullptr;
+    }
+    if (at.row >= GetDetailRowCount()) {
+        return LogicParameterAt(*this, at, y);
+    }
+    if (!InFieldCell(at) || at.column != 1) {
+        return nullptr;
+    }
+    if (CData_T* parameter = ParameterOnRow(Inputs, GetInputSheetRows(), at.row)) {
+        return parameter;
+    }
+    return ParameterOnRow(Outputs, GetOutputSheetRows(), at.row);
+}
+
+bool CLogicModule_T::SelectAtPoint(int x, int y, bool shift, bool ctrl)
+{
+    TSheetPoint at;
+    if (!LocatePoint(*this, x, y, at)) {
+        return false;
+    }
+
+    if (at.row >= GetDetailRowCount()) {
+        // A symbol parameter: the field selection goes, the parameter selection never mixes
+        // symbol parameters with field parameters.
+        CData_T* found = LogicParameterAt(*this, at, y);
+        if (found == nullptr) {
+            return false;
+        }
+        ClearIOSelection();
+        CurrentIO = nullptr;
+        if (ctrl) {
+            if (CurrentParameter != nullptr && CurrentParameter->Owner != nullptr) {
+                ClearParameterSelection();
+            }
+            if (found->IsSelected) {
+                DeselectParameter(found);
+            } else {
+                SelectParameter(found);
+            }
+        } else if (shift) {
+            ClearParameterSelection();
+            if (CurrentParameter == nullptr || CurrentParameter->Owner != nullptr) {
+                SelectParameter(found);
+            } else {
+                const int lo = std::min(CurrentParameter->Index, found->Index);
+                const int hi = std::max(CurrentParameter->Index, found->Index);
+                for (int k = lo; k <= hi; ++k) {
+                    Mark(EntryAt(Parameters, k), SelectedParameters);
+                }
+            }
+        } else {
+            ClearParameterSelection();
+            SelectParameter(found);
+        }
+        return true;
+    }
+
+    if (!InFieldCell(at)) {
+        return false;
+    }
+
+    if (at.column == 1) {
+        CData_T* found = ParameterOnRow(Inputs, GetInputSheetRows(), at.row);
+        if (found == nullptr) {
+            found = ParameterOnRow(Outputs, GetOutputSheetRows(), at.row);
+        }
+        if (found == nullptr) {
+            return false;
+        }
+        ClearIOSelection();
+        CurrentIO = nullptr;
+        if (ctrl) {
+            if (CurrentParameter != nullptr && CurrentParameter->Owner == nullptr) {
+                ClearParameterSelection();
+            }
+            if (found->IsSelected) {
+                DeselectParameter(found);
+            } else {
+                SelectParameter(found);
+            }
+        } else if (shift) {
+            ClearParameterSelection();
+            CData_T* anchor = CurrentParameter;
+            if (anchor == nullptr || anchor->Owner == nullptr) {
+                SelectParameter(found);
+            } else if (anchor->Owner == found->Owner) {
+                const int lo = std::min(anchor->Index, found->Index);
+                const int hi = std::max(anchor->Index, found->Index);
+                for (int k = lo; k <= hi; ++k) {
+                    Mark(EntryAt(anchor->Owner->Parameters, k), SelectedParameters);
+                }
+            } else {
+                // From the anchor to the found parameter in body order: the first field from the
+                // upper one's parameter on, the fields between entirely, the last one up to the
+                // lower one's parameter.
+                const int a = anchor->Owner->Pos;
+                const int b = found->Owner->Pos;
+                const int lo = std::min(a, b);
+                const int hi = std::max(a, b);
+                for (int pos = lo; pos <= hi; ++pos) {
+                    CIO_T* field = GetBodyField(pos);
+                    if (field == nullptr) {
+                        continue;
+                    }
+                    const int last = static_cast<int>(field->Parameters.size()) - 1;
+                    int from = 0;
+                    int to = last;
+                    if (pos == lo) {
+                        from = a == lo ? anchor->Index : found->Index;
+                    }
+                    if (pos == hi) {
+                        to = a == hi ? anchor->Index : found->Index;
+                    }
+                    for (int k = from; k <= to; ++k) {
+                        Mark(EntryAt(field->Parameters, k), SelectedParameters);
+                    }
+                }
+            }
+        } else {
+            ClearParameterSelection();
+            SelectParameter(found);
+        }
+        return true;
+    }
+
+    const bool inputs = at.column == 0;
+    IO_vector& list = inputs ? Inputs : Outputs;
+    CIO_T* found = FieldOnRow(list, inputs ? GetInputSheetRows() : GetOutputSheetRows(), at.row);
+    if (found == nullptr) {
+        return false;
+    }
+    ClearParameterSelection();
+    CurrentParameter = nullptr;
+    if (ctrl) {
+        if (found->IsSelected) {
+            DeselectIO(found);
+        } else {
+            SelectIO(found);
+        }
+    } else if (shift) {
+        ClearIOSelection();
+        if (CurrentIO == nullptr || CurrentIO->IsInput() != inputs) {
+            SelectIO(found);
+        } else {
+            const int lo = std::min(CurrentIO->Pos, found->Pos);
+            const int hi = std::max(CurrentIO->Pos, found->Pos);
+            for (int pos = lo; pos <= hi; ++pos) {
+                Mark(EntryAt(list, pos), SelectedIOs);
+            }
+        }
+    } else if (found->IsSelected) {
+        CurrentIO = found;
+    } else {
+        ClearIOSelection();
+        SelectIO(found);
+    }
+    return true;
+}

@@ -15,12 +15,12 @@ namespace {
 
 // Where a point lies on the sheet.
 struct TSheetPoint {
-    int h = 0;       // row height
-    int p = 0;       // row pitch
-    int w = 0;       // column width
-    int column = 0;  // 0 inputs, 1 body, 2 outputs
-    int row = 0;     // row of the input/output area
-    int gap = 0;     // pixels below the top of the row's pitch (the first 5 are the gap)
+    int h = 0;         // row height
+    int p = 0;         // row pitch
+    int w = 0;         // column width
+    int column = 0;    // 0 inputs, 1 body, 2 outputs
+    int row = 0;       // row of the input/output area
+    int gap = 0;       // pixels below the top of the row's pitch (the first 5 are the gap)
     int inColumn = 0;  // pixels from the left edge of the column
 };
 

@@ -1,5 +1,7 @@
 #include "workbench/ui/DetailWindow.h"
 
+#include "platform/ui/QtCanvas.h"
+#include "workbench/ui/DetailSheetWidget.h"
 #include "workbench/ui/MainForm.h"
 #include "workbench/ui/TFrame5.h"
 
@@ -12,11 +14,17 @@ constexpr int kDetailWindowSize = 250;
 
 }  // namespace
 
+TDetailAreaWindow::TDetailAreaWindow(TMainForm& form, CLogicModule_T& symbol, TDetailFormKind /*kind*/) : m_Form(&form)
+{
+    m_Sheet = new TDetailSheetWidget(&symbol);
+    m_Window = form.AddDetailWindow(m_Sheet);
+    m_Window->resize(kDetailWindowSize, kDetailWindowSize);
+}
+
 TDetailAreaWindow::TDetailAreaWindow(TMainForm& form, TDetailFormKind /*kind*/) : m_Form(&form)
 {
-    auto* content = new QWidget;
-    content->setAutoFillBackground(true);
-    m_Window = form.AddDetailWindow(content);
+    m_Sheet = new TDetailSheetWidget(nullptr);
+    m_Window = form.AddDetailWindow(m_Sheet);
     m_Window->resize(kDetailWindowSize, kDetailWindowSize);
 }
 
@@ -69,4 +77,28 @@ void TDetailAreaWindow::Close()
 void TDetailAreaWindow::HideToolButton(int /*button*/)
 {
     // This window has no tool buttons.
+}
+
+int TDetailAreaWindow::SheetClientWidth() const
+{
+    return m_Sheet != nullptr ? m_Sheet->SheetClientWidth() : 0;
+}
+
+platform::ui::Canvas& TDetailAreaWindow::SheetCanvas()
+{
+    if (m_Sheet != nullptr) {
+        return m_Sheet->SheetCanvas();
+    }
+    if (m_FallbackCanvas == nullptr) {
+        m_FallbackImage = std::make_unique<QImage>(1, 1, QImage::Format_RGB32);
+        m_FallbackCanvas = std::make_unique<platform::ui::QtCanvas>(*m_FallbackImage);
+    }
+    return *m_FallbackCanvas;
+}
+
+void TDetailAreaWindow::SetSheetHeight(int height)
+{
+    if (m_Sheet != nullptr) {
+        m_Sheet->SetSheetHeight(height);
+    }
 }

@@ -39,18 +39,18 @@ TEST_F(DetailDrawingTest, BodyAndCaptionOfASymbolWithoutFields)
 {
     CLogicModule_T* symbol = Shown(Module(""));
     EXPECT_EQ(Draw(symbol), (std::vector<std::string>{
-        // The visible part is cleared first.
-        "FillRect 0,0,300,1000 brush=0xFFFFFF",
-        // Body from (w, 10) to (2w, H + 10), H = 41.
-        "Rectangle 100,10,200,51 pen=0x000000 w=1 brush=0x8000000F",
-        // The caption's sunken frame and its centred text.
-        "MoveTo 105,30",
-        "LineTo 105,15 pen=0x80000010 w=1",
-        "LineTo 194,15 pen=0x80000010 w=1",
-        "LineTo 194,30 pen=0x80000014 w=1",
-        "LineTo 104,30 pen=0x80000014 w=1",
-        "TextRect 106,16,194,30 141,18 \"AND\" font=0x000000 brush=0x8000000F",
-    }));
+                                // The visible part is cleared first.
+                                "FillRect 0,0,300,1000 brush=0xFFFFFF",
+                                // Body from (w, 10) to (2w, H + 10), H = 41.
+                                "Rectangle 100,10,200,51 pen=0x000000 w=1 brush=0x8000000F",
+                                // The caption's sunken frame and its centred text.
+                                "MoveTo 105,30",
+                                "LineTo 105,15 pen=0x80000010 w=1",
+                                "LineTo 194,15 pen=0x80000010 w=1",
+                                "LineTo 194,30 pen=0x80000014 w=1",
+                                "LineTo 104,30 pen=0x80000014 w=1",
+                                "TextRect 106,16,194,30 141,18 \"AND\" font=0x000000 brush=0x8000000F",
+                            }));
 }
 
 TEST_F(DetailDrawingTest, FieldsOnTheirRowsInTheirColumns)

@@ -11,7 +11,8 @@ class DetailFieldsTest : public DetailSheetTest {};
 
 TEST_F(DetailFieldsTest, CurrentFieldText)
 {
-    CLogicModule_T* symbol = Shown(Module(Fields(0, 1, "In", 1, "<Parameter DataType=\"0\" Unit=\"dB\" DefaultValue=\"3\"/>")));
+    CLogicModule_T* symbol =
+        Shown(Module(Fields(0, 1, "In", 1, "<Parameter DataType=\"0\" Unit=\"dB\" DefaultValue=\"3\"/>")));
     EXPECT_EQ(symbol->GetCurrentFieldText(), "");
     Bind(symbol->Inputs[0], "Level");
     symbol->SelectIO(symbol->Inputs[0]);
@@ -55,8 +56,9 @@ TEST_F(DetailFieldsTest, DeleteUnbindsSelectedFieldsAndKeepsTheSelection)
 TEST_F(DetailFieldsTest, DeleteResetsSelectedParametersToTheirDefaults)
 {
     CLogicModule_T* symbol =
-        Shown(Module("", "", LogicParameter(0, " DefaultValue=\"1\"") + LogicParameter(1, " DefaultValue=\"2\"") +
-                                 LogicParameter(2, " DefaultValue=\"3\"") + LogicParameter(3, " DefaultValue=\"4\"")));
+        Shown(Module("", "",
+                     LogicParameter(0, " DefaultValue=\"1\"") + LogicParameter(1, " DefaultValue=\"2\"") +
+                         LogicParameter(2, " DefaultValue=\"3\"") + LogicParameter(3, " DefaultValue=\"4\"")));
     for (CData_T* parameter : symbol->Parameters) {
         parameter->Value = "x";
     }

@@ -89,20 +89,34 @@ TEST_F(DetailGeometryTest, RowsOfTheThreeLayouts)
     } cases[] = {
         // An empty slot takes a blank row in both columns; fields with parameters take one row
         // per parameter.
-        {"standard", Module(Field(0) + Field(2, "A", 0, FieldParameters(2)) + Field(3), Field(1) + Field(2)), false, 0,
-         {0, -1, 2, 4}, {-1, 1, 2}},
+        {"standard",
+         Module(Field(0) + Field(2, "A", 0, FieldParameters(2)) + Field(3), Field(1) + Field(2)),
+         false,
+         0,
+         {0, -1, 2, 4},
+         {-1, 1, 2}},
         // The first input carries an expandable parameter list in an expandable section: the
         // outputs follow all input rows, an empty output slot takes none.
         {"stacked",
-         Module(Field(0, "In", 0, FieldParameters(1, " IsActiveParameter=\"1\""), " IsActiveIO=\"1\"") +
-                    Field(1),
+         Module(Field(0, "In", 0, FieldParameters(1, " IsActiveParameter=\"1\""), " IsActiveIO=\"1\"") + Field(1),
                 Field(1) + Field(3)),
-         false, 0, {0, 1}, {-1, 2, -1, 3}},
+         false,
+         0,
+         {0, 1},
+         {-1, 2, -1, 3}},
         // A paged device symbol shows the fields of the page's signal type from row 0.
-        {"paged page 1", Module(Fields(0, 1, "D", 0) + Fields(2, 3, "A", 1), Field(0, "D", 0) + Field(1, "A", 1), "", 25),
-         true, 1, {-1, -1, 0, 1}, {-1, 0}},
-        {"paged page 0", Module(Fields(0, 1, "D", 0) + Fields(2, 3, "A", 1), Field(0, "D", 0) + Field(1, "A", 1), "", 25),
-         true, 0, {0, 1, -1, -1}, {0, -1}},
+        {"paged page 1",
+         Module(Fields(0, 1, "D", 0) + Fields(2, 3, "A", 1), Field(0, "D", 0) + Field(1, "A", 1), "", 25),
+         true,
+         1,
+         {-1, -1, 0, 1},
+         {-1, 0}},
+        {"paged page 0",
+         Module(Fields(0, 1, "D", 0) + Fields(2, 3, "A", 1), Field(0, "D", 0) + Field(1, "A", 1), "", 25),
+         true,
+         0,
+         {0, 1, -1, -1},
+         {0, -1}},
         // The same type code in the logic program is not paged.
         {"program symbol", Module(Fields(0, 1, "D", 0) + Fields(2, 3, "A", 1), "", "", 25), false, 1, {0, 1, 2, 3}, {}},
     };

@@ -37,18 +37,17 @@ TEST_F(DetailHitTest, PointsOfTheStandardLayout)
         int y;
         const char* field;  // "-" for a miss
     } cases[] = {
-        {50, 45, "I0"},
-        {95, 45, "I0"},   // the last pixel but 4 of the column
-        {50, 62, "I1"},   // the first pixel below the gap
-        {206, 45, "O0"},  // the first pixel after the 6-pixel margin
-        {50, 40, "-"},    // above the first row (Y < h + 25)
-        {50, 57, "-"},    // the gap under row 0
-        {4, 45, "-"},     // the window's left margin
-        {205, 45, "-"},   // the output column's left margin
-        {96, 45, "-"},    // the last 4 pixels of the input column
-        {150, 45, "-"},   // the body: no parameters there
-        {50, 100, "-"},   // the input column at the height of the symbol parameters
-        {50, 105, "-"},   // below the sheet
+        {50, 45, "I0"},  {95, 45, "I0"},  // the last pixel but 4 of the column
+        {50, 62, "I1"},                   // the first pixel below the gap
+        {206, 45, "O0"},                  // the first pixel after the 6-pixel margin
+        {50, 40, "-"},                    // above the first row (Y < h + 25)
+        {50, 57, "-"},                    // the gap under row 0
+        {4, 45, "-"},                     // the window's left margin
+        {205, 45, "-"},                   // the output column's left margin
+        {96, 45, "-"},                    // the last 4 pixels of the input column
+        {150, 45, "-"},                   // the body: no parameters there
+        {50, 100, "-"},                   // the input column at the height of the symbol parameters
+        {50, 105, "-"},                   // below the sheet
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
@@ -139,9 +138,9 @@ TEST_F(DetailHitTest, SymbolParametersOnlyInTheBodyAndNeverMixed)
         Module(Field(0, "A", 0, FieldParameters(2)), "", LogicParameter(0) + LogicParameter(2) + LogicParameter(3)));
     // R = 2: y0 = 93, slot i from 98 + 21 i.
     const auto slotY = [](int i) { return 98 + 21 * i + 8; };
-    EXPECT_EQ(symbol->GetParameterAtPoint(50, slotY(0)), nullptr);   // input column
-    EXPECT_EQ(symbol->GetParameterAtPoint(250, slotY(0)), nullptr);  // output column
-    EXPECT_EQ(symbol->GetParameterAtPoint(150, slotY(1)), nullptr);  // the empty slot
+    EXPECT_EQ(symbol->GetParameterAtPoint(50, slotY(0)), nullptr);      // input column
+    EXPECT_EQ(symbol->GetParameterAtPoint(250, slotY(0)), nullptr);     // output column
+    EXPECT_EQ(symbol->GetParameterAtPoint(150, slotY(1)), nullptr);     // the empty slot
     EXPECT_EQ(symbol->GetParameterAtPoint(150, 98 + 21 + 2), nullptr);  // the gap above slot 1
     EXPECT_EQ(ParameterName(symbol->GetParameterAtPoint(150, slotY(2))), "L2");
 
@@ -175,8 +174,8 @@ TEST_F(DetailHitTest, PagedSymbolAndWalkingCondition)
 
     // The first input has an expandable parameter list: below the last input nothing is hit.
     nextFormMode = 0;
-    CLogicModule_T* walking = Shown(Module(Field(0, "In", 0, FieldParameters(2, " IsActiveParameter=\"1\"")) + Field(1),
-                                           Fields(0, 5, "Out")));
+    CLogicModule_T* walking = Shown(
+        Module(Field(0, "In", 0, FieldParameters(2, " IsActiveParameter=\"1\"")) + Field(1), Fields(0, 5, "Out")));
     ASSERT_EQ(walking->GetInputSheetRows(), (std::vector<int>{0, 2}));
     EXPECT_EQ(FieldName(walking->GetIOAtPoint(50, 21 * 3 + 20 + 8)), "I1");
     EXPECT_EQ(walking->GetIOAtPoint(50, 21 * 4 + 20 + 8), nullptr);

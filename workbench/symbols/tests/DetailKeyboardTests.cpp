@@ -25,18 +25,18 @@ enum class Key { Left, Right, Up, Down, ShiftUp, ShiftDown };
 bool Press(CLogicModule_T& symbol, Key key)
 {
     switch (key) {
-    case Key::Left:
-        return symbol.MoveCurrentLeft();
-    case Key::Right:
-        return symbol.MoveCurrentRight();
-    case Key::Up:
-        return symbol.MoveCurrentUp();
-    case Key::Down:
-        return symbol.MoveCurrentDown();
-    case Key::ShiftUp:
-        return symbol.ExtendSelectionUp();
-    case Key::ShiftDown:
-        return symbol.ExtendSelectionDown();
+        case Key::Left:
+            return symbol.MoveCurrentLeft();
+        case Key::Right:
+            return symbol.MoveCurrentRight();
+        case Key::Up:
+            return symbol.MoveCurrentUp();
+        case Key::Down:
+            return symbol.MoveCurrentDown();
+        case Key::ShiftUp:
+            return symbol.ExtendSelectionUp();
+        case Key::ShiftDown:
+            return symbol.ExtendSelectionDown();
     }
     return false;
 }
@@ -53,7 +53,8 @@ CData_T* ParameterNamed(const CLogicModule_T& symbol, const std::string& name)
         return symbol.Parameters.at(static_cast<std::size_t>(std::stoi(name.substr(1))));
     }
     const std::size_t dot = name.find('.');
-    return FieldNamed(symbol, name.substr(0, dot))->Parameters.at(static_cast<std::size_t>(std::stoi(name.substr(dot + 1))));
+    return FieldNamed(symbol, name.substr(0, dot))
+        ->Parameters.at(static_cast<std::size_t>(std::stoi(name.substr(dot + 1))));
 }
 
 // Selects the named fields in order, the first one current.

@@ -55,10 +55,10 @@ TEST_F(DetailSelectionTest, DeselectParameterLikewise)
 TEST_F(DetailSelectionTest, SelectAlls)
 {
     // Input 2 and output 2 both carry parameters; output 4 too, with no input there.
-    CLogicModule_T* symbol = Load(Module(Fields(0, 1) + Field(2, "A", 0, FieldParameters(2)),
-                                         Field(0, "Out") + Field(2, "B", 0, FieldParameters(1)) +
-                                             Field(4, "C", 0, FieldParameters(1)),
-                                         LogicParameter(0) + LogicParameter(2)));
+    CLogicModule_T* symbol =
+        Load(Module(Fields(0, 1) + Field(2, "A", 0, FieldParameters(2)),
+                    Field(0, "Out") + Field(2, "B", 0, FieldParameters(1)) + Field(4, "C", 0, FieldParameters(1)),
+                    LogicParameter(0) + LogicParameter(2)));
     symbol->SelectAllSignals();
     EXPECT_EQ(SelectionNames(*symbol), (Names{"I0", "I1", "I2", "O0", "O2", "O4"}));
     EXPECT_EQ(CurrentName(*symbol), "O4");

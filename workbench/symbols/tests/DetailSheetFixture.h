@@ -52,7 +52,8 @@ inline std::string Field(int pos, const std::string& label = "In", int type = 0,
 }
 
 // Fields at the positions from..to (each its own section).
-inline std::string Fields(int from, int to, const std::string& label = "In", int type = 0, const std::string& inner = "")
+inline std::string Fields(int from, int to, const std::string& label = "In", int type = 0,
+                          const std::string& inner = "")
 {
     std::string text;
     for (int pos = from; pos <= to; ++pos) {

@@ -83,8 +83,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     OpenDialog = std::make_shared<TQtFileChooser>(this, TQtFileChooser::Mode::Open);
     SaveDialog = std::make_shared<TQtFileChooser>(this, TQtFileChooser::Mode::Save);
     OnPaintBoxPaint = [this] { SyncSystemPanel(); };
-    SetDetailFormFactory([this](CLogicModule_T&, TDetailFormKind kind) -> std::unique_ptr<TDetailFormHandle> {
-        return std::make_unique<TDetailAreaWindow>(*this, kind);
+    SetDetailFormFactory([this](CLogicModule_T& symbol, TDetailFormKind kind) -> std::unique_ptr<TDetailFormHandle> {
+        return std::make_unique<TDetailAreaWindow>(*this, symbol, kind);
     });
 
     BuildCommands();

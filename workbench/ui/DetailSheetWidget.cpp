@@ -16,7 +16,7 @@ using platform::ui::CanvasFont;
 
 namespace {
 
-constexpr int kScrollStep = 20;
+constexpr int kScrollStep = 20;  // until the sheet's row height is known
 
 }  // namespace
 
@@ -26,7 +26,6 @@ TDetailSheetWidget::TDetailSheetWidget(CLogicModule_T* symbol, QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    verticalScrollBar()->setSingleStep(kScrollStep);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);  // a click focuses the sheet, which activates its window
     m_MeasureCanvas = std::make_unique<platform::ui::QtCanvas>(m_MeasureImage);
@@ -81,6 +80,9 @@ int TDetailSheetWidget::ScrollPosition() const
 void TDetailSheetWidget::UpdateScrollRange()
 {
     const int page = viewport()->height();
+    // One step scrolls one row pitch of the sheet.
+    const int pitch = m_Symbol != nullptr ? m_Symbol->GetRowHeight() + 5 : 0;
+    verticalScrollBar()->setSingleStep(pitch > 5 ? pitch : kScrollStep);
     verticalScrollBar()->setPageStep(std::max(1, page));
     verticalScrollBar()->setRange(0, std::max(0, m_SheetHeight - page));
 }

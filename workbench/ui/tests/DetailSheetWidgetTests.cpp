@@ -130,6 +130,7 @@ TEST_F(DetailSheetWidgetTest, ScrolledSheetMapsPressesAndPaintingToSheetRows)
     QApplication::processEvents();
     Picture(*sheet);  // paints: the sheet's height sets the scroll range
     ASSERT_GT(sheet->verticalScrollBar()->maximum(), 10);
+    EXPECT_EQ(sheet->verticalScrollBar()->singleStep(), gate->GetRowHeight() + 5) << "one step is one row pitch";
     sheet->verticalScrollBar()->setValue(10);
     QApplication::processEvents();
 

@@ -20,7 +20,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev libgl-dev fonts-dejavu-core adwaita-icon-theme
   libtinyxml2-dev libboost-system-dev libboost-thread-dev libpoco-dev
-  libsimpleini-dev libzip-dev libgtest-dev libgmock-dev
+  libsimpleini-dev libzip-dev libgtest-dev libgmock-dev fonts-wqy-zenhei
 )
 
 missing=()

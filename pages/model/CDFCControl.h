@@ -21,6 +21,7 @@
 
 #include <QImage>
 
+#include <memory>
 #include <string>
 
 namespace pages::model {
@@ -57,6 +58,11 @@ public:
     ~CDFCControl() override;
     CDFCControl(const CDFCControl&) = delete;
     CDFCControl& operator=(const CDFCControl&) = delete;
+
+    // A new, default-constructed widget of the class of the type code: 0, 1 and 12 a button,
+    // 4 a picture, 5 a progress bar, 9 a page, 10 a sub-page, 11 a video area, any other a
+    // static widget. Each call adds 1 to the control-id counter.
+    static std::unique_ptr<CDFCControl> CreateByType(int typeCode);
 
     // IProperty
     void OnPropertyChanged(int propertyId, const std::string& value) override;

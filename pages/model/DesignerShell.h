@@ -24,6 +24,10 @@ public:
     virtual void PushUndo() = 0;
     // True while an undo point is copied back into existing widgets.
     virtual bool IsRestoring() const { return false; }
+    // Moves and sizes the canvas's child frame (a page window) on the designer's desktop.
+    virtual void MoveFrame(int /*x*/, int /*y*/, int /*width*/, int /*height*/) {}
+    // Marks the canvas's document modified without an undo point.
+    virtual void SetModified() {}
 };
 
 // One entry of the designer's list of open documents.
@@ -44,6 +48,11 @@ public:
     // The file-open dialog: the chosen path, or nullopt when cancelled. The filter is in the
     // "Text|pattern|Text|pattern||" form.
     virtual std::optional<std::string> ChooseOpenFile(const std::string& initialPath, const std::string& filter) = 0;
+    // The lock-group manager, modal; true when it ends with OK (its chosen group is then the
+    // lock-group store's current group).
+    virtual bool RunLockGroupDialog() { return false; }
+    // The page-selection dialog over the names; the chosen name, or nullopt when cancelled.
+    virtual std::optional<std::string> ChoosePage(const std::vector<std::string>& /*names*/) { return std::nullopt; }
 };
 
 // The installed shell (not owned), or null.

@@ -1,0 +1,20 @@
+#pragma once
+
+// Copying a picture the user chose into the project's picture folder ("Resouce_img/"), the
+// one way every widget does it:
+// - a file chosen from the picture folder itself is used where it is, not copied;
+// - a file of the chosen name with the same bytes is reused;
+// - a file of that name with other bytes is left alone and the copy gets a free name
+//   ("name_1.png", "name_2.png", ...);
+// - a copy that cannot be made is reported in a message box and gives nullopt, so the
+//   widget keeps its old reference.
+
+#include <optional>
+#include <string>
+
+namespace pages::model {
+
+// The path in the picture folder the widget then names; nullopt when nothing could be copied.
+std::optional<std::string> CopyIntoPictureFolder(const std::string& chosenPath);
+
+}  // namespace pages::model

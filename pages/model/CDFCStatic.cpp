@@ -1,7 +1,11 @@
 #include "pages/model/CDFCStatic.h"
 
+#include "pages/model/PageStrings.h"
+#include "pages/model/PictureCopy.h"
 #include "pages/model/PictureExport.h"
 #include "pages/model/WidgetRows.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/StringTable.h"
 
 #include <QImageReader>
 #include <QPainter>
@@ -143,14 +147,6 @@ void CDFCStatic::CopyFrom(const CDFCControl& other, bool sizesOnly)
     }
 }
 
-}  // namespace pages::model
-
-#include "pages/model/PageStrings.h"
-#include "pages/model/PictureCopy.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/StringTable.h"
-
-namespace pages::model {
 
 void CDFCStatic::ApplyBackgroundImageRow(const std::string& value)
 {

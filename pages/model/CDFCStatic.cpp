@@ -147,7 +147,6 @@ void CDFCStatic::CopyFrom(const CDFCControl& other, bool sizesOnly)
     }
 }
 
-
 void CDFCStatic::ApplyBackgroundImageRow(const std::string& value)
 {
     if (value == Label(62004)) {

@@ -68,10 +68,8 @@ TEST_F(ButtonDrawTest, LooksOfEachBorderTypeReleasedAndPressed)
         WinColor right;   // (107, 30): the 3D shadow band, else the face's right part
     };
     const Case cases[] = {
-        {"3D", false, Normal, Normal, Shadow},
-        {"3D", true, Black, Press, Press},
-        {"2D", false, Black, Normal, Normal},
-        {"2D", true, Black, Press, Press},
+        {"3D", false, Normal, Normal, Shadow},       {"3D", true, Black, Press, Press},
+        {"2D", false, Black, Normal, Normal},        {"2D", true, Black, Press, Press},
         {"Transparent", false, White, White, White},
     };
     for (const Case& c : cases) {
@@ -257,8 +255,8 @@ TEST_F(ButtonDrawTest, ZoomedFontHeights)
     };
     const Case cases[] = {
         {1.0, {0, 0, 200, 80}, -24},
-        {0.5, {0, 0, 200, 80}, -16},  // trunc(0.7 * -24)
-        {1.0, {10, 10, 10, 50}, -24}, // no design width: the stored height
+        {0.5, {0, 0, 200, 80}, -16},   // trunc(0.7 * -24)
+        {1.0, {10, 10, 10, 50}, -24},  // no design width: the stored height
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.zoom);

@@ -378,11 +378,21 @@ TEST_F(ButtonEventTest, IsSameFontIgnoresTheHeightOnly)
     for (int field = 0; field < 5; ++field) {
         LogFont c = a;
         switch (field) {
-            case 0: c.weight = 700; break;
-            case 1: c.italic = 1; break;
-            case 2: c.underline = 1; break;
-            case 3: c.strikeOut = 1; break;
-            default: c.SetFaceName(u"Arial Black"); break;
+            case 0:
+                c.weight = 700;
+                break;
+            case 1:
+                c.italic = 1;
+                break;
+            case 2:
+                c.underline = 1;
+                break;
+            case 3:
+                c.strikeOut = 1;
+                break;
+            default:
+                c.SetFaceName(u"Arial Black");
+                break;
         }
         EXPECT_FALSE(IsSameFont(a, c)) << field;
     }

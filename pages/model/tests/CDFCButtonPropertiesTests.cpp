@@ -48,8 +48,7 @@ TEST_F(ButtonPropertiesTest, JumpPageChoicesDependOnTheNumberOfPages)
     OpenPages(7);
     PropertySheet sheet;
     button.FillProperties(sheet);
-    EXPECT_EQ(sheet.FindById(29)->choices,
-              (std::vector<std::string>{"Empty", "P1", "P2", "P3", "P4", "P5", "P6"}));
+    EXPECT_EQ(sheet.FindById(29)->choices, (std::vector<std::string>{"Empty", "P1", "P2", "P3", "P4", "P5", "P6"}));
 
     OpenPages(8);
     button.FillProperties(sheet);
@@ -90,10 +89,9 @@ TEST_F(ButtonPropertiesTest, EditsWithTheirUndoPoints)
     };
     CDFCButton button;
     const Case cases[] = {
-        {15, "Button", 0}, {15, "Play", 1},    {21, "#82A2D1", 0},  {21, " #010203", 1},
-        {22, "3A6DB8", 0}, {16, "#FF0000", 1}, {23, "True", 0},     {23, "False", 1},
-        {20, "3D", 0},     {20, "2D", 1},      {33, "0", 0},        {33, "250", 1},
-        {34, "False", 0},  {34, "True", 1},    {29, "Empty", 0},
+        {15, "Button", 0},  {15, "Play", 1}, {21, "#82A2D1", 0}, {21, " #010203", 1}, {22, "3A6DB8", 0},
+        {16, "#FF0000", 1}, {23, "True", 0}, {23, "False", 1},   {20, "3D", 0},       {20, "2D", 1},
+        {33, "0", 0},       {33, "250", 1},  {34, "False", 0},   {34, "True", 1},     {29, "Empty", 0},
     };
     int total = 0;
     for (const Case& c : cases) {

@@ -42,17 +42,12 @@ TEST_F(ProgressTest, RangeEditsKeepMinBelowMaxAndPercentInside)
         int min, max, percent;  // after the edit, from Min 10, Max 90, Percent 50
     };
     const Case cases[] = {
-        {41, "95", 10, 95, 50},
-        {41, "10", 10, 50, 50},   // at Min: Min + 1 = 11, then below Percent: 50
-        {41, "5", 10, 50, 50},
-        {41, "40", 10, 50, 50},   // below Percent
-        {42, "20", 20, 90, 50},
-        {42, "90", 50, 90, 50},   // at Max: Max - 1 = 89, then above Percent: 50
-        {42, "60", 50, 90, 50},   // above Percent
-        {42, "-5", -5, 90, 50},
-        {43, "70", 10, 90, 70},
-        {43, "5", 10, 90, 10},    // raised to Min
-        {43, "99", 10, 90, 90},   // lowered to Max
+        {41, "95", 10, 95, 50}, {41, "10", 10, 50, 50},  // at Min: Min + 1 = 11, then below Percent: 50
+        {41, "5", 10, 50, 50},  {41, "40", 10, 50, 50},  // below Percent
+        {42, "20", 20, 90, 50}, {42, "90", 50, 90, 50},  // at Max: Max - 1 = 89, then above Percent: 50
+        {42, "60", 50, 90, 50},                          // above Percent
+        {42, "-5", -5, 90, 50}, {43, "70", 10, 90, 70}, {43, "5", 10, 90, 10},  // raised to Min
+        {43, "99", 10, 90, 90},                                                 // lowered to Max
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.id) + " " + c.value);

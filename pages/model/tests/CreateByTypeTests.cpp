@@ -23,9 +23,9 @@ TEST_F(CreateByTypeTest, EachCodeGivesItsClassAndRaisesTheCounterOnce)
         int typeCode;
     };
     const Case cases[] = {
-        {0, "DFCButton", TypeButton},   {1, "DFCButton", TypeButton},     {12, "DFCButton", TypeButton},
-        {4, "DFCPictrue", TypePicture}, {5, "DFCProgress", TypeProgress}, {9, "DFCForm", TypeForm},
-        {10, "DFCSubpage", TypeSubpage}, {11, "DFCVideo", TypeVideo},     {99, "DFCStatic", TypeStatic},
+        {0, "DFCButton", TypeButton},    {1, "DFCButton", TypeButton},     {12, "DFCButton", TypeButton},
+        {4, "DFCPictrue", TypePicture},  {5, "DFCProgress", TypeProgress}, {9, "DFCForm", TypeForm},
+        {10, "DFCSubpage", TypeSubpage}, {11, "DFCVideo", TypeVideo},      {99, "DFCStatic", TypeStatic},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

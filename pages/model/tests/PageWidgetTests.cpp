@@ -113,12 +113,9 @@ TEST_F(PageWidgetTest, SubpageWidthAndLeftOnAnEightHundredScreen)
         int undo;
     };
     const Case cases[] = {
-        {"too wide", 100, 8, "900", true, 800, 0, 1},
-        {"leaves the screen", 300, 8, "600", false, 600, 200, 1},
-        {"fits", 100, 8, "500", false, 500, 100, 1},
-        {"unchanged", 100, 8, "400", false, 400, 100, 0},
-        {"left beyond", 0, 40, "500", false, 400, 400, 1},
-        {"left again", 400, 40, "400", false, 400, 400, 0},
+        {"too wide", 100, 8, "900", true, 800, 0, 1},          {"leaves the screen", 300, 8, "600", false, 600, 200, 1},
+        {"fits", 100, 8, "500", false, 500, 100, 1},           {"unchanged", 100, 8, "400", false, 400, 100, 0},
+        {"left beyond", 0, 40, "500", false, 400, 400, 1},     {"left again", 400, 40, "400", false, 400, 400, 0},
         {"left negative", 100, 40, "-20", false, 400, -20, 1},
     };
     for (const Case& c : cases) {
@@ -138,8 +135,9 @@ TEST_F(PageWidgetTest, SubpageWidthAndLeftOnAnEightHundredScreen)
         EXPECT_EQ(frames.undoPoints, c.undo);
         ASSERT_EQ(boxes.Calls().size(), c.message ? 1u : 0u);
         if (c.message) {
-            EXPECT_EQ(boxes.Calls()[0].text, "Subpage \u7A97\u53E3\u5927\u5C0F\u4E0D\u80FD\u5927\u4E8E\u4E3B"
-                                             "\u7A97\u53E3\u5927\u5C0F\r\nerror code: mk_118");
+            EXPECT_EQ(boxes.Calls()[0].text,
+                      "Subpage \u7A97\u53E3\u5927\u5C0F\u4E0D\u80FD\u5927\u4E8E\u4E3B"
+                      "\u7A97\u53E3\u5927\u5C0F\r\nerror code: mk_118");
         }
     }
 }

@@ -5,8 +5,8 @@
 #include "pages/model/CDFCVedio.h"
 #include "pages/model/PictureCopy.h"
 #include "pages/model/tests/WidgetFixture.h"
-#include "tests/support/AsNobody.h"
 #include "platform/ui/MessageBoxScripted.h"
+#include "tests/support/AsNobody.h"
 
 #include <gtest/gtest.h>
 
@@ -68,9 +68,8 @@ TEST_F(PictureWidgetTest, ChosenPicturesAreCopiedOneWay)
 TEST_F(PictureWidgetTest, ACopyThatFailsIsReportedAndTheOldReferenceStays)
 {
     const std::string red = Outside("logo.png", QColor(255, 0, 0));
-    fs::permissions(Project().imagePath, fs::perms::owner_read | fs::perms::owner_exec |
-                                             fs::perms::group_read | fs::perms::group_exec |
-                                             fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(Project().imagePath, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     // The chosen file must stay readable for nobody.
     fs::permissions(folder, fs::perms::all, fs::perm_options::add);
     fs::permissions(folder / "chosen", fs::perms::all, fs::perm_options::add);

@@ -22,9 +22,9 @@ protected:
         ASSERT_NE(testsupport::EnsureGuiApplication(), nullptr);
         image = QImage(300, 200, QImage::Format_RGB32);
         image.fill(Qt::white);
-        folder = std::filesystem::temp_directory_path() /
-                 ("pagewidgets_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+            std::filesystem::temp_directory_path() / ("pagewidgets_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         SetProjectPath(folder.string());

@@ -1,6 +1,9 @@
 #include "pages/model/CDFCForm.h"
 
+#include "pages/model/PageStrings.h"
 #include "pages/model/WidgetRows.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/StringTable.h"
 
 #include <algorithm>
 
@@ -47,6 +50,29 @@ Rect CDFCForm::FitFrame()
         m_zoomedRect = m_rect;
     }
     return MoveChildFrame(m_zoomedRect.left, m_zoomedRect.top);
+}
+
+void CDFCForm::SetAsHomePage()
+{
+    Project().startPageName = m_name;
+    m_homePage = true;
+    if (IDesignerShell* shell = DesignerShell()) {
+        shell->MarkStartPage(this);
+    }
+}
+
+void CDFCForm::CancelHomePage()
+{
+    const int answer = platform::ui::ShowMessageBox(Label(62024), platform::ui::AppStrings().Get(IdsAppName),
+                                                    platform::ui::MbOkCancel | platform::ui::MbIconExclamation);
+    if (answer != platform::ui::IdOk) {
+        return;
+    }
+    Project().startPageName.clear();
+    m_homePage = false;
+    if (IDesignerShell* shell = DesignerShell()) {
+        shell->UnmarkStartPage(m_name);
+    }
 }
 
 void CDFCForm::ClearMissingJumpTargets()
@@ -135,6 +161,20 @@ void CDFCForm::OnPropertyChanged(int propertyId, const std::string& value)
         case 12:
             m_border = value == "True";
             break;
+        case 19: {
+            const bool wasHome = m_homePage;
+            if (value == "True" && !wasHome) {
+                SetAsHomePage();
+            } else if (value != "True" && wasHome) {
+                CancelHomePage();
+            }
+            if (value == "True" || wasHome) {
+                if (IDesignerShell* shell = DesignerShell(); shell != nullptr && shell->ActiveView() != nullptr) {
+                    shell->ActiveView()->SetModified();
+                }
+            }
+            break;
+        }
         case 30:
             ApplyTouchRow(m_leftTouch, value);
             break;

@@ -35,6 +35,10 @@ public:
     void SetRightTouch(const std::string& page) { m_rightTouch = page; }
     const std::string& GetRightTouch() const { return m_rightTouch; }
 
+    // Makes this page the project's start page through the page tree's marker.
+    void SetAsHomePage();
+    // Asks (62024); on OK the project has no start page and this page is no longer it.
+    void CancelHomePage();
     // Empties each swipe target that names no open document.
     void ClearMissingJumpTargets();
 

@@ -53,6 +53,10 @@ public:
     virtual bool RunLockGroupDialog() { return false; }
     // The page-selection dialog over the names; the chosen name, or nullopt when cancelled.
     virtual std::optional<std::string> ChoosePage(const std::vector<std::string>& /*names*/) { return std::nullopt; }
+    // The page tree's start-page marker: the page becomes the one start page (its item bold,
+    // every other page's HomePage cleared), or its item loses the mark.
+    virtual void MarkStartPage(CDFCControl* /*page*/) {}
+    virtual void UnmarkStartPage(const std::string& /*pageName*/) {}
 };
 
 // The installed shell (not owned), or null.

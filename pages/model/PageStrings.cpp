@@ -66,6 +66,9 @@ void AddPageModelStrings(platform::ui::StringTable& table)
         {62005, "Browse File..."},
         {62006, "Group Management"},
         {62007, "Other..."},
+        {62024,
+         "Warning:\r\nSet to cancel the home page.Please set the home page before saving!!!\r\nYes:Cancel the "
+         "home page\r\nNo:Return"},
         // Lock groups.
         {62013, "Please input a new name"},
         {62014, "Can not repeat the former group name"},

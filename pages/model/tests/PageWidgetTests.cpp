@@ -206,3 +206,64 @@ TEST_F(PageWidgetTest, ExportWritesThePagePictureAtItsDisplaySize)
 
 }  // namespace
 }  // namespace pages::model::testing
+
+namespace pages::model::testing {
+namespace {
+
+class StartPageShell : public FakeShell {
+public:
+    void MarkStartPage(CDFCControl* page) override { marked.push_back(page->GetName()); }
+    void UnmarkStartPage(const std::string& name) override { unmarked.push_back(name); }
+    std::vector<std::string> marked;
+    std::vector<std::string> unmarked;
+};
+
+class ModifiedView : public FakeView {
+public:
+    void SetModified() override { ++modified; }
+    int modified = 0;
+};
+
+TEST(PageHomeTest, HomePageRowSetsAndCancelsTheStartPage)
+{
+    Project() = ProjectState{};
+    AddPageModelStrings(platform::ui::AppStrings());
+    ModifiedView view;
+    StartPageShell shell;
+    shell.activeView = &view;
+    SetDesignerShell(&shell);
+    CDFCForm page;
+    page.SetName("B");
+
+    page.OnPropertyChanged(19, "False");  // not the start page: nothing at all
+    EXPECT_EQ(view.modified, 0);
+    page.OnPropertyChanged(19, "True");
+    EXPECT_TRUE(page.IsHomePage());
+    EXPECT_EQ(Project().startPageName, "B");
+    EXPECT_EQ(shell.marked, std::vector<std::string>{"B"});
+    EXPECT_EQ(view.modified, 1);
+
+    {
+        testsupport::MessageBoxScript boxes;
+        boxes.Answer(platform::ui::IdCancel);
+        page.OnPropertyChanged(19, "False");
+        EXPECT_TRUE(page.IsHomePage());
+        EXPECT_EQ(Project().startPageName, "B");
+        ASSERT_EQ(boxes.Calls().size(), 1u);
+        EXPECT_EQ(boxes.Calls()[0].flags, platform::ui::MbOkCancel | platform::ui::MbIconExclamation);
+    }
+    {
+        testsupport::MessageBoxScript boxes;
+        boxes.Answer(platform::ui::IdOk);
+        page.OnPropertyChanged(19, "False");
+        EXPECT_FALSE(page.IsHomePage());
+        EXPECT_EQ(Project().startPageName, "");
+        EXPECT_EQ(shell.unmarked, std::vector<std::string>{"B"});
+    }
+    EXPECT_EQ(view.modified, 3);
+    SetDesignerShell(nullptr);
+    Project() = ProjectState{};
+}
+
+}  // namespace
+}  // namespace pages::model::testing

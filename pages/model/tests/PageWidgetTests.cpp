@@ -142,6 +142,40 @@ TEST_F(PageWidgetTest, SubpageWidthAndLeftOnAnEightHundredScreen)
     }
 }
 
+TEST_F(PageWidgetTest, SubpageHeightAndTopOnAFourEightyScreen)
+{
+    struct Case {
+        const char* what;
+        int placementTop;
+        int id;
+        const char* value;
+        bool message;
+        int height;
+        int top;
+    };
+    const Case cases[] = {
+        {"too tall", 50, 9, "500", true, 480, 0},
+        {"leaves the screen", 300, 9, "300", false, 300, 180},
+        {"fits", 50, 9, "250", false, 250, 50},
+        {"top beyond", 0, 39, "400", false, 200, 280},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::MessageBoxScript boxes;
+        if (c.message) {
+            boxes.Answer(platform::ui::IdOk);
+        }
+        CDFCSubpage sub;
+        sub.SetView(&frames);
+        sub.SetRect(0, 0, 400, 200);
+        sub.SetPlacement({0, c.placementTop, 400, c.placementTop + 200});
+        sub.OnPropertyChanged(c.id, c.value);
+        EXPECT_EQ(sub.GetRect().Height(), c.height);
+        EXPECT_EQ(sub.GetPlacement().top, c.top);
+        EXPECT_EQ(boxes.Calls().size(), c.message ? 1u : 0u);
+    }
+}
+
 TEST_F(PageWidgetTest, SubpageFlagsTakeUndoPointsOnlyWhenTheyTurn)
 {
     CDFCSubpage sub;

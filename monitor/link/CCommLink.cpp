@@ -36,6 +36,7 @@ CCommLink::CCommLink(LinkSink* sink, const Clock* clock) : m_sink(sink), m_clock
 
 CCommLink::~CCommLink()
 {
+    CCommLink::StopBaudSearch();
     CCommLink::CloseComPort(1);
     StopTransfer();
 }
@@ -111,7 +112,9 @@ void CCommLink::BuildStatusText()
 
 void CCommLink::ReportError(int error)
 {
-    if (m_searching) {
+    // A search or a transfer thread never opens a message box: its post tells the view.
+    if (m_searching || OnWorkerThread()) {
+        m_openError = 0;
         return;
     }
     // Opening a port that is held or not ours, and opening one that does not exist, have
@@ -197,12 +200,6 @@ int CCommLink::ProbeController(int askSearch)
     }
     ResumeReceiver();
     return answered;
-}
-
-int CCommLink::StartBaudSearch(int resendAfter)
-{
-    (void)resendAfter;
-    return 0;
 }
 
 void CCommLink::StartTransferThread(std::function<void()> body)

@@ -7,6 +7,7 @@
 #include "platform/serial/SerialPort.h"
 
 #include <atomic>
+#include <cstdint>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -49,8 +50,30 @@ public:
     virtual int ReadBytes(char* buffer, int count, const platform::serial::Event* abort);
     // 1 when the controller answers the probe with 0F.
     virtual int ProbeController(int askSearch);
-    // No search thread exists in this build: nothing is searched and the result is 0.
+    // Closes the port and starts the search thread, which tries the table's rates with the
+    // probe; 0 when a search runs already or the thread cannot be made. A running transfer is
+    // aborted and joined first.
     virtual int StartBaudSearch(int resendAfter);
+    // Stops the search thread and waits for it; the thread posts its end (7) itself.
+    virtual void StopBaudSearch();
+    // After a search asked for by the probe: sends the command the probe held back.
+    virtual void ResendLastCommand();
+    // Tells the controller to change to a table rate, follows it and probes; 1 when the
+    // controller answers at the new rate.
+    int ChangeBaud(std::uint32_t rate);
+
+    // Frames the current transfer path, announces it with command 11 (12 for a system file)
+    // and starts the transfer thread; 1 when it runs.
+    virtual int DownloadProgram(int isSystem, int trailerYes);
+    // A touch-panel base file with the boot-loader handshake (null: the remembered path); 1
+    // when the thread runs.
+    virtual int DownloadTouchFile(const char* path);
+    // A file sent unchanged; 1 when the thread runs.
+    virtual int SendRawFile(const char* path);
+    void DownloadUserFile(int trailerYes);
+    void DownloadSystemFile();
+    // The text a failed transfer wants shown with its failure post (empty: none).
+    std::string TransferFailureText() const;
     void LookupTimePerByte();
     // Writes in pieces of at most 512 bytes; returns the bytes written.
     virtual int WriteBytes(const void* data, int length);
@@ -58,6 +81,8 @@ public:
     virtual void ReportError(int error);
 
     void SetTargetFlag(int flag) { m_targetFlag = flag; }
+    void SetTransferPath(const std::string& path) { m_transferPath = path; }
+    const std::string& GetTransferPath() const { return m_transferPath; }
     int GetTargetFlag() const { return m_targetFlag; }
     void SetUserPath(const std::string& path) { m_userPath = path; }
     void SetSysPath(const std::string& path) { m_sysPath = path; }
@@ -118,7 +143,22 @@ protected:
     const Clock* m_clock = nullptr;  // not owned
     SystemClock m_systemClock;
 
-    int m_targetFlag = 0;
+    // The serial transfer thread and the search thread.
+    static void DownloadThreadProc(CCommLink* link);
+    static void SearchBaudThreadProc(CCommLink* link);
+    // Shows the system's text of a file error, caption 59407.
+    void ReportFileError(int error);
+    // The failure post of a transfer thread, with the text the view shows for it.
+    void PostFailure(unsigned code, const std::string& text = {});
+    // The view's message for a transfer that is already running.
+    bool RefuseWhileTransferring();
+
+    std::atomic<int> m_targetFlag{0};
+    int m_transferTarget = 0;  // the target flag of the running transfer
+    std::vector<std::uint8_t> m_transferBuffer;  // the frame or file of the current transfer
+    bool m_startingDownload = false;  // busy flags of the starting operations (window thread)
+    bool m_startingTouch = false;
+    bool m_startingRaw = false;
     std::atomic<int> m_iTimePerByte{1000};
     std::atomic<int> m_replyWait{0};
     int m_handshake = 0;
@@ -148,6 +188,22 @@ protected:
     std::atomic<std::thread::id> m_searchThreadId{};
 
 private:
+    // Steps of the serial transfer thread; each answers 0 or a failure code.
+    unsigned RunSerialTransfer(int unit, std::uint32_t& sent);
+    unsigned RunHandshake(std::string& text);
+    unsigned SendSerialPiece(const std::uint8_t* data, int length, int unit, int& written);
+    // Reads what arrived during the data phase; true when the event character came.
+    bool ScanForEventChar();
+    unsigned CheckCompletion();
+    void RunSearch();
+    int StartSerialTransfer(bool handshake);
+
+    std::vector<std::uint8_t> m_dataPhaseBytes;  // transfer thread only
+    mutable std::mutex m_failureMutex;
+    std::string m_failureText;
+    std::thread m_searchThread;
+    std::atomic<bool> m_searchEnded{true};
+
     void StartReceiver();
     void StopReceiver();
     void ReceiveThreadProc();

@@ -26,6 +26,10 @@ public:
     int StartBaudSearch(int resendAfter) override;
     int WriteBytes(const void* data, int length) override;
     void BuildStatusText() override;
+    int DownloadProgram(int isSystem, int trailerYes) override;
+    int DownloadTouchFile(const char* path) override;
+    int SendRawFile(const char* path) override;
+    int PauseBetweenPieces() const { return m_pause; }
 
     // Polls every 10 ms, at most count × 50 times, until count bytes wait, then reads them.
     // Returns count, or 0. Clears the reply-wait flag. A set abort event ends it early.
@@ -49,13 +53,19 @@ public:
     const CLinkSocket* Socket() const { return m_socket.get(); }
 
 protected:
-    int m_pause = 100;  // between pieces of a network transfer, ms
+    std::atomic<int> m_pause{100};  // between pieces of a network transfer, ms
     std::string m_remoteHost = "192.168.0.1";
     std::unique_ptr<CLinkSocket> m_socket;  // owned
     int m_reserved = 0;
 
+    static void NetDownloadThreadProc(CNetCommLink* link);
+
 private:
     int ConnectNetwork();
+    // Asks the controller for its line rate and sets the pause between pieces from it.
+    bool QueryRateAndPause();
+    int StartNetTransfer();
+    unsigned RunNetTransfer(std::uint32_t& sent);
     std::string NetworkStatusText() const;
 
     // Lets work queued to the owner's thread see whether the link still exists.

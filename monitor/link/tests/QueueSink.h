@@ -39,6 +39,15 @@ public:
         ++m_statusChanges;
     }
 
+    // Forgets the posts and the queued work (between the cases of a table).
+    void Clear()
+    {
+        std::lock_guard lock(m_mutex);
+        m_posts.clear();
+        m_work.clear();
+        m_statusChanges = 0;
+    }
+
     std::vector<std::pair<unsigned, std::intptr_t>> Posts() const
     {
         std::lock_guard lock(m_mutex);

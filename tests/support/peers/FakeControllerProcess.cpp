@@ -101,6 +101,25 @@ unsigned FakeControllerProcess::Port() const
     return static_cast<unsigned>(std::strtoul(m_endpoint.c_str(), nullptr, 10));
 }
 
+std::vector<PeerLogEntry> FakeControllerProcess::Log() const
+{
+    std::vector<PeerLogEntry> entries;
+    std::ifstream log(m_logPath);
+    std::string line;
+    while (std::getline(log, line)) {
+        std::istringstream in(line);
+        PeerLogEntry entry;
+        if (!(in >> entry.timeMs >> entry.rate)) {
+            continue;
+        }
+        std::string rest;
+        std::getline(in, rest);
+        entry.bytes = HexBytes(rest);
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
 Bytes FakeControllerProcess::AllReceived() const
 {
     Bytes all;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/peers/PeerScript.h"
+#include "tests/support/peers/ScriptEngine.h"
 
 #include <sys/types.h>
 #include <string>
@@ -22,6 +23,8 @@ public:
 
     // Bytes received since the last ClearReceived.
     Bytes Received() const;
+    // Every chunk received since the start, with its time and the line rate it came at.
+    std::vector<PeerLogEntry> Log() const;
     bool WaitForReceived(std::size_t count, int timeoutMs) const;
     // Waits until no new byte came for quietMs (at most timeoutMs in all).
     void WaitForQuiet(int quietMs, int timeoutMs) const;

@@ -99,9 +99,16 @@ PeerScript PeerScript::Parse(const std::string& text)
         } else if (keyword == "after") {
             script.closeAfter = static_cast<std::size_t>(ReadNumber(in, line));
             std::string action;
-            if (!(in >> action) || action != "close") {
+            if (!(in >> action) || (action != "close" && action != "hangup")) {
                 throw std::invalid_argument("bad script line: " + line);
             }
+            script.hangUp = action == "hangup";
+        } else if (keyword == "pace") {
+            std::string rest;
+            if (in >> rest) {
+                throw std::invalid_argument("bad script line: " + line);
+            }
+            script.pace = true;
         } else if (keyword == "on") {
             PeerRule rule;
             std::string word;

@@ -18,6 +18,10 @@ using Bytes = std::vector<std::uint8_t>;
 //   on 1B 43 D9 B6 0D 0A close             end the connection (TCP) or stop answering
 //   greet 48 49                            sent to every new connection
 //   after 4096 close                       close once this many bytes came in
+//   after 4096 hangup                      ... and on a pty close the master too, as a
+//                                          pulled cable (TCP: the connection is reset)
+//   pace                                   read no faster than the line rate allows
+//                                          (10 bit times a byte; a pty only)
 //
 // Every received byte is matched at most once: the earliest match of any rule consumes the
 // bytes up to its end. Bytes no rule matches are only logged.
@@ -35,6 +39,8 @@ struct PeerScript {
     std::vector<PeerRule> rules;
     Bytes greeting;
     std::size_t closeAfter = 0;  // 0: never
+    bool hangUp = false;         // closing after closeAfter bytes closes the pty master
+    bool pace = false;
 
     // Parses the text form above; throws std::invalid_argument naming the bad line.
     static PeerScript Parse(const std::string& text);

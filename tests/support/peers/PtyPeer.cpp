@@ -8,7 +8,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <stdexcept>
 
 namespace testsupport {
@@ -20,16 +22,20 @@ PtyPeer::PtyPeer(PeerScript script) : m_engine(std::move(script))
     termios raw{};
     ::cfmakeraw(&raw);
     raw.c_cflag |= CLOCAL | CREAD;
-    if (::openpty(&m_master, &slave, name, &raw, nullptr) != 0) {
+    int master = -1;
+    if (::openpty(&master, &slave, name, &raw, nullptr) != 0) {
         throw std::runtime_error("openpty failed");
     }
+    m_master = master;
     ::close(slave);
     ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
     ::fcntl(m_master, F_SETFD, FD_CLOEXEC);
     m_slavePath = name;
     m_engine.Attach([this](const Bytes& bytes) { Send(bytes); },
                     // A serial line cannot be closed from the far end: the peer goes silent.
-                    [this] { m_silenced = true; });
+                    [this] { m_silenced = true; },
+                    // A pulled cable: the master goes away (called on the reader thread).
+                    [this] { HangUp(); });
     m_reader = std::thread([this] { ReadLoop(); });
 }
 
@@ -37,18 +43,30 @@ PtyPeer::~PtyPeer()
 {
     m_stop.Set();
     m_reader.join();
-    ::close(m_master);
+    if (m_master >= 0) {
+        ::close(m_master);
+    }
 }
 
 unsigned PtyPeer::CurrentRate() const
 {
     unsigned rate = 0;
-    return platform::serial::GetLineRate(m_master, rate) == 0 ? rate : 0;
+    const int master = m_master;
+    return master >= 0 && platform::serial::GetLineRate(master, rate) == 0 ? rate : 0;
+}
+
+void PtyPeer::HangUp()
+{
+    m_silenced = true;
+    const int master = m_master.exchange(-1);
+    if (master >= 0) {
+        ::close(master);
+    }
 }
 
 void PtyPeer::Send(const Bytes& bytes)
 {
-    if (m_silenced) {
+    if (m_silenced || m_master < 0) {
         return;
     }
     std::size_t sent = 0;
@@ -73,7 +91,13 @@ void PtyPeer::Send(const Bytes& bytes)
 void PtyPeer::ReadLoop()
 {
     unsigned char buffer[4096];
+    const bool pace = m_engine.Script().pace;
     for (;;) {
+        if (m_master < 0) {
+            // Hung up: nothing more comes.
+            m_stop.Wait(-1);
+            return;
+        }
         pollfd fds[2] = {{m_master, POLLIN, 0}, {m_stop.Fd(), POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0 && errno != EINTR) {
             return;
@@ -81,9 +105,18 @@ void PtyPeer::ReadLoop()
         if ((fds[1].revents & POLLIN) != 0) {
             return;
         }
-        const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+        // Paced, a read takes no more than a few milliseconds of the line's bytes and then waits
+        // as long as they took on the line.
+        const unsigned rate = CurrentRate();
+        const std::size_t wanted = pace && rate > 0 ? std::max<std::size_t>(1, rate / 2000) : sizeof buffer;
+        const ssize_t n = ::read(m_master, buffer, std::min(wanted, sizeof buffer));
         if (n > 0) {
-            m_engine.Received(Bytes(buffer, buffer + n), CurrentRate());
+            const auto readAt = std::chrono::steady_clock::now();
+            m_engine.Received(Bytes(buffer, buffer + n), rate);
+            if (pace && rate > 0) {
+                const long long lineUs = static_cast<long long>(n) * 10 * 1000000 / rate;
+                std::this_thread::sleep_until(readAt + std::chrono::microseconds(lineUs));
+            }
             continue;
         }
         if (n < 0 && errno == EAGAIN) {

@@ -31,9 +31,10 @@ public:
 
 private:
     void ReadLoop();
+    void HangUp();
 
     ScriptEngine m_engine;
-    int m_master = -1;
+    std::atomic<int> m_master{-1};
     std::string m_slavePath;
     std::atomic<bool> m_silenced{false};
     platform::serial::Event m_stop;

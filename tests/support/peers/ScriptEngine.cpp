@@ -17,10 +17,11 @@ constexpr std::size_t kPendingLimit = 65536;
 
 ScriptEngine::ScriptEngine(PeerScript script) : m_script(std::move(script)) {}
 
-void ScriptEngine::Attach(Writer writer, Closer closer)
+void ScriptEngine::Attach(Writer writer, Closer closer, Closer hangUp)
 {
     m_writer = std::move(writer);
     m_closer = std::move(closer);
+    m_hangUp = std::move(hangUp);
 }
 
 void ScriptEngine::Connected()
@@ -75,7 +76,9 @@ void ScriptEngine::Received(const Bytes& chunk, unsigned rate)
     for (const PeerRule* rule : matched) {
         Act(*rule, rate);
     }
-    if (closeNow && m_closer) {
+    if (closeNow && m_script.hangUp && m_hangUp) {
+        m_hangUp();
+    } else if (closeNow && m_closer) {
         m_closer();
     }
 }

@@ -25,7 +25,9 @@ public:
 
     explicit ScriptEngine(PeerScript script);
 
-    void Attach(Writer writer, Closer closer);
+    // The hang-up closes the endpoint for good (a pty's master); without one it is the closer.
+    void Attach(Writer writer, Closer closer, Closer hangUp = {});
+    const PeerScript& Script() const { return m_script; }
 
     // A new connection (TCP) or the start of the line (pty): the greeting goes out.
     void Connected();
@@ -46,6 +48,7 @@ private:
     PeerScript m_script;
     Writer m_writer;
     Closer m_closer;
+    Closer m_hangUp;
 
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_grown;

@@ -1,0 +1,204 @@
+// Transfers over a network link: the rate query that sets the pause between pieces, the
+// announcement and the network transfer thread.
+#include "monitor/link/CNetCommLink.h"
+
+#include "monitor/link/Commands.h"
+#include "monitor/link/ControllerConstants.h"
+#include "monitor/link/ProgramFrame.h"
+#include "monitor/link/RateTable.h"
+#include "monitor/link/TransferCodes.h"
+#include "platform/ui/MessageBox.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <system_error>
+#include <thread>
+
+namespace monitor::link {
+
+namespace {
+
+void SleepMs(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// The rate assumed when the controller gives no usable rate: 57600.
+constexpr int kFallbackRateIndex = 9;
+
+}  // namespace
+
+bool CNetCommLink::QueryRateAndPause()
+{
+    if (!SendCommand(kCmdRateQuery, 1)) {
+        return false;
+    }
+    unsigned char reply[4] = {};
+    int index = kFallbackRateIndex;
+    if (ReadTimeout(reinterpret_cast<char*>(reply), 4, 0, nullptr) == 4) {
+        const std::uint32_t rate = static_cast<std::uint32_t>(reply[0]) | (static_cast<std::uint32_t>(reply[1]) << 8) |
+                                   (static_cast<std::uint32_t>(reply[2]) << 16) |
+                                   (static_cast<std::uint32_t>(reply[3]) << 24);
+        // A rate near none of the table's counts as no answer, but the answer did come: no wait.
+        const int nearest = NearestRateIndex(rate);
+        index = nearest < 0 ? kFallbackRateIndex : nearest;
+    } else {
+        SleepMs(2000);
+    }
+    DrainSocket();
+    m_pause = TimePerByteForRate(kRates[index]) * 256;
+    return true;
+}
+
+int CNetCommLink::DownloadProgram(int isSystem, int trailerYes)
+{
+    if (!IsNetwork()) {
+        return CCommLink::DownloadProgram(isSystem, trailerYes);
+    }
+    if (m_startingDownload) {
+        return 0;
+    }
+    m_startingDownload = true;
+    struct Clear {
+        bool& flag;
+        ~Clear() { flag = false; }
+    } clear{m_startingDownload};
+    if (RefuseWhileTransferring()) {
+        return 0;
+    }
+    std::vector<std::uint8_t> file;
+    int error = 0;
+    if (!ReadTransferFile(m_transferPath, file, error)) {
+        ReportFileError(error);
+        return 0;
+    }
+    std::vector<std::uint8_t> frame = BuildFrame(file, FrameTrailer(isSystem, trailerYes));
+    if (!QueryRateAndPause()) {
+        return 0;
+    }
+    if (!SendCommand(isSystem ? kCmdSystemGuard : kCmdUserGuard, 1)) {
+        return 0;
+    }
+    char reply[8] = {};
+    const int got = ReadTimeout(reply, 8, 0, nullptr);
+    if (m_targetFlag == 1) {
+        // The controller switches its line to 115200 and expects a new connection; the record
+        // follows it and stays there.
+        Disconnect();
+        m_dcb.BaudRate = 115200;
+        LookupTimePerByte();
+        OpenComPort(1);
+    }
+    if (got != 8 || std::memcmp(reply, kCompletionReply, 8) != 0) {
+        return 0;
+    }
+    m_transferBuffer = std::move(frame);
+    m_handshake = 0;
+    return StartNetTransfer();
+}
+
+int CNetCommLink::DownloadTouchFile(const char* path)
+{
+    return IsNetwork() ? 0 : CCommLink::DownloadTouchFile(path);
+}
+
+int CNetCommLink::SendRawFile(const char* path)
+{
+    if (!IsNetwork()) {
+        return CCommLink::SendRawFile(path);
+    }
+    if (m_startingRaw) {
+        return 0;
+    }
+    m_startingRaw = true;
+    struct Clear {
+        bool& flag;
+        ~Clear() { flag = false; }
+    } clear{m_startingRaw};
+    if (RefuseWhileTransferring()) {
+        return 0;
+    }
+    const std::string file = path != nullptr ? std::string(path) : m_transferPath;
+    int error = 0;
+    if (!ReadTransferFile(file, m_transferBuffer, error)) {
+        ReportFileError(error);
+        return 0;
+    }
+    m_transferPath = file;
+    DrainSocket();
+    m_pause = TimePerByteForRate(kRates[10]) * 256;
+    m_handshake = 0;
+    return StartNetTransfer();
+}
+
+int CNetCommLink::StartNetTransfer()
+{
+    try {
+        StartTransferThread([this] { NetDownloadThreadProc(this); });
+    } catch (const std::system_error&) {
+        m_downloading = 0;
+        m_transferEnded = true;
+        platform::ui::ShowMessageBox("Failed creating TX thread", "Error", platform::ui::MbIconWarning);
+        return 0;
+    }
+    return 1;
+}
+
+void CNetCommLink::NetDownloadThreadProc(CNetCommLink* link)
+{
+    std::uint32_t sent = 0;
+    unsigned failure = 0;
+    if (!link->m_connected || !link->m_socket) {
+        link->m_handshake = 0;
+        failure = kFailNotReady;
+    } else if (link->m_handshake) {
+        // The network link has no handshake: such a transfer ends at once, with nothing sent.
+        link->m_handshake = 0;
+    } else {
+        link->Post(kPostTransferStage, static_cast<std::intptr_t>(kStageData));
+        failure = link->RunNetTransfer(sent);
+    }
+    link->m_downloading = 0;
+    if (failure == 0) {
+        link->Post(kPostTransferDone, static_cast<std::intptr_t>(sent));
+    } else {
+        link->PostFailure(failure);
+    }
+}
+
+unsigned CNetCommLink::RunNetTransfer(std::uint32_t& sent)
+{
+    const auto length = static_cast<std::uint64_t>(m_transferBuffer.size());
+    std::uint64_t remaining = length;
+    for (;;) {
+        if (m_abort.Wait(m_pause)) {
+            return kFailAborted;
+        }
+        if (remaining == 0) {
+            break;
+        }
+        const int piece = static_cast<int>(std::min<std::uint64_t>(remaining, kTransferPiece));
+        const int written = WriteBytes(m_transferBuffer.data() + sent, piece);
+        if (written == 0) {
+            return kFailWrite;
+        }
+        remaining -= static_cast<std::uint64_t>(written);
+        sent += static_cast<std::uint32_t>(written);
+        if (remaining == 0) {
+            // The completion reply is read here, not shown in the view.
+            m_replyWait = 1;
+            if (m_abort.Wait(500)) {
+                return kFailAborted;
+            }
+        }
+        Post(ProgressCode(sent, length), static_cast<std::intptr_t>(sent));
+    }
+    char reply[8] = {};
+    if (ReadTimeout(reply, 8, 0, &m_abort) != 8 || std::memcmp(reply, kCompletionReply, 8) != 0) {
+        return m_abort.IsSet() ? kFailAborted : kFailCompletion;
+    }
+    return 0;
+}
+
+}  // namespace monitor::link

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace monitor::link {
+
+// Trailer bytes of a program frame: the user's answer to the download question, and the
+// fixed trailer of a system base file.
+inline constexpr std::uint8_t kTrailerYes = 0x88;
+inline constexpr std::uint8_t kTrailerNo = 0x99;
+inline constexpr std::uint8_t kTrailerSystem = 0x00;
+
+// The frame of a program file of n bytes (little-endian): n + 1 as 32 bits, the bytes, the
+// trailer, and the XOR of the bytes and the trailer. n + 6 bytes in all.
+std::vector<std::uint8_t> BuildFrame(const std::vector<std::uint8_t>& file, std::uint8_t trailer);
+
+// The trailer a download uses: a system file has its own, a user program carries the answer.
+std::uint8_t FrameTrailer(int isSystem, int trailerYes);
+
+// True when a file of this many bytes can travel in a frame: its length + 6 fits in 32 bits.
+bool FitsInFrame(std::uint64_t fileLength);
+
+// Reads a whole file for a transfer. On failure `error` gets an errno value (EFBIG for a file
+// too large to frame) and the result is false; nothing is read past the frame limit.
+bool ReadTransferFile(const std::string& path, std::vector<std::uint8_t>& bytes, int& error);
+
+}  // namespace monitor::link

@@ -72,6 +72,7 @@ int CNetCommLink::ConnectNetwork()
     if (m_socket->Connect(m_remoteHost, m_dcb.TcpPort, kConnectTimeoutMs) != 0) {
         return fail(Text(kStrNetConnectFailed));
     }
+    m_peerClosed = false;
     m_connected = 1;
     m_statusText = NetworkStatusText();
     return 1;
@@ -256,6 +257,8 @@ void CNetCommLink::OnSocketReceive()
 void CNetCommLink::OnSocketClosed(int error)
 {
     (void)error;
+    // A transfer stopped by the disconnect below failed because the connection went away.
+    m_peerClosed = true;
     // An orderly close and a reset both end the link; the socket is closed on the owner's
     // thread, never from its own watcher.
     if (m_sink == nullptr) {

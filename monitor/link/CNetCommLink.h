@@ -56,6 +56,7 @@ protected:
     std::atomic<int> m_pause{100};  // between pieces of a network transfer, ms
     std::string m_remoteHost = "192.168.0.1";
     std::unique_ptr<CLinkSocket> m_socket;  // owned
+    std::atomic<bool> m_peerClosed{false};  // the controller closed or reset the connection
     int m_reserved = 0;
 
     static void NetDownloadThreadProc(CNetCommLink* link);

@@ -171,9 +171,11 @@ unsigned CNetCommLink::RunNetTransfer(std::uint32_t& sent)
 {
     const auto length = static_cast<std::uint64_t>(m_transferBuffer.size());
     std::uint64_t remaining = length;
+    // An abort because the controller went away is a failed write, not a user's stop.
+    auto stopped = [this] { return m_peerClosed ? kFailWrite : kFailAborted; };
     for (;;) {
         if (m_abort.Wait(m_pause)) {
-            return kFailAborted;
+            return stopped();
         }
         if (remaining == 0) {
             break;
@@ -189,14 +191,14 @@ unsigned CNetCommLink::RunNetTransfer(std::uint32_t& sent)
             // The completion reply is read here, not shown in the view.
             m_replyWait = 1;
             if (m_abort.Wait(500)) {
-                return kFailAborted;
+                return stopped();
             }
         }
         Post(ProgressCode(sent, length), static_cast<std::intptr_t>(sent));
     }
     char reply[8] = {};
     if (ReadTimeout(reply, 8, 0, &m_abort) != 8 || std::memcmp(reply, kCompletionReply, 8) != 0) {
-        return m_abort.IsSet() ? kFailAborted : kFailCompletion;
+        return m_abort.IsSet() ? stopped() : kFailCompletion;
     }
     return 0;
 }

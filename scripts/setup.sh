@@ -3,7 +3,8 @@
 #   scripts/setup.sh run [project]   install packages, build, start Quendral from build/bin with the
 #                                    project (the shipped demo when none is given)
 #   scripts/setup.sh test   install packages, build normally and under ASan+UBSan, run all tests,
-#                           then print the scale benchmark's figures (quendral_bench, normal build)
+#                           then print the benchmarks' figures (quendral_bench and the tests labelled
+#                           "benchmark", normal build)
 # Safe to run again: packages already present are not reinstalled, builds are incremental.
 set -euo pipefail
 
@@ -86,9 +87,9 @@ configure_and_build build-asan -DSUITE_SANITIZE=ON
 built=$SECONDS
 
 echo "=== Tests: normal build ==="
-ctest --test-dir build --output-on-failure -j "$jobs" || status=1
+ctest --test-dir build --output-on-failure -j "$jobs" -LE benchmark || status=1
 echo "=== Tests: AddressSanitizer + UndefinedBehaviorSanitizer build ==="
-ctest --test-dir build-asan --output-on-failure -j "$jobs" || status=1
+ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE benchmark || status=1
 tested=$SECONDS
 
 minutes() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }
@@ -99,6 +100,10 @@ if [[ -x build/bin/quendral_bench ]]; then
   echo "=== Benchmark: normal build ==="
   build/bin/quendral_bench || status=1
 fi
+# Programs labelled "benchmark" print their figures (ratios against a reference measured in
+# the same run); one at a time, so they do not share the machine with each other.
+echo "=== Benchmarks labelled benchmark: normal build ==="
+ctest --test-dir build -L benchmark --verbose -j 1 || status=1
 
 # Fuzz smoke run: every reader's libFuzzer target, built with clang, runs a fixed number of
 # inputs starting from its seeds and the inputs kept from earlier faults. New inputs go to a

@@ -194,7 +194,7 @@ private:
     unsigned SendSerialPiece(const std::uint8_t* data, int length, int unit, int& written);
     // Reads what arrived during the data phase; true when the event character came.
     bool ScanForEventChar();
-    unsigned CheckCompletion();
+    unsigned CheckCompletion(int unit);
     void RunSearch();
     int StartSerialTransfer(bool handshake);
 

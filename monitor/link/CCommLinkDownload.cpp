@@ -312,7 +312,7 @@ unsigned CCommLink::RunSerialTransfer(int unit, std::uint32_t& sent)
         sent += static_cast<std::uint32_t>(written);
         Post(ProgressCode(sent, length), static_cast<std::intptr_t>(sent));
     }
-    return CheckCompletion();
+    return CheckCompletion(unit);
 }
 
 unsigned CCommLink::SendSerialPiece(const std::uint8_t* data, int length, int unit, int& written)
@@ -369,12 +369,22 @@ bool CCommLink::ScanForEventChar()
     return std::find(bytes.begin(), bytes.end(), kEventChar) != bytes.end();
 }
 
-unsigned CCommLink::CheckCompletion()
+unsigned CCommLink::CheckCompletion(int unit)
 {
     // Bytes read while looking for the event character count as the reply's first bytes.
     std::vector<std::uint8_t> reply = m_dataPhaseBytes;
     m_dataPhaseBytes.clear();
-    if (reply.size() < 8) {
+    if (reply.empty()) {
+        // The last bytes may still be on their way (a buffering adapter) and the controller
+        // checks the program before it answers: the first byte may take as long as a piece.
+        char first = 0;
+        if (m_port.Read(&first, 1, unit * kTransferPiece + 5000, &m_abort) == 1) {
+            reply.push_back(static_cast<std::uint8_t>(first));
+        } else if (m_abort.IsSet()) {
+            return kFailAborted;
+        }
+    }
+    if (!reply.empty() && reply.size() < 8) {
         char rest[8] = {};
         const int wanted = static_cast<int>(8 - reply.size());
         const int got = ReadBytes(rest, wanted, nullptr);

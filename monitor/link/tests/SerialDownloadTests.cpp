@@ -81,7 +81,8 @@ TEST_F(SerialDownload, RawFileFailures)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_sink.Clear();
-        Start(std::string(kAnswerProbe) + c.script);
+        // At 115200 a missing reply is given up after 512 x 1 + 5000 ms.
+        Start(std::string(kAnswerProbe) + c.script, 115200);
         const std::string path = m_folder.WriteFile("raw.bin", PatternFile(c.size));
         ASSERT_EQ(m_link->SendRawFile(path.c_str()), 1);
         ASSERT_TRUE(WaitForEnd());
@@ -261,7 +262,7 @@ TEST_F(SerialDownload, FastTransferRunsAt115200AndEndsAt9600)
 
 TEST_F(SerialDownload, AFailedFastTransferPutsTheConfiguredRateBack)
 {
-    Start(std::string(kAnswerProbe), 19200);
+    Start(std::string(kAnswerProbe) + "on 00 01 02 reply 01 02 03 04 05 06 07 08\n", 19200);
     m_link->SetTargetFlag(1);
     ASSERT_EQ(m_link->SendRawFile(m_folder.WriteFile("raw.bin", PatternFile(600)).c_str()), 1);
     ASSERT_TRUE(WaitForEnd());

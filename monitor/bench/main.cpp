@@ -17,13 +17,13 @@
 #include "platform/serial/SerialPort.h"
 #include "tests/support/peers/FakeControllerProcess.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <fstream>
 #include <mutex>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -82,10 +82,11 @@ std::string Script(bool pace, const std::vector<std::uint8_t>& frame)
 {
     std::string script = pace ? "pace\n" : "";
     script += "on 1B 43 F0 0D 0A reply 0F\n";
-    script += "on 1B 43 " + Hex(monitor::link::kGuard11, 8) + "0D 0A reply " +
-              Hex(monitor::link::kCompletionReply, 8) + "\n";
+    script +=
+        "on 1B 43 " + Hex(monitor::link::kGuard11, 8) + "0D 0A reply " + Hex(monitor::link::kCompletionReply, 8) + "\n";
     // The frame's last 8 bytes end it: the program's bytes do not repeat them (see Program).
-    script += "on " + Hex(frame.data() + frame.size() - 8, 8) + "reply " + Hex(monitor::link::kCompletionReply, 8) + "\n";
+    script +=
+        "on " + Hex(frame.data() + frame.size() - 8, 8) + "reply " + Hex(monitor::link::kCompletionReply, 8) + "\n";
     return script;
 }
 
@@ -183,7 +184,8 @@ Result Download(bool pace, int flag, unsigned rate, const std::string& path, con
         return result;
     }
     result.ok = true;
-    result.bytesPerSecond = static_cast<double>(frame.size()) * 1000.0 / static_cast<double>(span.lastMs - span.firstMs);
+    result.bytesPerSecond =
+        static_cast<double>(frame.size()) * 1000.0 / static_cast<double>(span.lastMs - span.firstMs);
     std::vector<long long> gaps;
     for (std::size_t i = 1; i < span.pieceMs.size(); ++i) {
         gaps.push_back(span.pieceMs[i] - span.pieceMs[i - 1]);
@@ -215,7 +217,8 @@ Result PlainWrite(const std::vector<std::uint8_t>& frame)
         return result;
     }
     result.ok = true;
-    result.bytesPerSecond = static_cast<double>(frame.size()) * 1000.0 / static_cast<double>(span.lastMs - span.firstMs);
+    result.bytesPerSecond =
+        static_cast<double>(frame.size()) * 1000.0 / static_cast<double>(span.lastMs - span.firstMs);
     return result;
 }
 
@@ -236,8 +239,8 @@ int main()
         return 1;
     }
     const std::string path = std::string(folder) + "/program.bin";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(program.data()),
-                                                static_cast<std::streamsize>(program.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(program.data()), static_cast<std::streamsize>(program.size()));
 
     std::printf("monitor_download_bench: %zu-byte user program (%zu-byte frame) at 115200 over a pseudo-terminal\n",
                 program.size(), frame.size());
@@ -258,9 +261,10 @@ int main()
     std::printf("  flag 1, configured 9600:              %10.0f bytes/s  ratio %.3f (at least 0.95 wanted)\n",
                 flag1.bytesPerSecond, flag1.bytesPerSecond / plain.bytesPerSecond);
     // The fake logs when it read a chunk: a late read shortens the next gap it sees.
-    std::printf("  unpaced fake, gap between pieces (median / least): flag 0 %lld / %lld ms (2 x unit %d ms), "
-                "flag 1 %lld / %lld ms (2 x unit %d ms)\n",
-                gaps0.medianGapMs, gaps0.minGapMs, 2 * gaps0.unit, gaps1.medianGapMs, gaps1.minGapMs, 2 * gaps1.unit);
+    std::printf(
+        "  unpaced fake, gap between pieces (median / least): flag 0 %lld / %lld ms (2 x unit %d ms), "
+        "flag 1 %lld / %lld ms (2 x unit %d ms)\n",
+        gaps0.medianGapMs, gaps0.minGapMs, 2 * gaps0.unit, gaps1.medianGapMs, gaps1.minGapMs, 2 * gaps1.unit);
     std::printf("  on a real line the pause caps the ratio at %.3f (flag 0) and %.3f (flag 1 from 9600)\n",
                 LineCap(gaps0.unit, 115200), LineCap(gaps1.unit, 115200));
     return 0;

@@ -7,8 +7,8 @@
 #include "platform/serial/SerialPort.h"
 
 #include <atomic>
-#include <cstdint>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -154,9 +154,9 @@ protected:
     bool RefuseWhileTransferring();
 
     std::atomic<int> m_targetFlag{0};
-    int m_transferTarget = 0;  // the target flag of the running transfer
+    int m_transferTarget = 0;                    // the target flag of the running transfer
     std::vector<std::uint8_t> m_transferBuffer;  // the frame or file of the current transfer
-    bool m_startingDownload = false;  // busy flags of the starting operations (window thread)
+    bool m_startingDownload = false;             // busy flags of the starting operations (window thread)
     bool m_startingTouch = false;
     bool m_startingRaw = false;
     std::atomic<int> m_iTimePerByte{1000};

@@ -273,8 +273,9 @@ unsigned CCommLink::RunHandshake(std::string& text)
         return WriteBytes(&cancel, 1) == 1 ? kFailAcknowledge : kFailHandshake;
     }
     const auto length = static_cast<std::uint32_t>(m_transferBuffer.size());
-    const std::uint8_t frame[5] = {0x09, static_cast<std::uint8_t>(length >> 24), static_cast<std::uint8_t>(length >> 16),
-                                   static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)};
+    const std::uint8_t frame[5] = {0x09, static_cast<std::uint8_t>(length >> 24),
+                                   static_cast<std::uint8_t>(length >> 16), static_cast<std::uint8_t>(length >> 8),
+                                   static_cast<std::uint8_t>(length)};
     if (WriteBytes(frame, 5) != 5) {
         return kFailHandshake;
     }
@@ -326,12 +327,12 @@ unsigned CCommLink::SendSerialPiece(const std::uint8_t* data, int length, int un
     written = m_port.Write(data, length, deadline.RemainingMs(), &m_abort, &end);
     if (written < length) {
         switch (end) {
-        case SerialPort::WaitEnd::Cancelled:
-            return kFailAborted;
-        case SerialPort::WaitEnd::Timeout:
-            return kFailTimeout;
-        default:
-            return kFailWrite;
+            case SerialPort::WaitEnd::Cancelled:
+                return kFailAborted;
+            case SerialPort::WaitEnd::Timeout:
+                return kFailTimeout;
+            default:
+                return kFailWrite;
         }
     }
     // Wait until the piece has left the output queue; the controller may answer with the

@@ -60,7 +60,7 @@ public:
 private:
     void OnStop();
 
-    SearchRateLabel* m_static = nullptr;       // owned by the dialog (Qt parent)
+    SearchRateLabel* m_static = nullptr;        // owned by the dialog (Qt parent)
     monitor::link::LinkSink* m_view = nullptr;  // not owned: the view's
     QColor m_textColor;
     bool m_shown = false;

@@ -13,7 +13,10 @@ namespace {
 
 class BaudSearch : public TransferFixture {
 protected:
-    void Start(const std::string& script, unsigned rate = 9600) { TransferFixture::Start(script, Transport::Serial, rate); }
+    void Start(const std::string& script, unsigned rate = 9600)
+    {
+        TransferFixture::Start(script, Transport::Serial, rate);
+    }
 
     bool WaitForSearchEnd(int ms = 30000)
     {
@@ -42,8 +45,8 @@ TEST_F(BaudSearch, FindsTheRateTheControllerAnswersAt)
     ASSERT_EQ(m_link->StartBaudSearch(0), 1);
     EXPECT_EQ(m_link->StartBaudSearch(0), 0) << "one search at a time";
     ASSERT_TRUE(WaitForSearchEnd());
-    const PostList expected = {{kPostSearchRate, 9600},   {kPostSearchRate, 14400},  {kPostSearchRate, 19200},
-                               {kPostSearchRate, 38400},  {kPostSearchRate, 57600},  {kPostSearchRate, 115200},
+    const PostList expected = {{kPostSearchRate, 9600},   {kPostSearchRate, 14400}, {kPostSearchRate, 19200},
+                               {kPostSearchRate, 38400},  {kPostSearchRate, 57600}, {kPostSearchRate, 115200},
                                {kPostSearchFound, 115200}};
     EXPECT_EQ(m_sink.Posts(), expected);
     m_fake->WaitForQuiet(100, 2000);

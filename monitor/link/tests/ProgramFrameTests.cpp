@@ -94,8 +94,8 @@ TEST(RateTable, NearestRateOfAReportedRate)
         int index;
     };
     const Case cases[] = {
-        {115200, 10}, {57600, 9}, {57000, 9}, {0, -1}, {0xFFFFFFFFu, -1}, {200000, -1},
-        {300, 0},     {9600, 5},  {12000, 5},  // 2400 from 9600 and from 14400: the lower index
+        {115200, 10}, {57600, 9}, {57000, 9}, {0, -1},    {0xFFFFFFFFu, -1},
+        {200000, -1}, {300, 0},   {9600, 5},  {12000, 5},  // 2400 from 9600 and from 14400: the lower index
     };
     for (const Case& c : cases) {
         EXPECT_EQ(NearestRateIndex(c.reported), c.index) << c.reported;

@@ -17,7 +17,10 @@ namespace {
 
 class SerialDownload : public TransferFixture {
 protected:
-    void Start(const std::string& script, unsigned rate = 9600) { TransferFixture::Start(script, Transport::Serial, rate); }
+    void Start(const std::string& script, unsigned rate = 9600)
+    {
+        TransferFixture::Start(script, Transport::Serial, rate);
+    }
 
     // The bytes the fake received after `skip` bytes, and where its chunks ended within them.
     static std::vector<std::size_t> ChunkEnds(const std::vector<testsupport::PeerLogEntry>& log, std::size_t skip)
@@ -35,12 +38,9 @@ protected:
 };
 
 const PostList kRaw1300Posts = {
-    {kPostTransferBegins, 0},
-    {kPostTransferStage, static_cast<std::intptr_t>(kStageData)},
-    {0x80000189u, 512},
-    {0x80000313u, 1024},
-    {0x800003E8u, 1300},
-    {kPostTransferDone, 1300},
+    {kPostTransferBegins, 0}, {kPostTransferStage, static_cast<std::intptr_t>(kStageData)},
+    {0x80000189u, 512},       {0x80000313u, 1024},
+    {0x800003E8u, 1300},      {kPostTransferDone, 1300},
 };
 
 }  // namespace
@@ -98,8 +98,7 @@ TEST_F(SerialDownload, RawFileFailures)
 
 TEST_F(SerialDownload, UserProgramIsAnnouncedFramedAndConfirmed)
 {
-    Start(std::string(kAnswerProbe) + AnswerCompletion(kGuard11Hex) +
-          AnswerCompletion("04 00 00 00 01 02 04 88 8F"));
+    Start(std::string(kAnswerProbe) + AnswerCompletion(kGuard11Hex) + AnswerCompletion("04 00 00 00 01 02 04 88 8F"));
     m_link->SetUserPath(m_folder.WriteFile("user.bin", std::string("\x01\x02\x04", 3)));
     m_link->DownloadUserFile(1);
     ASSERT_TRUE(WaitForEnd());
@@ -114,8 +113,7 @@ TEST_F(SerialDownload, UserProgramIsAnnouncedFramedAndConfirmed)
 
 TEST_F(SerialDownload, SystemFileUsesCommand12AndTheZeroTrailer)
 {
-    Start(std::string(kAnswerProbe) + AnswerCompletion(kGuard12Hex) +
-          AnswerCompletion("04 00 00 00 01 02 03 00 00"));
+    Start(std::string(kAnswerProbe) + AnswerCompletion(kGuard12Hex) + AnswerCompletion("04 00 00 00 01 02 03 00 00"));
     m_link->SetSysPath(m_folder.WriteFile("base.pgs", std::string("\x01\x02\x03", 3)));
     m_link->DownloadSystemFile();
     ASSERT_TRUE(WaitForEnd());
@@ -199,8 +197,8 @@ TEST_F(SerialDownload, TouchFileHandshakeFailures)
          kFailAcknowledge, ""},
         {"short acknowledgement", "on 02 46 42 4C 54 reply 42 4C 54\n", "02 46 42 4C 54", kFailHandshake,
          kTextNoAnswer},
-        {"length not answered", "on 02 46 42 4C 54 reply 42 4C 54 2D 52 45 41 44 59\n",
-         "02 46 42 4C 54 09 00 00 00 03", kFailAcknowledge, kTextNoLengthAnswer},
+        {"length not answered", "on 02 46 42 4C 54 reply 42 4C 54 2D 52 45 41 44 59\n", "02 46 42 4C 54 09 00 00 00 03",
+         kFailAcknowledge, kTextNoLengthAnswer},
         // Up to 30 bytes are read, the last 9 count.
         {"acknowledgement after noise",
          "on 02 46 42 4C 54 reply 01 02 03 04 05 42 4C 54 2D 52 45 41 44 59\non 09 00 00 00 03 reply 00\n" +

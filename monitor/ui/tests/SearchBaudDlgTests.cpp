@@ -5,8 +5,8 @@
 #include "tests/support/GuiApplication.h"
 
 #include <QApplication>
-#include <QPushButton>
 #include <QElapsedTimer>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 

@@ -25,16 +25,7 @@ protected:
     }
 
     // The rates at which the fake received the probe.
-    std::vector<unsigned> ProbeRates() const
-    {
-        std::vector<unsigned> rates;
-        for (const auto& entry : m_fake->Log()) {
-            if (entry.bytes == HexBytes("1B 43 F0 0D 0A")) {
-                rates.push_back(entry.rate);
-            }
-        }
-        return rates;
-    }
+    std::vector<unsigned> ProbeRates() const { return RatesOf(m_fake->Log(), HexBytes("1B 43 F0 0D 0A")); }
 };
 
 }  // namespace
@@ -74,7 +65,7 @@ TEST_F(BaudSearch, TwoBytesAreNoAnswerAndTwelveTriesEndOnTheStartRate)
     m_fake->ClearReceived();
     m_link->ProbeController(0);
     ASSERT_TRUE(m_fake->WaitForReceived(5, 3000));
-    EXPECT_EQ(m_fake->Log().back().rate, 9600u) << "the port is at the remembered rate";
+    EXPECT_EQ(BytesWithRates(m_fake->Log()).back().second, 9600u) << "the port is at the remembered rate";
 }
 
 TEST_F(BaudSearch, NotFoundReopensAtTheRememberedRate)
@@ -89,7 +80,7 @@ TEST_F(BaudSearch, NotFoundReopensAtTheRememberedRate)
     m_fake->ClearReceived();
     m_link->ProbeController(0);
     ASSERT_TRUE(m_fake->WaitForReceived(5, 3000));
-    EXPECT_EQ(m_fake->Log().back().rate, 19200u);
+    EXPECT_EQ(BytesWithRates(m_fake->Log()).back().second, 19200u);
 }
 
 TEST_F(BaudSearch, StopEndsTheSearchPromptly)

@@ -241,15 +241,13 @@ TEST_F(SerialDownload, FastTransferRunsAt115200AndEndsAt9600)
     EXPECT_EQ(m_sink.Posts().back(), Post(kPostTransferDone, 1300));
     ASSERT_EQ(m_link->ProbeController(0), 1);
     m_fake->WaitForQuiet(100, 2000);
-    const auto log = m_fake->Log();
+    // The file at 115200, then the probe at 9600.
+    const auto bytes = BytesWithRates(m_fake->Log());
+    ASSERT_EQ(bytes.size(), 1305u);
     std::size_t dataBytes = 0;
-    for (const auto& entry : log) {
-        if (entry.bytes == HexBytes("1B 43 F0 0D 0A")) {
-            EXPECT_EQ(entry.rate, 9600u) << "the line is at 9600 after the transfer";
-            continue;
-        }
-        EXPECT_EQ(entry.rate, 115200u);
-        dataBytes += entry.bytes.size();
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        EXPECT_EQ(bytes[i].second, i < 1300 ? 115200u : 9600u) << i;
+        dataBytes += i < 1300 ? 1 : 0;
     }
     EXPECT_EQ(dataBytes, 1300u);
     EXPECT_EQ(m_link->Settings().BaudRate, 9600u);
@@ -270,10 +268,7 @@ TEST_F(SerialDownload, AFailedFastTransferPutsTheConfiguredRateBack)
     m_fake->ClearReceived();
     ASSERT_EQ(m_link->ProbeController(0), 1);
     ASSERT_TRUE(m_fake->WaitForReceived(5, 3000));
-    const auto log = m_fake->Log();
-    ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.back().bytes, HexBytes("1B 43 F0 0D 0A"));
-    EXPECT_EQ(log.back().rate, 19200u);
+    EXPECT_EQ(RatesOf(m_fake->Log(), HexBytes("1B 43 F0 0D 0A")), std::vector<unsigned>{19200u});
 }
 
 TEST_F(SerialDownload, StopEndsARunningTransferAsAborted)

@@ -87,6 +87,38 @@ protected:
     std::unique_ptr<TestLink> m_link;
 };
 
+// Every byte the fake received with the line rate it came at.
+inline std::vector<std::pair<std::uint8_t, unsigned>> BytesWithRates(const std::vector<testsupport::PeerLogEntry>& log)
+{
+    std::vector<std::pair<std::uint8_t, unsigned>> bytes;
+    for (const auto& entry : log) {
+        for (const std::uint8_t byte : entry.bytes) {
+            bytes.emplace_back(byte, entry.rate);
+        }
+    }
+    return bytes;
+}
+
+// The rates at which the pattern began, wherever it occurs in what the fake received (the
+// link writes a command byte by byte, so one command may arrive in several chunks).
+inline std::vector<unsigned> RatesOf(const std::vector<testsupport::PeerLogEntry>& log,
+                                     const testsupport::Bytes& pattern)
+{
+    const auto bytes = BytesWithRates(log);
+    std::vector<unsigned> rates;
+    for (std::size_t at = 0; at + pattern.size() <= bytes.size(); ++at) {
+        bool same = true;
+        for (std::size_t i = 0; i < pattern.size() && same; ++i) {
+            same = bytes[at + i].first == pattern[i];
+        }
+        if (same) {
+            rates.push_back(bytes[at].second);
+            at += pattern.size() - 1;
+        }
+    }
+    return rates;
+}
+
 // Chunks the fake received, joined while they came less than `gapMs` apart.
 inline std::vector<testsupport::Bytes> Bursts(const std::vector<testsupport::PeerLogEntry>& log, long long gapMs)
 {

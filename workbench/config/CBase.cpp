@@ -35,7 +35,7 @@ void CBase_T::CheckAccept(ObjectMessage_T&) {}
 
 void CBase_T::ShowSymbolDetail() {}
 
-void CBase_T::ApplyProperties() {}
+void CBase_T::ApplyProperties(const TDeviceRowValues&) {}
 
 void CBase_T::DrawFrame(Canvas& canvas, int left, int top, int right, int bottom, WinColor light, WinColor dark)
 {

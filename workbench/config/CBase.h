@@ -11,6 +11,8 @@ class TreeNode;
 class InspectorRow;
 }  // namespace platform::ui
 
+class TDeviceRowValues;
+
 namespace platform::xml {
 class XmlDocument;
 }  // namespace platform::xml
@@ -56,14 +58,14 @@ public:
     virtual void Paint();
     // A message of the object's own module window; true when handled.
     virtual bool HandleFormMessage(ObjectMessage_T& message);
-    // Fills the device inspector's rows with the object's values.
+    // Shows the object's values in the device inspector's rows (ShowDeviceRows).
     virtual void ShowProperties();
     // A drag message: Data becomes OM_ACCEPT when the object accepts the dragged item.
     virtual void CheckAccept(ObjectMessage_T& message);
     // Opens the detail window of the object's own symbol.
     virtual void ShowSymbolDetail();
-    // Takes the device inspector's edited rows back into the object.
-    virtual void ApplyProperties();
+    // Takes the texts of the device inspector's rows back into the object after an edit.
+    virtual void ApplyProperties(const TDeviceRowValues& values);
 
     int GetKind() const { return m_Kind; }
 

@@ -13,6 +13,7 @@
 #include "workbench/config/CProject.h"
 #include "workbench/config/CProjectMgr.h"
 #include "workbench/config/ConfigStrings.h"
+#include "workbench/config/DeviceRows.h"
 #include "workbench/config/DeviceStrings.h"
 #include "workbench/config/MainFormModel.h"
 #include "workbench/config/ProgramFolder.h"
@@ -96,8 +97,7 @@ bool CRHost_T::Load(platform::xml::XmlDocument* doc)
     }
     m_pBitmap = std::move(picture);
 
-    m_PictureRect = {kPictureLeft, kPictureTop, kPictureLeft + m_pBitmap->width(),
-                     kPictureTop + m_pBitmap->height()};
+    m_PictureRect = {kPictureLeft, kPictureTop, kPictureLeft + m_pBitmap->width(), kPictureTop + m_pBitmap->height()};
     m_SlotGap = kSlotGap;
     m_SlotHeight = kSlotHeight;
     m_SlotWidth = kSlotWidth;
@@ -137,16 +137,11 @@ void CRHost_T::Paint()
 
 void CRHost_T::ShowProperties()
 {
-    if (MainForm == nullptr) {
-        return;
-    }
+    TDeviceRowChanges rows;
     if (g_pProject != nullptr) {
-        g_pProject->HidePropertyRows();
+        rows.HideAll();
     }
-    if (MainForm->dxName != nullptr) {
-        MainForm->dxName->SetValue(m_DeviceName);
-        MainForm->dxName->SetVisible(true);
-    }
+    ShowDeviceRows(rows.Show(TDeviceRow::Name, m_DeviceName));
 }
 
 void CRHost_T::CheckAccept(ObjectMessage_T&) {}
@@ -259,8 +254,9 @@ CNetObject_T* CRHost_T::AddNetObject(std::unique_ptr<CNetObject_T> netObject)
 
 std::unique_ptr<CNetObject_T> CRHost_T::RemoveNetObject(CNetObject_T* netObject)
 {
-    const auto it = std::find_if(m_NetObjects.begin(), m_NetObjects.end(),
-                                 [netObject](const std::unique_ptr<CNetObject_T>& owned) { return owned.get() == netObject; });
+    const auto it =
+        std::find_if(m_NetObjects.begin(), m_NetObjects.end(),
+                     [netObject](const std::unique_ptr<CNetObject_T>& owned) { return owned.get() == netObject; });
     if (netObject == nullptr || it == m_NetObjects.end()) {
         return nullptr;
     }
@@ -303,10 +299,9 @@ void CRHost_T::ArrangeNetObjects()
 int CRHost_T::GetFreeNetID() const
 {
     for (int netId : NetIDPickValues()) {
-        const bool used = std::any_of(m_NetObjects.begin(), m_NetObjects.end(),
-                                      [netId](const std::unique_ptr<CNetObject_T>& netObject) {
-                                          return netObject->GetNetID() == netId;
-                                      });
+        const bool used = std::any_of(
+            m_NetObjects.begin(), m_NetObjects.end(),
+            [netId](const std::unique_ptr<CNetObject_T>& netObject) { return netObject->GetNetID() == netId; });
         if (!used) {
             return netId;
         }

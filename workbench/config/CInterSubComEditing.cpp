@@ -13,44 +13,15 @@
 #include "workbench/config/CRIOPort.h"
 #include "workbench/config/CRNetObjectWithSlot.h"
 #include "workbench/config/ConfigStrings.h"
+#include "workbench/config/DeviceRows.h"
 #include "workbench/config/DeviceStrings.h"
-#include "workbench/config/MainFormModel.h"
 #include "workbench/config/ModuleForm.h"
 #include "workbench/config/PopupMenuModel.h"
 #include "workbench/symbols/CLogicModule.h"
 
 #include <algorithm>
 
-using platform::ui::InspectorRow;
-
 namespace {
-
-void ShowRow(InspectorRow* row, const std::string& text)
-{
-    if (row != nullptr) {
-        row->SetVisible(true);
-        row->SetValue(text);
-    }
-}
-
-void ShowRow(InspectorRow* row)
-{
-    if (row != nullptr) {
-        row->SetVisible(true);
-    }
-}
-
-void HideRow(InspectorRow* row)
-{
-    if (row != nullptr) {
-        row->SetVisible(false);
-    }
-}
-
-std::string RowText(const InspectorRow* row)
-{
-    return row != nullptr ? row->Value() : std::string();
-}
 
 std::string Trimmed(const std::string& text)
 {
@@ -109,16 +80,16 @@ const std::vector<std::unique_ptr<CInterSubObject_T>>* OwnerSubObjects(const CIn
 bool CSubObjectRelay_T::HandleMessage(ObjectMessage_T& message)
 {
     switch (message.Msg) {
-    case OM_MOUSEDOWN:
-        return HitTest(message.X, message.Y);
-    case OM_DBLCLICK:
-        if (!HitTest(message.X, message.Y)) {
+        case OM_MOUSEDOWN:
+            return HitTest(message.X, message.Y);
+        case OM_DBLCLICK:
+            if (!HitTest(message.X, message.Y)) {
+                return false;
+            }
+            ShowProperties();
+            return true;
+        default:
             return false;
-        }
-        ShowProperties();
-        return true;
-    default:
-        return false;
     }
 }
 
@@ -139,19 +110,19 @@ bool CInterSubCom_T::HandleMessage(ObjectMessage_T& message)
         return false;
     }
     switch (message.Msg) {
-    case OM_DRAGDROP:
-        DropSymbol(message.Param);
-        break;
-    case OM_DRAGOVER:
-        if (m_Type == 0 || m_Type == 2) {
-            CheckAccept(message);
-        } else if (m_Type == 1 && GetAcceptKind() == message.Data) {
-            message.Data = OM_ACCEPT;
-        }
-        break;
-    default:
-        ShowProperties();
-        break;
+        case OM_DRAGDROP:
+            DropSymbol(message.Param);
+            break;
+        case OM_DRAGOVER:
+            if (m_Type == 0 || m_Type == 2) {
+                CheckAccept(message);
+            } else if (m_Type == 1 && GetAcceptKind() == message.Data) {
+                message.Data = OM_ACCEPT;
+            }
+            break;
+        default:
+            ShowProperties();
+            break;
     }
     return true;
 }
@@ -203,8 +174,8 @@ void CInterSubCom_T::MenuCommand(const TMenuItem& sender)
     if (m_Type == 0 || m_Type == 1) {
         int index = 0;
         // A card's list box that shows this port's symbols names the one to delete.
-        TModuleForm* form = m_pOwnerNetObject == nullptr && m_pOwnerCard != nullptr ? m_pOwnerCard->GetModuleForm()
-                                                                                     : nullptr;
+        TModuleForm* form =
+            m_pOwnerNetObject == nullptr && m_pOwnerCard != nullptr ? m_pOwnerCard->GetModuleForm() : nullptr;
         if (form != nullptr && form->ListBox.Visible) {
             index = form->ListBox.ItemIndex;
             if (index < 0) {
@@ -251,81 +222,67 @@ void CInterSubCom_T::ShowProperties()
         }
         return;
     }
-    if (MainForm == nullptr) {
-        return;
-    }
-    TMainFormModel& form = *MainForm;
-    ShowRow(form.dxName, m_DeviceName);
-    HideRow(form.dxNetObjectTitle);
-    HideRow(form.dxNetID);
-    const bool serial = m_Type == 0 || m_Type == 3;
-    if (serial) {
-        ShowRow(form.dxSerialTitle);
-        ShowRow(form.dxBaud, m_Band);
-        ShowRow(form.dxData, m_Data);
-        ShowRow(form.dxStop, m_Stop);
-        ShowRow(form.dxParit, m_Parity);
-        if (m_Type == 0) {
-            ShowRow(form.dxComm, m_CommStd);
-        } else if (form.dxComm != nullptr) {
-            form.dxComm->SetValue(m_CommStd);
-        }
-        ShowRow(form.dxHandTitle);
-        ShowRow(form.dxHW, m_HW);
-        ShowRow(form.dxSW, m_SW);
-        HideRow(form.dxRF);
-        // The serial settings are editable only for a symbol of type code 1.
-        const bool readOnly = m_Symbols.front()->ID != 1;
-        for (InspectorRow* row : {form.dxData, form.dxParit, form.dxComm, form.dxStop, form.dxBaud, form.dxHW,
-                                  form.dxSW}) {
-            if (row != nullptr) {
-                row->SetReadOnly(readOnly);
-            }
-        }
-        return;
-    }
-    for (InspectorRow* row : {form.dxSerialTitle, form.dxBaud, form.dxData, form.dxStop, form.dxParit, form.dxComm,
-                              form.dxHandTitle, form.dxHW, form.dxSW}) {
-        HideRow(row);
-    }
-    if (m_Type == 1) {
-        HideRow(form.dxPortSet);
-        HideRow(form.dxRF);
-        if (form.dxPort != nullptr) {
-            form.dxPort->SetVisible(false);
-            form.dxPort->SetValue(m_Slot);
-        }
-        return;
-    }
-    if (m_Type != 2) {
-        return;
-    }
-    ShowRow(form.dxPortSet);
-    HideRow(form.dxPort);
-    if (form.dxRF != nullptr) {
-        form.dxRF->SetPickItems(RFPickItems());
-        ShowRow(form.dxRF, m_RF);
-    }
+    ShowDeviceRows(PropertyRows());
 }
 
-void CInterSubCom_T::ApplyProperties()
+TDeviceRowChanges CInterSubCom_T::PropertyRows() const
 {
-    if (m_Symbols.empty() || MainForm == nullptr) {
+    TDeviceRowChanges rows;
+    rows.Show(TDeviceRow::Name, m_DeviceName).Hide(TDeviceRow::NetObjectTitle).Hide(TDeviceRow::NetID);
+    const bool serial = m_Type == 0 || m_Type == 3;
+    if (serial) {
+        rows.Show(TDeviceRow::SerialTitle)
+            .Show(TDeviceRow::Baud, m_Band)
+            .Show(TDeviceRow::Data, m_Data)
+            .Show(TDeviceRow::Stop, m_Stop)
+            .Show(TDeviceRow::Parit, m_Parity);
+        if (m_Type == 0) {
+            rows.Show(TDeviceRow::Comm, m_CommStd);
+        } else {
+            rows.SetValue(TDeviceRow::Comm, m_CommStd);
+        }
+        rows.Show(TDeviceRow::HandTitle).Show(TDeviceRow::HW, m_HW).Show(TDeviceRow::SW, m_SW).Hide(TDeviceRow::RF);
+        // The serial settings are editable only for a symbol of type code 1.
+        const bool readOnly = m_Symbols.front()->ID != 1;
+        for (TDeviceRow row : {TDeviceRow::Data, TDeviceRow::Parit, TDeviceRow::Comm, TDeviceRow::Stop,
+                               TDeviceRow::Baud, TDeviceRow::HW, TDeviceRow::SW}) {
+            rows.SetReadOnly(row, readOnly);
+        }
+        return rows;
+    }
+    for (TDeviceRow row :
+         {TDeviceRow::SerialTitle, TDeviceRow::Baud, TDeviceRow::Data, TDeviceRow::Stop, TDeviceRow::Parit,
+          TDeviceRow::Comm, TDeviceRow::HandTitle, TDeviceRow::HW, TDeviceRow::SW}) {
+        rows.Hide(row);
+    }
+    if (m_Type == 1) {
+        rows.Hide(TDeviceRow::PortSet).Hide(TDeviceRow::RF).Hide(TDeviceRow::Port).SetValue(TDeviceRow::Port, m_Slot);
+    } else if (m_Type == 2) {
+        rows.Show(TDeviceRow::PortSet)
+            .Hide(TDeviceRow::Port)
+            .SetPickItems(TDeviceRow::RF, RFPickItems())
+            .Show(TDeviceRow::RF, m_RF);
+    }
+    return rows;
+}
+
+void CInterSubCom_T::ApplyProperties(const TDeviceRowValues& values)
+{
+    if (m_Symbols.empty()) {
         return;
     }
-    const TMainFormModel& form = *MainForm;
     if (m_Type == 0) {
-        m_DeviceName = RowText(form.dxName);
-        m_Band = RowText(form.dxBaud);
-        m_Data = RowText(form.dxData);
-        m_Stop = RowText(form.dxStop);
-        m_Parity = RowText(form.dxParit);
-        m_CommStd = RowText(form.dxComm);
-        m_HW = RowText(form.dxHW);
-        m_SW = RowText(form.dxSW);
+        m_DeviceName = values.Get(TDeviceRow::Name);
+        m_Band = values.Get(TDeviceRow::Baud);
+        m_Data = values.Get(TDeviceRow::Data);
+        m_Stop = values.Get(TDeviceRow::Stop);
+        m_Parity = values.Get(TDeviceRow::Parit);
+        m_CommStd = values.Get(TDeviceRow::Comm);
+        m_HW = values.Get(TDeviceRow::HW);
+        m_SW = values.Get(TDeviceRow::SW);
     } else if (m_Type == 2) {
-        m_DeviceName = RowText(form.dxName);
-        MoveToRF(HexValue(Trimmed(RowText(form.dxRF))));
+        m_DeviceName = values.Get(TDeviceRow::Name);
+        MoveToRF(HexValue(Trimmed(values.Get(TDeviceRow::RF))));
     }
     CRHost_T* host = g_pProject != nullptr ? g_pProject->GetHost() : nullptr;
     if (host != nullptr) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "workbench/config/CBase.h"
+#include "workbench/config/DeviceRows.h"
 
 #include <string>
 #include <vector>
@@ -133,10 +134,12 @@ public:
     // Fills the device inspector's rows by port type; rows a type does not name keep their state.
     // A port without symbols hides every device row.
     void ShowProperties() override;
+    // What ShowProperties shows for a port that holds symbols.
+    TDeviceRowChanges PropertyRows() const;
     // Takes the edited rows back (only while the port holds symbols): the serial settings of a
     // serial port, or the RF address of an RF port, which moves its symbol to the port at that
     // address. The host repaints.
-    void ApplyProperties() override;
+    void ApplyProperties(const TDeviceRowValues& values) override;
     // Tag 0 shows the properties, tag 1 deletes the port's symbol after asking: the one picked in
     // the card's module-window list box when that shows the port's symbols, else the first.
     void MenuCommand(const TMenuItem& sender) override;

@@ -7,6 +7,7 @@
 #include "workbench/config/CProgramInspectorMgr.h"
 #include "workbench/config/CProgramTreeMgr.h"
 #include "workbench/config/CProjectMgr.h"
+#include "workbench/config/DeviceRows.h"
 #include "workbench/config/MainFormModel.h"
 #include "workbench/config/ModelListener.h"
 #include "workbench/config/ProgramViewsBatch.h"
@@ -62,6 +63,7 @@ CProject_T::CProject_T()
     if (g_pProgramInspectorMgr != nullptr) {
         m_SignalListRow = g_pProgramInspectorMgr->InsertTopRow(nullptr, caption);
     }
+    ModelEvents().ProjectOpened();
 }
 
 CProject_T::~CProject_T()
@@ -96,7 +98,11 @@ bool CProject_T::IsModified() const
 
 void CProject_T::SetFileName(const std::string& path)
 {
+    if (path == m_FileName) {
+        return;
+    }
     m_FileName = path;
+    ModelEvents().ProjectFileNameChanged(m_FileName);
 }
 
 const std::string& CProject_T::GetFileName() const
@@ -195,13 +201,17 @@ platform::ui::InspectorRow* CProject_T::GetSignalListRow() const
 
 void CProject_T::SetSelectedObject(CBase_T* object)
 {
-    if (m_pSelectedObject != nullptr && m_pSelectedObject != object && MainForm != nullptr) {
-        MainForm->dxInspector.CommitPendingEdit();
+    const bool changed = m_pSelectedObject != object;
+    if (m_pSelectedObject != nullptr && changed) {
+        ModelEvents().SelectedObjectLeaving(true);
     }
     if (object == nullptr) {
         HidePropertyRows();
     }
     m_pSelectedObject = object;
+    if (changed) {
+        ModelEvents().SelectedObjectChanged(m_pSelectedObject);
+    }
 }
 
 CBase_T* CProject_T::GetSelectedObject() const
@@ -211,17 +221,7 @@ CBase_T* CProject_T::GetSelectedObject() const
 
 void CProject_T::HidePropertyRows()
 {
-    if (MainForm == nullptr) {
-        return;
-    }
-    for (platform::ui::InspectorRow* row :
-         {MainForm->dxName, MainForm->dxPort, MainForm->dxBaud, MainForm->dxData, MainForm->dxStop, MainForm->dxParit,
-          MainForm->dxComm, MainForm->dxHandTitle, MainForm->dxHW, MainForm->dxSW, MainForm->dxNetID,
-          MainForm->dxSerialTitle, MainForm->dxRF, MainForm->dxNetObjectTitle, MainForm->dxPortSet}) {
-        if (row != nullptr) {
-            row->SetVisible(false);
-        }
-    }
+    ShowDeviceRows(TDeviceRowChanges().HideAll());
 }
 
 // ---- clearing ----
@@ -260,10 +260,11 @@ void CProject_T::Clear()
 {
     // The selected object may be one of those about to go: its pending edit is dropped, not
     // applied.
-    if (MainForm != nullptr) {
-        MainForm->dxInspector.CancelPendingEdit();
+    ModelEvents().SelectedObjectLeaving(false);
+    if (m_pSelectedObject != nullptr) {
+        m_pSelectedObject = nullptr;
+        ModelEvents().SelectedObjectChanged(nullptr);
     }
-    m_pSelectedObject = nullptr;
 
     // The views follow the whole clear as one change.
     const TProgramViewsBatch batch;

@@ -141,10 +141,25 @@ void CProjectMgr_T::Shutdown()
 
 void CProjectMgr_T::ClearErrors()
 {
-    for (TErrors* error : m_ErrorList) {
+    if (m_ErrorList.empty()) {
+        return;
+    }
+    // The listeners let go of the records before they go.
+    std::vector<TErrors*> records;
+    records.swap(m_ErrorList);
+    ModelEvents().ErrorListChanged(m_ErrorList);
+    for (TErrors* error : records) {
         delete error;
     }
-    m_ErrorList.clear();
+}
+
+void CProjectMgr_T::AddErrors(const std::vector<TErrors*>& records)
+{
+    if (records.empty()) {
+        return;
+    }
+    m_ErrorList.insert(m_ErrorList.end(), records.begin(), records.end());
+    ModelEvents().ErrorListChanged(m_ErrorList);
 }
 
 void CProjectMgr_T::SetCompileRunner(std::function<void()> runner)
@@ -176,8 +191,16 @@ void CProjectMgr_T::Compile()
     }
     struct CompilingFlag {
         bool& flag;
-        explicit CompilingFlag(bool& f) : flag(f) { flag = true; }
-        ~CompilingFlag() { flag = false; }
+        explicit CompilingFlag(bool& f) : flag(f)
+        {
+            flag = true;
+            ModelEvents().CompilingChanged(true);
+        }
+        ~CompilingFlag()
+        {
+            flag = false;
+            ModelEvents().CompilingChanged(false);
+        }
     } compiling(m_Compiling);
     m_CompileRunner();
 }

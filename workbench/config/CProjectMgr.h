@@ -74,6 +74,8 @@ public:
     std::vector<TErrors*> m_ErrorList;
     // Deletes every message and empties the list.
     void ClearErrors();
+    // The records join the list (which takes them over) and the listeners are told.
+    void AddErrors(const std::vector<TErrors*>& records);
 
     // Opens the dialog or runs the command of that name (exact comparison): "StartForm",
     // "HeaderForm" (the project's header dialog), "mCompileForm" (Compile), "ImportIRForm",

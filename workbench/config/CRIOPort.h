@@ -51,7 +51,7 @@ public:
     // "Name" shows Caption; every other device row is hidden.
     void ShowProperties() override;
     // Caption from "Name"; the host redraws its cards.
-    void ApplyProperties() override;
+    void ApplyProperties(const TDeviceRowValues& values) override;
     // Tag 0 shows the properties.
     void MenuCommand(const TMenuItem& sender) override;
 

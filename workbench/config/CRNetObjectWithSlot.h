@@ -53,7 +53,7 @@ public:
     void ShowProperties() override;
     // Caption from "Name", the NetID from the "NetID" row (hexadecimal; a text that is no
     // hexadecimal byte leaves the NetID as it is); the host re-sorts and redraws its network area.
-    void ApplyProperties() override;
+    void ApplyProperties(const TDeviceRowValues& values) override;
     // Tag 0 shows the properties; tag 1 asks and deletes the object (this object is destroyed).
     void MenuCommand(const TMenuItem& sender) override;
     // The NetID pick list for this object.

@@ -2,13 +2,12 @@
 
 #include "workbench/config/CRNetObjectWithSlot.h"
 
-#include "platform/ui/InspectorRows.h"
 #include "platform/ui/MessageBox.h"
 #include "workbench/config/CHostBase.h"
 #include "workbench/config/CProject.h"
 #include "workbench/config/ConfigStrings.h"
+#include "workbench/config/DeviceRows.h"
 #include "workbench/config/DeviceStrings.h"
-#include "workbench/config/MainFormModel.h"
 #include "workbench/config/PopupMenuModel.h"
 
 #include <algorithm>
@@ -67,43 +66,30 @@ std::vector<std::string> CRNetObjectWithSlot_T::NetIDPickItems() const
 
 void CRNetObjectWithSlot_T::ShowProperties()
 {
-    if (MainForm == nullptr) {
-        return;
-    }
-    TMainFormModel& form = *MainForm;
-    if (form.dxName != nullptr) {
-        form.dxName->SetVisible(true);
-        form.dxName->SetValue(m_Caption);
-    }
-    for (platform::ui::InspectorRow* row :
-         {form.dxSerialTitle, form.dxData, form.dxParit, form.dxComm, form.dxStop, form.dxBaud, form.dxPortSet,
-          form.dxPort, form.dxHandTitle, form.dxHW, form.dxSW, form.dxRF}) {
-        if (row != nullptr) {
-            row->SetVisible(false);
-        }
+    TDeviceRowChanges rows;
+    rows.Show(TDeviceRow::Name, m_Caption);
+    for (TDeviceRow row : {TDeviceRow::SerialTitle, TDeviceRow::Data, TDeviceRow::Parit, TDeviceRow::Comm,
+                           TDeviceRow::Stop, TDeviceRow::Baud, TDeviceRow::PortSet, TDeviceRow::Port,
+                           TDeviceRow::HandTitle, TDeviceRow::HW, TDeviceRow::SW, TDeviceRow::RF}) {
+        rows.Hide(row);
     }
     const bool showNetID = !IsFixedNetID(m_NetID);
-    if (form.dxNetObjectTitle != nullptr) {
-        form.dxNetObjectTitle->SetVisible(showNetID);
+    for (TDeviceRow row : {TDeviceRow::NetObjectTitle, TDeviceRow::NetID}) {
+        if (showNetID) {
+            rows.Show(row);
+        } else {
+            rows.Hide(row);
+        }
     }
-    if (form.dxNetID != nullptr) {
-        form.dxNetID->SetVisible(showNetID);
-        form.dxNetID->SetPickItems(NetIDPickItems());
-        form.dxNetID->SetValue(HexCaptionNumber(m_NetID));
-    }
+    rows.SetPickItems(TDeviceRow::NetID, NetIDPickItems()).SetValue(TDeviceRow::NetID, HexCaptionNumber(m_NetID));
+    ShowDeviceRows(rows);
 }
 
-void CRNetObjectWithSlot_T::ApplyProperties()
+void CRNetObjectWithSlot_T::ApplyProperties(const TDeviceRowValues& values)
 {
-    if (MainForm == nullptr) {
-        return;
-    }
-    const TMainFormModel& form = *MainForm;
-    if (form.dxName != nullptr) {
-        m_Caption = form.dxName->Value();
-    }
+    m_Caption = values.Get(TDeviceRow::Name);
     // The fixed NetIDs are not edited; a text that is no hexadecimal byte changes nothing.
-    const int netId = form.dxNetID != nullptr ? HexByte(form.dxNetID->Value()) : -1;
+    const int netId = HexByte(values.Get(TDeviceRow::NetID));
     if (!IsFixedNetID(m_NetID) && netId >= 0) {
         SetNetID(netId);
     }
@@ -123,8 +109,9 @@ void CRNetObjectWithSlot_T::MenuCommand(const TMenuItem& sender)
     if (sender.Tag != 1) {
         return;
     }
-    const int answer = platform::ui::ShowMessageBox(AppText(kStrDelete) + m_DeviceName, AppText(kStrConfigurationManager),
-                                                    platform::ui::MbYesNo | platform::ui::MbIconQuestion);
+    const int answer =
+        platform::ui::ShowMessageBox(AppText(kStrDelete) + m_DeviceName, AppText(kStrConfigurationManager),
+                                     platform::ui::MbYesNo | platform::ui::MbIconQuestion);
     CProject_T* project = g_pProject;
     CRHost_T* host = project != nullptr ? project->GetHost() : nullptr;
     if (answer != platform::ui::IdYes || host == nullptr) {

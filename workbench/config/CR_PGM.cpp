@@ -13,6 +13,7 @@
 #include "workbench/config/CRSlotInterObject.h"
 #include "workbench/config/ConfigStrings.h"
 #include "workbench/config/DeviceFactories.h"
+#include "workbench/config/DeviceRows.h"
 #include "workbench/config/DeviceStrings.h"
 #include "workbench/config/MainFormModel.h"
 
@@ -111,12 +112,12 @@ void CR_PGM_T::DrawNetObjects()
 bool CR_PGM_T::HandleMessage(ObjectMessage_T& message)
 {
     switch (message.Msg) {
-    case OM_MOUSEDOWN:
-        return MouseDown(message);
-    case OM_MOUSEMOVE:
-        return HoverHighlight(message);
-    default:
-        break;
+        case OM_MOUSEDOWN:
+            return MouseDown(message);
+        case OM_MOUSEMOVE:
+            return HoverHighlight(message);
+        default:
+            break;
     }
     for (std::size_t i = 0; i < m_SlotObjects.size(); ++i) {
         if (m_SlotObjects[i]->HandleMessage(message)) {
@@ -253,18 +254,16 @@ bool CR_PGM_T::CheckAcceptNet(ObjectMessage_T& message)
     return AcceptStringAccepts(m_AcceptNetStr, message.Data, message.Param);
 }
 
-void CR_PGM_T::ApplyProperties()
+void CR_PGM_T::ApplyProperties(const TDeviceRowValues& values)
 {
-    if (MainForm != nullptr && MainForm->dxName != nullptr) {
-        m_DeviceName = MainForm->dxName->Value();
-    }
+    m_DeviceName = values.Get(TDeviceRow::Name);
 }
 
 void CR_PGM_T::ReplaceHost(ObjectMessage_T& message)
 {
-    const int answer = platform::ui::ShowMessageBox(AppText(kStrReplace) + m_DeviceName,
-                                                    AppText(kStrConfigurationManager),
-                                                    platform::ui::MbYesNo | platform::ui::MbIconQuestion);
+    const int answer =
+        platform::ui::ShowMessageBox(AppText(kStrReplace) + m_DeviceName, AppText(kStrConfigurationManager),
+                                     platform::ui::MbYesNo | platform::ui::MbIconQuestion);
     CProject_T* project = g_pProject;
     if (answer != platform::ui::IdYes || project == nullptr) {
         return;

@@ -26,7 +26,7 @@ public:
     // The accept-string rule on AcceptStr.
     void CheckAccept(ObjectMessage_T& message) override;
     // DeviceName := the "Name" row's text.
-    void ApplyProperties() override;
+    void ApplyProperties(const TDeviceRowValues& values) override;
 
     // Each card draws itself in its slot, then paints its module window.
     void DrawSlotObjects() override;

@@ -1,6 +1,5 @@
 // The cards' device-inspector rows and popup-menu commands.
 
-#include "platform/ui/InspectorRows.h"
 #include "platform/ui/MessageBox.h"
 #include "workbench/config/CHostBase.h"
 #include "workbench/config/CInterSubObject.h"
@@ -8,26 +7,22 @@
 #include "workbench/config/CRIOPort.h"
 #include "workbench/config/CRSlotInterObject.h"
 #include "workbench/config/ConfigStrings.h"
+#include "workbench/config/DeviceRows.h"
 #include "workbench/config/DeviceStrings.h"
-#include "workbench/config/MainFormModel.h"
 #include "workbench/config/PopupMenuModel.h"
 
 void CRIOPort_T::ShowProperties()
 {
+    TDeviceRowChanges rows;
     if (g_pProject != nullptr) {
-        g_pProject->HidePropertyRows();
+        rows.HideAll();
     }
-    if (MainForm != nullptr && MainForm->dxName != nullptr) {
-        MainForm->dxName->SetVisible(true);
-        MainForm->dxName->SetValue(m_Caption);
-    }
+    ShowDeviceRows(rows.Show(TDeviceRow::Name, m_Caption));
 }
 
-void CRIOPort_T::ApplyProperties()
+void CRIOPort_T::ApplyProperties(const TDeviceRowValues& values)
 {
-    if (MainForm != nullptr && MainForm->dxName != nullptr) {
-        m_Caption = MainForm->dxName->Value();
-    }
+    m_Caption = values.Get(TDeviceRow::Name);
     CRHost_T* host = g_pProject != nullptr ? g_pProject->GetHost() : nullptr;
     if (host != nullptr) {
         host->DrawSlotObjects();

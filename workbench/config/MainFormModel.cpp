@@ -1,6 +1,8 @@
 #include "workbench/config/MainFormModel.h"
 
 #include "platform/ui/StringTable.h"
+#include "workbench/config/CProject.h"
+#include "workbench/config/CProjectMgr.h"
 #include "workbench/config/DeviceStrings.h"
 #include "workbench/config/ProgramSymbolViews.h"
 #include "workbench/symbols/CLogicModule.h"
@@ -23,6 +25,16 @@ TMainFormModel::TMainFormModel()
     m_SelectionSubscription = ProViewTree.Subscribe(m_SelectionKeeper);
     MakeSystemTreeAndHostMenu();
     InstallProgramSymbolViews();
+    // A window made while a project is open starts from it.
+    if (g_pProject != nullptr) {
+        m_ProjectOpen = true;
+        m_ProjectFileName = g_pProject->GetFileName();
+        m_pSelectedObject = g_pProject->GetSelectedObject();
+    }
+    if (g_pProMgr != nullptr) {
+        m_Compiling = g_pProMgr->IsCompiling();
+        m_ErrorList = g_pProMgr->m_ErrorList;
+    }
     m_ModelSubscription = ModelEvents().Subscribe(*this);
 }
 
@@ -172,9 +184,23 @@ void TMainFormModel::SelectionKeeper::AboutToBeCleared()
     m_Form.m_SelectedProgramNode = nullptr;
 }
 
+void TMainFormModel::ProjectOpened()
+{
+    m_ProjectOpen = true;
+    m_ProjectFileName.clear();
+    ProjectStateChanged();
+}
+
+void TMainFormModel::ProjectFileNameChanged(const std::string& fileName)
+{
+    m_ProjectFileName = fileName;
+    ProjectStateChanged();
+}
+
 void TMainFormModel::ProjectModifiedChanged(bool modified)
 {
     mSave.Enabled = modified;
+    ProjectStateChanged();
 }
 
 void TMainFormModel::ProjectClosed(const std::string& fileName)
@@ -182,6 +208,9 @@ void TMainFormModel::ProjectClosed(const std::string& fileName)
     if (!fileName.empty()) {
         AddRecentFile(fileName);
     }
+    m_ProjectOpen = false;
+    m_ProjectFileName.clear();
+    ProjectStateChanged();
 }
 
 void TMainFormModel::RecentFileListed(const std::string& path)
@@ -194,6 +223,104 @@ void TMainFormModel::AutoSaveChanged(bool autoSave, int period)
     SetAutoSaveTimer(autoSave, period);
 }
 
+void TMainFormModel::CompilingChanged(bool compiling)
+{
+    m_Compiling = compiling;
+    AutoSaveTimerChanged();
+}
+
+void TMainFormModel::ErrorListChanged(const std::vector<TErrors*>& records)
+{
+    m_ErrorList = records;
+}
+
+void TMainFormModel::SelectedObjectLeaving(bool applyPendingEdit)
+{
+    if (applyPendingEdit) {
+        dxInspector.CommitPendingEdit();
+    } else {
+        dxInspector.CancelPendingEdit();
+    }
+}
+
+void TMainFormModel::SelectedObjectChanged(CBase_T* object)
+{
+    m_pSelectedObject = object;
+}
+
+platform::ui::InspectorRow* TMainFormModel::DeviceRow(TDeviceRow row) const
+{
+    switch (row) {
+        case TDeviceRow::Name:
+            return dxName;
+        case TDeviceRow::Port:
+            return dxPort;
+        case TDeviceRow::Baud:
+            return dxBaud;
+        case TDeviceRow::Data:
+            return dxData;
+        case TDeviceRow::Stop:
+            return dxStop;
+        case TDeviceRow::Parit:
+            return dxParit;
+        case TDeviceRow::Comm:
+            return dxComm;
+        case TDeviceRow::HandTitle:
+            return dxHandTitle;
+        case TDeviceRow::HW:
+            return dxHW;
+        case TDeviceRow::SW:
+            return dxSW;
+        case TDeviceRow::NetID:
+            return dxNetID;
+        case TDeviceRow::SerialTitle:
+            return dxSerialTitle;
+        case TDeviceRow::RF:
+            return dxRF;
+        case TDeviceRow::NetObjectTitle:
+            return dxNetObjectTitle;
+        case TDeviceRow::PortSet:
+            return dxPortSet;
+    }
+    return nullptr;
+}
+
+void TMainFormModel::DeviceRowsChanged(const TDeviceRowChanges& changes)
+{
+    for (std::size_t i = 0; i < kDeviceRowCount; ++i) {
+        const auto id = static_cast<TDeviceRow>(i);
+        platform::ui::InspectorRow* row = DeviceRow(id);
+        if (row == nullptr) {
+            continue;
+        }
+        const TDeviceRowChange& change = changes.Row(id);
+        if (change.PickItems.has_value()) {
+            row->SetPickItems(*change.PickItems);
+        }
+        if (change.Value.has_value()) {
+            row->SetValue(*change.Value);
+        }
+        if (change.ReadOnly.has_value()) {
+            row->SetReadOnly(*change.ReadOnly);
+        }
+        if (change.Visible.has_value()) {
+            row->SetVisible(*change.Visible);
+        }
+    }
+}
+
+TDeviceRowValues TMainFormModel::DeviceRowValues() const
+{
+    TDeviceRowValues values;
+    for (std::size_t i = 0; i < kDeviceRowCount; ++i) {
+        const auto id = static_cast<TDeviceRow>(i);
+        if (const platform::ui::InspectorRow* row = DeviceRow(id)) {
+            values.Set(id, row->Value());
+        }
+    }
+    return values;
+}
+
 void TMainFormModel::DevLibPageControlChange(TPaletteControl& pageControl)
 {
     LayOutPalette(pageControl);
@@ -203,6 +330,7 @@ void TMainFormModel::SymLibMouseMove(const TPaletteButton& sender)
 {
     if (StatusBar.Panels[0] != sender.Hint) {
         StatusBar.Panels[0] = sender.Hint;
+        StatusBarChanged();
     }
 }
 
@@ -212,6 +340,7 @@ void TMainFormModel::EnableProjectActions()
     mConfigureSystem.Enabled = true;
     mProgramsystem.Enabled = true;
     mCompileForm.Enabled = true;
+    ProjectStateChanged();
 }
 
 int TMainFormModel::AutoSaveInterval(int period)
@@ -227,6 +356,7 @@ void TMainFormModel::SetAutoSaveTimer(bool autoSave, int period)
 {
     AutoSaveTimer.Enabled = autoSave;
     AutoSaveTimer.Interval = AutoSaveInterval(period);
+    AutoSaveTimerChanged();
 }
 
 void TMainFormModel::AddRecentFile(const std::string& path)
@@ -249,4 +379,5 @@ void TMainFormModel::AddRecentFile(const std::string& path)
         RecentFiles.erase(RecentFiles.begin(),
                           RecentFiles.begin() + static_cast<std::ptrdiff_t>(RecentFiles.size() - kMaxRecentFiles));
     }
+    RecentFilesChanged();
 }

@@ -8,13 +8,14 @@
 
 #include "platform/ui/InspectorRows.h"
 #include "platform/ui/TreeNodes.h"
-#include "workbench/config/LibraryTreeView.h"
+#include "workbench/config/DeviceRows.h"
 #include "workbench/config/ImageList.h"
+#include "workbench/config/LibraryTreeView.h"
 #include "workbench/config/MainFormDialogs.h"
 #include "workbench/config/ModelListener.h"
 #include "workbench/config/PaintSurface.h"
-#include "workbench/config/PopupMenuModel.h"
 #include "workbench/config/PaletteControl.h"
+#include "workbench/config/PopupMenuModel.h"
 #include "workbench/symbols/DetailFormHandle.h"
 #include "workbench/symbols/ProgramNodes.h"
 
@@ -25,7 +26,9 @@
 #include <string>
 #include <vector>
 
+class CBase_T;
 class CLogicModule_T;
+class TErrors;
 
 class TMainFormModel : public TModelListener {
 public:
@@ -109,16 +112,43 @@ public:
 
     // ---- what the model tells (TModelListener) ----
 
+    // The project state (ProjectOpen, ProjectFileName) follows; the window is told
+    // (ProjectStateChanged).
+    void ProjectOpened() override;
+    void ProjectFileNameChanged(const std::string& fileName) override;
     // The Save action follows the modified mark.
     void ProjectModifiedChanged(bool modified) override;
     // Nothing here; the window drops the lines that name the project's symbols and signals.
     void ProjectAboutToClose() override {}
-    // A project with a file joins the recent-files menu.
+    // A project with a file joins the recent-files menu; there is no project any more.
     void ProjectClosed(const std::string& fileName) override;
     // A recent file named by the options joins the recent-files menu (AddRecentFile).
     void RecentFileListed(const std::string& path) override;
     // The auto-save timer follows the options (SetAutoSaveTimer).
     void AutoSaveChanged(bool autoSave, int period) override;
+    // The window is told (AutoSaveTimerChanged): no timer fires while a compile runs.
+    void CompilingChanged(bool compiling) override;
+    // The diagnostics the window lists (ErrorList).
+    void ErrorListChanged(const std::vector<TErrors*>& records) override;
+    // The device inspector's pending edit is committed (applied to the object that goes) or
+    // cancelled.
+    void SelectedObjectLeaving(bool applyPendingEdit) override;
+    // The object the device inspector's edits go to (SelectedObject).
+    void SelectedObjectChanged(CBase_T* object) override;
+    // The device rows show the change: pick list, value, read-only, visible.
+    void DeviceRowsChanged(const TDeviceRowChanges& changes) override;
+
+    // What the model told last: a project is open, its file name (empty: never saved), a compile
+    // runs, the diagnostics (not owned), the selected device object (not owned).
+    bool ProjectOpen() const { return m_ProjectOpen; }
+    const std::string& ProjectFileName() const { return m_ProjectFileName; }
+    bool Compiling() const { return m_Compiling; }
+    const std::vector<TErrors*>& ErrorList() const { return m_ErrorList; }
+    CBase_T* SelectedObject() const { return m_pSelectedObject; }
+
+    // The device row of the inspector; the texts of all device rows.
+    platform::ui::InspectorRow* DeviceRow(TDeviceRow row) const;
+    TDeviceRowValues DeviceRowValues() const;
 
     // ---- system panel ----
 
@@ -213,6 +243,14 @@ public:
     // there is one) paints itself; then the window is told (OnPaintBoxPaint).
     void PaintBoxPaint();
 
+protected:
+    // What the window shows of the model changed: caption, project actions and Save; the
+    // recent-files menu; the auto-save timer; the status bar's panels.
+    virtual void ProjectStateChanged() {}
+    virtual void RecentFilesChanged() {}
+    virtual void AutoSaveTimerChanged() {}
+    virtual void StatusBarChanged() {}
+
 private:
     // Forgets the selected program node when it leaves the tree.
     class SelectionKeeper : public platform::ui::TreeListener {
@@ -232,6 +270,11 @@ private:
     platform::ui::TreeNode* m_SelectedProgramNode = nullptr;
     SelectionKeeper m_SelectionKeeper{*this};
     platform::ui::Subscription m_SelectionSubscription;
+    bool m_ProjectOpen = false;
+    std::string m_ProjectFileName;
+    bool m_Compiling = false;
+    std::vector<TErrors*> m_ErrorList;     // not owned: the project manager's
+    CBase_T* m_pSelectedObject = nullptr;  // not owned: the project's
     platform::ui::Subscription m_ModelSubscription;
 };
 

@@ -35,6 +35,16 @@ void TModelEvents::Tell(Call call)
     }
 }
 
+void TModelEvents::ProjectOpened()
+{
+    Tell([](TModelListener& listener) { listener.ProjectOpened(); });
+}
+
+void TModelEvents::ProjectFileNameChanged(const std::string& fileName)
+{
+    Tell([&fileName](TModelListener& listener) { listener.ProjectFileNameChanged(fileName); });
+}
+
 void TModelEvents::ProjectModifiedChanged(bool modified)
 {
     Tell([modified](TModelListener& listener) { listener.ProjectModifiedChanged(modified); });
@@ -58,4 +68,29 @@ void TModelEvents::RecentFileListed(const std::string& path)
 void TModelEvents::AutoSaveChanged(bool autoSave, int period)
 {
     Tell([autoSave, period](TModelListener& listener) { listener.AutoSaveChanged(autoSave, period); });
+}
+
+void TModelEvents::CompilingChanged(bool compiling)
+{
+    Tell([compiling](TModelListener& listener) { listener.CompilingChanged(compiling); });
+}
+
+void TModelEvents::ErrorListChanged(const std::vector<TErrors*>& records)
+{
+    Tell([&records](TModelListener& listener) { listener.ErrorListChanged(records); });
+}
+
+void TModelEvents::SelectedObjectLeaving(bool applyPendingEdit)
+{
+    Tell([applyPendingEdit](TModelListener& listener) { listener.SelectedObjectLeaving(applyPendingEdit); });
+}
+
+void TModelEvents::SelectedObjectChanged(CBase_T* object)
+{
+    Tell([object](TModelListener& listener) { listener.SelectedObjectChanged(object); });
+}
+
+void TModelEvents::DeviceRowsChanged(const TDeviceRowChanges& changes)
+{
+    Tell([&changes](TModelListener& listener) { listener.DeviceRowsChanged(changes); });
 }

@@ -11,8 +11,16 @@
 #include <string>
 #include <vector>
 
+class CBase_T;
+class TDeviceRowChanges;
+class TErrors;
+
 class TModelListener {
 public:
+    // A project was made; it has no file name yet.
+    virtual void ProjectOpened() {}
+    // The current project's file name is (now) this; empty for a project never saved.
+    virtual void ProjectFileNameChanged(const std::string& /*fileName*/) {}
     // The current project's modified mark was set (to the same value as before, too).
     virtual void ProjectModifiedChanged(bool /*modified*/) {}
     // A project is about to go: what names its symbols and signals must go first.
@@ -23,6 +31,18 @@ public:
     virtual void RecentFileListed(const std::string& /*path*/) {}
     // The auto-save options are (now) these: on or off, and the period in units of 6 seconds.
     virtual void AutoSaveChanged(bool /*autoSave*/, int /*period*/) {}
+    // A compile started (true) or ended (false).
+    virtual void CompilingChanged(bool /*compiling*/) {}
+    // The compile diagnostics are now these records (not owned: the project manager's; valid until
+    // the next change of the list).
+    virtual void ErrorListChanged(const std::vector<TErrors*>& /*records*/) {}
+    // The selected device object is about to change: an edit still pending in the device rows is
+    // applied to the object that goes (`applyPendingEdit`) or dropped with it.
+    virtual void SelectedObjectLeaving(bool /*applyPendingEdit*/) {}
+    // The selected device object is (now) this one; null for none.
+    virtual void SelectedObjectChanged(CBase_T* /*object*/) {}
+    // A device object changed what the device rows show.
+    virtual void DeviceRowsChanged(const TDeviceRowChanges& /*changes*/) {}
 
 protected:
     ~TModelListener() = default;
@@ -38,11 +58,18 @@ public:
     // subscribed; one subscribed while a change is being told hears the next change.
     [[nodiscard]] platform::ui::Subscription Subscribe(TModelListener& listener);
 
+    void ProjectOpened();
+    void ProjectFileNameChanged(const std::string& fileName);
     void ProjectModifiedChanged(bool modified);
     void ProjectAboutToClose();
     void ProjectClosed(const std::string& fileName);
     void RecentFileListed(const std::string& path);
     void AutoSaveChanged(bool autoSave, int period);
+    void CompilingChanged(bool compiling);
+    void ErrorListChanged(const std::vector<TErrors*>& records);
+    void SelectedObjectLeaving(bool applyPendingEdit);
+    void SelectedObjectChanged(CBase_T* object);
+    void DeviceRowsChanged(const TDeviceRowChanges& changes);
 
 private:
     template <class Call>

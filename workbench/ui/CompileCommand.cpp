@@ -18,7 +18,7 @@ int RunCompileDialog(const TCompileDialogHooks& hooks)
     thread->WaitFor();
     std::vector<TErrors*> errors = thread->TakeErrors();
     if (g_pProMgr != nullptr) {
-        g_pProMgr->m_ErrorList.insert(g_pProMgr->m_ErrorList.end(), errors.begin(), errors.end());
+        g_pProMgr->AddErrors(errors);
     } else {
         for (TErrors* record : errors) {
             delete record;

@@ -17,11 +17,11 @@
 #include "workbench/symbols/CLogicModule.h"
 #include "workbench/symbols/QuendralStrings.h"
 #include "workbench/ui/DetailWindow.h"
-#include "workbench/ui/QtFileChooser.h"
-#include "workbench/ui/TFrame5.h"
 #include "workbench/ui/DeviceInspectorView.h"
 #include "workbench/ui/LibraryPalette.h"
+#include "workbench/ui/QtFileChooser.h"
 #include "workbench/ui/SystemPanel.h"
+#include "workbench/ui/TFrame5.h"
 #include "workbench/ui/UiStrings.h"
 #include "workbench/ui/WorldViewForm.h"
 
@@ -109,6 +109,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
         SyncWithModel();
     });
 
+    m_Built = true;
     FormCreate();
 }
 
@@ -479,16 +480,16 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         PaintBoxPaint();
     } else if (qobject_cast<QMdiSubWindow*>(watched) != nullptr) {
         switch (event->type()) {
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::Show:
-        case QEvent::Hide:
-            if (WorldViewForm != nullptr) {
-                WorldViewForm->DetailAreaChanged();
-            }
-            break;
-        default:
-            break;
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Show:
+            case QEvent::Hide:
+                if (WorldViewForm != nullptr) {
+                    WorldViewForm->DetailAreaChanged();
+                }
+                break;
+            default:
+                break;
         }
     }
     return QMainWindow::eventFilter(watched, event);

@@ -4,8 +4,8 @@
 // states, caption, recent files, auto-save timer, dialogs, file commands) shown through Qt: the
 // frame with its menus, tool bars and status bar; the configuration page (device palette, system
 // panel, device inspector) and the program page (symbol palette, program inspector, the detail
-// area); the compile result list. The window follows the model on every pass of its event loop
-// and after each command.
+// area); the compile result list. The window follows the model's notifications; its idle pass
+// enables the edit commands.
 
 #include "platform/ui/Colors.h"
 #include "workbench/config/MainFormModel.h"
@@ -123,12 +123,13 @@ public:
     // ---- start-up, idle, closing ----
 
     void FormCreate();
-    // Enables Cut/Copy/Paste and "Edit Program Head.." by the state (ComputeIdleEnabling), then
-    // follows the model (SyncWithModel). Runs whenever the event loop is about to wait.
+    // Enables Cut/Copy/Paste and "Edit Program Head.." by the state (ComputeIdleEnabling). Runs
+    // whenever the event loop is about to wait.
     void ApplicationIdle();
     TIdleInput GatherIdleInput() const;
-    // Brings caption, project actions, Save, the recent-files menu and the auto-save timer in
-    // line with the model and the current project.
+    // Brings caption, project actions, Save, the status bar, the recent-files menu and the
+    // auto-save timer in line with what the model told. The model's notifications bring each of
+    // them in line as it changes; this shows them all (start-up, after a command).
     void SyncWithModel();
     // Shuts the workbench down: the project manager (the project first), the detail-window list,
     // the clipboard. Runs once.
@@ -271,6 +272,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // What the model told reaches the controls (once the window is built and until it closes).
+    void ProjectStateChanged() override;
+    void RecentFilesChanged() override;
+    void AutoSaveTimerChanged() override;
+    void StatusBarChanged() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -293,6 +299,9 @@ private:
     void RunPlaceholderForm(const char* formName, const char* caption);
     int RunModal(QDialog& dialog);
     void RunCompile();
+    bool ShowsModel() const;
+    void ShowProjectState();
+    void ShowStatusBar();
     void SyncRecentFiles();
     void SyncAutoSaveTimer();
     std::optional<int> CurrentHostId() const;
@@ -304,6 +313,7 @@ private:
     platform::ui::TreeViewModel* m_SysTreeModel = nullptr;
     std::vector<std::string> m_RecentShown;
     platform::ui::WinColor m_CompileResultColor = platform::ui::clBlack;
+    bool m_Built = false;
     bool m_Closed = false;
     bool m_Destroying = false;
     // The viewports whose events the window watches.

@@ -44,8 +44,7 @@ void TMainForm::ProjectAboutToClose()
 void TMainForm::ShowCompileResult()
 {
     CompileResult->clear();
-    const std::vector<TErrors*> empty;
-    const std::vector<TErrors*>& records = g_pProMgr != nullptr ? g_pProMgr->m_ErrorList : empty;
+    const std::vector<TErrors*>& records = ErrorList();
     for (const TErrors* record : records) {
         const std::string line = record != nullptr ? m_CompileLineFormatter(*record) : std::string();
         CompileResult->addItem(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
@@ -70,7 +69,7 @@ void TMainForm::CompileResultDblClick()
         return;
     }
     const int line = CompileResult->row(item);
-    const std::vector<TErrors*>& records = g_pProMgr->m_ErrorList;
+    const std::vector<TErrors*>& records = ErrorList();
     if (line < 0 || static_cast<std::size_t>(line) >= records.size() || records[line] == nullptr) {
         return;
     }

@@ -1,5 +1,5 @@
-// The main window's idle pass: the edit commands' enabling, and following the model (caption,
-// project actions, Save, recent files, auto-save timer).
+// The main window's idle pass (the edit commands' enabling) and how it follows the model's
+// notifications (caption, project actions, Save, status bar, recent files, auto-save timer).
 
 #include "workbench/ui/MainForm.h"
 
@@ -45,20 +45,63 @@ void TMainForm::ApplicationIdle()
     if (m_Closed) {
         return;
     }
+    // Only the edit commands follow the state on every pass; the rest follows the model's
+    // notifications.
     const TIdleResult enabling = ComputeIdleEnabling(GatherIdleInput());
     Action("mCut")->setEnabled(enabling.CutCopy);
     Action("mCopy")->setEnabled(enabling.CutCopy);
     Action("mPaste")->setEnabled(enabling.Paste);
-    SyncWithModel();
+    Action("HeaderForm")->setEnabled(enabling.EditProgramHead && HeaderForm.Enabled);
+}
+
+bool TMainForm::ShowsModel() const
+{
+    return m_Built && !m_Closed;
 }
 
 void TMainForm::SyncWithModel()
 {
-    if (m_Closed) {
+    if (!ShowsModel()) {
         return;
     }
-    const bool projectOpen = g_pProject != nullptr;
-    const std::string& path = projectOpen ? g_pProject->GetFileName() : std::string();
+    ShowProjectState();
+    ShowStatusBar();
+    SyncRecentFiles();
+    SyncAutoSaveTimer();
+}
+
+void TMainForm::ProjectStateChanged()
+{
+    if (ShowsModel()) {
+        ShowProjectState();
+    }
+}
+
+void TMainForm::RecentFilesChanged()
+{
+    if (ShowsModel()) {
+        SyncRecentFiles();
+    }
+}
+
+void TMainForm::AutoSaveTimerChanged()
+{
+    if (ShowsModel()) {
+        SyncAutoSaveTimer();
+    }
+}
+
+void TMainForm::StatusBarChanged()
+{
+    if (ShowsModel()) {
+        ShowStatusBar();
+    }
+}
+
+void TMainForm::ShowProjectState()
+{
+    const bool projectOpen = ProjectOpen();
+    const std::string& path = ProjectFileName();
     Caption = path.empty() ? std::string(kNoNameCaption) : AppText(kStrCaptionPrefix) + path;
     const QString title = QString::fromUtf8(Caption.data(), static_cast<qsizetype>(Caption.size()));
     if (windowTitle() != title) {
@@ -72,7 +115,10 @@ void TMainForm::SyncWithModel()
     Action("mCompileForm")->setEnabled(projectOpen && mCompileForm.Enabled);
     Action("mSaveAS")->setEnabled(projectOpen);
     Action("mSave")->setEnabled(projectOpen && mSave.Enabled);
+}
 
+void TMainForm::ShowStatusBar()
+{
     // The first two status panels show what the model puts there (the library hints).
     for (int i = 0; i < 2; ++i) {
         const std::string& text = StatusBar.Panels[static_cast<std::size_t>(i)];
@@ -81,9 +127,6 @@ void TMainForm::SyncWithModel()
             StatusPanels[i]->setText(shown);
         }
     }
-
-    SyncRecentFiles();
-    SyncAutoSaveTimer();
 }
 
 void TMainForm::SyncRecentFiles()
@@ -103,8 +146,8 @@ void TMainForm::SyncRecentFiles()
         old->deleteLater();
     }
     for (const RecentFileItem& item : RecentFiles) {
-        QAction* entry =
-            RecentFilesMenu->addAction(QString::fromUtf8(item.Caption.data(), static_cast<qsizetype>(item.Caption.size())));
+        QAction* entry = RecentFilesMenu->addAction(
+            QString::fromUtf8(item.Caption.data(), static_cast<qsizetype>(item.Caption.size())));
         const std::string path = item.Path;
         connect(entry, &QAction::triggered, this, [this, path] {
             // The entry opens the path it shows, wherever that path stands in the list now.
@@ -123,8 +166,7 @@ void TMainForm::SyncRecentFiles()
 void TMainForm::SyncAutoSaveTimer()
 {
     // A timer of interval 0 never fires, and none fires while a compile reads the project.
-    const bool compiling = g_pProMgr != nullptr && g_pProMgr->IsCompiling();
-    if (m_Closed || compiling || !AutoSaveTimer.Fires()) {
+    if (m_Closed || Compiling() || !AutoSaveTimer.Fires()) {
         if (AutoSaveQtTimer.isActive()) {
             AutoSaveQtTimer.stop();
         }
@@ -140,18 +182,18 @@ void TMainForm::SyncAutoSaveTimer()
 void TMainForm::RouteEditKey(TEditKey key)
 {
     switch (::RouteEditKey(GatherIdleInput())) {
-    case TEditTarget::ProgramView:
-        if (m_ProgramViewEditKeys) {
-            m_ProgramViewEditKeys(key);
-        }
-        break;
-    case TEditTarget::DetailWindow:
-        if (auto* keys = dynamic_cast<TDetailEditKeys*>(m_pActiveDetailForm)) {
-            keys->EditKey(key);
-        }
-        break;
-    case TEditTarget::None:
-        break;
+        case TEditTarget::ProgramView:
+            if (m_ProgramViewEditKeys) {
+                m_ProgramViewEditKeys(key);
+            }
+            break;
+        case TEditTarget::DetailWindow:
+            if (auto* keys = dynamic_cast<TDetailEditKeys*>(m_pActiveDetailForm)) {
+                keys->EditKey(key);
+            }
+            break;
+        case TEditTarget::None:
+            break;
     }
     SyncWithModel();
 }

@@ -241,11 +241,11 @@ void TMainForm::dxInspectorEdited(platform::ui::InspectorRow& /*row*/)
     if (project == nullptr || project->GetHost() == nullptr) {
         return;
     }
-    CBase_T* selected = project->GetSelectedObject();
+    CBase_T* selected = SelectedObject();
     if (selected == nullptr) {
         return;
     }
-    selected->ApplyProperties();
+    selected->ApplyProperties(DeviceRowValues());
     project->SetModified(true);
 }
 

@@ -49,8 +49,8 @@ protected:
 
 TEST_F(DeviceEditingTest, NetIDPickListLeavesOutTheOtherObjectsAndAnEditRenamesAndResorts)
 {
-    LoadHost(NetObjectElement(4, "A") + NetObjectElement(5, "B") + NetObjectElement(6, "C") +
-             NetObjectElement(7, "D") + NetObjectElement(9, "E"));
+    LoadHost(NetObjectElement(4, "A") + NetObjectElement(5, "B") + NetObjectElement(6, "C") + NetObjectElement(7, "D") +
+             NetObjectElement(9, "E"));
     CRNetObjectWithSlot_T& b = NetObjectWithNetID(5);
     b.ShowProperties();
     const platform::ui::InspectorRow& row = *MainForm->dxNetID;
@@ -63,7 +63,7 @@ TEST_F(DeviceEditingTest, NetIDPickListLeavesOutTheOtherObjectsAndAnEditRenamesA
     EXPECT_EQ(MainForm->dxName->Value(), "B");
 
     MainForm->dxNetID->SetValue("30");
-    b.ApplyProperties();
+    b.ApplyProperties(MainForm->DeviceRowValues());
     EXPECT_EQ(b.GetNetID(), 0x30);
     EXPECT_EQ(b.GetProgramTreeNode()->Caption(), "NetID-30:  B");
     EXPECT_EQ(NetIDs(), (std::vector<int>{4, 6, 7, 9, 0x30}));
@@ -71,7 +71,7 @@ TEST_F(DeviceEditingTest, NetIDPickListLeavesOutTheOtherObjectsAndAnEditRenamesA
     // A text that is no hexadecimal byte leaves the NetID.
     for (const char* text : {"", "3G", "100"}) {
         MainForm->dxNetID->SetValue(text);
-        b.ApplyProperties();
+        b.ApplyProperties(MainForm->DeviceRowValues());
         EXPECT_EQ(b.GetNetID(), 0x30) << text;
     }
 }
@@ -93,12 +93,13 @@ TEST_F(DeviceEditingTest, RowsSetByOneDeviceAreLeftByTheNextWhereItsRuleSaysNoth
                      "<Inputs>\r\n<IO StartPos=\"0\" BaseStr=\"In\" SignalType=\"0\"/>\r\n</Inputs>\r\n"
                      "<Outputs>\r\n<IO StartPos=\"0\" BaseStr=\"Out\" SignalType=\"0\"/>\r\n</Outputs>\r\n"
                      "</IOS>\r\n</Module>\r\n");
-    LoadHost("<Object ID=\"0\" DeviceName=\"Amp\" slot=\"1\">\r\n"
-             "<SubObject ID=\"1\" type=\"2\" slot=\"1\" DeviceName=\"Radio\" RF=\"10\"><Moudle ID=\"12\"/></SubObject>\r\n"
-             "<SubObject ID=\"0\" slot=\"2\" DeviceName=\"Relay\"/>\r\n"
-             "<SubObject ID=\"1\" type=\"0\" slot=\"3\" DeviceName=\"COM\"><Moudle ID=\"12\"/></SubObject>\r\n"
-             "</Object>\r\n" +
-             NetObjectElement(4, "Keypad"));
+    LoadHost(
+        "<Object ID=\"0\" DeviceName=\"Amp\" slot=\"1\">\r\n"
+        "<SubObject ID=\"1\" type=\"2\" slot=\"1\" DeviceName=\"Radio\" RF=\"10\"><Moudle ID=\"12\"/></SubObject>\r\n"
+        "<SubObject ID=\"0\" slot=\"2\" DeviceName=\"Relay\"/>\r\n"
+        "<SubObject ID=\"1\" type=\"0\" slot=\"3\" DeviceName=\"COM\"><Moudle ID=\"12\"/></SubObject>\r\n"
+        "</Object>\r\n" +
+        NetObjectElement(4, "Keypad"));
     auto& card = dynamic_cast<CRIOPort_T&>(*Host()->SlotObjects().at(0));
     TMainFormModel& form = *MainForm;
 
@@ -157,9 +158,10 @@ TEST_F(DeviceEditingTest, DeletingANetworkObjectAsksThenRemovesItAndItsNodes)
 
 TEST_F(DeviceEditingTest, UnpluggingACardClearsASelectionThatIsOneOfItsPorts)
 {
-    LoadHost("<Object ID=\"1\" DeviceName=\"Open\" slot=\"2\">\r\n"
-             "<Object ID=\"0\" DeviceName=\"Amp\"><SubObject ID=\"1\" type=\"0\" slot=\"1\"/></Object>\r\n"
-             "</Object>\r\n");
+    LoadHost(
+        "<Object ID=\"1\" DeviceName=\"Open\" slot=\"2\">\r\n"
+        "<Object ID=\"0\" DeviceName=\"Amp\"><SubObject ID=\"1\" type=\"0\" slot=\"1\"/></Object>\r\n"
+        "</Object>\r\n");
     auto& slot = dynamic_cast<CRSlotInterObject_T&>(*Host()->SlotObjects().at(0));
     auto& card = dynamic_cast<CRIOPort_T&>(*slot.GetInterObject());
     g_pProject->SetSelectedObject(card.GetSubObjects()[0].get());

@@ -300,7 +300,7 @@ TEST_F(HostMessageTest, ReplacementThatFailsToLoadLeavesAnEmptyModifiedProject)
 TEST_F(HostMessageTest, NameRowEditRenamesTheHost)
 {
     Form().dxName->SetValue("Main rack");
-    Host()->ApplyProperties();
+    Host()->ApplyProperties(Form().DeviceRowValues());
     EXPECT_EQ(Host()->GetDeviceName(), "Main rack");
 }
 

@@ -23,7 +23,8 @@ std::string Gate(int id, const std::string& caption)
 {
     return "<?xml version=\"1.0\"?>\r\n<Module ID=\"" + std::to_string(id) + "\" Caption=\"" + caption +
            "\">\r\n<IOS>\r\n<Inputs>\r\n<IO StartPos=\"0\" BaseStr=\"In\" SignalType=\"0\"/>\r\n</Inputs>\r\n"
-           "<Outputs>\r\n<IO StartPos=\"0\" BaseStr=\"Out\" SignalType=\"0\"/>\r\n</Outputs>\r\n</IOS>\r\n</Module>\r\n";
+           "<Outputs>\r\n<IO StartPos=\"0\" BaseStr=\"Out\" "
+           "SignalType=\"0\"/>\r\n</Outputs>\r\n</IOS>\r\n</Module>\r\n";
 }
 
 class PortEditingTest : public DeviceTest {
@@ -126,9 +127,10 @@ TEST_F(PortEditingTest, InfraredPortAccumulatesWithoutAskingAndAnUnknownItemName
 
 TEST_F(PortEditingTest, DragOverAndDropByPortType)
 {
-    CRIOPort_T& card = Card("<SubObject ID=\"1\" type=\"3\" slot=\"1\" AcceptStr=\"03012\"/>\r\n"
-                            "<SubObject ID=\"1\" type=\"1\" slot=\"2\" AcceptStr=\"05\"/>\r\n"
-                            "<SubObject ID=\"0\" slot=\"3\"/>\r\n");
+    CRIOPort_T& card = Card(
+        "<SubObject ID=\"1\" type=\"3\" slot=\"1\" AcceptStr=\"03012\"/>\r\n"
+        "<SubObject ID=\"1\" type=\"1\" slot=\"2\" AcceptStr=\"05\"/>\r\n"
+        "<SubObject ID=\"0\" slot=\"3\"/>\r\n");
     CInterSubCom_T& fixed = PortOf(card.GetSubObjects(), 0);
     EXPECT_TRUE(Drop(fixed, 12));
     EXPECT_TRUE(fixed.GetSymbols().empty());
@@ -153,7 +155,8 @@ TEST_F(PortEditingTest, DragOverAndDropByPortType)
 
 TEST_F(PortEditingTest, DeleteAsksAndOnAHostWithID1LeavesInfraredSymbols)
 {
-    CRIOPort_T& card = Card("<SubObject ID=\"1\" type=\"0\" slot=\"1\" DeviceName=\"COM\"><Moudle ID=\"12\"/></SubObject>\r\n");
+    CRIOPort_T& card =
+        Card("<SubObject ID=\"1\" type=\"0\" slot=\"1\" DeviceName=\"COM\"><Moudle ID=\"12\"/></SubObject>\r\n");
     CInterSubCom_T& port = PortOf(card.GetSubObjects(), 0);
     TMenuItem deleteItem{"Delete", 1, true, {}};
     boxes.Answer(IdNo);
@@ -170,13 +173,14 @@ TEST_F(PortEditingTest, DeleteAsksAndOnAHostWithID1LeavesInfraredSymbols)
 
 TEST_F(PortEditingTest, RowsByPortTypeAndRowsNotNamedKeepTheirState)
 {
-    CRIOPort_T& card = Card("<SubObject ID=\"1\" type=\"0\" slot=\"1\" DeviceName=\"COM\" Band=\"9600\" CommStd=\"RS485\">"
-                            "<Moudle ID=\"1\"/></SubObject>\r\n"
-                            "<SubObject ID=\"1\" type=\"3\" slot=\"2\" DeviceName=\"Fixed\" CommStd=\"RS232\">"
-                            "<Moudle ID=\"12\"/></SubObject>\r\n"
-                            "<SubObject ID=\"1\" type=\"2\" slot=\"3\" DeviceName=\"Radio\" RF=\"30\">"
-                            "<Moudle ID=\"12\"/></SubObject>\r\n"
-                            "<SubObject ID=\"1\" type=\"1\" slot=\"4\" DeviceName=\"IR\"/>\r\n");
+    CRIOPort_T& card = Card(
+        "<SubObject ID=\"1\" type=\"0\" slot=\"1\" DeviceName=\"COM\" Band=\"9600\" CommStd=\"RS485\">"
+        "<Moudle ID=\"1\"/></SubObject>\r\n"
+        "<SubObject ID=\"1\" type=\"3\" slot=\"2\" DeviceName=\"Fixed\" CommStd=\"RS232\">"
+        "<Moudle ID=\"12\"/></SubObject>\r\n"
+        "<SubObject ID=\"1\" type=\"2\" slot=\"3\" DeviceName=\"Radio\" RF=\"30\">"
+        "<Moudle ID=\"12\"/></SubObject>\r\n"
+        "<SubObject ID=\"1\" type=\"1\" slot=\"4\" DeviceName=\"IR\"/>\r\n");
     TMainFormModel& form = *MainForm;
     const auto& subs = card.GetSubObjects();
 
@@ -214,12 +218,13 @@ TEST_F(PortEditingTest, RowsByPortTypeAndRowsNotNamedKeepTheirState)
 
 TEST_F(PortEditingTest, RFMoveTakesTheSymbolToThePortAtTheAddress)
 {
-    LoadHost("<NetObject ID=\"3\" DeviceName=\"Radio\" NetID=\"4\">\r\n"
-             "<SubObject ID=\"1\" type=\"2\" slot=\"1\" DeviceName=\"R1\" RF=\"10\"><Moudle ID=\"5\"/></SubObject>\r\n"
-             "<SubObject ID=\"1\" type=\"2\" slot=\"2\" DeviceName=\"R2\" RF=\"20\"/>\r\n"
-             "<SubObject ID=\"1\" type=\"2\" slot=\"3\" DeviceName=\"R3\" RF=\"40\"><Moudle ID=\"6\"/></SubObject>\r\n"
-             "<SubObject ID=\"0\" slot=\"4\" DeviceName=\"Relay\"/>\r\n"
-             "</NetObject>\r\n");
+    LoadHost(
+        "<NetObject ID=\"3\" DeviceName=\"Radio\" NetID=\"4\">\r\n"
+        "<SubObject ID=\"1\" type=\"2\" slot=\"1\" DeviceName=\"R1\" RF=\"10\"><Moudle ID=\"5\"/></SubObject>\r\n"
+        "<SubObject ID=\"1\" type=\"2\" slot=\"2\" DeviceName=\"R2\" RF=\"20\"/>\r\n"
+        "<SubObject ID=\"1\" type=\"2\" slot=\"3\" DeviceName=\"R3\" RF=\"40\"><Moudle ID=\"6\"/></SubObject>\r\n"
+        "<SubObject ID=\"0\" slot=\"4\" DeviceName=\"Relay\"/>\r\n"
+        "</NetObject>\r\n");
     auto& object = dynamic_cast<CRNetObjectWithSlot_T&>(*Host()->NetObjects().at(0));
     CInterSubCom_T& port1 = PortOf(object.GetSubObjects(), 0);
     CInterSubCom_T& port2 = PortOf(object.GetSubObjects(), 1);
@@ -237,14 +242,14 @@ TEST_F(PortEditingTest, RFMoveTakesTheSymbolToThePortAtTheAddress)
     for (const char* rf : {"0", "60", "40zz", "10", "  "}) {
         SCOPED_TRACE(rf);
         MainForm->dxRF->SetValue(rf);
-        port1.ApplyProperties();
+        port1.ApplyProperties(MainForm->DeviceRowValues());
         EXPECT_EQ(port1.GetSymbols().size(), 1u);
     }
     EXPECT_FALSE(port1.MoveToRF(0x40 + 0x10 * 0));  // position 3 is the relay
 
     g_pProject->SetModified(false);
     MainForm->dxRF->SetValue(" 20 ");
-    port1.ApplyProperties();
+    port1.ApplyProperties(MainForm->DeviceRowValues());
     EXPECT_TRUE(port1.GetSymbols().empty());
     EXPECT_EQ(port2.GetSymbols(), (std::vector<CLogicModule_T*>{s}));
     EXPECT_EQ(s->OwnerDevice, &port2);

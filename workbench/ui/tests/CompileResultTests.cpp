@@ -4,14 +4,14 @@
 #include "UiTestFixture.h"
 
 #include "platform/ui/Colors.h"
+#include "workbench/compiler/CompilerStrings.h"
+#include "workbench/compiler/ErrorsU.h"
 #include "workbench/config/TErrors.h"
 #include "workbench/symbols/CLogicModule.h"
 #include "workbench/symbols/CSignal.h"
-#include "workbench/ui/CompileResultList.h"
 #include "workbench/ui/CompileCommand.h"
 #include "workbench/ui/CompileDlg.h"
-#include "workbench/compiler/CompilerStrings.h"
-#include "workbench/compiler/ErrorsU.h"
+#include "workbench/ui/CompileResultList.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -74,7 +74,7 @@ protected:
             for (const auto& [code, aboutSignal] : records) {
                 auto* record = new TErrors;
                 record->Set(code, aboutSignal ? nullptr : symbol, aboutSignal ? signal : nullptr, -1);
-                g_pProMgr->m_ErrorList.push_back(record);
+                g_pProMgr->AddErrors({record});
             }
             return result;
         });
@@ -194,8 +194,8 @@ TEST_F(CompileResultTest, DoubleClickLeadsToTheSymbolOrTheSignal)
     form->SetRoutingViewOpener([&routings](CSignal_T* s, CIO_T* io) { routings.emplace_back(s, io); });
     form->SetCompileDialog([this] {
         for (const RecordFields& fields : {RecordFields{5000, nullptr, signal}, RecordFields{6001, symbol, nullptr},
-                                       RecordFields{7002, nullptr, nullptr}}) {
-            g_pProMgr->m_ErrorList.push_back(Record(fields).release());
+                                           RecordFields{7002, nullptr, nullptr}}) {
+            g_pProMgr->AddErrors({Record(fields).release()});
         }
         return 1;
     });

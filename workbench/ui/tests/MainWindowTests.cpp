@@ -9,6 +9,7 @@
 #include "workbench/ui/WorldViewForm.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -18,7 +19,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
-#include <QIcon>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -140,15 +140,20 @@ TEST_F(MainWindowTest, FrameHasItsMenusBarsPanesAndStatusPanels)
     EXPECT_EQ(form->StatusPanels[1]->width(), 300);
     EXPECT_EQ(form->StatusPanels[2]->text().toStdString(), "Professional Control /Ravezi System");
     form->StatusBar.Panels[0] = "Logic AND";
-    form->ApplicationIdle();
+    form->SyncWithModel();
     EXPECT_EQ(form->StatusPanels[0]->text().toStdString(), "Logic AND");
 
     // Exact captions of the commands.
     const std::map<const char*, const char*> captions{
-        {"StartForm", "S&tart"},      {"mNew", "&New Program"},         {"mSaveAS", "Save AS..."},
-        {"mCompileForm", "Convert/Complile"}, {"mTransfer", "Transfer Program"},
-        {"aCommentOutForm", "Show Commited Out Symbol..."}, {"PortSetForm", "Communications..."},
-        {"mDevicLibrary", "Devic Library"}, {"HeaderForm", "Edit Program Head.."},
+        {"StartForm", "S&tart"},
+        {"mNew", "&New Program"},
+        {"mSaveAS", "Save AS..."},
+        {"mCompileForm", "Convert/Complile"},
+        {"mTransfer", "Transfer Program"},
+        {"aCommentOutForm", "Show Commited Out Symbol..."},
+        {"PortSetForm", "Communications..."},
+        {"mDevicLibrary", "Devic Library"},
+        {"HeaderForm", "Edit Program Head.."},
         {"ImportIRForm", "Rebuild User And Project DataBases"},
     };
     for (const auto& [name, caption] : captions) {
@@ -203,10 +208,14 @@ TEST_F(MainWindowTest, FormsByActionNameAllDispatch)
         const char* action;
         const char* form;
     } placeholders[] = {
-        {"StartForm", "StartForm"},         {"FindInLibForm", "FindInLibForm"},
-        {"ImportIRForm", "ImportIRForm"},   {"AboutForm", "AboutForm"},
-        {"AddSuffixForm", "AddSuffixForm"}, {"AddPrefixForm", "AddSuffixForm"},
-        {"aFindInProgramForm", "FindInProgramForm"}, {"aCommentOutForm", "CommentOutForm"},
+        {"StartForm", "StartForm"},
+        {"FindInLibForm", "FindInLibForm"},
+        {"ImportIRForm", "ImportIRForm"},
+        {"AboutForm", "AboutForm"},
+        {"AddSuffixForm", "AddSuffixForm"},
+        {"AddPrefixForm", "AddSuffixForm"},
+        {"aFindInProgramForm", "FindInProgramForm"},
+        {"aCommentOutForm", "CommentOutForm"},
         {"mSignListForm", "SignListForm"},
     };
     for (const auto& entry : placeholders) {

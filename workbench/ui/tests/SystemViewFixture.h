@@ -10,6 +10,7 @@
 #include "platform/ui/TreeNodes.h"
 #include "workbench/config/CBase.h"
 #include "workbench/config/CInterObject.h"
+#include "workbench/config/DeviceRows.h"
 #include "workbench/config/ObjectMessage.h"
 #include "workbench/config/PaletteControl.h"
 #include "workbench/ui/LibraryDragData.h"
@@ -47,7 +48,8 @@ inline constexpr QRgb kHostColour = 0xFF0A78C8;
 // A card that hit-tests its rectangle and writes down each message it is offered and each draw.
 class RecordingCard : public CInterObject_T {
 public:
-    explicit RecordingCard(std::vector<std::string>& log, bool takesDrops = false) : m_Log(log), m_TakesDrops(takesDrops)
+    explicit RecordingCard(std::vector<std::string>& log, bool takesDrops = false)
+        : m_Log(log), m_TakesDrops(takesDrops)
     {
         m_Caption = "Card";
     }
@@ -72,14 +74,13 @@ private:
 class RecordingDevice : public CBase_T {
 public:
     RecordingDevice(std::string name, std::vector<std::string>& log) : m_Name(std::move(name)), m_Log(log) {}
-    void ApplyProperties() override
+    void ApplyProperties(const TDeviceRowValues& rows) override
     {
         std::string values;
-        for (const platform::ui::InspectorRow* row : {MainForm->dxPort, MainForm->dxBaud, MainForm->dxData,
-                                                      MainForm->dxStop, MainForm->dxParit, MainForm->dxComm,
-                                                      MainForm->dxHW, MainForm->dxSW, MainForm->dxNetID,
-                                                      MainForm->dxRF}) {
-            values += row->Value() + "|";
+        for (TDeviceRow row :
+             {TDeviceRow::Port, TDeviceRow::Baud, TDeviceRow::Data, TDeviceRow::Stop, TDeviceRow::Parit,
+              TDeviceRow::Comm, TDeviceRow::HW, TDeviceRow::SW, TDeviceRow::NetID, TDeviceRow::RF}) {
+            values += rows.Get(row) + "|";
         }
         m_Log.push_back(m_Name + " applies " + values);
     }

@@ -70,7 +70,7 @@ protected:
                 ++rowsShown;
             }
         }
-        selected->ApplyProperties();
+        selected->ApplyProperties(Form().DeviceRowValues());
     }
 
     std::set<int> kinds;

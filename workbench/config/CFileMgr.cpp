@@ -4,12 +4,13 @@
 #include "platform/xml/XmlDocument.h"
 #include "workbench/config/COptionMgr.h"
 #include "workbench/config/CProject.h"
+#include "workbench/config/DeviceLoadReport.h"
 #include "workbench/config/ProgramViewsBatch.h"
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <utility>
 #include <vector>
-#include <QGuiApplication>
 
 #include <cstdio>
 
@@ -68,6 +69,8 @@ TReadResult CFileMgr_T::OpenProjectFile(const std::string& path)
         delete g_pProject;
         g_pProject = nullptr;
         g_pProject = new CProject_T;
+        // What the devices could not read is told after the read, with the rest.
+        const TDeviceLoadReport devices(leftOut);
         loaded = g_pProject->LoadXml(doc, leftOut);
     }
     TReadResult read = loaded ? TReadResult::Success(path)

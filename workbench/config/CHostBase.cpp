@@ -13,6 +13,7 @@
 #include "workbench/config/CProject.h"
 #include "workbench/config/CProjectMgr.h"
 #include "workbench/config/ConfigStrings.h"
+#include "workbench/config/DeviceLoadReport.h"
 #include "workbench/config/DeviceRows.h"
 #include "workbench/config/DeviceStrings.h"
 #include "workbench/config/MainFormModel.h"
@@ -91,7 +92,7 @@ bool CRHost_T::Load(platform::xml::XmlDocument* doc)
     const std::string path = DataFolder() + m_ImageName;
     if (!IsPlainFileName(m_ImageName) ||
         !picture->load(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())))) {
-        ShowErrorText(AppText(kStrResourceMissing));
+        ReportDeviceLoadProblem(kStrResourceMissing, TReadResult::TKind::Missing, path, "the host's picture");
         m_pBitmap.reset();
         return false;
     }

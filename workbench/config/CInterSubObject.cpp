@@ -9,6 +9,7 @@
 #include "workbench/config/COptionMgr.h"
 #include "workbench/config/CProject.h"
 #include "workbench/config/ConfigStrings.h"
+#include "workbench/config/DeviceLoadReport.h"
 #include "workbench/config/DeviceStrings.h"
 #include "workbench/config/ProgramFolder.h"
 #include "workbench/symbols/CLogicModule.h"
@@ -244,7 +245,8 @@ CLogicModule_T* CInterSubCom_T::CreateSymbol(const std::string& id)
         symbol = CLogicModule_T::Create(g_pProject, path);
     }
     if (symbol == nullptr) {
-        ShowErrorText(AppText(infrared ? kStrIRFileMissing : kStrLogicModuleFileMissing));
+        ReportDeviceLoadProblem(infrared ? kStrIRFileMissing : kStrLogicModuleFileMissing, TReadResult::TKind::Missing,
+                                path, "the definition of the port's symbol " + id);
         return nullptr;
     }
     symbol->OwnerDevice = this;

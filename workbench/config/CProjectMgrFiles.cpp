@@ -18,25 +18,30 @@
 
 namespace {
 
-// The messages of a project file read: first one per program symbol left out (string 119 for one
-// that could not be made, 134 for one whose placed state could not be read), in file order; then
-// string 114 for a file that is no project file, string 125 for one whose content failed.
+// The messages of a project file read: first one per part left out, in the order the read met
+// them (a device's own message; for a program symbol string 119 for one that could not be made,
+// 134 for one whose placed state could not be read); then string 114 for a file that is no
+// project file, string 125 for one whose content failed.
 void ShowProjectReadError(const TReadResult& read)
 {
     for (const TReadResult& part : read.LeftOut) {
-        ShowErrorText(part.Kind == TReadResult::TKind::Broken ? ProjectFileText(kStrLogicFileLoadError)
-                                                              : AppText(kStrLogicModuleFileMissing));
+        if (part.MessageId != 0) {
+            ShowErrorText(AppText(part.MessageId));
+        } else {
+            ShowErrorText(part.Kind == TReadResult::TKind::Broken ? ProjectFileText(kStrLogicFileLoadError)
+                                                                  : AppText(kStrLogicModuleFileMissing));
+        }
     }
     switch (read.Kind) {
-    case TReadResult::TKind::Read:
-        break;
-    case TReadResult::TKind::Missing:
-    case TReadResult::TKind::WrongType:
-        ShowErrorText(ProjectFileText(kStrFileTypeError));
-        break;
-    case TReadResult::TKind::Broken:
-        ShowErrorText(ProjectFileText(kStrFileOpenError));
-        break;
+        case TReadResult::TKind::Read:
+            break;
+        case TReadResult::TKind::Missing:
+        case TReadResult::TKind::WrongType:
+            ShowErrorText(ProjectFileText(kStrFileTypeError));
+            break;
+        case TReadResult::TKind::Broken:
+            ShowErrorText(ProjectFileText(kStrFileOpenError));
+            break;
     }
 }
 

@@ -9,10 +9,10 @@
 
 struct TReadResult {
     enum class TKind {
-        Read,        // read completely
-        Missing,     // the file is not there or cannot be opened
-        WrongType,   // not a file of the expected kind (not XML, another root, another marker)
-        Broken,      // of the right kind, but its content could not be read whole
+        Read,       // read completely
+        Missing,    // the file is not there or cannot be opened
+        WrongType,  // not a file of the expected kind (not XML, another root, another marker)
+        Broken,     // of the right kind, but its content could not be read whole
     };
 
     TKind Kind = TKind::Read;
@@ -21,6 +21,9 @@ struct TReadResult {
     // Parts left out while the rest was read, in the order they were met; each says why. A file
     // can be Read with parts left out.
     std::vector<TReadResult> LeftOut;
+    // The string number of the message that tells the user of this failure, when the part that
+    // failed knows it (a device object of the project); 0: the caller chooses by the kind.
+    int MessageId = 0;
 
     static TReadResult Success(std::string file)
     {

@@ -4,8 +4,8 @@
 
 #include "workbench/config/tests/DeviceTestFixture.h"
 
-#include "platform/ui/InspectorRows.h"
 #include "platform/file/AtomicWriter.h"
+#include "platform/ui/InspectorRows.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/BytesEqual.h"
 #include "workbench/config/CInterSubObject.h"
@@ -81,8 +81,8 @@ protected:
                              const std::string& children = std::string())
     {
         const std::string head = "<?xml version=\"1.0\"?>\r\n<PROJECT File=\"TALVERON\" " + attributes;
-        return folder.WriteFile(relative, children.empty() ? head + "/>\r\n"
-                                                            : head + ">\r\n" + children + "</PROJECT>\r\n");
+        return folder.WriteFile(relative,
+                                children.empty() ? head + "/>\r\n" : head + ">\r\n" + children + "</PROJECT>\r\n");
     }
 
     // A program node holding one gate "Moudle" with these attributes.
@@ -254,15 +254,29 @@ TEST_F(ProjectFileTest, MissingHostPictureGivesTwoMessagesAndNoProject)
     EXPECT_EQ(Texts(boxes.Calls()), (std::vector<std::string>{"Resource not exist!", "File Open Error"}));
 }
 
+TEST_F(ProjectFileTest, ReaderReturnsTheDevicesProblemsAndTellsNobodyDuringTheRead)
+{
+    const std::string path = WriteProject("nopic.QVZ", "FontSize=\"9\"", HostElement(kHostAttributes));
+    testsupport::MessageBoxScript script;  // any box fails the test
+    const TReadResult read = g_pFileMgr->OpenProjectFile(path);
+    EXPECT_TRUE(script.Calls().empty());
+    EXPECT_EQ(read.Kind, TReadResult::TKind::Broken);
+    ASSERT_EQ(read.LeftOut.size(), 1u);
+    EXPECT_EQ(read.LeftOut[0].Kind, TReadResult::TKind::Missing);
+    EXPECT_EQ(AppText(read.LeftOut[0].MessageId), "Resource not exist!");
+    EXPECT_NE(read.LeftOut[0].File.find("host.bmp"), std::string::npos) << read.LeftOut[0].File;
+}
+
 TEST_F(ProjectFileTest, SymbolsThatCannotBeMadeOrReadAreLeftOutAndTheRestLoads)
 {
     WritePicture("host.bmp", 600, 150);
-    const std::string children = HostElement(kHostAttributes) +
-                                 "<Node Type=\"0\">\r\n<Moudle ID=\"77\" IsComment=\"0\" Visible=\"0\"/>\r\n</Node>\r\n" +
-                                 "<Node Type=\"0\">\r\n<Moudle ID=\"../12\" IsComment=\"0\" Visible=\"0\"/>\r\n</Node>\r\n" +
-                                 GateNode("IsComment=\"yes\" Name=\"bad\" Visible=\"0\"") +
-                                 GateNode("IsComment=\"0\" Name=\"good\" Visible=\"0\"") +
-                                 GateNode("IsComment=\"0\" Name=\"badwin\" Visible=\"?\"");
+    const std::string children =
+        HostElement(kHostAttributes) +
+        "<Node Type=\"0\">\r\n<Moudle ID=\"77\" IsComment=\"0\" Visible=\"0\"/>\r\n</Node>\r\n" +
+        "<Node Type=\"0\">\r\n<Moudle ID=\"../12\" IsComment=\"0\" Visible=\"0\"/>\r\n</Node>\r\n" +
+        GateNode("IsComment=\"yes\" Name=\"bad\" Visible=\"0\"") +
+        GateNode("IsComment=\"0\" Name=\"good\" Visible=\"0\"") +
+        GateNode("IsComment=\"0\" Name=\"badwin\" Visible=\"?\"");
     const std::string path = WriteProject("partial.QVZ", "FontSize=\"9\"", children);
     boxes.Answer({IdOk, IdOk, IdOk, IdOk});
     ASSERT_TRUE(g_pProMgr->OpenProject(path));
@@ -460,7 +474,8 @@ TEST_F(ProjectFileTest, AnyNonZeroNodeTypeIsAGroup)
     ASSERT_NE(group->Child(0)->DataAs<CLogicModule_T>(), nullptr);
     EXPECT_EQ(group->Child(0)->DataAs<CLogicModule_T>()->Name, "in");
     // It is written back as a group of type 1.
-    EXPECT_NE(SaveTo("groups2.QVZ").find("<Node Type=\"1\" Caption=\"1:Odd\">\r\n<Node Type=\"0\">"), std::string::npos);
+    EXPECT_NE(SaveTo("groups2.QVZ").find("<Node Type=\"1\" Caption=\"1:Odd\">\r\n<Node Type=\"0\">"),
+              std::string::npos);
 }
 
 TEST_F(ProjectFileTest, OpeningNumbersTheProgramAsEachPlacedSymbolDoes)

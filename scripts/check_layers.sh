@@ -6,6 +6,8 @@
 #   pages/model/         includes nothing of workbench/, monitor/ or the page programs' other
 #                        folders (pages/ui/, pages/player/, pages/designer/) and no Qt Widgets header
 #   monitor/link/        includes no Qt Widgets header
+#   workbench/config/    leaves the device inspector's rows to the main window's model: no file but
+#                        MainFormModel.* names a device row or settles a pending device edit
 # Usage: check_layers.sh [source root]   (default: the checkout this script lies in)
 # Prints each offending line and exits 1 when a rule is broken.
 set -euo pipefail
@@ -54,7 +56,15 @@ report "monitor/link/ includes a Qt Widgets header" \
 report "pages/model/ includes workbench/, monitor/, another pages/ folder or a Qt Widgets header" \
     "$(includes_of pages/model "workbench/|monitor/|pages/ui/|pages/player/|pages/designer/|$widget_names")"
 
+# The device objects describe their rows (DeviceRows.h); only the main window's model, which
+# hears of them, touches the rows themselves.
+device_rows='\bdx(Name|Port|Baud|Data|Stop|Parit|Comm|HandTitle|HW|SW|NetID|SerialTitle|RF|NetObjectTitle|PortSet)\b'
+device_edit='\bdxInspector\.(CommitPendingEdit|CancelPendingEdit)\b'
+report "workbench/config/ touches the device inspector's rows outside MainFormModel" \
+    "$(sources workbench/config | grep -zv '/MainFormModel\.\(h\|cpp\)$' |
+        xargs -0 -r grep -HnE "$device_rows|$device_edit" || true)"
+
 if ((status == 0)); then
-    echo "layer check: every include points downwards"
+    echo "layer check: every include points downwards; the device rows stay with the window model"
 fi
 exit $status

@@ -9,7 +9,7 @@ trap 'rm -rf "$work"' EXIT
 
 make_tree() { # <dir>: one clean file in each checked folder
     mkdir -p "$1/platform/ui" "$1/workbench/symbols" "$1/workbench/compiler" "$1/workbench/symbols/tests" \
-        "$1/pages/model/tests"
+        "$1/pages/model/tests" "$1/workbench/config/tests"
     mkdir -p "$1/monitor/link/tests"
     printf '#include "platform/ui/Canvas.h"\n#include <QPainter>\n' > "$1/platform/ui/A.cpp"
     printf '#include "workbench/symbols/CIO.h"\n' > "$1/workbench/symbols/B.cpp"
@@ -21,6 +21,12 @@ make_tree() { # <dir>: one clean file in each checked folder
     printf '#include "pages/ui/BtnLockDialog.h"\n#include <QWidget>\n' > "$1/pages/model/tests/T.cpp"
     printf '#include "platform/serial/SerialPort.h"\n#include <QString>\n' > "$1/monitor/link/L.cpp"
     printf '#include <QApplication>\n' > "$1/monitor/link/tests/T.cpp"
+    # The window model owns the device rows; the device objects only describe them.
+    printf 'void F() { ShowDeviceRows(TDeviceRowChanges().HideAll()); dxInspectorProView.BeginBatch(); }\n' \
+        > "$1/workbench/config/D.cpp"
+    printf 'void M() { dxName->SetValue(""); dxInspector.CommitPendingEdit(); }\n' \
+        > "$1/workbench/config/MainFormModel.cpp"
+    printf 'void T() { MainForm->dxName->SetValue("x"); }\n' > "$1/workbench/config/tests/T.cpp"
 }
 
 fail=0
@@ -47,6 +53,9 @@ cases=(
     'monitor/link/L.cpp|#include <QMessageBox>'
     'monitor/link/L.cpp|#include <QtWidgets/QWidget>'
     'platform/ui/A.cpp|#include "monitor/link/CCommLink.h"'
+    'workbench/config/D.cpp|void G() { MainForm->dxName->SetVisible(true); }'
+    'workbench/config/D.cpp|void G() { form.dxPortSet->SetVisible(false); }'
+    'workbench/config/D.cpp|void G() { MainForm->dxInspector.CancelPendingEdit(); }'
 )
 n=0
 for entry in "${cases[@]}"; do
@@ -63,5 +72,5 @@ for entry in "${cases[@]}"; do
     fi
 done
 
-((fail == 0)) && echo "layer check test: clean tree passes, ${#cases[@]} planted includes refused"
+((fail == 0)) && echo "layer check test: clean tree passes, ${#cases[@]} planted lines refused"
 exit $fail

@@ -2,7 +2,8 @@
 
 // The device property inspector (dxInspector) on the configuration page: the property grid over
 // the main window's sixteen device rows. The window gives the rows their fixed captions' pick
-// lists and makes "Name" read-only; the device objects show, hide, fill and read the rows. Every
+// lists and makes "Name" read-only; the rows then show what the selected device object describes
+// (TMainFormModel::DeviceRowsChanged), and their texts go back to it (DeviceRowValues). Every
 // applied edit reaches the main window's edited handler; the main window applies a pick in a
 // pick-list row at once (PickChanged, then the inspector's CommitPendingEdit), without waiting for the row to be left.
 

@@ -17,6 +17,7 @@
 #include "workbench/config/DeviceRows.h"
 #include "workbench/config/DeviceStrings.h"
 #include "workbench/config/MainFormModel.h"
+#include "workbench/config/ModelListener.h"
 #include "workbench/config/ProgramFolder.h"
 #include "workbench/symbols/QuendralStrings.h"
 
@@ -60,13 +61,7 @@ CRHost_T::~CRHost_T()
     }
     m_pBitmap.reset();
 
-    if (MainForm != nullptr) {
-        MainForm->PaintBox.SetSize(TMainFormModel::kPaintBoxWidth, TMainFormModel::kPaintBoxHeight);
-        // The host's menu handlers may be bound to the objects that went.
-        for (TMenuItem& item : MainForm->HostPopupMenu.Items) {
-            item.OnClick = nullptr;
-        }
-    }
+    ModelEvents().HostRemoved();
 }
 
 TPaintSurface* CRHost_T::SystemPanel()
@@ -127,9 +122,7 @@ void CRHost_T::Paint()
         return;
     }
     if (m_pBitmap != nullptr) {
-        if (MainForm != nullptr) {
-            MainForm->HostPanel.HorzRange = m_pBitmap->width() + m_PictureRect.left;
-        }
+        ModelEvents().SystemPanelScrollRange(m_pBitmap->width() + m_PictureRect.left);
         m_pCanvas->Draw(m_PictureRect.left, m_PictureRect.top, *m_pBitmap);
     }
     DrawSlotObjects();

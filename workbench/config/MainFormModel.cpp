@@ -234,6 +234,19 @@ void TMainFormModel::ErrorListChanged(const std::vector<TErrors*>& records)
     m_ErrorList = records;
 }
 
+void TMainFormModel::HostRemoved()
+{
+    PaintBox.SetSize(kPaintBoxWidth, kPaintBoxHeight);
+    for (TMenuItem& item : HostPopupMenu.Items) {
+        item.OnClick = nullptr;
+    }
+}
+
+void TMainFormModel::SystemPanelScrollRange(int horzRange)
+{
+    HostPanel.HorzRange = horzRange;
+}
+
 void TMainFormModel::SelectedObjectLeaving(bool applyPendingEdit)
 {
     if (applyPendingEdit) {

@@ -135,6 +135,10 @@ public:
     void SelectedObjectLeaving(bool applyPendingEdit) override;
     // The object the device inspector's edits go to (SelectedObject).
     void SelectedObjectChanged(CBase_T* object) override;
+    // The system panel takes its size without a host; the popup menu's handlers go.
+    void HostRemoved() override;
+    // The scroll box's horizontal range (HostPanel.HorzRange).
+    void SystemPanelScrollRange(int horzRange) override;
     // The device rows show the change: pick list, value, read-only, visible.
     void DeviceRowsChanged(const TDeviceRowChanges& changes) override;
 

@@ -94,3 +94,13 @@ void TModelEvents::DeviceRowsChanged(const TDeviceRowChanges& changes)
 {
     Tell([&changes](TModelListener& listener) { listener.DeviceRowsChanged(changes); });
 }
+
+void TModelEvents::HostRemoved()
+{
+    Tell([](TModelListener& listener) { listener.HostRemoved(); });
+}
+
+void TModelEvents::SystemPanelScrollRange(int horzRange)
+{
+    Tell([horzRange](TModelListener& listener) { listener.SystemPanelScrollRange(horzRange); });
+}

@@ -41,6 +41,11 @@ public:
     virtual void SelectedObjectLeaving(bool /*applyPendingEdit*/) {}
     // The selected device object is (now) this one; null for none.
     virtual void SelectedObjectChanged(CBase_T* /*object*/) {}
+    // The host went: the system panel is back to its size without a host, and the device popup
+    // menu's handlers (bound to objects that went) are dropped.
+    virtual void HostRemoved() {}
+    // The host drew its picture: the system panel scrolls horizontally this far.
+    virtual void SystemPanelScrollRange(int /*horzRange*/) {}
     // A device object changed what the device rows show.
     virtual void DeviceRowsChanged(const TDeviceRowChanges& /*changes*/) {}
 
@@ -69,6 +74,8 @@ public:
     void ErrorListChanged(const std::vector<TErrors*>& records);
     void SelectedObjectLeaving(bool applyPendingEdit);
     void SelectedObjectChanged(CBase_T* object);
+    void HostRemoved();
+    void SystemPanelScrollRange(int horzRange);
     void DeviceRowsChanged(const TDeviceRowChanges& changes);
 
 private:

@@ -4,6 +4,7 @@
 #include "workbench/config/ModelListener.h"
 
 #include "workbench/config/CBase.h"
+#include "workbench/config/CHostBase.h"
 #include "workbench/config/CProject.h"
 #include "workbench/config/CProjectMgr.h"
 #include "workbench/config/DeviceRows.h"
@@ -289,6 +290,34 @@ TEST_F(ModelListenerTest, DeviceRowsShowWhatTheObjectSetsAndKeepTheRest)
     EXPECT_EQ(values.Get(TDeviceRow::Name), "Hall");
     EXPECT_EQ(values.Get(TDeviceRow::NetID), "3F");
     EXPECT_EQ(values.Get(TDeviceRow::Comm), "RS422");
+}
+
+class BareHost final : public CRHost_T {
+public:
+    BareHost() = default;
+};
+
+TEST_F(ModelListenerTest, AHostThatGoesResetsTheSystemPanelAndDropsTheMenuHandlers)
+{
+    TMainFormModel form;
+    form.PaintBox.SetSize(900, 400);
+    int clicks = 0;
+    for (TMenuItem& item : form.HostPopupMenu.Items) {
+        item.OnClick = [&clicks](const TMenuItem&) { ++clicks; };
+    }
+    {
+        BareHost host;
+        EXPECT_EQ(form.PaintBox.Width(), 900) << "nothing changes while the host is there";
+    }
+    EXPECT_EQ(form.PaintBox.Width(), TMainFormModel::kPaintBoxWidth);
+    EXPECT_EQ(form.PaintBox.Height(), TMainFormModel::kPaintBoxHeight);
+    for (const TMenuItem& item : form.HostPopupMenu.Items) {
+        EXPECT_FALSE(item.OnClick) << item.Caption;
+    }
+    EXPECT_EQ(clicks, 0);
+
+    ModelEvents().SystemPanelScrollRange(812);
+    EXPECT_EQ(form.HostPanel.HorzRange, 812);
 }
 
 TEST_F(ModelListenerTest, DeviceRowsMapOneToOneOntoTheInspectorsDeviceRows)

@@ -72,6 +72,11 @@ void AppendElement(std::string& out, const XmlElement& element)
 
 }  // namespace
 
+void AppendEscapedAttributeValue(std::string& out, std::string_view value)
+{
+    AppendEscaped(out, value);
+}
+
 std::string EscapeAttributeValue(std::string_view value)
 {
     std::string out;

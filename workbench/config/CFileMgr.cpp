@@ -2,6 +2,7 @@
 
 #include "platform/file/AtomicWriter.h"
 #include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlStreamWriter.h"
 #include "workbench/config/COptionMgr.h"
 #include "workbench/config/CProject.h"
 #include "workbench/config/ProgramViewsBatch.h"
@@ -91,12 +92,27 @@ bool CFileMgr_T::SaveProjectFile(const std::string& path)
     if (g_pProject == nullptr) {
         return false;
     }
-    platform::xml::XmlDocument doc;
-    if (!g_pProject->SaveXml(&doc)) {
-        return false;
+    // The project's bytes are printed while it is written, straight into one buffer. Should the
+    // stream be asked for something only the document tree can place, the tree writes it.
+    std::string text;
+    {
+        platform::xml::XmlStreamWriter stream;
+        if (!g_pProject->SaveXml(&stream)) {
+            return false;
+        }
+        if (stream.IsComplete()) {
+            text = stream.TakeText();
+        }
+    }
+    if (text.empty()) {
+        platform::xml::XmlDocument doc;
+        if (!g_pProject->SaveXml(&doc)) {
+            return false;
+        }
+        text = doc.ToText();
     }
     // `path` is already the temporary file of an atomic replacement: written straight.
-    const platform::file::FileResult written = platform::file::WriteWholeFile(path, doc.ToText());
+    const platform::file::FileResult written = platform::file::WriteWholeFile(path, text);
     if (!written) {
         std::fprintf(stderr, "Cannot write \"%s\": %s\n", path.c_str(), written.reason.c_str());
     }

@@ -69,7 +69,7 @@ bool CInterSubObject_T::Load(platform::xml::XmlDocument* doc)
 
 void CInterSubObject_T::Draw(platform::ui::Canvas&) {}
 
-void CInterSubObject_T::Save(platform::xml::XmlDocument* doc)
+void CInterSubObject_T::Save(platform::xml::XmlOutput* doc)
 {
     if (doc == nullptr) {
         return;
@@ -187,7 +187,7 @@ bool CInterSubCom_T::Load(platform::xml::XmlDocument* doc)
     return true;
 }
 
-void CInterSubCom_T::Save(platform::xml::XmlDocument* doc)
+void CInterSubCom_T::Save(platform::xml::XmlOutput* doc)
 {
     if (doc == nullptr) {
         return;

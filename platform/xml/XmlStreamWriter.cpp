@@ -21,6 +21,13 @@ XmlStreamWriter::XmlStreamWriter()
     Restart();
 }
 
+XmlStreamWriter::XmlStreamWriter(TSink sink, std::size_t pieceBytes)
+    : m_Sink(std::move(sink)), m_PieceBytes(pieceBytes)
+{
+    Restart();
+    m_Out.reserve(m_PieceBytes + m_PieceBytes / 4);
+}
+
 void XmlStreamWriter::Restart()
 {
     m_Out.clear();
@@ -29,11 +36,29 @@ void XmlStreamWriter::Restart()
     m_Levels.assign(1, TLevel{});
     m_Attributes.clear();
     m_Complete = true;
+    m_SinkFailed = false;
+    m_HandedOver = false;
+}
+
+void XmlStreamWriter::HandOver()
+{
+    if (m_Sink && !m_SinkFailed && !m_Out.empty()) {
+        m_SinkFailed = !m_Sink(m_Out);
+        m_HandedOver = true;
+    }
+    // The buffer keeps its room for the next piece.
+    m_Out.clear();
 }
 
 void XmlStreamWriter::SetDocToDeclaration()
 {
+    // Pieces the sink has taken cannot be taken back.
+    const bool handedOver = m_HandedOver;
     Restart();
+    if (handedOver) {
+        m_Complete = false;
+        m_HandedOver = true;
+    }
 }
 
 void XmlStreamWriter::Reserve(std::size_t bytes)
@@ -58,15 +83,12 @@ void XmlStreamWriter::FinishCurrent(TLevel& level)
             m_Out += kLineEnd;
             m_Attributes.clear();
             break;
-        case TState::WithChildren: {
-            // The name is copied from the start tag; room is made first so that it stays in place.
-            m_Out.reserve(m_Out.size() + level.NameLength + 5);
+        case TState::WithChildren:
             m_Out += "</";
-            m_Out.append(m_Out.data() + level.NameAt, level.NameLength);
+            m_Out += level.Name;
             m_Out += '>';
             m_Out += kLineEnd;
             break;
-        }
     }
     level.State = TState::Finished;
 }
@@ -86,11 +108,14 @@ bool XmlStreamWriter::AddElem(std::string_view name)
             parent.State = TState::WithChildren;
         }
     }
+    // Between two elements nothing printed is needed again: a full piece goes to the sink.
+    if (m_Sink && m_Out.size() >= m_PieceBytes) {
+        HandOver();
+    }
     TLevel& level = m_Levels.back();
-    m_Out += '<';
-    level.NameAt = m_Out.size();
-    level.NameLength = name.size();
+    level.Name.assign(name);
     level.State = TState::OpenTag;
+    m_Out += '<';
     m_Out += name;
     return true;
 }
@@ -179,8 +204,21 @@ std::string XmlStreamWriter::TakeText()
     }
     FinishCurrent(m_Levels.back());
     std::string text = std::move(m_Out);
+    m_Out = std::string();
     Restart();
     return text;
+}
+
+bool XmlStreamWriter::Finish()
+{
+    while (m_Levels.size() > 1) {
+        OutOfElem();
+    }
+    FinishCurrent(m_Levels.back());
+    HandOver();
+    const bool handedOver = !m_SinkFailed;
+    Restart();
+    return handedOver;
 }
 
 }  // namespace platform::xml

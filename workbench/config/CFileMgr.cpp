@@ -92,27 +92,32 @@ bool CFileMgr_T::SaveProjectFile(const std::string& path)
     if (g_pProject == nullptr) {
         return false;
     }
-    // The project's bytes are printed while it is written, straight into one buffer. Should the
-    // stream be asked for something only the document tree can place, the tree writes it.
-    std::string text;
+    // The project's bytes are printed while the project is written and go to the file in pieces,
+    // so the file is never held whole. Should the stream be asked for something only the document
+    // tree can place, the tree writes the file instead.
+    platform::file::FileResult written = platform::file::FileResult::Success();
+    bool streamed = false;
     {
-        platform::xml::XmlStreamWriter stream;
+        platform::file::WholeFileWriter file(path);
+        platform::xml::XmlStreamWriter stream([&file](std::string_view piece) { return file.Append(piece); });
         if (!g_pProject->SaveXml(&stream)) {
             return false;
         }
-        if (stream.IsComplete()) {
-            text = stream.TakeText();
+        streamed = stream.IsComplete();
+        if (streamed) {
+            stream.Finish();
+            // The file's result carries the reason of a failed write.
+            written = file.Close();
         }
     }
-    if (text.empty()) {
+    if (!streamed) {
         platform::xml::XmlDocument doc;
         if (!g_pProject->SaveXml(&doc)) {
             return false;
         }
-        text = doc.ToText();
+        // `path` is already the temporary file of an atomic replacement: written straight.
+        written = platform::file::WriteWholeFile(path, doc.ToText());
     }
-    // `path` is already the temporary file of an atomic replacement: written straight.
-    const platform::file::FileResult written = platform::file::WriteWholeFile(path, text);
     if (!written) {
         std::fprintf(stderr, "Cannot write \"%s\": %s\n", path.c_str(), written.reason.c_str());
     }

@@ -88,7 +88,19 @@ TEST_P(XmlStreamWriterSameAsTree, PrintsTheTreeBytesAndAnswersAlike)
     const std::vector<bool> streamAnswers = Play(stream, script.Steps);
     EXPECT_EQ(treeAnswers, streamAnswers);
     ASSERT_TRUE(stream.IsComplete());
-    EXPECT_TRUE(BytesEqual(tree.ToText(), stream.TakeText()));
+    const std::string expected = tree.ToText();
+    EXPECT_TRUE(BytesEqual(expected, stream.TakeText()));
+
+    // Handed over in pieces as small as can be, the pieces make the same bytes.
+    std::string pieces;
+    XmlStreamWriter sunk([&pieces](std::string_view piece) {
+        pieces.append(piece);
+        return true;
+    }, 1);
+    EXPECT_EQ(Play(sunk, script.Steps), treeAnswers);
+    ASSERT_TRUE(sunk.IsComplete());
+    EXPECT_TRUE(sunk.Finish());
+    EXPECT_TRUE(BytesEqual(expected, pieces));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -157,6 +169,58 @@ TEST(XmlStreamWriter, StartsOverAfterTakingTheText)
     EXPECT_EQ(stream.TakeText(), "<?xml version=\"1.0\"?>\r\n");
     Play(stream, {Add("Again")});
     EXPECT_EQ(stream.TakeText(), "<?xml version=\"1.0\"?>\r\n<Again/>\r\n");
+}
+
+TEST(XmlStreamWriter, HandsOverPiecesBetweenElements)
+{
+    std::vector<std::string> pieces;
+    XmlStreamWriter stream([&pieces](std::string_view piece) {
+        pieces.emplace_back(piece);
+        return true;
+    }, 40);
+    Play(stream, {Add("Root"), kInto, Add("First"), Attr("text", std::string(50, 'x')), Attr("text", "short"),
+                  Add("Second"), Int("n", 2), kInto, Add("Leaf")});
+    EXPECT_TRUE(stream.Finish());
+    ASSERT_GE(pieces.size(), 2u);
+    std::string whole;
+    for (const std::string& piece : pieces) {
+        // Every piece but the last ends a line: pieces are cut between elements only.
+        if (&piece != &pieces.back()) {
+            EXPECT_GE(piece.size(), 40u);
+            EXPECT_EQ(piece.substr(piece.size() - 2), "\r\n");
+        }
+        whole += piece;
+    }
+    EXPECT_EQ(whole,
+              "<?xml version=\"1.0\"?>\r\n<Root>\r\n<First text=\"short\"/>\r\n<Second n=\"2\">\r\n<Leaf/>\r\n"
+              "</Second>\r\n</Root>\r\n");
+}
+
+TEST(XmlStreamWriter, StopsHandingOverOnceTheSinkRefuses)
+{
+    int calls = 0;
+    XmlStreamWriter stream([&calls](std::string_view) {
+        ++calls;
+        return false;
+    }, 1);
+    Play(stream, {Add("Root"), kInto, Add("First"), Add("Second"), Add("Third")});
+    EXPECT_FALSE(stream.Finish());
+    EXPECT_EQ(calls, 1);
+    // Starting over forgets the failure.
+    EXPECT_TRUE(stream.IsComplete());
+}
+
+TEST(XmlStreamWriter, CannotStartOverOnceAPieceIsHandedOver)
+{
+    std::string pieces;
+    XmlStreamWriter stream([&pieces](std::string_view piece) {
+        pieces.append(piece);
+        return true;
+    }, 1);
+    Play(stream, {kDeclaration, Add("Root"), Add("Second")});
+    ASSERT_FALSE(pieces.empty());
+    stream.SetDocToDeclaration();
+    EXPECT_FALSE(stream.IsComplete());
 }
 
 }  // namespace

@@ -231,6 +231,7 @@ private:
     unsigned long long m_Serial = NextSerial();
     static unsigned long long NextSerial();
     bool m_Modified = false;
+    bool m_Clearing = false;  // Clear is at work: signals left without fields wait for its end
     std::string m_FileName;
     std::unique_ptr<CRHost_T> m_pHost;
     CBase_T* m_pSelectedObject = nullptr;                   // not owned

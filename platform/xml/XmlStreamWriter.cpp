@@ -21,8 +21,7 @@ XmlStreamWriter::XmlStreamWriter()
     Restart();
 }
 
-XmlStreamWriter::XmlStreamWriter(TSink sink, std::size_t pieceBytes)
-    : m_Sink(std::move(sink)), m_PieceBytes(pieceBytes)
+XmlStreamWriter::XmlStreamWriter(TSink sink, std::size_t pieceBytes) : m_Sink(std::move(sink)), m_PieceBytes(pieceBytes)
 {
     Restart();
     m_Out.reserve(m_PieceBytes + m_PieceBytes / 4);

@@ -52,10 +52,10 @@ public:
 
 private:
     enum class TState {
-        None,         // no current element at this level
-        OpenTag,      // start tag printed up to its attributes, still open
-        WithChildren, // start tag closed with ">", end tag still to come
-        Finished      // printed whole
+        None,          // no current element at this level
+        OpenTag,       // start tag printed up to its attributes, still open
+        WithChildren,  // start tag closed with ">", end tag still to come
+        Finished       // printed whole
     };
     // One level of elements: the current element there and where its name stands in the output.
     struct TLevel {

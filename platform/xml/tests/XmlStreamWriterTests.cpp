@@ -93,10 +93,12 @@ TEST_P(XmlStreamWriterSameAsTree, PrintsTheTreeBytesAndAnswersAlike)
 
     // Handed over in pieces as small as can be, the pieces make the same bytes.
     std::string pieces;
-    XmlStreamWriter sunk([&pieces](std::string_view piece) {
-        pieces.append(piece);
-        return true;
-    }, 1);
+    XmlStreamWriter sunk(
+        [&pieces](std::string_view piece) {
+            pieces.append(piece);
+            return true;
+        },
+        1);
     EXPECT_EQ(Play(sunk, script.Steps), treeAnswers);
     ASSERT_TRUE(sunk.IsComplete());
     EXPECT_TRUE(sunk.Finish());
@@ -105,32 +107,48 @@ TEST_P(XmlStreamWriterSameAsTree, PrintsTheTreeBytesAndAnswersAlike)
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, XmlStreamWriterSameAsTree,
-    ::testing::Values(
-        TScript{"Empty", {}},
-        TScript{"OnlyDeclaration", {kDeclaration}},
-        TScript{"NestedWithEscapes",
-                {kDeclaration, Add("PROJECT"), Attr("File", "TALVERON"), Attr("Comment", "first\r\nsecond"),
-                 Attr("Dealer", "Tom & Jerry's <\"best\">"), Int("FontSize", 9), kInto, Add("CONTROL"), Int("ID", 0),
-                 Add("Node"), Int("Type", 1), Attr("Caption", "Group 1"), kInto, Add("Node"), Int("Type", 0), kInto,
-                 Add("Moudle"), Int("ID", -134), Attr("Name", "Level\tA\xE9"), kOut, kOut, kOut}},
-        // Entered but left without children: one empty-element tag.
-        TScript{"SteppedIntoWithoutChildren",
-                {Add("IOS"), kInto, Add("Input"), kInto, kOut, Add("Output"), kInto, Add("IO"), Int("Pos", 3), kOut,
-                 kOut}},
-        // Attributes set again keep their place, whether the value grows, shrinks or needs escaping.
-        TScript{"AttributeSetAgain",
-                {Add("A"), Attr("x", "1"), Attr("y", "22"), Attr("z", "3"), Attr("x", "longer & longer"),
-                 Int("y", 7), Attr("z", ""), Attr("x", "<")}},
-        TScript{"InvalidNamesAndNoCurrentElement",
-                {Attr("early", "1"), kInto, kOut, Add("1bad"), Add(""), Add("Good"), Attr("bad name", "v"),
-                 Attr("", "v"), kInto, Attr("none", "yet"), kInto, kOut, kOut}},
-        // Stepping again into an element with children puts the next child after its last one.
-        TScript{"SteppedIntoAgain",
-                {Add("Root"), kInto, Add("First"), Attr("n", "1"), kOut, kInto, Add("Second"), kInto, Add("Leaf"),
-                 kOut, kOut}},
-        TScript{"SeveralTopLevelElementsAndOpenLevelsAtTheEnd",
-                {Add("One"), Add("Two"), Int("v", 2147483647), kInto, Add("Three"), Int("w", -2147483647 - 1), kInto,
-                 Add("Four")}}),
+    ::testing::Values(TScript{"Empty", {}}, TScript{"OnlyDeclaration", {kDeclaration}},
+                      TScript{"NestedWithEscapes",
+                              {kDeclaration,
+                               Add("PROJECT"),
+                               Attr("File", "TALVERON"),
+                               Attr("Comment", "first\r\nsecond"),
+                               Attr("Dealer", "Tom & Jerry's <\"best\">"),
+                               Int("FontSize", 9),
+                               kInto,
+                               Add("CONTROL"),
+                               Int("ID", 0),
+                               Add("Node"),
+                               Int("Type", 1),
+                               Attr("Caption", "Group 1"),
+                               kInto,
+                               Add("Node"),
+                               Int("Type", 0),
+                               kInto,
+                               Add("Moudle"),
+                               Int("ID", -134),
+                               Attr("Name", "Level\tA\xE9"),
+                               kOut,
+                               kOut,
+                               kOut}},
+                      // Entered but left without children: one empty-element tag.
+                      TScript{"SteppedIntoWithoutChildren",
+                              {Add("IOS"), kInto, Add("Input"), kInto, kOut, Add("Output"), kInto, Add("IO"),
+                               Int("Pos", 3), kOut, kOut}},
+                      // Attributes set again keep their place, whether the value grows, shrinks or needs escaping.
+                      TScript{"AttributeSetAgain",
+                              {Add("A"), Attr("x", "1"), Attr("y", "22"), Attr("z", "3"), Attr("x", "longer & longer"),
+                               Int("y", 7), Attr("z", ""), Attr("x", "<")}},
+                      TScript{"InvalidNamesAndNoCurrentElement",
+                              {Attr("early", "1"), kInto, kOut, Add("1bad"), Add(""), Add("Good"),
+                               Attr("bad name", "v"), Attr("", "v"), kInto, Attr("none", "yet"), kInto, kOut, kOut}},
+                      // Stepping again into an element with children puts the next child after its last one.
+                      TScript{"SteppedIntoAgain",
+                              {Add("Root"), kInto, Add("First"), Attr("n", "1"), kOut, kInto, Add("Second"), kInto,
+                               Add("Leaf"), kOut, kOut}},
+                      TScript{"SeveralTopLevelElementsAndOpenLevelsAtTheEnd",
+                              {Add("One"), Add("Two"), Int("v", 2147483647), kInto, Add("Three"),
+                               Int("w", -2147483647 - 1), kInto, Add("Four")}}),
     [](const ::testing::TestParamInfo<TScript>& info) { return std::string(info.param.Title); });
 
 TEST(XmlStreamWriter, RefusesWhatOnlyTheTreeCanPlace)
@@ -174,10 +192,12 @@ TEST(XmlStreamWriter, StartsOverAfterTakingTheText)
 TEST(XmlStreamWriter, HandsOverPiecesBetweenElements)
 {
     std::vector<std::string> pieces;
-    XmlStreamWriter stream([&pieces](std::string_view piece) {
-        pieces.emplace_back(piece);
-        return true;
-    }, 40);
+    XmlStreamWriter stream(
+        [&pieces](std::string_view piece) {
+            pieces.emplace_back(piece);
+            return true;
+        },
+        40);
     Play(stream, {Add("Root"), kInto, Add("First"), Attr("text", std::string(50, 'x')), Attr("text", "short"),
                   Add("Second"), Int("n", 2), kInto, Add("Leaf")});
     EXPECT_TRUE(stream.Finish());
@@ -199,10 +219,12 @@ TEST(XmlStreamWriter, HandsOverPiecesBetweenElements)
 TEST(XmlStreamWriter, StopsHandingOverOnceTheSinkRefuses)
 {
     int calls = 0;
-    XmlStreamWriter stream([&calls](std::string_view) {
-        ++calls;
-        return false;
-    }, 1);
+    XmlStreamWriter stream(
+        [&calls](std::string_view) {
+            ++calls;
+            return false;
+        },
+        1);
     Play(stream, {Add("Root"), kInto, Add("First"), Add("Second"), Add("Third")});
     EXPECT_FALSE(stream.Finish());
     EXPECT_EQ(calls, 1);
@@ -213,10 +235,12 @@ TEST(XmlStreamWriter, StopsHandingOverOnceTheSinkRefuses)
 TEST(XmlStreamWriter, CannotStartOverOnceAPieceIsHandedOver)
 {
     std::string pieces;
-    XmlStreamWriter stream([&pieces](std::string_view piece) {
-        pieces.append(piece);
-        return true;
-    }, 1);
+    XmlStreamWriter stream(
+        [&pieces](std::string_view piece) {
+            pieces.append(piece);
+            return true;
+        },
+        1);
     Play(stream, {kDeclaration, Add("Root"), Add("Second")});
     ASSERT_FALSE(pieces.empty());
     stream.SetDocToDeclaration();

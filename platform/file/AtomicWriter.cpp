@@ -320,6 +320,42 @@ FileResult WriteWholeFile(const std::string& path, std::string_view bytes)
     return FileResult::Success();
 }
 
+WholeFileWriter::WholeFileWriter(const std::string& path)
+    : m_fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666))
+{
+    if (m_fd < 0) {
+        m_error = errno;
+    }
+}
+
+WholeFileWriter::~WholeFileWriter()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+    }
+}
+
+bool WholeFileWriter::Append(std::string_view bytes)
+{
+    if (m_fd < 0 || m_error != 0) {
+        return false;
+    }
+    m_error = WriteAll(m_fd, bytes.data(), bytes.size());
+    return m_error == 0;
+}
+
+FileResult WholeFileWriter::Close()
+{
+    if (m_fd >= 0) {
+        const int closed = ::close(m_fd);
+        m_fd = -1;
+        if (closed != 0 && m_error == 0) {
+            m_error = errno;
+        }
+    }
+    return m_error == 0 ? FileResult::Success() : FileResult::FromErrno(m_error);
+}
+
 FileResult CopyFileReplacing(const std::string& source, const std::string& target)
 {
     if (source == target || IsSameFile(source, target)) {

@@ -62,6 +62,25 @@ WriteResult WriteFileReplacingWith(const std::string& path,
 // a path that is itself the temporary file of one of the writes above.
 FileResult WriteWholeFile(const std::string& path, std::string_view bytes);
 
+// The same for content handed over piece by piece, so that it never has to be held whole: the
+// file is opened at once, each Append writes its piece, Close ends the file and gives the result
+// of the whole (the first failure, or success).
+class WholeFileWriter {
+public:
+    explicit WholeFileWriter(const std::string& path);
+    ~WholeFileWriter();
+    WholeFileWriter(const WholeFileWriter&) = delete;
+    WholeFileWriter& operator=(const WholeFileWriter&) = delete;
+
+    // False once the file could not be opened or a write failed; nothing more is written then.
+    bool Append(std::string_view bytes);
+    FileResult Close();
+
+private:
+    int m_fd = -1;
+    int m_error = 0;
+};
+
 // Copies the file `source` to `target` the same way. Fails (nothing changed) when the source
 // cannot be read or is the target itself.
 FileResult CopyFileReplacing(const std::string& source, const std::string& target);

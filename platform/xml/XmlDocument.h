@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/xml/XmlElement.h"
+#include "platform/xml/XmlOutput.h"
 
 #include <cstddef>
 #include <map>
@@ -33,9 +34,10 @@ inline constexpr std::string_view kStandardXmlDeclaration = "<?xml version=\"1.0
 // tag, end tag and empty-element tag on a line of its own ended by CR LF, no
 // indentation, attributes in the order set, values escaped with exactly the five
 // entities. Element text is not kept.
-class XmlDocument {
+class XmlDocument final : public XmlOutput {
 public:
     XmlDocument();
+    ~XmlDocument() override = default;
     XmlDocument(XmlDocument&&) = default;
     XmlDocument& operator=(XmlDocument&&) = default;
     XmlDocument(const XmlDocument&) = delete;
@@ -63,7 +65,7 @@ public:
     // declaration setting stays.
     void Clear();
     // Makes the document empty, printing only the standard declaration line.
-    void SetDocToDeclaration();
+    void SetDocToDeclaration() override;
     // Whether the document prints a declaration line (the infrared device file has none).
     void SetDeclaration(bool on);
     bool HasDeclaration() const;
@@ -81,10 +83,10 @@ public:
     bool FindChildElem(std::string_view name = {});
     // The current element becomes the level; the child position becomes the current
     // element (none when there was none). False without a current element.
-    bool IntoElem();
+    bool IntoElem() override;
     // Back to the enclosing level: the element we were in becomes current, the element
     // we were at becomes its child position. False at the top level.
-    bool OutOfElem();
+    bool OutOfElem() override;
     // Top level, no current element, no child position. Saved positions stay.
     void ResetPos();
     // Same level, no current element ("before the first"), no child position.
@@ -114,8 +116,8 @@ public:
     // Sets an attribute of the current element: an existing one is replaced in place,
     // a new one goes to the end of the start tag. The integer form writes decimal
     // text. False without a current element or with a name that is not a valid name.
-    bool SetAttrib(std::string_view name, std::string_view value);
-    bool SetAttrib(std::string_view name, int value);
+    bool SetAttrib(std::string_view name, std::string_view value) override;
+    bool SetAttrib(std::string_view name, int value) override;
     // The same for the current child.
     bool SetChildAttrib(std::string_view name, std::string_view value);
     bool SetChildAttrib(std::string_view name, int value);
@@ -123,7 +125,7 @@ public:
     // Adds an element at the current level right after the current element, or at the
     // end of the level when there is no current element, and makes it the current
     // element (no child position). False for an invalid name.
-    bool AddElem(std::string_view name);
+    bool AddElem(std::string_view name) override;
     // Adds a child to the current element right after the current child position, or
     // as its last child when there is none, and makes it the child position. False
     // without a current element or for an invalid name.

@@ -6,9 +6,24 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
+// Whether a byte is one of the five markup characters.
+constexpr bool IsMarkupByte(char c)
+{
+    return c == '<' || c == '&' || c == '>' || c == '\'' || c == '"';
+}
+
 // Appends the value with the five markup characters escaped, straight into `out`.
 void AppendEscaped(std::string& out, std::string_view value)
 {
+    // Most values hold none of them: appended in one piece.
+    std::size_t first = 0;
+    while (first < value.size() && !IsMarkupByte(value[first])) {
+        ++first;
+    }
+    if (first == value.size()) {
+        out.append(value.data(), value.size());
+        return;
+    }
     std::size_t plain = 0;
     for (std::size_t i = 0; i < value.size(); ++i) {
         const char* entity = nullptr;
@@ -71,6 +86,11 @@ void AppendElement(std::string& out, const XmlElement& element)
 }
 
 }  // namespace
+
+void AppendEscapedAttributeValue(std::string& out, std::string_view value)
+{
+    AppendEscaped(out, value);
+}
 
 std::string EscapeAttributeValue(std::string_view value)
 {

@@ -11,6 +11,8 @@ namespace platform::xml {
 // become &lt; &amp; &gt; &apos; &quot;; every other byte, line breaks included, is
 // written unchanged.
 std::string EscapeAttributeValue(std::string_view value);
+// The same, appended to `out`.
+void AppendEscapedAttributeValue(std::string& out, std::string_view value);
 
 // The bytes of a whole document. `declaration` is the declaration tag written as the
 // first line (empty: no declaration line). Then every start tag, end tag and

@@ -11,6 +11,7 @@
 #include "workbench/compiler/MemoryStream.h"
 #include "workbench/symbols/SymbolLists.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -256,7 +257,13 @@ private:
 
     void Show(TCompileLabel label, const std::string& text);
     void ShowStatus(const std::string& text);
+    // A step's status with the item it is at. A large project names thousands of items: the first
+    // ones of each step are shown, then at most one every kStatusInterval.
     void ShowStatus(int stringNumber, const std::string& item);
+    static constexpr std::chrono::milliseconds kStatusInterval{50};
+    int m_StatusNumber = -1;      // the step of the last status shown; -1 after any other text
+    bool m_StatusItemShown = false;  // whether it named an item
+    std::chrono::steady_clock::time_point m_StatusShownAt;
     void InternalError(const std::string& message);
     void SaveProgram();
     // A member for the group: its address is the RF text read as hexadecimal ("0x" + text).

@@ -88,12 +88,23 @@ void Compile_T::Show(TCompileLabel label, const std::string& text)
 
 void Compile_T::ShowStatus(const std::string& text)
 {
+    m_StatusNumber = -1;
     Show(TCompileLabel::StatusShow, text);
 }
 
 void Compile_T::ShowStatus(int stringNumber, const std::string& item)
 {
+    // A new step is shown, and so is its first item; the items after it only once the last
+    // status has stood for a while.
+    const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+    const bool sameStep = stringNumber == m_StatusNumber && m_StatusItemShown;
+    if (sameStep && now - m_StatusShownAt < kStatusInterval) {
+        return;
+    }
     ShowStatus(platform::ui::AppStrings().Get(stringNumber) + item);
+    m_StatusNumber = stringNumber;
+    m_StatusItemShown = !item.empty();
+    m_StatusShownAt = now;
 }
 
 void Compile_T::RaiseDiagnostic(int code, CLogicModule_T* module, CSignal_T* signal, int position)

@@ -15,6 +15,7 @@ class TDeviceRowValues;
 
 namespace platform::xml {
 class XmlDocument;
+class XmlOutput;
 }  // namespace platform::xml
 
 // The place of a device object in the window that draws it: four signed values in client

@@ -2,6 +2,7 @@
 
 #include "platform/file/AtomicWriter.h"
 #include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlStreamWriter.h"
 #include "workbench/config/COptionMgr.h"
 #include "workbench/config/CProject.h"
 #include "workbench/config/DeviceLoadReport.h"
@@ -94,12 +95,32 @@ bool CFileMgr_T::SaveProjectFile(const std::string& path)
     if (g_pProject == nullptr) {
         return false;
     }
-    platform::xml::XmlDocument doc;
-    if (!g_pProject->SaveXml(&doc)) {
-        return false;
+    // The project's bytes are printed while the project is written and go to the file in pieces,
+    // so the file is never held whole. Should the stream be asked for something only the document
+    // tree can place, the tree writes the file instead.
+    platform::file::FileResult written = platform::file::FileResult::Success();
+    bool streamed = false;
+    {
+        platform::file::WholeFileWriter file(path);
+        platform::xml::XmlStreamWriter stream([&file](std::string_view piece) { return file.Append(piece); });
+        if (!g_pProject->SaveXml(&stream)) {
+            return false;
+        }
+        streamed = stream.IsComplete();
+        if (streamed) {
+            stream.Finish();
+            // The file's result carries the reason of a failed write.
+            written = file.Close();
+        }
     }
-    // `path` is already the temporary file of an atomic replacement: written straight.
-    const platform::file::FileResult written = platform::file::WriteWholeFile(path, doc.ToText());
+    if (!streamed) {
+        platform::xml::XmlDocument doc;
+        if (!g_pProject->SaveXml(&doc)) {
+            return false;
+        }
+        // `path` is already the temporary file of an atomic replacement: written straight.
+        written = platform::file::WriteWholeFile(path, doc.ToText());
+    }
     if (!written) {
         std::fprintf(stderr, "Cannot write \"%s\": %s\n", path.c_str(), written.reason.c_str());
     }

@@ -144,7 +144,7 @@ void CRHost_T::DrawNetObjects() {}
 
 void CRHost_T::DrawSlotObjects() {}
 
-void CRHost_T::Save(platform::xml::XmlDocument* doc)
+void CRHost_T::Save(platform::xml::XmlOutput* doc)
 {
     if (doc == nullptr) {
         return;

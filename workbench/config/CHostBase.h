@@ -63,7 +63,7 @@ public:
     virtual void DrawSlotObjects();  // nothing here
     // Appends "CONTROL" with its attributes at the document's current level, then the cards and
     // network objects inside it. Nothing without a document.
-    virtual void Save(platform::xml::XmlDocument* doc);
+    virtual void Save(platform::xml::XmlOutput* doc);
     // Replaces the project's host by the host definition that Param names (nothing here).
     virtual void ReplaceHost(ObjectMessage_T& message);
     // Whether a network object may be dropped (false here).

@@ -55,7 +55,7 @@ void CInterObject_T::CheckAccept(ObjectMessage_T& message)
 
 void CInterObject_T::Draw(platform::ui::Canvas&) {}
 
-void CInterObject_T::Save(platform::xml::XmlDocument* doc)
+void CInterObject_T::Save(platform::xml::XmlOutput* doc)
 {
     if (doc == nullptr) {
         return;

@@ -39,7 +39,7 @@ public:
     virtual void Draw(platform::ui::Canvas& canvas);
     // Appends the "Object" element with the attributes at the document's current level (it stays
     // the current element). Nothing without a document.
-    virtual void Save(platform::xml::XmlDocument* doc);
+    virtual void Save(platform::xml::XmlOutput* doc);
     virtual void SetSelected(bool selected);
     // The click of a popup-menu item: its tag selects Configure (0) or Delete (1). Nothing here.
     virtual void MenuCommand(const TMenuItem& sender);

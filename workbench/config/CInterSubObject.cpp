@@ -70,7 +70,7 @@ bool CInterSubObject_T::Load(platform::xml::XmlDocument* doc)
 
 void CInterSubObject_T::Draw(platform::ui::Canvas&) {}
 
-void CInterSubObject_T::Save(platform::xml::XmlDocument* doc)
+void CInterSubObject_T::Save(platform::xml::XmlOutput* doc)
 {
     if (doc == nullptr) {
         return;
@@ -188,7 +188,7 @@ bool CInterSubCom_T::Load(platform::xml::XmlDocument* doc)
     return true;
 }
 
-void CInterSubCom_T::Save(platform::xml::XmlDocument* doc)
+void CInterSubCom_T::Save(platform::xml::XmlOutput* doc)
 {
     if (doc == nullptr) {
         return;

@@ -32,7 +32,7 @@ public:
     virtual void Draw(platform::ui::Canvas& canvas);
     // Appends its "SubObject" element with the base attributes at the document's current level
     // (it stays the current element). Nothing without a document.
-    virtual void Save(platform::xml::XmlDocument* doc);
+    virtual void Save(platform::xml::XmlOutput* doc);
     // The click of a popup-menu item (nothing here).
     virtual void MenuCommand(const TMenuItem& sender);
 
@@ -125,7 +125,7 @@ public:
     // "ID" otherwise), whose placed state is read while a project loads. False without a document.
     bool Load(platform::xml::XmlDocument* doc) override;
     // The base attributes, the texts, then each symbol inside the element.
-    void Save(platform::xml::XmlDocument* doc) override;
+    void Save(platform::xml::XmlOutput* doc) override;
     // The accept-string rule on AcceptStr.
     void CheckAccept(ObjectMessage_T& message) override;
     // Mouse-down: the hit test. Inside the port: a drop places a symbol (DropSymbol), a drag-over

@@ -52,7 +52,7 @@ void CNetObject_T::CheckAccept(ObjectMessage_T&) {}
 
 void CNetObject_T::Draw(platform::ui::Canvas&) {}
 
-void CNetObject_T::Save(platform::xml::XmlDocument* doc)
+void CNetObject_T::Save(platform::xml::XmlOutput* doc)
 {
     if (doc == nullptr) {
         return;

@@ -17,8 +17,10 @@
 #include "workbench/symbols/QuendralStrings.h"
 
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 CProject_T* g_pProject = nullptr;
 
@@ -32,16 +34,24 @@ void DeleteSignalItems(Item* list, const Signal_vector& signals, Item* CSignal_T
     if (list == nullptr) {
         return;
     }
-    std::unordered_map<const Item*, CSignal_T*> owners;
+    // The signals by the address of their item, in one block: found by halving.
+    using TOwner = std::pair<const Item*, CSignal_T*>;
+    const auto byItem = [](const TOwner& left, const TOwner& right) {
+        return std::less<const Item*>()(left.first, right.first);
+    };
+    std::vector<TOwner> owners;
+    owners.reserve(signals.size());
     for (CSignal_T* signal : signals) {
         if (signal->*member != nullptr) {
-            owners.emplace(signal->*member, signal);
+            owners.emplace_back(signal->*member, signal);
         }
     }
+    std::sort(owners.begin(), owners.end(), byItem);
     for (int i = list->Count() - 1; i >= 0; --i) {
         Item* child = list->Child(i);
-        const auto owner = owners.find(child);
-        if (owner != owners.end()) {
+        const TOwner wanted(child, nullptr);
+        const auto owner = std::lower_bound(owners.begin(), owners.end(), wanted, byItem);
+        if (owner != owners.end() && owner->first == child) {
             owner->second->*member = nullptr;
             child->Delete();
         }
@@ -168,6 +178,11 @@ void CProject_T::AddSignal(CSignal_T* signal)
 
 bool CProject_T::RemoveSignal(CSignal_T* signal)
 {
+    if (m_Clearing) {
+        // Every signal goes at the end of the clear, from the end of the list: none is taken out
+        // of the middle of the list and the views on the way.
+        return false;
+    }
     const auto it = std::find(Signals.begin(), Signals.end(), signal);
     if (signal == nullptr || it == Signals.end()) {
         return false;
@@ -271,6 +286,7 @@ void CProject_T::Clear()
     // The bindings go first, so that no symbol looks for its signals on its way out. Symbols and
     // signals then leave from the end of their lists, which takes nothing out of the middle of a
     // list or of a tree level.
+    m_Clearing = true;
     UnbindAllFields();
     while (!LogicModules.empty()) {
         CLogicModule_T* symbol = LogicModules.back();
@@ -290,6 +306,7 @@ void CProject_T::Clear()
         delete signal;
     }
     m_SignalIndex.Forget();
+    m_Clearing = false;
     m_pHost.reset();
     HidePropertyRows();
 }

@@ -18,6 +18,7 @@ class InspectorRow;
 
 namespace platform::xml {
 class XmlDocument;
+class XmlOutput;
 }  // namespace platform::xml
 
 class CRHost_T;
@@ -191,7 +192,7 @@ public:
     // Builds the whole project file in the document: the declaration, "PROJECT" with its header
     // attributes (Programmer last), the host's "CONTROL" and the program's "Node" elements. False
     // only without a document.
-    bool SaveXml(platform::xml::XmlDocument* doc) const;
+    bool SaveXml(platform::xml::XmlOutput* doc) const;
     // Reads the whole document, which stands on "PROJECT", into this (new, empty) project: the
     // header, the host and the program. The file path is not taken from the file. False, after
     // which the caller discards the project, when "FontSize" or a "Node" "Type" is not an integer
@@ -202,7 +203,7 @@ public:
     // Writes one program-tree node and what is below it at the document's current level: the
     // "Logic" node writes its children, a group a "Node" of "Type" 1, a symbol a "Node" of "Type"
     // 0 holding its "Moudle". Other nodes, a null node or document: nothing.
-    void SaveProgramTree(platform::xml::XmlDocument* doc, const platform::ui::TreeNode* node) const;
+    void SaveProgramTree(platform::xml::XmlOutput* doc, const platform::ui::TreeNode* node) const;
     // Reads the "Node" elements at the document's current level below the parent node and row;
     // symbols left out are appended to `leftOut` (see LoadXml). False when a "Type" is not an
     // integer.
@@ -230,6 +231,7 @@ private:
     unsigned long long m_Serial = NextSerial();
     static unsigned long long NextSerial();
     bool m_Modified = false;
+    bool m_Clearing = false;  // Clear is at work: signals left without fields wait for its end
     std::string m_FileName;
     std::unique_ptr<CRHost_T> m_pHost;
     CBase_T* m_pSelectedObject = nullptr;                   // not owned

@@ -38,7 +38,7 @@ unsigned long long CProject_T::NextSerial()
     return ++counter;
 }
 
-bool CProject_T::SaveXml(platform::xml::XmlDocument* doc) const
+bool CProject_T::SaveXml(platform::xml::XmlOutput* doc) const
 {
     if (doc == nullptr) {
         return false;
@@ -70,7 +70,7 @@ bool CProject_T::SaveXml(platform::xml::XmlDocument* doc) const
     return true;
 }
 
-void CProject_T::SaveProgramTree(platform::xml::XmlDocument* doc, const platform::ui::TreeNode* node) const
+void CProject_T::SaveProgramTree(platform::xml::XmlOutput* doc, const platform::ui::TreeNode* node) const
 {
     if (doc == nullptr || node == nullptr) {
         return;

@@ -48,7 +48,7 @@ bool CRIOPort_T::Load(platform::xml::XmlDocument* doc)
     return true;
 }
 
-void CRIOPort_T::Save(platform::xml::XmlDocument* doc)
+void CRIOPort_T::Save(platform::xml::XmlOutput* doc)
 {
     if (doc == nullptr) {
         return;

@@ -25,7 +25,7 @@ public:
     bool Load(platform::xml::XmlDocument* doc) override;
     // The "Object" element, then inside it the own symbol (type 2, when present) and each
     // sub-object's element.
-    void Save(platform::xml::XmlDocument* doc) override;
+    void Save(platform::xml::XmlOutput* doc) override;
 
     // On the system panel, for a point inside the card: a mouse-down opens the module window (when
     // the card has one), a dropped network object (Data 2) joins the host, a drag-over follows the

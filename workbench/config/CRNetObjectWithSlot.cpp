@@ -46,7 +46,7 @@ bool CRNetObjectWithSlot_T::Load(platform::xml::XmlDocument* doc)
     return true;
 }
 
-void CRNetObjectWithSlot_T::Save(platform::xml::XmlDocument* doc)
+void CRNetObjectWithSlot_T::Save(platform::xml::XmlOutput* doc)
 {
     if (doc == nullptr) {
         return;

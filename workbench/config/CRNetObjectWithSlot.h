@@ -24,7 +24,7 @@ public:
     bool Load(platform::xml::XmlDocument* doc) override;
     // The "NetObject" element, then inside it the own symbol (type 2, when present) and each
     // sub-object's element.
-    void Save(platform::xml::XmlDocument* doc) override;
+    void Save(platform::xml::XmlOutput* doc) override;
 
     // The accept-string rule on AcceptStr.
     void CheckAccept(ObjectMessage_T& message) override;

@@ -31,7 +31,7 @@ bool CRSlotInterObject_T::Load(platform::xml::XmlDocument* doc)
     return true;
 }
 
-void CRSlotInterObject_T::Save(platform::xml::XmlDocument* doc)
+void CRSlotInterObject_T::Save(platform::xml::XmlOutput* doc)
 {
     if (doc == nullptr) {
         return;

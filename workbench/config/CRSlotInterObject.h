@@ -16,7 +16,7 @@ public:
     // the slot's rectangle and number. False without a document.
     bool Load(platform::xml::XmlDocument* doc) override;
     // The "Object" element and, inside it, the plugged card's element.
-    void Save(platform::xml::XmlDocument* doc) override;
+    void Save(platform::xml::XmlOutput* doc) override;
 
     // On the system panel, for a point inside the slot: a mouse-down goes to the plugged card
     // (true for an empty slot); a drop plugs in the card file that Param names, when the slot is

@@ -59,7 +59,7 @@ CLogicModule_T* LoadOwnSymbol(platform::xml::XmlDocument& doc, CBase_T& owner, p
     return symbol;
 }
 
-void SaveOwnSymbolAndSubObjects(platform::xml::XmlDocument& doc, const CLogicModule_T* ownSymbol,
+void SaveOwnSymbolAndSubObjects(platform::xml::XmlOutput& doc, const CLogicModule_T* ownSymbol,
                                 const TSubObjectList& subObjects)
 {
     if (ownSymbol == nullptr && subObjects.empty()) {

@@ -26,6 +26,7 @@ class TreeNode;
 
 namespace platform::xml {
 class XmlDocument;
+class XmlOutput;
 }  // namespace platform::xml
 
 using TSubObjectList = std::vector<std::unique_ptr<CInterSubObject_T>>;
@@ -48,7 +49,7 @@ CLogicModule_T* LoadOwnSymbol(platform::xml::XmlDocument& doc, CBase_T& owner, p
 
 // Writes the children of a card's or network object's element, which the document stands on: the
 // own symbol (when given), then each sub-object's element. Nothing when there are none.
-void SaveOwnSymbolAndSubObjects(platform::xml::XmlDocument& doc, const CLogicModule_T* ownSymbol,
+void SaveOwnSymbolAndSubObjects(platform::xml::XmlOutput& doc, const CLogicModule_T* ownSymbol,
                                 const TSubObjectList& subObjects);
 
 // Frees what a card or network object keeps besides its ports and window: the own symbol

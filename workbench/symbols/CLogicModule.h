@@ -16,6 +16,7 @@ struct CanvasPoint;
 
 namespace platform::xml {
 class XmlDocument;
+class XmlOutput;
 }  // namespace platform::xml
 
 class TDetailFormHandle;
@@ -235,7 +236,7 @@ public:
     // expandable sections and of every parameter section, the inputs and outputs that are bound or
     // carry parameters with their signal, comment mark and values, and the symbol parameters that
     // are not empty. On return the new "Moudle" is the current element. The model is not changed.
-    void SaveToProject(platform::xml::XmlDocument& doc) const;
+    void SaveToProject(platform::xml::XmlOutput& doc) const;
     // Applies the "Moudle" that is the document's current element to this symbol, freshly made from
     // the definition that "ID" names; on return that element is current again. Grows the
     // expandable sections to their saved sizes (never past MaxCount, never shrinking), binds the

@@ -20,6 +20,7 @@
 namespace {
 
 using platform::xml::XmlDocument;
+using platform::xml::XmlOutput;
 
 int IntAttrib(const XmlDocument& doc, const char* name)
 {
@@ -40,7 +41,7 @@ int GrowthTowards(int savedCount, int count, int maxCount)
 }
 
 // One "Section" child per section: its Count, StartPos and SPos.
-void WriteSectionCount(XmlDocument& doc, int count, int startPos, int sPos)
+void WriteSectionCount(XmlOutput& doc, int count, int startPos, int sPos)
 {
     doc.AddElem("Section");
     doc.SetAttrib("Count", count);
@@ -49,7 +50,7 @@ void WriteSectionCount(XmlDocument& doc, int count, int startPos, int sPos)
 }
 
 // The expandable sections of one side, inside the element `side` ("Input" or "Output").
-void WriteFieldSections(XmlDocument& doc, const char* side, const IOSectionDescription_vector& sections)
+void WriteFieldSections(XmlOutput& doc, const char* side, const IOSectionDescription_vector& sections)
 {
     doc.AddElem(side);
     doc.IntoElem();
@@ -62,7 +63,7 @@ void WriteFieldSections(XmlDocument& doc, const char* side, const IOSectionDescr
 }
 
 // One "IO" per field that is bound or carries parameters, in position order, inside `side`.
-void WriteFields(XmlDocument& doc, const char* side, const IO_vector& fields)
+void WriteFields(XmlOutput& doc, const char* side, const IO_vector& fields)
 {
     doc.AddElem(side);
     doc.IntoElem();
@@ -79,7 +80,7 @@ void WriteFields(XmlDocument& doc, const char* side, const IO_vector& fields)
         }
         for (std::size_t i = 0; i < field->Parameters.size(); ++i) {
             const CData_T* parameter = field->Parameters[i];
-            doc.SetAttrib(ValueAttribName(i), parameter != nullptr ? parameter->Value : std::string());
+            doc.SetAttrib(ValueAttribName(i), parameter != nullptr ? std::string_view(parameter->Value) : std::string_view());
         }
     }
     doc.OutOfElem();
@@ -87,7 +88,7 @@ void WriteFields(XmlDocument& doc, const char* side, const IO_vector& fields)
 
 }  // namespace
 
-void CLogicModule_T::SaveToProject(XmlDocument& doc) const
+void CLogicModule_T::SaveToProject(XmlOutput& doc) const
 {
     const auto* placement = dynamic_cast<const TDetailFormPlacement*>(DetailForm.get());
     const bool visible = placement != nullptr && placement->IsShowing();

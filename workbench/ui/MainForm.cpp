@@ -179,6 +179,9 @@ void TMainForm::BuildPages()
 
     CompileResult = new QListWidget(this);
     CompileResult->setObjectName(QStringLiteral("CompileResult"));
+    // Every line is one line of text in the list's font: the list lays out thousands of them
+    // without measuring each.
+    CompileResult->setUniformItemSizes(true);
     CompileResult->hide();
     m_CompileResultViewport = CompileResult->viewport();
     m_CompileResultViewport->installEventFilter(this);

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QListWidget>
+#include <QStringList>
 
 void TMainForm::RunCompile()
 {
@@ -45,10 +46,14 @@ void TMainForm::ShowCompileResult()
 {
     CompileResult->clear();
     const std::vector<TErrors*>& records = ErrorList();
+    // The lines go in as one change, so the list lays itself out once.
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(records.size()));
     for (const TErrors* record : records) {
         const std::string line = record != nullptr ? m_CompileLineFormatter(*record) : std::string();
-        CompileResult->addItem(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+        lines.append(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
     }
+    CompileResult->addItems(lines);
     m_CompileResultColor = CompileResultColor(records);
     QPalette colours = CompileResult->palette();
     colours.setColor(QPalette::Text, platform::ui::ToQColor(m_CompileResultColor));

@@ -199,3 +199,29 @@ TEST(AtomicWriter, SuccessfulWriteRemovesOnlyItsOwnLeftovers)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WholeFileWriter, WritesThePiecesInOrderOverAnyOldContent)
+{
+    TempDataFolder folder;
+    const std::string path = folder.WriteFile("Hall.QVZ.tmp", "old content that is longer");
+    platform::file::WholeFileWriter file(path);
+    EXPECT_TRUE(file.Append("first\r\n"));
+    EXPECT_TRUE(file.Append(std::string_view("\0b", 2)));
+    EXPECT_TRUE(file.Append(""));
+    EXPECT_TRUE(file.Close());
+    EXPECT_EQ(folder.ReadFile("Hall.QVZ.tmp"), std::string("first\r\n\0b", 9));
+}
+
+TEST(WholeFileWriter, FileThatCannotBeMadeGivesTheSystemsReason)
+{
+    TempDataFolder folder;
+    platform::file::WholeFileWriter file(folder.PathOf("missing/Hall.QVZ.tmp"));
+    EXPECT_FALSE(file.Append("bytes"));
+    const platform::file::FileResult result = file.Close();
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.reason, std::strerror(ENOENT));
+}
+
+}  // namespace

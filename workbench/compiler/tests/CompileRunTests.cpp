@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 
@@ -89,6 +91,38 @@ TEST_F(CompileRunTest, ShowsEachStepAndSavesByHostType)
                                        "Write Compiled File:   " + folder.PathOf("Hall.dat"),
                                        "Done:",
                                    }));
+}
+
+TEST_F(CompileRunTest, LargeRunShowsEachStepsFirstItemsAndThenAtMostOneStatusPerInterval)
+{
+    constexpr int kSymbols = 3000;
+    for (int i = 0; i < kSymbols; ++i) {
+        AddCompilable("gate" + std::to_string(i));
+    }
+    const auto started = std::chrono::steady_clock::now();
+    auto compiler = Run(Host(0));
+    const auto elapsed = std::chrono::steady_clock::now() - started;
+    EXPECT_TRUE(errors.empty());
+    ASSERT_EQ(compiler->Modules().size(), static_cast<std::size_t>(kSymbols));
+
+    const std::vector<std::string> statuses = progress.Statuses();
+    // The steps in their order, each with its first item.
+    const std::vector<std::string> firsts{"Check Signal:  ", "Check Signal:  1", "Select logic modules:  gate0",
+                                          "Compile modules:  gate0"};
+    std::size_t at = 0;
+    for (const std::string& first : firsts) {
+        const auto found = std::find(statuses.begin() + static_cast<std::ptrdiff_t>(at), statuses.end(), first);
+        ASSERT_NE(found, statuses.end()) << first;
+        at = static_cast<std::size_t>(found - statuses.begin());
+    }
+    EXPECT_EQ(statuses.back(), "Done:");
+    // Per step at most its first two statuses, then one for each interval the run took.
+    const auto intervals = static_cast<std::size_t>(elapsed / std::chrono::milliseconds(50));
+    for (const std::string step : {"Select logic modules:  ", "Compile modules:  "}) {
+        const auto shown = static_cast<std::size_t>(std::count_if(
+            statuses.begin(), statuses.end(), [&step](const std::string& status) { return status.starts_with(step); }));
+        EXPECT_LE(shown, 2 + intervals + 1) << step;
+    }
 }
 
 TEST_F(CompileRunTest, HostTypeWithoutProgramFileSavesNothingAndReportsIt)

@@ -256,6 +256,35 @@ TEST_F(ProjectContentTest, ClearUnbindsEveryFieldBeforeTheSignalsGo)
     project->RemoveDeviceModule(device.get());
 }
 
+TEST_F(ProjectContentTest, ClearRemovesSignalsLeftOnlyToDevicesAndSignalsGoAgainAfterIt)
+{
+    std::unique_ptr<CLogicModule_T> device(project->CreateDeviceModule("12"));
+    // A signal that only the device uses, and one the program uses too.
+    Bind(device->Outputs[0], "Alpha");
+    CLogicModule_T* program = NewGate();
+    project->AddLogicModule(program, nullptr, nullptr, nullptr, nullptr);
+    Bind(program->Outputs[0], "Beta");
+    Bind(device->Inputs[0], "Beta");
+    ASSERT_EQ(project->Signals.size(), 2u);
+
+    project->Clear();
+
+    EXPECT_TRUE(project->Signals.empty());
+    EXPECT_EQ(project->GetSignalListNode()->Count(), 0);
+    EXPECT_EQ(project->FindSignal("Alpha"), nullptr);
+    EXPECT_EQ(project->FindSignal("Beta"), nullptr);
+    // After the clear, a signal whose last field lets go leaves at once again.
+    CLogicModule_T* next = NewGate();
+    project->AddLogicModule(next, nullptr, nullptr, nullptr, nullptr);
+    Bind(next->Outputs[0], "Delta");
+    ASSERT_EQ(project->Signals.size(), 1u);
+    next->Outputs[0]->DisconnectSignal();
+    EXPECT_TRUE(project->Signals.empty());
+    EXPECT_EQ(project->GetSignalListNode()->Count(), 0);
+    EXPECT_EQ(project->FindSignal("Delta"), nullptr);
+    project->RemoveDeviceModule(device.get());
+}
+
 TEST_F(ProjectContentTest, SelectingAnotherObjectAppliesThePendingEditToTheOldOne)
 {
     SelectableObject first;

@@ -21,16 +21,17 @@ const std::string& Str(int id)
 // The face name of the designer's default fonts: the Chinese system face "SimSun".
 const std::u16string DefaultFace = u"\u5B8B\u4F53";
 
+}  // namespace
+
 LogFont DefaultButtonFont()
 {
     LogFont font;
     font.height = -24;
     font.weight = 400;
+    font.charSet = 134;  // the Chinese character set of the default face
     font.SetFaceName(DefaultFace);
     return font;
 }
-
-}  // namespace
 
 void MapDefaultFontFaces()
 {

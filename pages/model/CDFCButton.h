@@ -141,6 +141,10 @@ private:
 // Weight, italic, underline, strike-out and face name equal; the height is not compared.
 bool IsSameFont(const LogFont& a, const LogFont& b);
 
+// The font record of a new button: height -24, weight 400, character set 134, the
+// default face, every other field 0.
+LogFont DefaultButtonFont();
+
 // True when the text is one of the open page names (exact comparison).
 bool PageNameExists(const std::string& name);
 

@@ -34,6 +34,8 @@ public:
     int GetJoinNumber() const override { return m_joinNumber; }
     void DrawForExport(platform::ui::Canvas& canvas) override;
     void CloneFrom(const CDFCControl& other) override;
+    int WriteXml(platform::xml::XmlElement& parent) override;
+    int ReadXml(const platform::xml::XmlElement* element) override;
 
     // ILockGroupMember
     void SetMutualLockGroupName(const std::string& group) override { m_mutualLockGroup = group; }

@@ -18,6 +18,7 @@
 #include "pages/model/PropertySheet.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Colors.h"
+#include "platform/xml/XmlElement.h"
 
 #include <QImage>
 
@@ -189,6 +190,17 @@ public:
     // size whatever the canvas shows), else GetZoom().
     double DrawingZoom() const;
 
+    // Page project file. WriteXml of the base writes Name, Type, ID and the design
+    // rectangle onto `parent` itself; the widget classes create their own element under
+    // `parent`, a page or sub-page its element under the root. ReadXml reads the object
+    // from its own element. Both return 0 (a page given no element reads -1).
+    virtual int WriteXml(platform::xml::XmlElement& parent);
+    virtual int ReadXml(const platform::xml::XmlElement* element);
+    // The element kept by the object: a page's own element (set while it is written), a
+    // widget's page element. Not owned: the document being written or read.
+    virtual void SetXmlNode(platform::xml::XmlElement* node) { m_xmlNode = node; }
+    platform::xml::XmlElement* GetXmlNode() const { return m_xmlNode; }
+
     const std::string& GetChosenPageName() const { return m_chosenPageName; }
     void SetChosenPageName(const std::string& name) { m_chosenPageName = name; }
 
@@ -212,6 +224,13 @@ protected:
     platform::ui::WinColor m_backColor;
     std::string m_bkImage;
     std::string m_chosenPageName;
+    platform::xml::XmlElement* m_xmlNode = nullptr;  // not owned: see SetXmlNode
+
+    // Reads Name, Type (not applied), ID (joining the control-id pool), and the rectangle:
+    // the design rectangle for a widget. Width and Height are held to 1..8000.
+    void ReadBaseAttributes(const platform::xml::XmlElement& element, bool displayRect);
+    // Writes the seven base attributes onto `element` from the rectangle given.
+    void WriteBaseAttributes(platform::xml::XmlElement& element, const Rect& rect) const;
 
 private:
     // The page whose display rectangle bounds X, Y, Width and Height: the first control of

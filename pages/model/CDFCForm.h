@@ -24,6 +24,8 @@ public:
     void DrawForExport(platform::ui::Canvas& canvas) override;
     Rect FitFrame() override;
     void CloneFrom(const CDFCControl& other) override;
+    int WriteXml(platform::xml::XmlElement& parent) override;
+    int ReadXml(const platform::xml::XmlElement* element) override;
 
     void SetHomePage(bool home) { m_homePage = home; }
     bool IsHomePage() const { return m_homePage; }

@@ -16,6 +16,8 @@ public:
     void FillProperties(IPropertySheet& sheet) override;
     void Draw(platform::ui::Canvas& canvas) override;
     void CloneFrom(const CDFCControl& other) override;
+    int WriteXml(platform::xml::XmlElement& parent) override;
+    int ReadXml(const platform::xml::XmlElement* element) override;
 };
 
 // Every field the project file keeps for a picture or video area, for undo copies.

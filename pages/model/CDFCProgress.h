@@ -23,6 +23,8 @@ public:
     int GetJoinNumber() const override { return m_joinNumber; }
     void DrawForExport(platform::ui::Canvas& canvas) override;
     void CloneFrom(const CDFCControl& other) override;
+    int WriteXml(platform::xml::XmlElement& parent) override;
+    int ReadXml(const platform::xml::XmlElement* element) override;
 
     void SetForeImage(const std::string& path) { m_processFore = path; }
     const std::string& GetForeImage() const { return m_processFore; }

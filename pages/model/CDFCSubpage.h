@@ -23,6 +23,8 @@ public:
     void DrawForExport(platform::ui::Canvas& canvas) override;
     Rect FitFrame() override;
     void CloneFrom(const CDFCControl& other) override;
+    int WriteXml(platform::xml::XmlElement& parent) override;
+    int ReadXml(const platform::xml::XmlElement* element) override;
 
     // Visible, Enable, Width and Height with the screen rules; false for other ids.
     bool ApplySizeProperty(int propertyId, const std::string& value);

@@ -18,6 +18,8 @@ public:
     void CopyFrom(const CDFCControl& other, bool sizesOnly) override;
     void Draw(platform::ui::Canvas& canvas) override;
     void CloneFrom(const CDFCControl& other) override;
+    int WriteXml(platform::xml::XmlElement& parent) override;
+    int ReadXml(const platform::xml::XmlElement* element) override;
 
     // A text starting with ".\" names a file of the program folder; any other text leaves
     // BkImage as it is.

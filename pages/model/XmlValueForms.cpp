@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 namespace pages::model {
 
@@ -135,6 +138,22 @@ bool ReadFontText(std::string_view value, LogFont& font)
     }
     font = *record;
     return true;
+}
+
+}  // namespace pages::model
+
+namespace pages::model {
+
+platform::xml::XmlElement& AddChildElement(platform::xml::XmlElement& parent, std::string name)
+{
+    parent.children.push_back(std::make_unique<platform::xml::XmlElement>());
+    parent.children.back()->name = std::move(name);
+    return *parent.children.back();
+}
+
+int ReadSize(const std::string* value)
+{
+    return std::clamp(ReadDecimal(value), MinFileSize, MaxFileSize);
 }
 
 }  // namespace pages::model

@@ -49,3 +49,20 @@ std::string FontText(const LogFont& font);
 bool ReadFontText(std::string_view value, LogFont& font);
 
 }  // namespace pages::model
+
+#include "platform/xml/XmlElement.h"
+
+namespace pages::model {
+
+// Appends a new child element named `name` to `parent` and returns it.
+platform::xml::XmlElement& AddChildElement(platform::xml::XmlElement& parent, std::string name);
+
+// Width and Height read from the file are held to this range.
+inline constexpr int MinFileSize = 1;
+inline constexpr int MaxFileSize = 8000;
+// X and Y read from the file are held to -MaxFilePosition..MaxFilePosition.
+inline constexpr int MaxFilePosition = 1000000;
+// A decimal size attribute held to MinFileSize..MaxFileSize.
+int ReadSize(const std::string* value);
+
+}  // namespace pages::model

@@ -1,0 +1,244 @@
+#include "pages/model/ProjectFile.h"
+
+#include "pages/model/CDFCButton.h"
+#include "pages/model/CDFCForm.h"
+#include "pages/model/CDFCSubpage.h"
+#include "pages/model/DeviceSize.h"
+#include "pages/model/GUIbtnlock.h"
+#include "pages/model/Iexception.h"
+#include "pages/model/PageStrings.h"
+#include "pages/model/ProjectPaths.h"
+#include "pages/model/ProjectState.h"
+#include "pages/model/XmlValueForms.h"
+
+#include "platform/file/AtomicWriter.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/StringTable.h"
+#include "platform/xml/XmlFileIo.h"
+#include "platform/xml/XmlIndentedWriter.h"
+#include "platform/xml/XmlReader.h"
+
+#include <algorithm>
+#include <array>
+
+namespace pages::model {
+
+using platform::xml::XmlElement;
+
+namespace {
+
+// The format version the designer writes.
+constexpr const char* ProjectVersion = "2";
+
+bool Contains(const std::vector<std::string>& names, const std::string& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+void ClearDanglingTargets(CDFCControl& control, const std::vector<std::string>& pageNames)
+{
+    if (auto* page = dynamic_cast<CDFCForm*>(&control)) {
+        if (!Contains(pageNames, page->GetLeftTouch())) {
+            page->SetLeftTouch("");
+        }
+        if (!Contains(pageNames, page->GetRightTouch())) {
+            page->SetRightTouch("");
+        }
+    } else if (auto* button = dynamic_cast<CDFCButton*>(&control)) {
+        if (!Contains(pageNames, button->GetJumpPage())) {
+            button->SetJumpPage("");
+        }
+    }
+}
+
+bool IsPageObject(const CDFCControl& control)
+{
+    return control.GetTypeCode() == TypeForm || control.GetTypeCode() == TypeSubpage;
+}
+
+// The widget class a "Control" Type names; -1 for none.
+int WidgetTypeCode(const std::string& type)
+{
+    if (type == "DFCButton" || type == "DFCLabel") {
+        return TypeButton;
+    }
+    if (type == "DFCProgress") {
+        return TypeProgress;
+    }
+    if (type == "DFCVideo") {
+        return TypeVideo;
+    }
+    if (type == "DFCPictrue") {
+        return TypePicture;
+    }
+    return -1;
+}
+
+void ApplyDeviceIndex(int index)
+{
+    Project().DeviceIndex = index;
+    if (index == -1) {
+        return;
+    }
+    try {
+        CDeviceSize::get_instance().update_screensize();
+    } catch (const Iexception& error) {
+        error.Show();
+        Project().DeviceIndex = -1;
+    }
+}
+
+}  // namespace
+
+void WriteProjectControls(const std::vector<CDFCControl*>& controls, XmlElement& root,
+                          const std::vector<std::string>& pageNames)
+{
+    for (CDFCControl* control : controls) {
+        if (control == nullptr) {
+            continue;
+        }
+        ClearDanglingTargets(*control, pageNames);
+        CDFCControl* owner = control->GetForm();
+        if (owner == nullptr || IsPageObject(*control) || owner->GetXmlNode() == nullptr) {
+            control->WriteXml(root);
+        } else {
+            control->WriteXml(*owner->GetXmlNode());
+        }
+    }
+}
+
+std::string ProjectFileText(const std::vector<IPageDocument*>& documents)
+{
+    std::vector<std::string> pageNames{std::string()};  // an empty target is kept as it is
+    for (const IPageDocument* document : documents) {
+        for (const CDFCControl* control : document->Controls()) {
+            if (control != nullptr && IsPageObject(*control)) {
+                pageNames.push_back(control->GetName());
+            }
+        }
+    }
+    XmlElement document;
+    XmlElement& root = AddChildElement(document, "Project");
+    root.SetAttribute("Name", Project().projectName);
+    root.SetAttribute("Version", ProjectVersion);
+    root.SetAttribute("StartForm", Project().startPageName);
+    root.SetAttribute("DeviceIndex", std::to_string(Project().DeviceIndex));
+    for (IPageDocument* page : documents) {
+        WriteProjectControls(page->Controls(), root, pageNames);
+    }
+    std::string text = platform::xml::WriteIndentedXmlText(document);
+    // The elements die with the document: no object keeps a pointer into it.
+    for (IPageDocument* page : documents) {
+        for (CDFCControl* control : page->Controls()) {
+            if (control != nullptr && IsPageObject(*control)) {
+                control->SetXmlNode(nullptr);
+            }
+        }
+    }
+    return text;
+}
+
+bool WriteProjectXml(const std::vector<IPageDocument*>& documents)
+{
+    if (documents.empty()) {
+        return false;
+    }
+    const std::string path = GetProjectPath() + ProjectFileName;
+    const platform::file::WriteResult result = platform::file::WriteFileReplacing(path, ProjectFileText(documents));
+    if (!result) {
+        platform::ui::ShowMessageBox("Cannot save the file \"" + path + "\": " + result.reason,
+                                     platform::ui::AppStrings().Get(IdsAppName),
+                                     platform::ui::MbOk | platform::ui::MbIconExclamation);
+        return false;
+    }
+    for (IPageDocument* document : documents) {
+        document->ClearModified();
+    }
+    return true;
+}
+
+LoadedPage ReadPageElement(const XmlElement& element, IControlView* view)
+{
+    LoadedPage loaded;
+    loaded.name = ReadText(element.FindAttribute("Name"));
+    const std::string type = ReadText(element.FindAttribute("Type"));
+    if (type != "DFCForm" && type != "DFCSubpage") {
+        return loaded;
+    }
+    loaded.isSubpage = type == "DFCSubpage";
+    std::unique_ptr<CDFCControl> page = CDFCControl::CreateByType(loaded.isSubpage ? TypeSubpage : TypeForm);
+    // The page's element is kept only while its widgets read; reading does not write to it.
+    page->SetXmlNode(const_cast<XmlElement*>(&element));
+    for (const auto& child : element.children) {
+        const int code = WidgetTypeCode(ReadText(child->FindAttribute("Type")));
+        if (code < 0) {
+            continue;
+        }
+        std::unique_ptr<CDFCControl> widget = CDFCControl::CreateByType(code);
+        widget->SetForm(page.get());
+        widget->SetView(view);
+        widget->SetXmlNode(page->GetXmlNode());
+        widget->ReadXml(child.get());
+        widget->SetName(ReadText(child->FindAttribute("Name")));
+        widget->SetXmlNode(nullptr);
+        loaded.controls.push_back(std::move(widget));
+    }
+    page->SetXmlNode(nullptr);
+    page->SetForm(page.get());
+    page->SetView(view);
+    page->ReadXml(&element);
+    page->SetName(loaded.name);
+    page->UpdateZoomedRect();
+    loaded.controls.insert(loaded.controls.begin(), std::move(page));
+    return loaded;
+}
+
+bool ReadProjectText(const std::string& text, LoadedProject& project)
+{
+    XmlElement document;
+    std::string declaration;
+    if (!platform::xml::ParseXmlText(text, document, declaration) || document.children.empty()) {
+        return false;
+    }
+    const XmlElement& root = *document.children.front();
+    static constexpr std::array<const char*, 4> Names{"Name", "Version", "StartForm", "DeviceIndex"};
+    std::array<std::string, 4> values;
+    const bool byName = std::all_of(Names.begin(), Names.end(),
+                                    [&root](const char* name) { return root.FindAttribute(name) != nullptr; });
+    for (size_t i = 0; i < Names.size(); ++i) {
+        if (byName) {
+            values[i] = *root.FindAttribute(Names[i]);
+        } else if (i < root.attributes.size()) {
+            values[i] = root.attributes[i].value;
+        }
+    }
+    project.name = values[0];
+    project.version = values[1];
+    project.startForm = values[2];
+    project.deviceIndex = values[3].empty() ? -1 : ReadDecimal(&values[3]);
+    ApplyDeviceIndex(project.deviceIndex);
+    project.deviceIndex = Project().DeviceIndex;
+    Project().projectName = project.name;
+    Project().startPageName = project.startForm;
+
+    BtnLock().RemoveAll();
+    for (const auto& child : root.children) {
+        if (child->name != "Object" && child->name != "SubObject") {
+            continue;
+        }
+        project.pages.push_back(ReadPageElement(*child, nullptr));
+    }
+    project.startForm = Project().startPageName;
+    return true;
+}
+
+bool ReadProjectXml(LoadedProject& project)
+{
+    std::string text;
+    if (!platform::xml::ReadWholeFile(GetProjectPath() + ProjectFileName, platform::xml::kMaxXmlDocumentBytes, text)) {
+        return false;
+    }
+    return ReadProjectText(text, project);
+}
+
+}  // namespace pages::model

@@ -1,0 +1,76 @@
+#pragma once
+// The page project file "Project.xml" of a project folder: the writer over the page
+// documents that the designer holds and the reader that makes the pages and their widgets.
+
+#include "pages/model/CDFCControl.h"
+#include "platform/xml/XmlElement.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pages::model {
+
+// One page document as the writer sees it: the control list of its view (the page or
+// sub-page first, then its widgets) and its modified flag.
+class IPageDocument {
+public:
+    virtual ~IPageDocument() = default;
+    virtual std::vector<CDFCControl*> Controls() const = 0;  // not owned: the view's
+    virtual void ClearModified() = 0;
+};
+
+// The file name inside the project folder.
+inline constexpr const char* ProjectFileName = "Project.xml";
+
+// Writes one view's control list under `root`: a page or sub-page (or an object without
+// page) under the root, every other widget under the element its page kept while it was
+// written just before. Page names in LeftTouch, RightTouch and JumpPage that are not in
+// `pageNames` are cleared in the object and written empty.
+void WriteProjectControls(const std::vector<CDFCControl*>& controls, platform::xml::XmlElement& root,
+                          const std::vector<std::string>& pageNames);
+
+// The bytes of the whole file for the documents, in their order.
+std::string ProjectFileText(const std::vector<IPageDocument*>& documents);
+
+// Writes "Project.xml" in the project folder from the documents, in their order. With no
+// document nothing is written and the result is false. A failed save shows a message naming
+// the file, leaves the old file as it was and the documents' modified flags set, and gives
+// false; a successful one clears the flags and gives true.
+bool WriteProjectXml(const std::vector<IPageDocument*>& documents);
+
+// One page or sub-page read from the file: its control list, the page first.
+struct LoadedPage {
+    std::vector<std::unique_ptr<CDFCControl>> controls;  // owned until a view takes them
+    bool isSubpage = false;
+    std::string name;  // the element's Name
+};
+
+// The root header and the pages of a file.
+struct LoadedProject {
+    std::string name;
+    std::string version;
+    std::string startForm;
+    int deviceIndex = -1;
+    std::vector<LoadedPage> pages;
+};
+
+// Reads one "Object" or "SubObject" element: its Type decides the class ("DFCForm" a page,
+// "DFCSubpage" a sub-page; any other gives an empty control list). The widgets are read
+// first, each given the page and the page's element, then the page itself, which goes to
+// the front of the list. "Control" elements whose Type names no widget class are passed
+// over without a message.
+LoadedPage ReadPageElement(const platform::xml::XmlElement& element, IControlView* view);
+
+// Reads a whole document text: the root's four attributes (by name when all four names
+// are there, else by position; missing ones read as empty), the screen size from
+// DeviceIndex (outside -1..17 the refusal is shown and -1 is used), then every "Object"
+// and "SubObject" in file order. The project's name, start page and DeviceIndex become the
+// project-wide values (a page read with HomePage "True" names the start page). The lock groups are rebuilt from the buttons read.
+// False when the text is not a document with a root element.
+bool ReadProjectText(const std::string& text, LoadedProject& project);
+
+// Reads "Project.xml" of the project folder. False when it cannot be read or parsed.
+bool ReadProjectXml(LoadedProject& project);
+
+}  // namespace pages::model

@@ -198,6 +198,31 @@ TEST_F(ProjectFileTest, ReadingRulesRoundTripGolden)
     EXPECT_TRUE(BytesEqual(RoundTrip(written), expected));
 }
 
+TEST_F(ProjectFileTest, RefusalsAndDanglingNamesRoundTripGolden)
+{
+    const std::string input = testsupport::LoadGoldenFile("pages/model/tests/golden/RefusalsInput.xml");
+    const std::string expected = testsupport::LoadGoldenFile("pages/model/tests/golden/RefusalsOutput.xml");
+    MessageBoxScript boxes;
+    boxes.Answer({platform::ui::IdOk, platform::ui::IdOk, platform::ui::IdOk, platform::ui::IdOk, platform::ui::IdOk});
+    const std::string written = RoundTrip(input);
+    std::vector<std::string> texts;
+    for (const auto& call : boxes.Calls()) {
+        texts.push_back(call.text);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{Mk155, Mk151, Mk155, Mk151, Mk155}));
+    EXPECT_TRUE(BytesEqual(written, expected));
+    EXPECT_TRUE(BytesEqual(RoundTrip(written), expected));
+}
+
+TEST_F(ProjectFileTest, PropertyPaneColourWrittenInFileOrder)
+{
+    CDFCButton button;
+    button.OnPropertyChanged(13, "#FF0000");
+    ASSERT_EQ(button.GetBorderColor(), RgbColor(255, 0, 0));
+    const XmlElement control = WrittenWidget(button);
+    EXPECT_EQ(*Child(control, "Appearance")->FindAttribute("BorderColor"), "#0000FF");
+}
+
 TEST_F(ProjectFileTest, ReadingRulesObjects)
 {
     const std::string input = testsupport::LoadGoldenFile("pages/model/tests/golden/ReadingRulesInput.xml");

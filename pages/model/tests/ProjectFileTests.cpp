@@ -3,8 +3,10 @@
 // lock groups, and the save that can fail.
 #include "pages/model/CDFCButton.h"
 #include "pages/model/CDFCForm.h"
+#include "pages/model/CDFCPicture.h"
 #include "pages/model/CDFCProgress.h"
 #include "pages/model/CDFCSubpage.h"
+#include "pages/model/CDFCVedio.h"
 #include "pages/model/DeviceSize.h"
 #include "pages/model/ProjectFile.h"
 #include "pages/model/ProjectPaths.h"
@@ -431,6 +433,51 @@ TEST_F(ProjectFileTest, DeviceIndexAndRootAttributes)
         EXPECT_FALSE(ReadProjectText("not xml", project));
         EXPECT_FALSE(ReadProjectText("", project));
     }
+}
+
+TEST_F(ProjectFileTest, PictureAndVideoBackgrounds)
+{
+    XmlElement control;
+    control.name = "Control";
+    auto style = std::make_unique<XmlElement>();
+    style->name = "Style";
+    style->SetAttribute("BackgrundColor", "#102030");
+    style->SetAttribute("BackgroundImage", "/old/place/Resouce_img/p.png");
+    control.children.push_back(std::move(style));
+
+    CDFCPicture picture;
+    ASSERT_EQ(picture.ReadXml(&control), 0);
+    EXPECT_TRUE(picture.HasImage());
+    EXPECT_EQ(picture.GetBkImage(), "/old/place/Resouce_img/p.png");
+    EXPECT_EQ(picture.GetBackColor(), 0x102030u);
+    const XmlElement pictureWritten = WrittenWidget(picture);
+    EXPECT_EQ(*Child(pictureWritten, "Style")->FindAttribute("BackgroundImage"), "/old/place/Resouce_img/p.png");
+    EXPECT_EQ(*pictureWritten.FindAttribute("Type"), "DFCPictrue");
+
+    CDFCVedio video;
+    ASSERT_EQ(video.ReadXml(&control), 0);
+    EXPECT_TRUE(video.HasImage());
+    // Not in the ".\" form: the picture stays as constructed.
+    EXPECT_NE(video.GetBkImage(), "/old/place/Resouce_img/p.png");
+    control.children[0]->SetAttribute("BackgroundImage", ".\\image\\video.png");
+    ASSERT_EQ(video.ReadXml(&control), 0);
+    EXPECT_EQ(video.GetBkImage(), GetAppPath() + "image/video.png");
+    const XmlElement videoWritten = WrittenWidget(video);
+    EXPECT_EQ(*Child(videoWritten, "Style")->FindAttribute("BackgroundImage"), ".\\image\\video.png");
+}
+
+TEST_F(ProjectFileTest, NegativeIdShownAndKept)
+{
+    XmlElement control;
+    control.name = "Control";
+    control.SetAttribute("ID", "-4");
+    MessageBoxScript boxes;
+    boxes.Answer(platform::ui::IdOk);
+    CDFCProgress bar;
+    ASSERT_EQ(bar.ReadXml(&control), 0);
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_NE(boxes.Calls()[0].text.find("the enter should not smaller than 0"), std::string::npos);
+    EXPECT_EQ(bar.GetID(), "-4");
 }
 
 TEST_F(ProjectFileTest, UnknownPageTypeGivesEmptyList)

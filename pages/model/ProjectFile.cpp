@@ -141,7 +141,8 @@ std::string ProjectFileText(const std::vector<IPageDocument*>& documents)
 bool WriteProjectXml(const std::vector<IPageDocument*>& documents)
 {
     if (documents.empty()) {
-        return false;
+        // Nothing to save is not a failure: the file stays as it is.
+        return true;
     }
     const std::string path = GetProjectPath() + ProjectFileName;
     const platform::file::WriteResult result = platform::file::WriteFileReplacing(path, ProjectFileText(documents));

@@ -34,7 +34,7 @@ void WriteProjectControls(const std::vector<CDFCControl*>& controls, platform::x
 std::string ProjectFileText(const std::vector<IPageDocument*>& documents);
 
 // Writes "Project.xml" in the project folder from the documents, in their order. With no
-// document nothing is written and the result is false. A failed save shows a message naming
+// document nothing is written (an existing file stays) and the result is true. A failed save shows a message naming
 // the file, leaves the old file as it was and the documents' modified flags set, and gives
 // false; a successful one clears the flags and gives true.
 bool WriteProjectXml(const std::vector<IPageDocument*>& documents);

@@ -511,8 +511,11 @@ TEST_F(ProjectFileTest, SaveWritesFileAndClearsModified)
     SetProjectPath(temp.MakeFolder("project"));
     OwnedDocument document;
     document.controls.push_back(std::make_unique<CDFCForm>());
-    EXPECT_FALSE(WriteProjectXml({}));
+    EXPECT_TRUE(WriteProjectXml({}));
     EXPECT_FALSE(temp.Exists("project/Project.xml"));
+    temp.WriteFile("project/Project.xml", "kept");
+    EXPECT_TRUE(WriteProjectXml({}));
+    EXPECT_EQ(temp.ReadFile("project/Project.xml"), "kept");
     ASSERT_TRUE(WriteProjectXml({&document}));
     EXPECT_FALSE(document.modified);
     const std::string bytes = temp.ReadFile("project/Project.xml");

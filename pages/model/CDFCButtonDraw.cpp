@@ -4,6 +4,7 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace pages::model {
@@ -38,9 +39,11 @@ QImage LoadPicture(const std::string& path)
     return image;
 }
 
+// Toward zero, saturated at the int range: a font height or size read from the file can be
+// scaled beyond it.
 int Trunc(double value)
 {
-    return static_cast<int>(value);
+    return static_cast<int>(std::clamp(value, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
 
 // Rectangle outlined with the pen and filled with the brush, restoring the canvas's own.

@@ -3,6 +3,7 @@
 #include "pages/model/LogFont.h"
 #include "pages/model/PictureExport.h"
 #include "pages/model/WidgetRows.h"
+#include "pages/model/XmlValueForms.h"
 
 #include <algorithm>
 
@@ -70,11 +71,17 @@ void CDFCProgress::DrawBar(Canvas& canvas)
     ExportState(canvas, false);
     canvas.Brush() = {m_textColor, platform::ui::BrushStyle::Solid};
     const double share = m_percent * 0.01;
+    // A Percent read from the file may lie far outside 0..100; the filled extent is held to a
+    // range no canvas reaches, so no edge computed from it overflows.
+    const auto extent = [share](int side) {
+        const double limit = MaxFilePosition;
+        return static_cast<int>(std::clamp(side * share, -limit, limit));
+    };
     if (m_isVertical) {
-        const int e = static_cast<int>(r.Height() * share);
+        const int e = extent(r.Height());
         canvas.FillRect({r.left + 2, r.bottom - e + 2, r.right - 2, r.bottom - 2});
     } else {
-        const int e = static_cast<int>(r.Width() * share);
+        const int e = extent(r.Width());
         canvas.FillRect({r.left + 2, r.top + 2, r.left + e - 2, r.bottom - 2});
     }
     canvas.Brush() = nullBrush;
@@ -158,7 +165,7 @@ void CDFCProgress::OnPropertyChanged(int propertyId, const std::string& value)
         case 41: {
             int v = ClampToInt(rows::ReadInteger(value));
             if (v <= m_minValue) {
-                v = m_minValue + 1;
+                v = ClampToInt(static_cast<long long>(m_minValue) + 1);
             }
             if (v < m_percent) {
                 v = m_percent;
@@ -169,7 +176,7 @@ void CDFCProgress::OnPropertyChanged(int propertyId, const std::string& value)
         case 42: {
             int v = ClampToInt(rows::ReadInteger(value));
             if (v >= m_maxValue) {
-                v = m_maxValue - 1;
+                v = ClampToInt(static_cast<long long>(m_maxValue) - 1);
             }
             if (v > m_percent) {
                 v = m_percent;

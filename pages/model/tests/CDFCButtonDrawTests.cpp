@@ -1,4 +1,5 @@
 #include "pages/model/CDFCButton.h"
+#include "pages/model/XmlValueForms.h"
 #include "pages/model/tests/WidgetFixture.h"
 
 #include <gtest/gtest.h>
@@ -266,6 +267,28 @@ TEST_F(ButtonDrawTest, ZoomedFontHeights)
         button.SetDesignRect(c.design.left, c.design.top, c.design.right, c.design.bottom);
         button.ApplyZoom();
         EXPECT_EQ(button.MakeZoomedFont().size, c.height);
+    }
+}
+
+TEST_F(ButtonDrawTest, ZoomedFontHeightFromTheFileSaturatesAtTheIntRange)
+{
+    struct Case {
+        int stored;
+        int zoomed;
+    };
+    // At zoom 0.9, (0.9 + 0.2) times the stored height lies beyond the int range.
+    const Case cases[] = {{-2147483647 - 1, -2147483647 - 1}, {2147483647, 2147483647}, {-24, -26}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        view.zoom = 0.9;
+        CDFCButton button;
+        button.SetView(&view);
+        LogFont font;
+        ASSERT_TRUE(ReadFontText("Arial(" + std::to_string(c.stored) + ")", font));
+        button.SetLogFont(font);
+        button.SetDesignRect(0, 0, 50, 20);
+        button.ApplyZoom();
+        EXPECT_EQ(button.MakeZoomedFont().size, c.zoomed);
     }
 }
 

@@ -131,6 +131,35 @@ TEST_F(ProgressTest, VerticalBarFillsFromTheBottom)
     EXPECT_EQ(At(30, 70), Back);
 }
 
+TEST_F(ProgressTest, PercentFarOutsideTheRangeFillsToTheEdgeWithoutOverflow)
+{
+    struct Case {
+        bool vertical;
+        int percent;
+        WinColor inside;  // the colour well inside the bar
+    };
+    const Case cases[] = {
+        {false, 2147483647, Elapsed},
+        {true, 2147483647, Elapsed},
+        {false, -2147483647 - 1, Back},
+        {true, -2147483647 - 1, Back},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.vertical) + " " + std::to_string(c.percent));
+        image.fill(Qt::white);
+        CDFCProgress bar;
+        bar.SetView(&view);
+        bar.SetDesignRect(10, 10, 110, 110);
+        bar.SetBorder(false);
+        bar.SetVertical(c.vertical);
+        bar.SetPercent(c.percent);
+        platform::ui::QtCanvas canvas(image);
+        bar.Draw(canvas);
+        EXPECT_EQ(At(60, 60), c.inside);
+        EXPECT_EQ(At(20, 100), c.inside);
+    }
+}
+
 TEST_F(ProgressTest, OverlayFontIsMinus28AtZoomOneAndHasNoDivisionByZero)
 {
     CDFCProgress bar;

@@ -1,6 +1,6 @@
 #include "pages/model/CDFCControl.h"
 
-#include "platform/text/NumberConversion.h"
+#include "pages/model/WidgetRows.h"
 #include "platform/ui/StringTable.h"
 
 #include <algorithm>
@@ -91,7 +91,7 @@ int ReadNumber(const std::string& text, size_t& pos)
     while (end < text.size() && text[end] >= '0' && text[end] <= '9') {
         ++end;
     }
-    const int value = platform::text::LenientToInt(std::string_view(text).substr(std::min(pos, text.size())));
+    const int value = rows::ReadPositionValue(text.substr(std::min(pos, text.size())));
     pos = end;
     return value;
 }
@@ -263,7 +263,7 @@ void CDFCControl::OnPropertyChanged(int propertyId, const std::string& value)
             break;
         }
         case 5: {
-            int x = platform::text::LenientToInt(value);
+            int x = rows::ReadPositionValue(value);
             const int width = m_designRect.Width();
             if (page != nullptr && x + width > page->GetRect().right) {
                 x = page->GetRect().right - width;
@@ -276,7 +276,7 @@ void CDFCControl::OnPropertyChanged(int propertyId, const std::string& value)
             break;
         }
         case 6: {
-            int y = platform::text::LenientToInt(value);
+            int y = rows::ReadPositionValue(value);
             const int height = m_designRect.Height();
             if (page != nullptr && y + height > page->GetRect().bottom) {
                 y = page->GetRect().bottom - height;
@@ -294,7 +294,7 @@ void CDFCControl::OnPropertyChanged(int propertyId, const std::string& value)
             break;
         }
         case 8: {
-            int right = m_designRect.left + platform::text::LenientToInt(value);
+            int right = m_designRect.left + rows::ReadPositionValue(value);
             if (page != nullptr) {
                 right = std::min(right, page->GetRect().right);
             }
@@ -306,7 +306,7 @@ void CDFCControl::OnPropertyChanged(int propertyId, const std::string& value)
             break;
         }
         case 9: {
-            int bottom = m_designRect.top + platform::text::LenientToInt(value);
+            int bottom = m_designRect.top + rows::ReadPositionValue(value);
             if (page != nullptr) {
                 bottom = std::min(bottom, page->GetRect().bottom);
             }

@@ -13,12 +13,6 @@ using rows::Label;
 
 namespace {
 
-int ReadValue(const std::string& value)
-{
-    const long long v = rows::ReadInteger(value);
-    return static_cast<int>(std::clamp<long long>(v, -0x7FFFFFFFLL, 0x7FFFFFFFLL));
-}
-
 void TooLarge()
 {
     platform::ui::ShowMessageBox(
@@ -83,7 +77,7 @@ bool CDFCSubpage::ApplySizeProperty(int propertyId, const std::string& value)
             return true;
         }
         case 8: {
-            const int w = ReadValue(value);
+            const int w = rows::ReadPositionValue(value);
             int right = r.left + w;
             if (right > screen.right) {
                 TooLarge();
@@ -106,7 +100,7 @@ bool CDFCSubpage::ApplySizeProperty(int propertyId, const std::string& value)
             return true;
         }
         case 9: {
-            const int h = ReadValue(value);
+            const int h = rows::ReadPositionValue(value);
             int bottom = r.top + h;
             if (bottom > screen.bottom) {
                 TooLarge();
@@ -164,7 +158,7 @@ void CDFCSubpage::OnPropertyChanged(int propertyId, const std::string& value)
             const bool left = propertyId == 40;
             const Rect screen = Project().screenRect;
             const int most = left ? screen.Width() - m_rect.Width() : screen.Height() - m_rect.Height();
-            const int v = std::min(ReadValue(value), most);
+            const int v = std::min(rows::ReadPositionValue(value), most);
             const int old = left ? m_placement.left : m_placement.top;
             if (v != old) {
                 PushUndoOnActiveView();

@@ -1,6 +1,9 @@
 #include "pages/model/WidgetRows.h"
 
+#include "pages/model/XmlValueForms.h"
 #include "platform/ui/StringTable.h"
+
+#include <algorithm>
 
 #include <cstdint>
 
@@ -122,6 +125,11 @@ long long ReadInteger(const std::string& text)
         value = -0x80000000LL;
     }
     return value;
+}
+
+int ReadPositionValue(const std::string& text)
+{
+    return static_cast<int>(std::clamp<long long>(ReadInteger(text), -MaxFilePosition, MaxFilePosition));
 }
 
 }  // namespace pages::model::rows

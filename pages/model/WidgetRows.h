@@ -26,5 +26,8 @@ platform::ui::WinColor ReadColor(const std::string& text);
 // The decimal number at the start of the text (leading blanks and a sign allowed), 0 when
 // there is none; values beyond the 32-bit range are cut to it.
 long long ReadInteger(const std::string& text);
+// A position or size typed into a row: ReadInteger held to the range positions read from the
+// file keep (XmlValueForms.h), so that no edge computed from it overflows.
+int ReadPositionValue(const std::string& text);
 
 }  // namespace pages::model::rows

@@ -1,4 +1,5 @@
 #include "pages/model/CDFCControl.h"
+#include "pages/model/XmlValueForms.h"
 
 #include "PageModelFixture.h"
 #include "RecordingPropertySheet.h"
@@ -274,6 +275,37 @@ TEST_F(PropertiesTest, WithoutACanvasNothingIsClamped)
     CDFCControl loose;
     loose.OnPropertyChanged(5, "5000");
     EXPECT_EQ(loose.GetDesignRect().left, 5000);
+}
+
+TEST_F(PropertiesTest, TypedPositionsAndSizesAreHeldToTheFilePositionRange)
+{
+    struct Case {
+        int id;
+        const char* value;
+        Rect design;   // the design rectangle after the edit, from 0, 0, 10, 10
+        Rect display;  // the display rectangle after the edit, from 0, 0, 10, 10
+    };
+    const int most = MaxFilePosition;
+    const Case cases[] = {
+        {5, "2147483647", {most, 0, most + 10, 10}, {0, 0, 10, 10}},
+        {5, "-2147483648", {-most, 0, -most + 10, 10}, {0, 0, 10, 10}},
+        {6, "99999999999", {0, most, 10, most + 10}, {0, 0, 10, 10}},
+        {8, "2147483647", {0, 0, most, 10}, {0, 0, 10, 10}},
+        {9, "-2147483648", {0, 0, 10, -most}, {0, 0, 10, 10}},
+        // Without a canvas the design rectangle follows the display one.
+        {4, "2147483647, -2147483648", {most, -most, most + 10, -most + 10}, {most, -most, most + 10, -most + 10}},
+        {7, "2147483647, 2147483647", {0, 0, most, most}, {0, 0, most, most}},
+        {5, "999999", {999999, 0, 1000009, 10}, {0, 0, 10, 10}},  // inside the range: as typed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + " " + c.value);
+        CDFCControl loose;
+        loose.SetDesignRect(0, 0, 10, 10);
+        loose.SetRect(0, 0, 10, 10);
+        loose.OnPropertyChanged(c.id, c.value);
+        EXPECT_EQ(loose.GetDesignRect(), c.design);
+        EXPECT_EQ(loose.GetRect(), c.display);
+    }
 }
 
 }  // namespace

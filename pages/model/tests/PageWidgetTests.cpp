@@ -1,5 +1,6 @@
 #include "pages/model/CDFCForm.h"
 #include "pages/model/CDFCSubpage.h"
+#include "pages/model/XmlValueForms.h"
 #include "pages/model/tests/WidgetFixture.h"
 #include "tests/support/MessageBoxScript.h"
 
@@ -171,6 +172,41 @@ TEST_F(PageWidgetTest, SubpageHeightAndTopOnAFourEightyScreen)
         sub.SetPlacement({0, c.placementTop, 400, c.placementTop + 200});
         sub.OnPropertyChanged(c.id, c.value);
         EXPECT_EQ(sub.GetRect().Height(), c.height);
+        EXPECT_EQ(sub.GetPlacement().top, c.top);
+        EXPECT_EQ(boxes.Calls().size(), c.message ? 1u : 0u);
+    }
+}
+
+TEST_F(PageWidgetTest, SubpageSizeAndPlacementRowsHoldHugeNumbers)
+{
+    struct Case {
+        int id;
+        const char* value;
+        bool message;
+        Rect rect;
+        int left;
+        int top;
+    };
+    const Case cases[] = {
+        {8, "2147483647", true, {100, 0, 800, 200}, 0, 0},
+        {9, "2147483647", true, {100, 0, 500, 480}, 0, 0},
+        {8, "-2147483648", false, {100, 0, 100 - MaxFilePosition, 200}, 0, 0},
+        {40, "-2147483648", false, {100, 0, 500, 200}, -MaxFilePosition, 0},
+        {39, "-2147483648", false, {100, 0, 500, 200}, 0, -MaxFilePosition},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + " " + c.value);
+        testsupport::MessageBoxScript boxes;
+        if (c.message) {
+            boxes.Answer(platform::ui::IdOk);
+        }
+        CDFCSubpage sub;
+        sub.SetView(&frames);
+        sub.SetRect(100, 0, 500, 200);
+        sub.SetPlacement({0, 0, 400, 200});
+        sub.OnPropertyChanged(c.id, c.value);
+        EXPECT_EQ(sub.GetRect(), c.rect);
+        EXPECT_EQ(sub.GetPlacement().left, c.left);
         EXPECT_EQ(sub.GetPlacement().top, c.top);
         EXPECT_EQ(boxes.Calls().size(), c.message ? 1u : 0u);
     }

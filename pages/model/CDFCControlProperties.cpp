@@ -1,18 +1,15 @@
 #include "pages/model/CDFCControl.h"
 
 #include "pages/model/WidgetRows.h"
-#include "platform/ui/StringTable.h"
+#include "pages/model/XmlValueForms.h"
 
 #include <algorithm>
 
 namespace pages::model {
 
-namespace {
+using rows::Label;
 
-const std::string& Label(int id)
-{
-    return platform::ui::AppStrings().Get(id);
-}
+namespace {
 
 PropertyItem Group(std::string label, int dataId = 0)
 {
@@ -114,14 +111,7 @@ platform::ui::WinColor ReadColorText(const std::string& text)
     std::uint32_t value = 0;
     for (; pos < text.size(); ++pos) {
         const char c = text[pos];
-        int digit = -1;
-        if (c >= '0' && c <= '9') {
-            digit = c - '0';
-        } else if (c >= 'a' && c <= 'f') {
-            digit = c - 'a' + 10;
-        } else if (c >= 'A' && c <= 'F') {
-            digit = c - 'A' + 10;
-        }
+        const int digit = HexDigit(c);
         if (digit < 0) {
             break;
         }

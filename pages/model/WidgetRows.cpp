@@ -83,14 +83,7 @@ platform::ui::WinColor ReadColor(const std::string& text)
     std::uint32_t value = 0;
     for (int digits = 0; pos < text.size() && digits < 8; ++pos, ++digits) {
         const char c = text[pos];
-        int digit = -1;
-        if (c >= '0' && c <= '9') {
-            digit = c - '0';
-        } else if (c >= 'a' && c <= 'f') {
-            digit = c - 'a' + 10;
-        } else if (c >= 'A' && c <= 'F') {
-            digit = c - 'A' + 10;
-        }
+        const int digit = HexDigit(c);
         if (digit < 0) {
             break;
         }

@@ -34,6 +34,20 @@ std::string ColorText(platform::ui::WinColor color, bool lowerCase)
     return text;
 }
 
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
 platform::ui::WinColor ReadColor(const std::string* value)
 {
     if (value == nullptr) {
@@ -45,14 +59,7 @@ platform::ui::WinColor ReadColor(const std::string* value)
         if (c == '#') {
             continue;
         }
-        int digit = -1;
-        if (c >= '0' && c <= '9') {
-            digit = c - '0';
-        } else if (c >= 'a' && c <= 'f') {
-            digit = c - 'a' + 10;
-        } else if (c >= 'A' && c <= 'F') {
-            digit = c - 'A' + 10;
-        }
+        const int digit = HexDigit(c);
         if (digit < 0) {
             break;
         }

@@ -18,6 +18,8 @@ bool ReadFlag(const std::string* value);
 // "#" and six hexadecimal digits of the 24-bit colour value (low byte red, so the digits
 // read blue, green, red), lower- or upper-case digits as the attribute wants.
 std::string ColorText(platform::ui::WinColor color, bool lowerCase);
+// The value of a hexadecimal digit of either case; -1 for any other character.
+int HexDigit(char c);
 // Every "#" is removed, the rest is read as hexadecimal up to the first other character
 // (either case; no digits give 0) and masked to its low 24 bits. Missing gives 0.
 platform::ui::WinColor ReadColor(const std::string* value);

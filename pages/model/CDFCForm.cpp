@@ -33,22 +33,12 @@ void CDFCForm::Draw(platform::ui::Canvas& canvas)
 
 void CDFCForm::DrawForExport(platform::ui::Canvas& canvas)
 {
-    UpdateZoomedRect();
-    const Rect zoomed = m_zoomedRect;
-    m_zoomedRect = m_rect;
-    Draw(canvas);
-    m_zoomedRect = zoomed;
+    DrawPageAtDisplaySize(canvas);
 }
 
 Rect CDFCForm::FitFrame()
 {
-    const double z = GetZoom();
-    if (z < 1.0) {
-        m_zoomedRect = {m_rect.left, m_rect.top, m_rect.left + static_cast<int>(z * m_rect.Width()),
-                        m_rect.top + static_cast<int>(z * m_rect.Height())};
-    } else {
-        m_zoomedRect = m_rect;
-    }
+    FitZoomedPageRect();
     return MoveChildFrame(m_zoomedRect.left, m_zoomedRect.top);
 }
 

@@ -189,6 +189,27 @@ Rect CDFCStatic::MoveChildFrame(int x, int y)
     return {x, y, x + width, y + height};
 }
 
+void CDFCStatic::DrawPageAtDisplaySize(platform::ui::Canvas& canvas)
+{
+    UpdateZoomedRect();
+    const Rect zoomed = m_zoomedRect;
+    m_zoomedRect = m_rect;
+    Draw(canvas);
+    m_zoomedRect = zoomed;
+}
+
+double CDFCStatic::FitZoomedPageRect()
+{
+    const double z = GetZoom();
+    if (z < 1.0) {
+        m_zoomedRect = {m_rect.left, m_rect.top, m_rect.left + static_cast<int>(z * m_rect.Width()),
+                        m_rect.top + static_cast<int>(z * m_rect.Height())};
+    } else {
+        m_zoomedRect = m_rect;
+    }
+    return z;
+}
+
 void CDFCStatic::DrawPage(platform::ui::Canvas& canvas, const Rect& r, int gridWidth, int gridHeight, bool grid)
 {
     DrawBackground(canvas, r, true);

@@ -48,6 +48,12 @@ protected:
     // The page and sub-page page drawing on R: background, 3D frame, border, grid (columns
     // and rows from gridSize), then DrawPicture.
     void DrawPage(platform::ui::Canvas& canvas, const Rect& r, int gridWidth, int gridHeight, bool grid);
+    // The page and sub-page export: Draw with the display rectangle standing in for the zoomed
+    // one, which is then restored.
+    void DrawPageAtDisplaySize(platform::ui::Canvas& canvas);
+    // The page and sub-page zoomed rectangle: the display rectangle with its size scaled by a
+    // zoom below 1, else the display rectangle itself. Returns the zoom.
+    double FitZoomedPageRect();
 
     bool m_imageFlag = false;
     std::string m_align = "Left";

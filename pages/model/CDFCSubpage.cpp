@@ -38,22 +38,12 @@ void CDFCSubpage::Draw(platform::ui::Canvas& canvas)
 
 void CDFCSubpage::DrawForExport(platform::ui::Canvas& canvas)
 {
-    UpdateZoomedRect();
-    const Rect zoomed = m_zoomedRect;
-    m_zoomedRect = m_rect;
-    Draw(canvas);
-    m_zoomedRect = zoomed;
+    DrawPageAtDisplaySize(canvas);
 }
 
 Rect CDFCSubpage::FitFrame()
 {
-    const double z = GetZoom();
-    if (z < 1.0) {
-        m_zoomedRect = {m_rect.left, m_rect.top, m_rect.left + static_cast<int>(z * m_rect.Width()),
-                        m_rect.top + static_cast<int>(z * m_rect.Height())};
-    } else {
-        m_zoomedRect = m_rect;
-    }
+    const double z = FitZoomedPageRect();
     return MoveChildFrame(static_cast<int>(z * m_placement.left), static_cast<int>(z * m_placement.top));
 }
 

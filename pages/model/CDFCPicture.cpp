@@ -57,15 +57,19 @@ CDFCVedio::CDFCVedio()
 
 void CDFCVedio::ResolveImagePath(const std::string& text)
 {
-    if (text.rfind(".\\", 0) == 0) {
-        std::string rest = text.substr(2);
-        for (char& c : rest) {
-            if (c == '\\') {
-                c = '/';
-            }
-        }
-        m_bkImage = GetAppPath() + rest;
+    if (text.rfind(".\\", 0) != 0) {
+        return;
     }
+    std::string rest = text.substr(2);
+    for (char& c : rest) {
+        if (c == '\\') {
+            c = '/';
+        }
+    }
+    if (("/" + rest + "/").find("/../") != std::string::npos) {
+        return;
+    }
+    m_bkImage = GetAppPath() + rest;
 }
 
 void CDFCVedio::Draw(platform::ui::Canvas& canvas)

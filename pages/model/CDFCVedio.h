@@ -21,8 +21,8 @@ public:
     int WriteXml(platform::xml::XmlElement& parent) override;
     int ReadXml(const platform::xml::XmlElement* element) override;
 
-    // A text starting with ".\" names a file of the program folder; any other text leaves
-    // BkImage as it is.
+    // A text starting with ".\" names a file of the program folder; any other text, and one
+    // with a ".." step that would leave the folder, leaves BkImage as it is.
     void ResolveImagePath(const std::string& text);
 };
 

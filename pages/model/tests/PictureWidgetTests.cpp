@@ -149,6 +149,14 @@ TEST_F(PictureWidgetTest, VideoAreaPlaceholderAndPaths)
     EXPECT_EQ(video.GetBkImage(), GetAppPath() + "image/video.png");
     video.ResolveImagePath(".\\image\\other.png");
     EXPECT_EQ(video.GetBkImage(), GetAppPath() + "image/other.png");
+    // A step out of the program folder is not followed.
+    for (const char* outside : {".\\..\\..\\etc\\x.png", ".\\image\\..", ".\\..", ".\\image/../../x.png"}) {
+        SCOPED_TRACE(outside);
+        video.ResolveImagePath(outside);
+        EXPECT_EQ(video.GetBkImage(), GetAppPath() + "image/other.png");
+    }
+    video.ResolveImagePath(".\\image\\..video.png");
+    EXPECT_EQ(video.GetBkImage(), GetAppPath() + "image/..video.png");
 
     // A missing placeholder leaves a black rectangle; a hidden area draws nothing.
     video.SetView(&view);

@@ -82,11 +82,8 @@ public:
     // its open descriptor, or -1 with errno set.
     int Create()
     {
-        const PathParts parts = SplitPath(m_target);
-        constexpr int kAttempts = 64;
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
-            const std::string candidate =
-                parts.folder + "." + parts.name + "." + RandomTag() + std::string(kTempSuffix);
+            const std::string candidate = CandidatePath();
             const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd >= 0) {
                 m_path = candidate;
@@ -108,11 +105,8 @@ public:
     // errno value.
     int LinkFrom(const std::string& source)
     {
-        const PathParts parts = SplitPath(m_target);
-        constexpr int kAttempts = 64;
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
-            const std::string candidate =
-                parts.folder + "." + parts.name + "." + RandomTag() + std::string(kTempSuffix);
+            const std::string candidate = CandidatePath();
             if (::link(source.c_str(), candidate.c_str()) == 0) {
                 m_path = candidate;
                 return 0;
@@ -128,6 +122,16 @@ public:
     void Keep() { m_kept = true; }
 
 private:
+    // Names tried before giving up with EEXIST.
+    static constexpr int kAttempts = 64;
+
+    // A fresh name beside the target: ".<target name>.<8 hex digits>.tmp".
+    std::string CandidatePath() const
+    {
+        const PathParts parts = SplitPath(m_target);
+        return parts.folder + "." + parts.name + "." + RandomTag() + std::string(kTempSuffix);
+    }
+
     std::string m_target;
     std::string m_path;
     bool m_kept = false;
@@ -307,17 +311,9 @@ WriteResult WriteFileReplacingWith(const std::string& path,
 
 FileResult WriteWholeFile(const std::string& path, std::string_view bytes)
 {
-    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (fd.Get() < 0) {
-        return FileResult::FromErrno(errno);
-    }
-    if (const int error = WriteAll(fd.Get(), bytes.data(), bytes.size())) {
-        return FileResult::FromErrno(error);
-    }
-    if (fd.Close() != 0) {
-        return FileResult::FromErrno(errno);
-    }
-    return FileResult::Success();
+    WholeFileWriter file(path);
+    file.Append(bytes);
+    return file.Close();
 }
 
 WholeFileWriter::WholeFileWriter(const std::string& path)

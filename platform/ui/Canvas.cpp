@@ -118,19 +118,43 @@ void Canvas::DrawText(const CanvasRect& rect, std::string_view text, unsigned fo
     }
 }
 
+bool Canvas::IsPictureSizeAllowed(int width, int height)
+{
+    return width > 0 && height > 0 && width <= MaxPictureSide && height <= MaxPictureSide &&
+           static_cast<long long>(width) * height <= MaxPicturePixels;
+}
+
+QImage Canvas::BlackPicture(CanvasSize size)
+{
+    if (!IsPictureSizeAllowed(size.cx, size.cy)) {
+        return {};
+    }
+    QImage picture(size.cx, size.cy, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    return picture;
+}
+
+QImage Canvas::WithPremultipliedAlpha(const QImage& image)
+{
+    if (!image.hasAlphaChannel()) {
+        return image;
+    }
+    QImage picture = image.convertToFormat(QImage::Format_ARGB32);
+    picture.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    return picture;
+}
+
 void Canvas::StretchBlend(const CanvasRect& dest, const QImage& image)
 {
     if (image.isNull() || dest.Width() <= 0 || dest.Height() <= 0) {
         return;
     }
-    QImage picture = image;
-    if (picture.hasAlphaChannel()) {
-        // The colours are multiplied by alpha already: read them as such, so they are not
-        // multiplied a second time when drawn.
-        picture = picture.convertToFormat(QImage::Format_ARGB32);
-        picture.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
-    }
+    QImage picture = WithPremultipliedAlpha(image);
     if (picture.width() != dest.Width() || picture.height() != dest.Height()) {
+        // The stretched copy is made whole: a destination too large for one is left undrawn.
+        if (!IsPictureSizeAllowed(dest.Width(), dest.Height())) {
+            return;
+        }
         picture = picture.scaled(dest.Width(), dest.Height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     Draw(dest.left, dest.top, picture);
@@ -185,14 +209,12 @@ QImage Canvas::CopyArea(const CanvasRect& source) const
 
 QImage Canvas::CopyAreaStretched(const CanvasRect& source, CanvasSize drawnSize, CanvasSize imageSize) const
 {
-    constexpr int MaxSide = 1 << 15;
-    if (imageSize.cx <= 0 || imageSize.cy <= 0 || imageSize.cx > MaxSide || imageSize.cy > MaxSide) {
-        return {};
+    QImage out = BlackPicture(imageSize);
+    if (out.isNull()) {
+        return out;
     }
-    QImage out(imageSize.cx, imageSize.cy, QImage::Format_RGB32);
-    out.fill(Qt::black);
-    const int sw = std::clamp(source.Width(), 0, MaxSide);
-    const int sh = std::clamp(source.Height(), 0, MaxSide);
+    const int sw = std::clamp(source.Width(), 0, MaxPictureSide);
+    const int sh = std::clamp(source.Height(), 0, MaxPictureSide);
     if (sw == 0 || sh == 0 || drawnSize.cx <= 0 || drawnSize.cy <= 0) {
         return out;
     }

@@ -100,6 +100,12 @@ struct CanvasTextLine {
 // What Pixel gives where no pixel can be read.
 inline constexpr WinColor InvalidColor = 0xFFFFFFFFu;
 
+// The largest picture a canvas makes (an area copy, a stretched picture): at most MaxPictureSide
+// pixels a side and MaxPicturePixels in all (256 MB at 32 bits a pixel). Sizes come from file
+// data, so a larger one is refused instead of allocated.
+inline constexpr int MaxPictureSide = 1 << 15;
+inline constexpr long long MaxPicturePixels = 1LL << 26;
+
 class Canvas {
 public:
     Canvas() = default;
@@ -212,6 +218,15 @@ public:
     virtual QImage CopyAreaStretched(const CanvasRect& source, CanvasSize drawnSize, CanvasSize imageSize) const;
 
 protected:
+    // Whether a picture of this size may be made (see MaxPictureSide).
+    static bool IsPictureSizeAllowed(int width, int height);
+    // A new black 32-bit picture (no alpha) of the size, or a null one for a size that is empty
+    // or not allowed.
+    static QImage BlackPicture(CanvasSize size);
+    // The picture as StretchBlend draws it: one with an alpha channel has its colours read as
+    // already multiplied by their alpha, so they are not multiplied a second time.
+    static QImage WithPremultipliedAlpha(const QImage& image);
+
     // MoveTo happened (the pen position is already set).
     virtual void PenMoved(CanvasPoint /*to*/) {}
     // LineTo from `from` to `to` (the pen position is already `to`).

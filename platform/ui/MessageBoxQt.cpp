@@ -31,50 +31,37 @@ QString ToDisplayText(const std::string& text)
     return result;
 }
 
+// The buttons by the result each gives.
+struct ButtonPair {
+    int id;
+    QMessageBox::StandardButton button;
+};
+constexpr ButtonPair kButtons[] = {
+    {IdOk, QMessageBox::Ok},       {IdCancel, QMessageBox::Cancel}, {IdAbort, QMessageBox::Abort},
+    {IdRetry, QMessageBox::Retry}, {IdIgnore, QMessageBox::Ignore}, {IdYes, QMessageBox::Yes},
+    {IdNo, QMessageBox::No},
+};
+
 }  // namespace
 
 QMessageBox::StandardButton ToQtButton(int id)
 {
-    switch (id) {
-        case IdOk:
-            return QMessageBox::Ok;
-        case IdCancel:
-            return QMessageBox::Cancel;
-        case IdAbort:
-            return QMessageBox::Abort;
-        case IdRetry:
-            return QMessageBox::Retry;
-        case IdIgnore:
-            return QMessageBox::Ignore;
-        case IdYes:
-            return QMessageBox::Yes;
-        case IdNo:
-            return QMessageBox::No;
-        default:
-            return QMessageBox::NoButton;
+    for (const ButtonPair& pair : kButtons) {
+        if (pair.id == id) {
+            return pair.button;
+        }
     }
+    return QMessageBox::NoButton;
 }
 
 int FromQtButton(QMessageBox::StandardButton button)
 {
-    switch (button) {
-        case QMessageBox::Ok:
-            return IdOk;
-        case QMessageBox::Cancel:
-            return IdCancel;
-        case QMessageBox::Abort:
-            return IdAbort;
-        case QMessageBox::Retry:
-            return IdRetry;
-        case QMessageBox::Ignore:
-            return IdIgnore;
-        case QMessageBox::Yes:
-            return IdYes;
-        case QMessageBox::No:
-            return IdNo;
-        default:
-            return 0;
+    for (const ButtonPair& pair : kButtons) {
+        if (pair.button == button) {
+            return pair.id;
+        }
     }
+    return 0;
 }
 
 QtMessageBoxSetup QtMessageBoxSetupFor(unsigned flags)

@@ -382,13 +382,7 @@ void QtCanvas::StretchBlend(const CanvasRect& dest, const QImage& image)
     if (image.isNull() || r.Width() <= 0 || r.Height() <= 0 || !painter_->isActive()) {
         return;
     }
-    QImage picture = image;
-    if (picture.hasAlphaChannel()) {
-        // The colours carry their alpha already: read them as premultiplied so the blend
-        // takes them once.
-        picture = picture.convertToFormat(QImage::Format_ARGB32);
-        picture.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
-    }
+    const QImage picture = WithPremultipliedAlpha(image);
     const bool stretched = picture.width() != r.Width() || picture.height() != r.Height();
     painter_->save();
     painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -423,11 +417,10 @@ QImage QtCanvas::CopyAreaStretched(const CanvasRect& source, CanvasSize drawnSiz
     if (device == nullptr) {
         return Canvas::CopyAreaStretched(source, drawnSize, imageSize);
     }
-    if (imageSize.cx <= 0 || imageSize.cy <= 0 || imageSize.cx > Limit || imageSize.cy > Limit) {
-        return {};
+    QImage out = BlackPicture(imageSize);
+    if (out.isNull()) {
+        return out;
     }
-    QImage out(imageSize.cx, imageSize.cy, QImage::Format_RGB32);
-    out.fill(Qt::black);
     const CanvasRect r = ToDevice(source);
     if (r.Width() <= 0 || r.Height() <= 0 || drawnSize.cx <= 0 || drawnSize.cy <= 0) {
         return out;

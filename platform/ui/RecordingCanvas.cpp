@@ -155,12 +155,7 @@ QImage RecordingCanvas::CopyAreaStretched(const CanvasRect& source, CanvasSize d
     entries_.push_back("CopyArea " + Quad(source) + " " + std::to_string(drawnSize.cx) + "x" +
                        std::to_string(drawnSize.cy) + " " + std::to_string(imageSize.cx) + "x" +
                        std::to_string(imageSize.cy));
-    if (imageSize.cx <= 0 || imageSize.cy <= 0 || imageSize.cx > (1 << 15) || imageSize.cy > (1 << 15)) {
-        return {};
-    }
-    QImage out(imageSize.cx, imageSize.cy, QImage::Format_RGB32);
-    out.fill(Qt::black);
-    return out;
+    return BlackPicture(imageSize);
 }
 
 CanvasRect RecordingCanvas::ClipRect() const

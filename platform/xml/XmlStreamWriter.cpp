@@ -5,7 +5,6 @@
 #include "platform/xml/XmlWriter.h"
 
 #include <charconv>
-#include <cstring>
 #include <utility>
 
 namespace platform::xml {
@@ -58,11 +57,6 @@ void XmlStreamWriter::SetDocToDeclaration()
         m_Complete = false;
         m_HandedOver = true;
     }
-}
-
-void XmlStreamWriter::Reserve(std::size_t bytes)
-{
-    m_Out.reserve(bytes);
 }
 
 bool XmlStreamWriter::Refuse()

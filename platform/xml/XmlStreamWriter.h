@@ -39,8 +39,6 @@ public:
     bool IntoElem() override;
     bool OutOfElem() override;
 
-    // Room for a document of about `bytes` bytes.
-    void Reserve(std::size_t bytes);
     // False once a call could not be printed the way the document tree would have printed it.
     bool IsComplete() const { return m_Complete; }
     // Ends every open element and hands over the document's bytes not yet given to the sink (all

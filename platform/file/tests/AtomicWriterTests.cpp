@@ -214,6 +214,19 @@ TEST(WholeFileWriter, WritesThePiecesInOrderOverAnyOldContent)
     EXPECT_EQ(folder.ReadFile("Hall.QVZ.tmp"), std::string("first\r\n\0b", 9));
 }
 
+TEST(WholeFileWriter, WholeContentAtOnceReplacesOldContentAndFailsWithTheSystemsReason)
+{
+    TempDataFolder folder;
+    const std::string path = folder.WriteFile("Hall.QVZ.tmp", "old content that is longer");
+    EXPECT_TRUE(platform::file::WriteWholeFile(path, std::string_view("new\0\r\n", 6)));
+    EXPECT_EQ(folder.ReadFile("Hall.QVZ.tmp"), std::string("new\0\r\n", 6));
+
+    const platform::file::FileResult missing =
+        platform::file::WriteWholeFile(folder.PathOf("missing/Hall.QVZ.tmp"), "bytes");
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(missing.reason, std::strerror(ENOENT));
+}
+
 TEST(WholeFileWriter, FileThatCannotBeMadeGivesTheSystemsReason)
 {
     TempDataFolder folder;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -475,6 +476,67 @@ TEST(CanvasDefaultsTest, AreaCopiesReadThroughPixel)
     const QImage stretched = canvas.CopyAreaStretched({0, 0, 10, 10}, {20, 20}, {8, 8});
     ASSERT_EQ(stretched.size(), QSize(8, 8));
     EXPECT_EQ(FromQColor(stretched.pixelColor(2, 2)), clRed);
+}
+
+TEST(CanvasPictureBoundsTest, AreaCopiesLargerThanTheBoundAreRefused)
+{
+    ASSERT_NE(testsupport::EnsureGuiApplication(), nullptr);
+    QImage surface(20, 10, QImage::Format_RGB32);
+    surface.fill(Qt::white);
+    QtCanvas qt(surface);
+    QtCanvas target(surface);
+    ForwardingCanvas forwarding(target);
+    RecordingCanvas recording;
+
+    struct Case {
+        const char* name;
+        CanvasSize imageSize;
+        bool made;
+    };
+    const Case cases[] = {
+        {"ordinary", {16, 12}, true},
+        {"one side too long", {MaxPictureSide + 1, 1}, false},
+        {"each side allowed, too many pixels in all", {20000, 20000}, false},
+        {"empty", {0, 5}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (Canvas* canvas : std::initializer_list<Canvas*>{&qt, &forwarding, &recording}) {
+            const QImage copy = canvas->CopyAreaStretched({0, 0, 8, 4}, {8, 4}, c.imageSize);
+            EXPECT_EQ(!copy.isNull(), c.made);
+            if (c.made) {
+                EXPECT_EQ(copy.size(), QSize(c.imageSize.cx, c.imageSize.cy));
+            }
+        }
+    }
+}
+
+TEST(CanvasPictureBoundsTest, PictureStretchedBeyondTheBoundIsLeftUndrawnByTheDefault)
+{
+    ASSERT_NE(testsupport::EnsureGuiApplication(), nullptr);
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(qRgb(0, 0, 255));
+    const CanvasRect huge{0, 0, 20000, 20000};
+
+    // The default makes the stretched copy whole: refused, the surface stays as it was.
+    QImage viaDefaults(40, 30, QImage::Format_RGB32);
+    viaDefaults.fill(Qt::white);
+    {
+        QtCanvas target(viaDefaults);
+        ForwardingCanvas canvas(target);
+        canvas.StretchBlend(huge, picture);
+    }
+    QImage white(viaDefaults.size(), viaDefaults.format());
+    white.fill(Qt::white);
+    EXPECT_EQ(viaDefaults, white);
+
+    // The Qt canvas stretches while it paints, only what lands on the surface.
+    QImage viaQt = white.copy();
+    {
+        QtCanvas canvas(viaQt);
+        canvas.StretchBlend(huge, picture);
+    }
+    EXPECT_EQ(FromQColor(viaQt.pixelColor(20, 15)), clBlue);
 }
 
 }  // namespace

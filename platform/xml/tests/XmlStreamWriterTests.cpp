@@ -72,6 +72,15 @@ std::vector<bool> Play(XmlOutput& out, const std::vector<TStep>& steps)
     return answers;
 }
 
+// A sink that keeps every piece, appended to `pieces`.
+XmlStreamWriter::TSink AppendingTo(std::string& pieces)
+{
+    return [&pieces](std::string_view piece) {
+        pieces.append(piece);
+        return true;
+    };
+}
+
 struct TScript {
     const char* Title;
     std::vector<TStep> Steps;
@@ -93,12 +102,7 @@ TEST_P(XmlStreamWriterSameAsTree, PrintsTheTreeBytesAndAnswersAlike)
 
     // Handed over in pieces as small as can be, the pieces make the same bytes.
     std::string pieces;
-    XmlStreamWriter sunk(
-        [&pieces](std::string_view piece) {
-            pieces.append(piece);
-            return true;
-        },
-        1);
+    XmlStreamWriter sunk(AppendingTo(pieces), 1);
     EXPECT_EQ(Play(sunk, script.Steps), treeAnswers);
     ASSERT_TRUE(sunk.IsComplete());
     EXPECT_TRUE(sunk.Finish());
@@ -235,12 +239,7 @@ TEST(XmlStreamWriter, StopsHandingOverOnceTheSinkRefuses)
 TEST(XmlStreamWriter, CannotStartOverOnceAPieceIsHandedOver)
 {
     std::string pieces;
-    XmlStreamWriter stream(
-        [&pieces](std::string_view piece) {
-            pieces.append(piece);
-            return true;
-        },
-        1);
+    XmlStreamWriter stream(AppendingTo(pieces), 1);
     Play(stream, {kDeclaration, Add("Root"), Add("Second")});
     ASSERT_FALSE(pieces.empty());
     stream.SetDocToDeclaration();

@@ -25,18 +25,6 @@ T* LastFilled(const std::vector<T*>& list)
     return it != list.rend() ? *it : nullptr;
 }
 
-// The nearest filled slot after (step 1) or before (step -1) position p.
-template <class T>
-T* NextFilled(const std::vector<T*>& list, int p, int step)
-{
-    for (int i = p + step; HasEntry(list, i); i += step) {
-        if (list[static_cast<std::size_t>(i)] != nullptr) {
-            return list[static_cast<std::size_t>(i)];
-        }
-    }
-    return nullptr;
-}
-
 template <class T>
 void Unmark(T* entry, std::vector<T*>& selected)
 {

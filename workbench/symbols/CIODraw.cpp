@@ -102,14 +102,7 @@ void CIO_T::Draw(int x, int y, int w, int h, Canvas& canvas)
             const int t = y + (h + 5) * static_cast<int>(k);
             DrawFrameRect(canvas, w + 5, t, h, w - 10, clBtnShadow, clBtnHighlight);
 
-            canvas.Font().color = parameter->IsSelected ? clWhite : clBlack;
-            if (!parameter->Value.empty()) {
-                const std::string unit = parameter->Description != nullptr ? parameter->Description->Unit : std::string();
-                DrawTextCell(canvas, w + 6, t + 1, 2 * w - 6, t + h - 1, parameter->Value + unit,
-                             parameter->IsSelected ? clHotLight : clBtnFace, 2);
-            } else if (parameter->IsSelected) {
-                DrawTextCell(canvas, w + 6, t + 1, 2 * w - 6, t + h - 1, std::string(), clHotLight, 2);
-            }
+            DrawParameterValueCell(canvas, w, t, h, *parameter);
 
             // The label goes into the free column beside the parameter cells.
             const std::string label = ParameterLabel(*this, *parameter);

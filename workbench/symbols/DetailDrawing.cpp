@@ -86,14 +86,7 @@ void CLogicModule_T::DrawDetail()
         DrawFrameRect(canvas, w + 5, t, h, w - 10, clBtnShadow, clBtnHighlight);
         canvas.Font().color = clRed;
         DrawTextCell(canvas, w - (canvas.TextWidth(label) + 2), t + 2, w - 2, t + h - 1, label, clWhite, 0);
-        canvas.Font().color = parameter->IsSelected ? clWhite : clBlack;
-        if (!parameter->Value.empty()) {
-            const std::string unit = parameter->Description != nullptr ? parameter->Description->Unit : std::string();
-            DrawTextCell(canvas, w + 6, t + 1, 2 * w - 6, t + h - 1, parameter->Value + unit,
-                         parameter->IsSelected ? clHotLight : clBtnFace, 2);
-        } else if (parameter->IsSelected) {
-            DrawTextCell(canvas, w + 6, t + 1, 2 * w - 6, t + h - 1, std::string(), clHotLight, 2);
-        }
+        DrawParameterValueCell(canvas, w, t, h, *parameter);
         if (CurrentParameter == parameter) {
             canvas.DrawFocusRect(CanvasRect{w + 5, t - 1, 2 * w - 5, t + h});
         }

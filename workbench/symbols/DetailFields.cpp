@@ -106,13 +106,7 @@ CIO_T* CLogicModule_T::GetPreviousIO() const
     if (CurrentIO == nullptr) {
         return nullptr;
     }
-    const IO_vector& list = CurrentIO->IsInput() ? Inputs : Outputs;
-    for (int i = CurrentIO->Pos - 1; i >= 0; --i) {
-        if (CIO_T* field = EntryAt(list, i)) {
-            return field;
-        }
-    }
-    return nullptr;
+    return NextFilled(CurrentIO->IsInput() ? Inputs : Outputs, CurrentIO->Pos, -1);
 }
 
 CData_T* CLogicModule_T::GetPreviousParameter() const
@@ -122,12 +116,7 @@ CData_T* CLogicModule_T::GetPreviousParameter() const
     }
     const CIO_T* owner = CurrentParameter->Owner;
     if (owner == nullptr) {
-        for (int i = CurrentParameter->Index - 1; i >= 0; --i) {
-            if (CData_T* parameter = EntryAt(Parameters, i)) {
-                return parameter;
-            }
-        }
-        return nullptr;
+        return NextFilled(Parameters, CurrentParameter->Index, -1);
     }
     if (CurrentParameter->Index > 0) {
         return EntryAt(owner->Parameters, CurrentParameter->Index - 1);

@@ -52,19 +52,22 @@ CData_T* ParameterOnRow(const IO_vector& list, const std::vector<int>& rows, int
     return nullptr;
 }
 
-void Mark(CData_T* parameter, Paramete_vector& selected)
+template <class T>
+void Mark(T* entry, std::vector<T*>& selected)
 {
-    if (parameter != nullptr && !parameter->IsSelected) {
-        parameter->IsSelected = true;
-        selected.push_back(parameter);
+    if (entry != nullptr && !entry->IsSelected) {
+        entry->IsSelected = true;
+        selected.push_back(entry);
     }
 }
 
-void Mark(CIO_T* field, IO_vector& selected)
+// Marks the filled slots of the list from position a to position b, whichever comes first.
+template <class T>
+void MarkRange(const std::vector<T*>& list, int a, int b, std::vector<T*>& selected)
 {
-    if (field != nullptr && !field->IsSelected) {
-        field->IsSelected = true;
-        selected.push_back(field);
+    const int hi = std::max(a, b);
+    for (int k = std::min(a, b); k <= hi; ++k) {
+        Mark(EntryAt(list, k), selected);
     }
 }
 
@@ -104,6 +107,57 @@ CData_T* LogicParameterAt(const CLogicModule_T& symbol, const TSheetPoint& at, i
 bool InFieldCell(const TSheetPoint& at)
 {
     return at.gap >= 5 && at.inColumn >= 6 && at.inColumn <= at.w - 5;
+}
+
+// A click on a parameter: the field selection goes. Symbol parameters and field parameters never
+// share the parameter selection: Ctrl toggles the parameter (dropping a selection of the other
+// kind first), Shift marks the run from the current parameter when it is of the same kind (else
+// selects the parameter alone), a plain click selects the parameter alone.
+void ClickParameter(CLogicModule_T& symbol, CData_T* found, bool shift, bool ctrl)
+{
+    symbol.ClearIOSelection();
+    symbol.CurrentIO = nullptr;
+    const CData_T* anchor = symbol.CurrentParameter;
+    const bool sameKind = anchor != nullptr && (anchor->Owner == nullptr) == (found->Owner == nullptr);
+    if (ctrl) {
+        if (anchor != nullptr && !sameKind) {
+            symbol.ClearParameterSelection();
+        }
+        if (found->IsSelected) {
+            symbol.DeselectParameter(found);
+        } else {
+            symbol.SelectParameter(found);
+        }
+        return;
+    }
+    symbol.ClearParameterSelection();
+    if (!shift || !sameKind) {
+        symbol.SelectParameter(found);
+    } else if (found->Owner == nullptr) {
+        MarkRange(symbol.Parameters, anchor->Index, found->Index, symbol.SelectedParameters);
+    } else if (anchor->Owner == found->Owner) {
+        MarkRange(anchor->Owner->Parameters, anchor->Index, found->Index, symbol.SelectedParameters);
+    } else {
+        // From the anchor to the found parameter in body order: the first field from the upper
+        // one's parameter on, the fields between entirely, the last one up to the lower one's
+        // parameter.
+        const int a = anchor->Owner->Pos;
+        const int b = found->Owner->Pos;
+        const int lo = std::min(a, b);
+        const int hi = std::max(a, b);
+        for (int pos = lo; pos <= hi; ++pos) {
+            const CIO_T* field = symbol.GetBodyField(pos);
+            if (field == nullptr) {
+                continue;
+            }
+            const int from = pos == lo ? (a == lo ? anchor->Index : found->Index) : 0;
+            const int to =
+                pos == hi ? (a == hi ? anchor->Index : found->Index) : static_cast<int>(field->Parameters.size()) - 1;
+            for (int k = from; k <= to; ++k) {
+                Mark(EntryAt(field->Parameters, k), symbol.SelectedParameters);
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -149,38 +203,11 @@ bool CLogicModule_T::SelectAtPoint(int x, int y, bool shift, bool ctrl)
     }
 
     if (at.row >= GetDetailRowCount()) {
-        // A symbol parameter: the field selection goes, the parameter selection never mixes
-        // symbol parameters with field parameters.
         CData_T* found = LogicParameterAt(*this, at, y);
         if (found == nullptr) {
             return false;
         }
-        ClearIOSelection();
-        CurrentIO = nullptr;
-        if (ctrl) {
-            if (CurrentParameter != nullptr && CurrentParameter->Owner != nullptr) {
-                ClearParameterSelection();
-            }
-            if (found->IsSelected) {
-                DeselectParameter(found);
-            } else {
-                SelectParameter(found);
-            }
-        } else if (shift) {
-            ClearParameterSelection();
-            if (CurrentParameter == nullptr || CurrentParameter->Owner != nullptr) {
-                SelectParameter(found);
-            } else {
-                const int lo = std::min(CurrentParameter->Index, found->Index);
-                const int hi = std::max(CurrentParameter->Index, found->Index);
-                for (int k = lo; k <= hi; ++k) {
-                    Mark(EntryAt(Parameters, k), SelectedParameters);
-                }
-            }
-        } else {
-            ClearParameterSelection();
-            SelectParameter(found);
-        }
+        ClickParameter(*this, found, shift, ctrl);
         return true;
     }
 
@@ -196,59 +223,7 @@ bool CLogicModule_T::SelectAtPoint(int x, int y, bool shift, bool ctrl)
         if (found == nullptr) {
             return false;
         }
-        ClearIOSelection();
-        CurrentIO = nullptr;
-        if (ctrl) {
-            if (CurrentParameter != nullptr && CurrentParameter->Owner == nullptr) {
-                ClearParameterSelection();
-            }
-            if (found->IsSelected) {
-                DeselectParameter(found);
-            } else {
-                SelectParameter(found);
-            }
-        } else if (shift) {
-            ClearParameterSelection();
-            CData_T* anchor = CurrentParameter;
-            if (anchor == nullptr || anchor->Owner == nullptr) {
-                SelectParameter(found);
-            } else if (anchor->Owner == found->Owner) {
-                const int lo = std::min(anchor->Index, found->Index);
-                const int hi = std::max(anchor->Index, found->Index);
-                for (int k = lo; k <= hi; ++k) {
-                    Mark(EntryAt(anchor->Owner->Parameters, k), SelectedParameters);
-                }
-            } else {
-                // From the anchor to the found parameter in body order: the first field from the
-                // upper one's parameter on, the fields between entirely, the last one up to the
-                // lower one's parameter.
-                const int a = anchor->Owner->Pos;
-                const int b = found->Owner->Pos;
-                const int lo = std::min(a, b);
-                const int hi = std::max(a, b);
-                for (int pos = lo; pos <= hi; ++pos) {
-                    CIO_T* field = GetBodyField(pos);
-                    if (field == nullptr) {
-                        continue;
-                    }
-                    const int last = static_cast<int>(field->Parameters.size()) - 1;
-                    int from = 0;
-                    int to = last;
-                    if (pos == lo) {
-                        from = a == lo ? anchor->Index : found->Index;
-                    }
-                    if (pos == hi) {
-                        to = a == hi ? anchor->Index : found->Index;
-                    }
-                    for (int k = from; k <= to; ++k) {
-                        Mark(EntryAt(field->Parameters, k), SelectedParameters);
-                    }
-                }
-            }
-        } else {
-            ClearParameterSelection();
-            SelectParameter(found);
-        }
+        ClickParameter(*this, found, shift, ctrl);
         return true;
     }
 
@@ -271,11 +246,7 @@ bool CLogicModule_T::SelectAtPoint(int x, int y, bool shift, bool ctrl)
         if (CurrentIO == nullptr || CurrentIO->IsInput() != inputs) {
             SelectIO(found);
         } else {
-            const int lo = std::min(CurrentIO->Pos, found->Pos);
-            const int hi = std::max(CurrentIO->Pos, found->Pos);
-            for (int pos = lo; pos <= hi; ++pos) {
-                Mark(EntryAt(list, pos), SelectedIOs);
-            }
+            MarkRange(list, CurrentIO->Pos, found->Pos, SelectedIOs);
         }
     } else if (found->IsSelected) {
         CurrentIO = found;

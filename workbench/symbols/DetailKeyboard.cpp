@@ -25,18 +25,6 @@ T* LastFilled(const std::vector<T*>& list)
     return it != list.rend() ? *it : nullptr;
 }
 
-// The nearest filled slot after (step 1) or before (step -1) position p.
-template <class T>
-T* NextFilled(const std::vector<T*>& list, int p, int step)
-{
-    for (int i = p + step; HasEntry(list, i); i += step) {
-        if (list[static_cast<std::size_t>(i)] != nullptr) {
-            return list[static_cast<std::size_t>(i)];
-        }
-    }
-    return nullptr;
-}
-
 template <class T>
 void Unmark(T* entry, std::vector<T*>& selected)
 {
@@ -120,167 +108,134 @@ CData_T* CLogicModule_T::GetLastLogicParameter() const
     return LastFilled(Parameters);
 }
 
-CData_T* CLogicModule_T::GetFirstIOParameter() const
+namespace {
+
+// The first (last) field parameter in body order: the first parameter of the first field that
+// carries any, or the last parameter of the last one.
+CData_T* BodyEndParameter(const CLogicModule_T& symbol, bool last)
 {
-    const int count = GetMaxIOCount();
-    for (int pos = 0; pos < count; ++pos) {
-        if (const CIO_T* field = GetBodyField(pos)) {
-            return field->Parameters.front();
+    const int count = symbol.GetMaxIOCount();
+    for (int i = 0; i < count; ++i) {
+        if (const CIO_T* field = symbol.GetBodyField(last ? count - 1 - i : i)) {
+            return last ? field->Parameters.back() : field->Parameters.front();
         }
     }
     return nullptr;
+}
+
+}  // namespace
+
+CData_T* CLogicModule_T::GetFirstIOParameter() const
+{
+    return BodyEndParameter(*this, false);
 }
 
 CData_T* CLogicModule_T::GetLastIOParameter() const
 {
-    for (int pos = GetMaxIOCount() - 1; pos >= 0; --pos) {
-        if (const CIO_T* field = GetBodyField(pos)) {
-            return field->Parameters.back();
-        }
-    }
-    return nullptr;
+    return BodyEndParameter(*this, true);
 }
 
 // ---- the arrow keys ----
 
-bool CLogicModule_T::MoveCurrentLeft()
+namespace {
+
+// Left (toRight false) or Right (toRight true). From an input or output on the near side of its
+// row (an output for Left, an input for Right): its own first parameter when it has any, else the
+// field across the row (its first parameter when it has any). From a field parameter: the field
+// on the row's side the key points to.
+bool MoveAcross(CLogicModule_T& symbol, bool toRight)
 {
-    if (CurrentIO != nullptr) {
-        if (CurrentIO->IsInput()) {
+    IO_vector& farList = toRight ? symbol.Outputs : symbol.Inputs;
+    if (CIO_T* own = symbol.CurrentIO) {
+        if (own->IsInput() != toRight) {
             return false;
         }
-        CIO_T* output = CurrentIO;
-        CIO_T* input = EntryAt(Inputs, output->Pos);
-        CIO_T* target = !output->Parameters.empty() ? output : input;
+        CIO_T* target = !own->Parameters.empty() ? own : EntryAt(farList, own->Pos);
         if (target == nullptr) {
             return false;
         }
         if (!target->Parameters.empty()) {
-            SelectParameter(target->Parameters.front());
-            ClearIOSelection();
-            CurrentIO = nullptr;
+            symbol.SelectParameter(target->Parameters.front());
+            symbol.ClearIOSelection();
+            symbol.CurrentIO = nullptr;
         } else {
-            ClearIOSelection();
-            SelectIO(target);
+            symbol.ClearIOSelection();
+            symbol.SelectIO(target);
         }
         return true;
     }
-    if (CurrentParameter == nullptr || CurrentParameter->Owner == nullptr) {
+    if (symbol.CurrentParameter == nullptr || symbol.CurrentParameter->Owner == nullptr) {
         return false;
     }
-    CIO_T* owner = CurrentParameter->Owner;
-    CIO_T* input = owner->IsInput() ? owner : EntryAt(Inputs, owner->Pos);
-    if (input == nullptr) {
+    CIO_T* owner = symbol.CurrentParameter->Owner;
+    CIO_T* target = owner->IsInput() != toRight ? owner : EntryAt(farList, owner->Pos);
+    if (target == nullptr) {
         return false;
     }
-    ClearIOSelection();
-    SelectIO(input);
-    CurrentParameter = nullptr;
-    ClearParameterSelection();
+    symbol.ClearIOSelection();
+    symbol.SelectIO(target);
+    symbol.CurrentParameter = nullptr;
+    symbol.ClearParameterSelection();
     return true;
 }
 
-bool CLogicModule_T::MoveCurrentRight()
+// Down (step 1) or Up (step -1): the nearest filled slot in the current field's list; from a field
+// parameter the next (previous) one in body order; from a symbol parameter the nearest filled slot.
+bool MoveAlong(CLogicModule_T& symbol, int step)
 {
-    if (CurrentIO != nullptr) {
-        if (!CurrentIO->IsInput()) {
-            return false;
-        }
-        CIO_T* input = CurrentIO;
-        CIO_T* output = EntryAt(Outputs, input->Pos);
-        CIO_T* target = !input->Parameters.empty() ? input : output;
-        if (target == nullptr) {
-            return false;
-        }
-        if (!target->Parameters.empty()) {
-            SelectParameter(target->Parameters.front());
-            ClearIOSelection();
-            CurrentIO = nullptr;
-        } else {
-            ClearIOSelection();
-            SelectIO(target);
-        }
-        return true;
-    }
-    if (CurrentParameter == nullptr || CurrentParameter->Owner == nullptr) {
-        return false;
-    }
-    CIO_T* owner = CurrentParameter->Owner;
-    CIO_T* output = owner->IsInput() ? EntryAt(Outputs, owner->Pos) : owner;
-    if (output == nullptr) {
-        return false;
-    }
-    ClearIOSelection();
-    SelectIO(output);
-    CurrentParameter = nullptr;
-    ClearParameterSelection();
-    return true;
-}
-
-bool CLogicModule_T::MoveCurrentDown()
-{
-    if (CurrentIO != nullptr) {
-        CIO_T* next = NextFilled(CurrentIO->IsInput() ? Inputs : Outputs, CurrentIO->Pos, 1);
+    if (const CIO_T* current = symbol.CurrentIO) {
+        CIO_T* next = NextFilled(current->IsInput() ? symbol.Inputs : symbol.Outputs, current->Pos, step);
         if (next == nullptr) {
             return false;
         }
-        ClearIOSelection();
-        SelectIO(next);
+        symbol.ClearIOSelection();
+        symbol.SelectIO(next);
         return true;
     }
-    if (CurrentParameter == nullptr) {
+    const CData_T* current = symbol.CurrentParameter;
+    if (current == nullptr) {
         return false;
     }
     CData_T* next = nullptr;
-    if (const CIO_T* owner = CurrentParameter->Owner) {
-        next = EntryAt(owner->Parameters, CurrentParameter->Index + 1);
-        for (int pos = owner->Pos + 1; next == nullptr && pos < GetMaxIOCount(); ++pos) {
-            if (const CIO_T* field = GetBodyField(pos)) {
-                next = field->Parameters.front();
+    if (const CIO_T* owner = current->Owner) {
+        next = EntryAt(owner->Parameters, current->Index + step);
+        const int count = symbol.GetMaxIOCount();
+        for (int pos = owner->Pos + step; next == nullptr && pos >= 0 && pos < count; pos += step) {
+            if (const CIO_T* field = symbol.GetBodyField(pos)) {
+                next = step > 0 ? field->Parameters.front() : field->Parameters.back();
             }
         }
     } else {
-        next = NextFilled(Parameters, CurrentParameter->Index, 1);
+        next = NextFilled(symbol.Parameters, current->Index, step);
     }
     if (next == nullptr) {
         return false;
     }
-    ClearParameterSelection();
-    SelectParameter(next);
+    symbol.ClearParameterSelection();
+    symbol.SelectParameter(next);
     return true;
+}
+
+}  // namespace
+
+bool CLogicModule_T::MoveCurrentLeft()
+{
+    return MoveAcross(*this, false);
+}
+
+bool CLogicModule_T::MoveCurrentRight()
+{
+    return MoveAcross(*this, true);
+}
+
+bool CLogicModule_T::MoveCurrentDown()
+{
+    return MoveAlong(*this, 1);
 }
 
 bool CLogicModule_T::MoveCurrentUp()
 {
-    if (CurrentIO != nullptr) {
-        CIO_T* previous = NextFilled(CurrentIO->IsInput() ? Inputs : Outputs, CurrentIO->Pos, -1);
-        if (previous == nullptr) {
-            return false;
-        }
-        ClearIOSelection();
-        SelectIO(previous);
-        return true;
-    }
-    if (CurrentParameter == nullptr) {
-        return false;
-    }
-    CData_T* previous = nullptr;
-    if (const CIO_T* owner = CurrentParameter->Owner) {
-        previous = EntryAt(owner->Parameters, CurrentParameter->Index - 1);
-        for (int pos = owner->Pos - 1; previous == nullptr && pos >= 0; --pos) {
-            if (const CIO_T* field = GetBodyField(pos)) {
-                previous = field->Parameters.back();
-            }
-        }
-    } else {
-        previous = NextFilled(Parameters, CurrentParameter->Index, -1);
-    }
-    if (previous == nullptr) {
-        return false;
-    }
-    ClearParameterSelection();
-    SelectParameter(previous);
-    return true;
+    return MoveAlong(*this, -1);
 }
 
 // ---- Shift+Up and Shift+Down ----
@@ -313,19 +268,11 @@ bool ExtendParameters(CLogicModule_T& symbol, CData_T* anchor, int step)
     const int a = static_cast<int>(it - all.begin());
     const int end = static_cast<int>(all.size());
     // The far side, walked from its outer end towards the anchor.
-    if (step < 0) {
-        for (int i = end - 1; i > a; --i) {
-            if (all[static_cast<std::size_t>(i)] != nullptr && all[static_cast<std::size_t>(i)]->IsSelected) {
-                Unmark(all[static_cast<std::size_t>(i)], symbol.SelectedParameters);
-                return true;
-            }
-        }
-    } else {
-        for (int i = 0; i < a; ++i) {
-            if (all[static_cast<std::size_t>(i)] != nullptr && all[static_cast<std::size_t>(i)]->IsSelected) {
-                Unmark(all[static_cast<std::size_t>(i)], symbol.SelectedParameters);
-                return true;
-            }
+    for (int i = step < 0 ? end - 1 : 0; i != a; i += step) {
+        CData_T* parameter = all[static_cast<std::size_t>(i)];
+        if (parameter != nullptr && parameter->IsSelected) {
+            Unmark(parameter, symbol.SelectedParameters);
+            return true;
         }
     }
     for (int i = a + step; i >= 0 && i < end; i += step) {
@@ -338,32 +285,31 @@ bool ExtendParameters(CLogicModule_T& symbol, CData_T* anchor, int step)
     return false;
 }
 
+// Shift+Up (step -1) or Shift+Down (step 1) around the current field or parameter.
+bool ExtendSelection(CLogicModule_T& symbol, int step)
+{
+    if (const CIO_T* current = symbol.CurrentIO) {
+        return ExtendInList(current->IsInput() ? symbol.Inputs : symbol.Outputs, current->Pos, step,
+                            symbol.SelectedIOs);
+    }
+    CData_T* current = symbol.CurrentParameter;
+    if (current == nullptr) {
+        return false;
+    }
+    if (current->Owner == nullptr) {
+        return ExtendInList(symbol.Parameters, current->Index, step, symbol.SelectedParameters);
+    }
+    return ExtendParameters(symbol, current, step);
+}
+
 }  // namespace
 
 bool CLogicModule_T::ExtendSelectionUp()
 {
-    if (CurrentIO != nullptr) {
-        return ExtendInList(CurrentIO->IsInput() ? Inputs : Outputs, CurrentIO->Pos, -1, SelectedIOs);
-    }
-    if (CurrentParameter == nullptr) {
-        return false;
-    }
-    if (CurrentParameter->Owner == nullptr) {
-        return ExtendInList(Parameters, CurrentParameter->Index, -1, SelectedParameters);
-    }
-    return ExtendParameters(*this, CurrentParameter, -1);
+    return ExtendSelection(*this, -1);
 }
 
 bool CLogicModule_T::ExtendSelectionDown()
 {
-    if (CurrentIO != nullptr) {
-        return ExtendInList(CurrentIO->IsInput() ? Inputs : Outputs, CurrentIO->Pos, 1, SelectedIOs);
-    }
-    if (CurrentParameter == nullptr) {
-        return false;
-    }
-    if (CurrentParameter->Owner == nullptr) {
-        return ExtendInList(Parameters, CurrentParameter->Index, 1, SelectedParameters);
-    }
-    return ExtendParameters(*this, CurrentParameter, 1);
+    return ExtendSelection(*this, 1);
 }

@@ -1,6 +1,8 @@
 #include "workbench/symbols/DrawRoutines.h"
 
 #include "platform/ui/Canvas.h"
+#include "workbench/symbols/CData.h"
+#include "workbench/symbols/CDataDescription.h"
 
 using platform::ui::Canvas;
 using platform::ui::WinColor;
@@ -37,4 +39,17 @@ void DrawPointer(int x, int y, Canvas& canvas, WinColor fill)
     canvas.Brush().style = platform::ui::BrushStyle::Solid;
     canvas.Polygon({{x, y - 5}, {x, y + 5}, {x + 10, y}});
     canvas.Pen().color = penColor;
+}
+
+void DrawParameterValueCell(platform::ui::Canvas& canvas, int w, int t, int h, const CData_T& parameter)
+{
+    using namespace platform::ui;
+    canvas.Font().color = parameter.IsSelected ? clWhite : clBlack;
+    if (!parameter.Value.empty()) {
+        const std::string unit = parameter.Description != nullptr ? parameter.Description->Unit : std::string();
+        DrawTextCell(canvas, w + 6, t + 1, 2 * w - 6, t + h - 1, parameter.Value + unit,
+                     parameter.IsSelected ? clHotLight : clBtnFace, 2);
+    } else if (parameter.IsSelected) {
+        DrawTextCell(canvas, w + 6, t + 1, 2 * w - 6, t + h - 1, std::string(), clHotLight, 2);
+    }
 }

@@ -8,6 +8,8 @@ namespace platform::ui {
 class Canvas;
 }
 
+class CData_T;
+
 // Canvas routines of the symbol detail window.
 
 // Fills left..right-1, top..bottom-1 with the brush colour and writes the text 2 pixels below the
@@ -25,3 +27,8 @@ void DrawFrameRect(platform::ui::Canvas& canvas, int x, int y, int height, int w
 // A triangle through (x, y - 5), (x, y + 5), (x + 10, y), filled with the colour and outlined in
 // black one pixel wide. The pen colour is restored afterwards.
 void DrawPointer(int x, int y, platform::ui::Canvas& canvas, platform::ui::WinColor fill);
+
+// The value cell of a parameter in the body column (w: column width, t: top of the row, h: row
+// height): the value with its unit on the button face, white on the hot-light colour while the
+// parameter is selected; an empty value leaves the cell undrawn unless it is selected.
+void DrawParameterValueCell(platform::ui::Canvas& canvas, int w, int t, int h, const CData_T& parameter);

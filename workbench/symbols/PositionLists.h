@@ -20,6 +20,18 @@ bool HasEntry(const std::vector<T*>& list, int p)
     return p >= 0 && static_cast<std::size_t>(p) < list.size();
 }
 
+// The nearest filled slot after (step 1) or before (step -1) position p, or null.
+template <class T>
+T* NextFilled(const std::vector<T*>& list, int p, int step)
+{
+    for (int i = p + step; HasEntry(list, i); i += step) {
+        if (list[static_cast<std::size_t>(i)] != nullptr) {
+            return list[static_cast<std::size_t>(i)];
+        }
+    }
+    return nullptr;
+}
+
 // Inserts the entry at p, or appends it when p lies at or behind the end.
 template <class T>
 void InsertEntry(std::vector<T*>& list, int p, T* entry)

@@ -53,36 +53,37 @@ void CLogicModule_T::ClearSelection()
     ClearParameterSelection();
 }
 
+namespace {
+
+// Takes a selected member out of its selection list; when it was current, the first remaining
+// entry becomes current (none when the list is empty).
+template <class T>
+void Deselect(T* entry, std::vector<T*>& selected, T*& current)
+{
+    if (entry == nullptr || !entry->IsSelected) {
+        return;
+    }
+    const auto it = std::find(selected.begin(), selected.end(), entry);
+    if (it == selected.end()) {
+        return;
+    }
+    entry->IsSelected = false;
+    selected.erase(it);
+    if (current == entry) {
+        current = selected.empty() ? nullptr : selected.front();
+    }
+}
+
+}  // namespace
+
 void CLogicModule_T::DeselectIO(CIO_T* field)
 {
-    if (field == nullptr || !field->IsSelected) {
-        return;
-    }
-    const auto it = std::find(SelectedIOs.begin(), SelectedIOs.end(), field);
-    if (it == SelectedIOs.end()) {
-        return;
-    }
-    field->IsSelected = false;
-    SelectedIOs.erase(it);
-    if (CurrentIO == field) {
-        CurrentIO = SelectedIOs.empty() ? nullptr : SelectedIOs.front();
-    }
+    Deselect(field, SelectedIOs, CurrentIO);
 }
 
 void CLogicModule_T::DeselectParameter(CData_T* parameter)
 {
-    if (parameter == nullptr || !parameter->IsSelected) {
-        return;
-    }
-    const auto it = std::find(SelectedParameters.begin(), SelectedParameters.end(), parameter);
-    if (it == SelectedParameters.end()) {
-        return;
-    }
-    parameter->IsSelected = false;
-    SelectedParameters.erase(it);
-    if (CurrentParameter == parameter) {
-        CurrentParameter = SelectedParameters.empty() ? nullptr : SelectedParameters.front();
-    }
+    Deselect(parameter, SelectedParameters, CurrentParameter);
 }
 
 void CLogicModule_T::SelectAllSignals()

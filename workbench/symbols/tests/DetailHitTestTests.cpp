@@ -182,4 +182,42 @@ TEST_F(DetailHitTest, PagedSymbolAndWalkingCondition)
     EXPECT_FALSE(walking->SelectAtPoint(50, 21 * 4 + 20 + 8, false, false));
 }
 
+TEST_F(DetailHitTest, ShiftOrCtrlFromTheOtherKindOfParameterStartsAfresh)
+{
+    // Input 0 with two parameters, input 1 with one; symbol parameters at 0 and 1.
+    CLogicModule_T* symbol = Shown(Module(Field(0, "A", 0, FieldParameters(2)) + Field(1, "B", 0, FieldParameters(1)),
+                                          "", LogicParameter(0) + LogicParameter(1)));
+    CData_T* i00 = symbol->Inputs[0]->Parameters[0];
+    CData_T* i01 = symbol->Inputs[0]->Parameters[1];
+    CData_T* i10 = symbol->Inputs[1]->Parameters[0];
+    CData_T* l0 = symbol->Parameters[0];
+    CData_T* l1 = symbol->Parameters[1];
+
+    // Shift on a symbol parameter while a field parameter is current: that one alone.
+    ASSERT_TRUE(ClickParameter(symbol, i00));
+    ASSERT_TRUE(ClickParameter(symbol, l1, true, false));
+    EXPECT_EQ(SortedSelection(*symbol), (Names{"L1"}));
+    EXPECT_EQ(CurrentName(*symbol), "L1");
+
+    // Shift on a field parameter while a symbol parameter is current: that one alone.
+    ASSERT_TRUE(ClickParameter(symbol, l0, false, true));
+    ASSERT_EQ(SortedSelection(*symbol), (Names{"L0", "L1"}));
+    ASSERT_TRUE(ClickParameter(symbol, i10, true, false));
+    EXPECT_EQ(SortedSelection(*symbol), (Names{"I1.0"}));
+    EXPECT_EQ(CurrentName(*symbol), "I1.0");
+
+    // Ctrl among field parameters adds and takes away; the current one passes to the first left.
+    ASSERT_TRUE(ClickParameter(symbol, i01, false, true));
+    EXPECT_EQ(SortedSelection(*symbol), (Names{"I0.1", "I1.0"}));
+    EXPECT_EQ(CurrentName(*symbol), "I0.1");
+    ASSERT_TRUE(ClickParameter(symbol, i01, false, true));
+    EXPECT_EQ(SortedSelection(*symbol), (Names{"I1.0"}));
+    EXPECT_EQ(CurrentName(*symbol), "I1.0");
+
+    // Shift upwards across fields: from the clicked parameter to the anchor in body order.
+    ASSERT_TRUE(ClickParameter(symbol, i01, true, false));
+    EXPECT_EQ(SortedSelection(*symbol), (Names{"I0.1", "I1.0"}));
+    EXPECT_EQ(CurrentName(*symbol), "I1.0");
+}
+
 }  // namespace

@@ -1,17 +1,9 @@
 // The device rows the demo's devices show: selecting the host, every card, network object and port
 // shows the rows, values, read-only marks and pick lists recorded in the golden file.
 
-#include "data/tests/DemoProject.h"
-#include "data/tests/ShippedDataFixture.h"
+#include "data/tests/OpenDemoFixture.h"
 #include "platform/ui/InspectorRows.h"
-#include "workbench/config/CHostBase.h"
 #include "workbench/config/CInterSubObject.h"
-#include "workbench/config/CProject.h"
-#include "workbench/config/CRIOPort.h"
-#include "workbench/config/CRNetObjectWithSlot.h"
-#include "workbench/config/CRSlotInterObject.h"
-#include "workbench/config/ModuleForm.h"
-#include "workbench/config/ObjectMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -24,30 +16,8 @@ namespace {
 
 const char* const kGolden = "tests/golden/DemoDeviceRows.txt";
 
-class DemoDeviceRows : public datatest::ShippedDataTest {
+class DemoDeviceRows : public datatest::OpenDemoTest {
 protected:
-    void SetUp() override
-    {
-        datatest::ShippedDataTest::SetUp();
-        ASSERT_TRUE(g_pProMgr->OpenProject(folder.PathOf("Projects/Demo.QVZ")));
-        ASSERT_NE(g_pProject, nullptr);
-        ASSERT_NE(g_pProject->GetHost(), nullptr);
-        SetModuleFormShowHandler([](TModuleForm&) {});
-    }
-
-    void TearDown() override
-    {
-        SetModuleFormShowHandler(nullptr);
-        datatest::ShippedDataTest::TearDown();
-    }
-
-    static bool ClickOnPanel(const TDeviceRect& rect)
-    {
-        ObjectMessage_T message{0, OM_MOUSEDOWN, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2,
-                                OM_LEFT_BUTTON};
-        return g_pProject->GetHost()->HandleMessage(message);
-    }
-
     // Every device row as it stands: caption, shown or hidden, value, read-only, pick list.
     void Record(const std::string& what)
     {
@@ -89,26 +59,14 @@ TEST_F(DemoDeviceRows, EveryDeviceShowsItsRecordedRows)
     CRHost_T& host = *g_pProject->GetHost();
     host.ShowProperties();
     Record("host");
-    for (const auto& slot : host.SlotObjects()) {
-        CInterObject_T* card = slot.get();
-        if (auto* open = dynamic_cast<CRSlotInterObject_T*>(card)) {
-            card = open->GetInterObject();
-        }
-        auto* portCard = dynamic_cast<CRIOPort_T*>(card);
-        if (portCard == nullptr || !portCard->HasForm()) {
-            continue;
-        }
+    for (CRIOPort_T* portCard : CardsWithForms()) {
         ASSERT_TRUE(ClickOnPanel(portCard->GetRect()));
         Record("card " + portCard->GetCaption());
         portCard->ShowProperties();
         Record("card " + portCard->GetCaption() + " shown");
         ClickEveryPort(portCard->GetModuleForm(), portCard->GetSubObjects());
     }
-    for (const auto& object : host.NetObjects()) {
-        auto* netObject = dynamic_cast<CRNetObjectWithSlot_T*>(object.get());
-        if (netObject == nullptr || !netObject->HasForm()) {
-            continue;
-        }
+    for (CRNetObjectWithSlot_T* netObject : NetObjectsWithForms()) {
         ASSERT_TRUE(ClickOnPanel(netObject->GetRect()));
         Record("network object " + netObject->GetCaption());
         netObject->ShowProperties();

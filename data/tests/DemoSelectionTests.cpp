@@ -3,7 +3,7 @@
 // byte for byte as it was.
 
 #include "data/tests/DemoProject.h"
-#include "data/tests/ShippedDataFixture.h"
+#include "data/tests/OpenDemoFixture.h"
 #include "platform/ui/InspectorRows.h"
 #include "workbench/config/CHostBase.h"
 #include "workbench/config/CInterSubObject.h"
@@ -22,30 +22,8 @@
 
 namespace {
 
-class DemoSelection : public datatest::ShippedDataTest {
+class DemoSelection : public datatest::OpenDemoTest {
 protected:
-    void SetUp() override
-    {
-        datatest::ShippedDataTest::SetUp();
-        ASSERT_TRUE(g_pProMgr->OpenProject(folder.PathOf("Projects/Demo.QVZ")));
-        ASSERT_NE(g_pProject, nullptr);
-        ASSERT_NE(g_pProject->GetHost(), nullptr);
-        SetModuleFormShowHandler([](TModuleForm&) {});
-    }
-
-    void TearDown() override
-    {
-        SetModuleFormShowHandler(nullptr);
-        datatest::ShippedDataTest::TearDown();
-    }
-
-    static bool ClickOnPanel(const TDeviceRect& rect)
-    {
-        ObjectMessage_T message{0, OM_MOUSEDOWN, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2,
-                                OM_LEFT_BUTTON};
-        return g_pProject->GetHost()->HandleMessage(message);
-    }
-
     // Clicks every port of the module window, each click followed by taking back the rows it shows.
     void ClickEveryPort(TModuleForm* form, const std::vector<std::unique_ptr<CInterSubObject_T>>& ports)
     {
@@ -83,24 +61,12 @@ TEST_F(DemoSelection, SelectingEveryDeviceAndApplyingUntouchedRowsChangesNothing
     CRHost_T& host = *g_pProject->GetHost();
 
     host.ShowProperties();
-    for (const auto& slot : host.SlotObjects()) {
-        CInterObject_T* card = slot.get();
-        if (auto* open = dynamic_cast<CRSlotInterObject_T*>(card)) {
-            card = open->GetInterObject();
-        }
-        auto* portCard = dynamic_cast<CRIOPort_T*>(card);
-        if (portCard == nullptr || !portCard->HasForm()) {
-            continue;
-        }
+    for (CRIOPort_T* portCard : CardsWithForms()) {
         SCOPED_TRACE(portCard->GetCaption());
         ASSERT_TRUE(ClickOnPanel(portCard->GetRect()));
         ClickEveryPort(portCard->GetModuleForm(), portCard->GetSubObjects());
     }
-    for (const auto& object : host.NetObjects()) {
-        auto* netObject = dynamic_cast<CRNetObjectWithSlot_T*>(object.get());
-        if (netObject == nullptr || !netObject->HasForm()) {
-            continue;
-        }
+    for (CRNetObjectWithSlot_T* netObject : NetObjectsWithForms()) {
         SCOPED_TRACE(netObject->GetCaption());
         ASSERT_TRUE(ClickOnPanel(netObject->GetRect()));
         ASSERT_EQ(g_pProject->GetSelectedObject(), netObject);

@@ -28,7 +28,8 @@ enum class TDeviceRow {
     NetObjectTitle,
     PortSet,
 };
-inline constexpr std::size_t kDeviceRowCount = 15;
+// The number of device rows: PortSet is the last.
+inline constexpr std::size_t kDeviceRowCount = static_cast<std::size_t>(TDeviceRow::PortSet) + 1;
 
 // What an object sets in one row; what it leaves unset the row keeps. Shown in this order: the
 // pick list, the value, read-only, visible.

@@ -1,5 +1,6 @@
 #include "workbench/ui/DeviceInspectorView.h"
 
+#include "workbench/config/DeviceRows.h"
 #include "workbench/config/MainFormModel.h"
 
 #include <string>
@@ -41,18 +42,11 @@ void SetUpDeviceRows(TMainFormModel& form)
         form.dxName->SetReadOnly(true);
     }
     // Until a device is selected the inspector shows no device rows.
-    for (platform::ui::InspectorRow* row :
-         {form.dxName, form.dxPort, form.dxBaud, form.dxData, form.dxStop, form.dxParit, form.dxComm, form.dxHandTitle,
-          form.dxHW, form.dxSW, form.dxNetID, form.dxSerialTitle, form.dxRF, form.dxNetObjectTitle, form.dxPortSet}) {
-        if (row != nullptr) {
-            row->SetVisible(false);
-        }
-    }
+    form.DeviceRowsChanged(TDeviceRowChanges().HideAll());
 }
 
 TDeviceInspectorView::TDeviceInspectorView(TMainFormModel& form,
-                                           std::function<void(platform::ui::InspectorRow& row)> edited,
-                                           QWidget* parent)
+                                           std::function<void(platform::ui::InspectorRow& row)> edited, QWidget* parent)
     : platform::ui::InspectorView(form.dxInspector, parent)
 {
     SetUpDeviceRows(form);

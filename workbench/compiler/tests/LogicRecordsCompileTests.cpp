@@ -6,12 +6,12 @@
 
 #include "platform/ui/MessageBox.h"
 #include "tests/support/GuiApplication.h"
+#include "tests/support/SpinUntil.h"
 #include "workbench/compiler/CompileThread.h"
 #include "workbench/config/CHostBase.h"
 #include "workbench/symbols/CDataDescription.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 
 #include <filesystem>
@@ -19,6 +19,7 @@
 #include <sstream>
 
 using namespace compilertest;
+using testsupport::SpinUntil;
 
 namespace {
 
@@ -50,20 +51,6 @@ std::string ModuleRecords(const std::string& file, unsigned records)
     offset += 2;
     EXPECT_EQ(static_cast<unsigned char>(file.back()), 0xFB);
     return file.substr(offset, file.size() - offset - 1);
-}
-
-// Spins the GUI thread's event loop until the condition holds or the time is up.
-bool SpinUntil(const std::function<bool()>& condition, int milliseconds = 30000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > milliseconds) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
 }
 
 // Answers every box with OK and notes its text and the thread it was shown on.

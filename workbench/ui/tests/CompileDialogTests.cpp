@@ -3,13 +3,13 @@
 #include "workbench/compiler/tests/CompilerTestFixture.h"
 
 #include "tests/support/GuiApplication.h"
+#include "tests/support/SpinUntil.h"
 #include "workbench/compiler/CompileThread.h"
 #include "workbench/config/CHostBase.h"
 #include "workbench/ui/CompileCommand.h"
 #include "workbench/ui/CompileDlg.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -21,6 +21,7 @@
 #include <thread>
 
 using namespace compilertest;
+using testsupport::SpinUntil;
 
 namespace {
 
@@ -28,20 +29,6 @@ class TypedHost : public CRHost_T {
 public:
     explicit TypedHost(int type) { m_ID = type; }
 };
-
-// Spins the GUI thread's event loop until the condition holds or the time is up.
-bool SpinUntil(const std::function<bool()>& condition, int milliseconds = 30000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > milliseconds) {
-            return false;
-        }
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 class CompileDialogTest : public CompilerTest {
 protected:

@@ -147,7 +147,7 @@ void TChildForm::Build()
 TChildForm::~TChildForm()
 {
     // The symbol is going: an open edit is dropped, not stored.
-    m_EditorOpen = false;
+    CancelEditor();
     if (m_Form != nullptr) {
         if (m_Maximized) {
             SetFrameScrollBarsShown(true);
@@ -204,6 +204,9 @@ void TChildForm::MoveTo(int left, int top)
 
 void TChildForm::Close()
 {
+    // The model closes a window when its symbol goes: an open edit is dropped, not stored. The
+    // frame's own close button commits through the editor's loss of focus instead.
+    CancelEditor();
     if (m_Window != nullptr) {
         m_Window->close();
     }
@@ -424,8 +427,8 @@ void TChildForm::SelectHomeOrEnd(bool home)
     CLogicModule_T* s = m_pSymbol;
     if (s->CurrentIO != nullptr) {
         const bool input = s->CurrentIO->IsInput();
-        CIO_T* target = input ? (home ? s->GetFirstInput() : s->GetLastInput())
-                              : (home ? s->GetFirstOutput() : s->GetLastOutput());
+        CIO_T* target =
+            input ? (home ? s->GetFirstInput() : s->GetLastInput()) : (home ? s->GetFirstOutput() : s->GetLastOutput());
         s->ClearIOSelection();
         s->SelectIO(target);
     } else if (s->CurrentParameter != nullptr) {
@@ -449,100 +452,100 @@ void TChildForm::KeyDown(int key, Qt::KeyboardModifiers modifiers)
     CLogicModule_T* s = m_pSymbol;
     const int p = Pitch();
     switch (ClassOf(modifiers)) {
-    case TShiftClass::CtrlAlone:
-        switch (key) {
-        case Qt::Key_Up:
-            ScrollBy(-p);
+        case TShiftClass::CtrlAlone:
+            switch (key) {
+                case Qt::Key_Up:
+                    ScrollBy(-p);
+                    break;
+                case Qt::Key_Down:
+                    ScrollBy(p);
+                    break;
+                case Qt::Key_Home:
+                    ScrollTo(0);
+                    break;
+                case Qt::Key_End:
+                    ScrollTo(s->GetDetailHeight() + 100);
+                    break;
+                default:
+                    break;
+            }
             break;
-        case Qt::Key_Down:
-            ScrollBy(p);
+        case TShiftClass::ShiftAlone:
+            if (key == Qt::Key_Up) {
+                s->ExtendSelectionUp();
+                ScrollToCurrentField();
+            } else if (key == Qt::Key_Down) {
+                s->ExtendSelectionDown();
+                ScrollToCurrentField();
+            }
             break;
-        case Qt::Key_Home:
-            ScrollTo(0);
+        case TShiftClass::AltAlone:
+            // These change the sheet's rows: an open edit goes into its own field first.
+            if (key == Qt::Key_Equal) {
+                CloseEditor();
+                s->InsertFields(1);
+                ScrollToCurrentField();
+            } else if (key == Qt::Key_Minus) {
+                CloseEditor();
+                s->RemoveFields(1);
+                ScrollToCurrentField();
+            }
             break;
-        case Qt::Key_End:
-            ScrollTo(s->GetDetailHeight() + 100);
-            break;
-        default:
-            break;
-        }
-        break;
-    case TShiftClass::ShiftAlone:
-        if (key == Qt::Key_Up) {
-            s->ExtendSelectionUp();
-            ScrollToCurrentField();
-        } else if (key == Qt::Key_Down) {
-            s->ExtendSelectionDown();
-            ScrollToCurrentField();
-        }
-        break;
-    case TShiftClass::AltAlone:
-        // These change the sheet's rows: an open edit goes into its own field first.
-        if (key == Qt::Key_Equal) {
-            CloseEditor();
-            s->InsertFields(1);
-            ScrollToCurrentField();
-        } else if (key == Qt::Key_Minus) {
-            CloseEditor();
-            s->RemoveFields(1);
-            ScrollToCurrentField();
-        }
-        break;
-    case TShiftClass::Other: {
-        const bool keypad = (modifiers & Qt::KeypadModifier) != 0;
-        if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9 && !keypad)) {
-            if (OpenEditor()) {
-                m_Editor->setText(QString(QChar(key)));
-                m_Editor->setCursorPosition(1);
+        case TShiftClass::Other: {
+            const bool keypad = (modifiers & Qt::KeypadModifier) != 0;
+            if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9 && !keypad)) {
+                if (OpenEditor()) {
+                    m_Editor->setText(QString(QChar(key)));
+                    m_Editor->setCursorPosition(1);
+                }
+                break;
+            }
+            switch (key) {
+                case Qt::Key_Left:
+                    s->MoveCurrentLeft();
+                    break;
+                case Qt::Key_Right:
+                    s->MoveCurrentRight();
+                    break;
+                case Qt::Key_Up:
+                    s->MoveCurrentUp();
+                    ScrollToCurrentField();
+                    break;
+                case Qt::Key_Down:
+                    s->MoveCurrentDown();
+                    ScrollToCurrentField();
+                    break;
+                case Qt::Key_Return:
+                case Qt::Key_Enter:
+                    OpenEditor();
+                    break;
+                case Qt::Key_Delete:
+                    s->ClearSelectedFields();
+                    break;
+                case Qt::Key_Backslash:
+                    NextSection();
+                    ScrollToCurrentField();
+                    break;
+                case Qt::Key_PageUp:
+                    ScrollBy(-(ClientHeight() - p));
+                    break;
+                case Qt::Key_PageDown:
+                    ScrollBy(ClientHeight() - p);
+                    break;
+                case Qt::Key_Home:
+                    SelectHomeOrEnd(true);
+                    break;
+                case Qt::Key_End:
+                    SelectHomeOrEnd(false);
+                    break;
+                case Qt::Key_F7:
+                    s->FillFromPrevious();
+                    break;
+                default:
+                    break;
             }
             break;
         }
-        switch (key) {
-        case Qt::Key_Left:
-            s->MoveCurrentLeft();
-            break;
-        case Qt::Key_Right:
-            s->MoveCurrentRight();
-            break;
-        case Qt::Key_Up:
-            s->MoveCurrentUp();
-            ScrollToCurrentField();
-            break;
-        case Qt::Key_Down:
-            s->MoveCurrentDown();
-            ScrollToCurrentField();
-            break;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            OpenEditor();
-            break;
-        case Qt::Key_Delete:
-            s->ClearSelectedFields();
-            break;
-        case Qt::Key_Backslash:
-            NextSection();
-            ScrollToCurrentField();
-            break;
-        case Qt::Key_PageUp:
-            ScrollBy(-(ClientHeight() - p));
-            break;
-        case Qt::Key_PageDown:
-            ScrollBy(ClientHeight() - p);
-            break;
-        case Qt::Key_Home:
-            SelectHomeOrEnd(true);
-            break;
-        case Qt::Key_End:
-            SelectHomeOrEnd(false);
-            break;
-        case Qt::Key_F7:
-            s->FillFromPrevious();
-            break;
-        default:
-            break;
-        }
-        break;
-    }
     }
     FormPaint();
     UpdatePopupMenu();
@@ -579,6 +582,14 @@ bool TChildForm::OpenEditor()
     m_Editor->setFocus(Qt::OtherFocusReason);
     m_EditorOpen = true;
     return true;
+}
+
+void TChildForm::CancelEditor()
+{
+    m_EditorOpen = false;
+    if (m_Editor != nullptr) {
+        m_Editor->hide();
+    }
 }
 
 void TChildForm::CloseEditor()
@@ -733,15 +744,14 @@ void TChildForm::FormActivate()
     if (m_Form == nullptr) {
         return;
     }
-    TDetailFormHandle* previous = m_Form->m_pActiveDetailForm;
-    if (previous != nullptr && previous != this) {
-        auto* other = dynamic_cast<TChildForm*>(previous);
-        const bool listed = std::find(m_Form->m_DetailForms.begin(), m_Form->m_DetailForms.end(), previous) !=
-                            m_Form->m_DetailForms.end();
-        if (other != nullptr && listed && other->IsMaximized()) {
-            // The maximised state passes to the window activated now.
+    // The maximised state passes to the window activated now. The main window may already have
+    // taken this window as the active one, so the maximised window is looked up among all.
+    for (TDetailFormHandle* handle : m_Form->m_DetailForms) {
+        auto* other = dynamic_cast<TChildForm*>(handle);
+        if (other != nullptr && other != this && other->IsMaximized()) {
             other->Restore();
             Maximize();
+            break;
         }
     }
     m_Form->SetActiveDetailForm(this);
@@ -785,8 +795,7 @@ void TChildForm::FollowViewport()
         return;
     }
     TFrame5* frame = m_Form->Frame51;
-    m_Window->setGeometry(frame->HorzScrollPos(), frame->VertScrollPos(), frame->ClientWidth(),
-                          frame->ClientHeight());
+    m_Window->setGeometry(frame->HorzScrollPos(), frame->VertScrollPos(), frame->ClientWidth(), frame->ClientHeight());
 }
 
 void TChildForm::Maximize()
@@ -857,61 +866,61 @@ bool TChildForm::eventFilter(QObject* watched, QEvent* event)
     }
     if (m_Sheet != nullptr && watched == m_Sheet->viewport()) {
         switch (event->type()) {
-        case QEvent::MouseButtonPress: {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            m_Sheet->setFocus(Qt::MouseFocusReason);
-            PaintBoxMouseDown(mouse->button(), mouse->modifiers(), mouse->position().toPoint());
-            return true;
-        }
-        case QEvent::MouseMove:
-            PaintBoxMouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
-            return true;
-        case QEvent::MouseButtonRelease:
-            PaintBoxMouseUp(static_cast<QMouseEvent*>(event)->button());
-            return true;
-        case QEvent::MouseButtonDblClick:
-            PaintBoxDblClick();
-            return true;
-        case QEvent::Wheel: {
-            // One row pitch per notch (120 units of angle).
-            const int notches = static_cast<QWheelEvent*>(event)->angleDelta().y() / 120;
-            ScrollBy(-notches * Pitch());
-            FormPaint();
-            return true;
-        }
-        default:
-            return HandleDragEvent(event);
+            case QEvent::MouseButtonPress: {
+                auto* mouse = static_cast<QMouseEvent*>(event);
+                m_Sheet->setFocus(Qt::MouseFocusReason);
+                PaintBoxMouseDown(mouse->button(), mouse->modifiers(), mouse->position().toPoint());
+                return true;
+            }
+            case QEvent::MouseMove:
+                PaintBoxMouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
+                return true;
+            case QEvent::MouseButtonRelease:
+                PaintBoxMouseUp(static_cast<QMouseEvent*>(event)->button());
+                return true;
+            case QEvent::MouseButtonDblClick:
+                PaintBoxDblClick();
+                return true;
+            case QEvent::Wheel: {
+                // One row pitch per notch (120 units of angle).
+                const int notches = static_cast<QWheelEvent*>(event)->angleDelta().y() / 120;
+                ScrollBy(-notches * Pitch());
+                FormPaint();
+                return true;
+            }
+            default:
+                return HandleDragEvent(event);
         }
     }
     if (m_Window != nullptr && watched == m_Window) {
         switch (event->type()) {
-        case QEvent::Close:
-            FormClose();
-            break;
-        case QEvent::MouseButtonDblClick:
-            if (m_Content != nullptr && static_cast<QMouseEvent*>(event)->position().y() < m_Content->y()) {
-                // The caption's double click toggles the maximised state within the visible part.
-                if (m_Maximized) {
-                    Restore();
-                } else {
-                    Maximize();
+            case QEvent::Close:
+                FormClose();
+                break;
+            case QEvent::MouseButtonDblClick:
+                if (m_Content != nullptr && static_cast<QMouseEvent*>(event)->position().y() < m_Content->y()) {
+                    // The caption's double click toggles the maximised state within the visible part.
+                    if (m_Maximized) {
+                        Restore();
+                    } else {
+                        Maximize();
+                    }
+                    return true;
                 }
-                return true;
-            }
-            break;
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseMove:
-            // A maximised window cannot be dragged by its caption.
-            if (m_Maximized && m_Content != nullptr &&
-                static_cast<QMouseEvent*>(event)->position().y() < m_Content->y()) {
-                if (event->type() == QEvent::MouseButtonPress && m_Window->mdiArea() != nullptr) {
-                    m_Window->mdiArea()->setActiveSubWindow(m_Window);
+                break;
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseMove:
+                // A maximised window cannot be dragged by its caption.
+                if (m_Maximized && m_Content != nullptr &&
+                    static_cast<QMouseEvent*>(event)->position().y() < m_Content->y()) {
+                    if (event->type() == QEvent::MouseButtonPress && m_Window->mdiArea() != nullptr) {
+                        m_Window->mdiArea()->setActiveSubWindow(m_Window);
+                    }
+                    return true;
                 }
-                return true;
-            }
-            break;
-        default:
-            break;
+                break;
+            default:
+                break;
         }
     }
     return QObject::eventFilter(watched, event);

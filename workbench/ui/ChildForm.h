@@ -49,6 +49,7 @@ public:
     void Show() override;
     void RestoreNormal() override;
     void MoveTo(int left, int top) override;
+    // Closes without storing an open edit (the model closes the window of a symbol that goes).
     void Close() override;
     int DisplayMode() const override { return 0; }
     void HideToolButton(int button) override;
@@ -79,6 +80,8 @@ public:
     bool OpenEditor();
     // Hides the editor; an open edit is stored into the field under the editor first.
     void CloseEditor();
+    // Hides the editor without storing its text.
+    void CancelEditor();
     bool IsEditorOpen() const { return m_EditorOpen; }
     // A key as the window receives it while the editor is closed.
     void KeyDown(int key, Qt::KeyboardModifiers modifiers);

@@ -70,66 +70,66 @@ bool TChildForm::HandleDragEvent(QEvent* event)
 {
     const int scroll = m_Sheet != nullptr ? m_Sheet->verticalScrollBar()->value() : 0;
     switch (event->type()) {
-    case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        auto* drag = static_cast<QDragMoveEvent*>(event);
-        const QPoint at = drag->position().toPoint();
-        if (const TSignalDragData* signals_ = SignalDragOf(drag->mimeData())) {
-            CIO_T* target = nullptr;
-            if (signals_->Source() != nullptr && m_pSymbol != nullptr) {
-                target = m_pSymbol->GetIOAtPoint(at.x(), at.y() + scroll);
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            const QPoint at = drag->position().toPoint();
+            if (const TSignalDragData* signals_ = SignalDragOf(drag->mimeData())) {
+                CIO_T* target = nullptr;
+                if (signals_->Source() != nullptr && m_pSymbol != nullptr) {
+                    target = m_pSymbol->GetIOAtPoint(at.x(), at.y() + scroll);
+                }
+                SetDropTarget(target);
+                if (target != nullptr) {
+                    drag->acceptProposedAction();
+                } else {
+                    drag->ignore();
+                }
+                // Enter must be accepted for the moves to follow.
+                if (event->type() == QEvent::DragEnter && signals_->Source() != nullptr) {
+                    drag->acceptProposedAction();
+                }
+                return true;
             }
-            SetDropTarget(target);
-            if (target != nullptr) {
-                drag->acceptProposedAction();
-            } else {
-                drag->ignore();
+            if (const TLibraryDragData* library = LibraryDragOf(drag->mimeData())) {
+                if (m_Form != nullptr && m_Form->Frame51PanelDragOver(*library)) {
+                    drag->acceptProposedAction();
+                } else {
+                    drag->ignore();
+                }
+                return true;
             }
-            // Enter must be accepted for the moves to follow.
-            if (event->type() == QEvent::DragEnter && signals_->Source() != nullptr) {
-                drag->acceptProposedAction();
-            }
+            drag->ignore();
             return true;
         }
-        if (const TLibraryDragData* library = LibraryDragOf(drag->mimeData())) {
-            if (m_Form != nullptr && m_Form->Frame51PanelDragOver(*library)) {
-                drag->acceptProposedAction();
-            } else {
-                drag->ignore();
-            }
+        case QEvent::DragLeave:
+            SetDropTarget(nullptr);
             return true;
-        }
-        drag->ignore();
-        return true;
-    }
-    case QEvent::DragLeave:
-        SetDropTarget(nullptr);
-        return true;
-    case QEvent::Drop: {
-        auto* drop = static_cast<QDropEvent*>(event);
-        const QPoint at = drop->position().toPoint();
-        SetDropTarget(nullptr);
-        if (const TSignalDragData* signals_ = SignalDragOf(drop->mimeData())) {
-            if (TChildForm* source = signals_->Source()) {
-                DropSignalNames(*source, at.x(), at.y() + scroll);
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const QPoint at = drop->position().toPoint();
+            SetDropTarget(nullptr);
+            if (const TSignalDragData* signals_ = SignalDragOf(drop->mimeData())) {
+                if (TChildForm* source = signals_->Source()) {
+                    DropSignalNames(*source, at.x(), at.y() + scroll);
+                    drop->acceptProposedAction();
+                } else {
+                    drop->ignore();
+                }
+                return true;
+            }
+            if (const TLibraryDragData* library = LibraryDragOf(drop->mimeData())) {
+                if (m_Form != nullptr) {
+                    m_Form->Frame51PanelDragDrop(*library);
+                }
                 drop->acceptProposedAction();
-            } else {
-                drop->ignore();
+                return true;
             }
+            drop->ignore();
             return true;
         }
-        if (const TLibraryDragData* library = LibraryDragOf(drop->mimeData())) {
-            if (m_Form != nullptr) {
-                m_Form->Frame51PanelDragDrop(*library);
-            }
-            drop->acceptProposedAction();
-            return true;
-        }
-        drop->ignore();
-        return true;
-    }
-    default:
-        return false;
+        default:
+            return false;
     }
 }
 
@@ -153,8 +153,8 @@ void TChildForm::DropSignalNames(TChildForm& source, int x, int y)
     }
     const IO_vector& fields = first->IsInput() ? target->Inputs : target->Outputs;
     std::size_t next = 0;
-    for (std::size_t pos = static_cast<std::size_t>(std::max(0, first->Pos)); pos < fields.size() && next < names.size();
-         ++pos) {
+    for (std::size_t pos = static_cast<std::size_t>(std::max(0, first->Pos));
+         pos < fields.size() && next < names.size(); ++pos) {
         CIO_T* slot = fields[pos];
         if (slot == nullptr) {
             continue;  // an empty slot takes no name

@@ -42,7 +42,10 @@ public:
 
     // Drawn over the sheet after the symbol, on the same canvas in sheet coordinates (the detail
     // window's drop highlight).
-    void SetOverlayPainter(std::function<void(platform::ui::Canvas&)> painter) { m_OverlayPainter = std::move(painter); }
+    void SetOverlayPainter(std::function<void(platform::ui::Canvas&)> painter)
+    {
+        m_OverlayPainter = std::move(painter);
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -27,6 +27,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -60,6 +61,17 @@ TShiftClass ClassOf(Qt::KeyboardModifiers modifiers)
     return TShiftClass::Other;
 }
 
+// The window's content; it tells the window when it starts going, before its children (the sheet,
+// the editor) go, so that the window stops handling their events.
+class TContentWidget final : public QWidget {
+public:
+    explicit TContentWidget(std::function<void()> onDestroy) : m_OnDestroy(std::move(onDestroy)) {}
+    ~TContentWidget() override { m_OnDestroy(); }
+
+private:
+    std::function<void()> m_OnDestroy;
+};
+
 }  // namespace
 
 TChildForm::TChildForm(TMainForm& form, CLogicModule_T& symbol) : TChildForm(form, &symbol) {}
@@ -73,7 +85,7 @@ TChildForm::TChildForm(TMainForm& form, CLogicModule_T* symbol) : m_Form(&form),
 
 void TChildForm::Build()
 {
-    m_Content = new QWidget;
+    m_Content = new TContentWidget([this] { m_TearingDown = true; });
     m_Content->setObjectName(QStringLiteral("ChildForm"));
     m_Content->setAutoFillBackground(true);
     QPalette palette = m_Content->palette();
@@ -85,6 +97,8 @@ void TChildForm::Build()
     m_Sheet = new TDetailSheetWidget(m_pSymbol);
     m_Sheet->setObjectName(QStringLiteral("PaintBox"));
     m_Layout->addWidget(m_Sheet);
+    m_SheetObject = m_Sheet;
+    m_ViewportObject = m_Sheet->viewport();
     m_Sheet->installEventFilter(this);
     m_Sheet->viewport()->installEventFilter(this);
     m_Sheet->viewport()->setAcceptDrops(true);
@@ -106,12 +120,14 @@ void TChildForm::Build()
     m_Editor = new QLineEdit(m_Sheet->viewport());
     m_Editor->setObjectName(QStringLiteral("edtInput"));
     m_Editor->hide();
+    m_EditorObject = m_Editor;
     m_Editor->installEventFilter(this);
 
     m_Window = m_Form->AddDetailWindow(m_Content);
     m_Window->setWindowTitle(QStringLiteral("ChildForm"));
     m_Window->setMinimumWidth(kMinimumWidth);
     m_Window->resize(kInitialWidth, kInitialHeight);
+    m_WindowObject = m_Window;
     m_Window->installEventFilter(this);
     connect(m_Window, &QMdiSubWindow::windowStateChanged, this,
             [this](Qt::WindowStates oldState, Qt::WindowStates newState) {
@@ -148,6 +164,7 @@ TChildForm::~TChildForm()
 {
     // The symbol is going: an open edit is dropped, not stored.
     CancelEditor();
+    m_TearingDown = true;
     if (m_Form != nullptr) {
         if (m_Maximized) {
             SetFrameScrollBarsShown(true);
@@ -825,7 +842,10 @@ void TChildForm::Restore()
 
 bool TChildForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_Sheet != nullptr && watched == m_Editor) {
+    if (m_TearingDown) {
+        return false;
+    }
+    if (watched == m_EditorObject) {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -853,7 +873,7 @@ bool TChildForm::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    if (m_Sheet != nullptr && watched == m_Sheet) {
+    if (watched == m_SheetObject) {
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
@@ -864,7 +884,7 @@ bool TChildForm::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    if (m_Sheet != nullptr && watched == m_Sheet->viewport()) {
+    if (watched == m_ViewportObject) {
         switch (event->type()) {
             case QEvent::MouseButtonPress: {
                 auto* mouse = static_cast<QMouseEvent*>(event);
@@ -892,7 +912,7 @@ bool TChildForm::eventFilter(QObject* watched, QEvent* event)
                 return HandleDragEvent(event);
         }
     }
-    if (m_Window != nullptr && watched == m_Window) {
+    if (watched == m_WindowObject) {
         switch (event->type()) {
             case QEvent::Close:
                 FormClose();

@@ -144,10 +144,17 @@ private:
     QVBoxLayout* m_Layout = nullptr;  // owned by m_Content
     QPointer<TDetailSheetWidget> m_Sheet;
     QPointer<QLineEdit> m_Editor;
+    // The watched widgets as plain objects: the event filter tells them apart by address alone,
+    // also while one of them is being destroyed.
+    const QObject* m_WindowObject = nullptr;
+    const QObject* m_SheetObject = nullptr;
+    const QObject* m_ViewportObject = nullptr;
+    const QObject* m_EditorObject = nullptr;
     std::unique_ptr<QImage> m_FallbackImage;
     std::unique_ptr<platform::ui::Canvas> m_FallbackCanvas;
 
     bool m_EditorOpen = false;
+    bool m_TearingDown = false;  // the widgets are going: their events are left alone
     bool m_bFieldHit = false;
     bool m_bLeftDown = false;
     unsigned m_nMoveCount = 0;

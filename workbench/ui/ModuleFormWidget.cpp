@@ -114,7 +114,7 @@ void TModuleFormWidget::Install(QMdiArea* area)
 bool TModuleFormWidget::eventFilter(QObject* watched, QEvent* event)
 {
     // Closing the frame closes the module window too, so the next press on its card opens it.
-    if (watched == m_pWindow && event->type() == QEvent::Close && m_pForm != nullptr && m_pForm->Visible()) {
+    if (event->type() == QEvent::Close && watched == m_pWindow.get() && m_pForm != nullptr && m_pForm->Visible()) {
         m_pForm->Close();
     }
     return QWidget::eventFilter(watched, event);

@@ -100,6 +100,10 @@ void TDetailSheetWidget::paintEvent(QPaintEvent* /*event*/)
         m_PaintCanvas = &canvas;
         m_Symbol->DrawDetail();
         m_PaintCanvas = nullptr;
+        if (m_OverlayPainter) {
+            canvas.Font() = DetailFont(m_Symbol);
+            m_OverlayPainter(canvas);
+        }
     }
 }
 

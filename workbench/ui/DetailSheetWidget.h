@@ -10,6 +10,7 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 
+#include <functional>
 #include <memory>
 
 class CLogicModule_T;
@@ -39,6 +40,13 @@ public:
     int SheetHeight() const { return m_SheetHeight; }
     int ScrollPosition() const;
 
+    // Drawn over the sheet after the symbol, on the same canvas in sheet coordinates (the detail
+    // window's drop highlight).
+    void SetOverlayPainter(std::function<void(platform::ui::Canvas&)> painter)
+    {
+        m_OverlayPainter = std::move(painter);
+    }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -52,4 +60,5 @@ private:
     QImage m_MeasureImage;
     std::unique_ptr<platform::ui::QtCanvas> m_MeasureCanvas;
     int m_SheetHeight = 0;
+    std::function<void(platform::ui::Canvas&)> m_OverlayPainter;
 };

@@ -16,6 +16,7 @@
 #include "workbench/symbols/CClipboard.h"
 #include "workbench/symbols/CLogicModule.h"
 #include "workbench/symbols/QuendralStrings.h"
+#include "workbench/ui/ChildForm1.h"
 #include "workbench/ui/DetailWindow.h"
 #include "workbench/ui/DeviceInspectorView.h"
 #include "workbench/ui/LibraryPalette.h"
@@ -84,7 +85,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     SaveDialog = std::make_shared<TQtFileChooser>(this, TQtFileChooser::Mode::Save);
     OnPaintBoxPaint = [this] { SyncSystemPanel(); };
     SetDetailFormFactory([this](CLogicModule_T& symbol, TDetailFormKind kind) -> std::unique_ptr<TDetailFormHandle> {
-        return std::make_unique<TDetailAreaWindow>(*this, symbol, kind);
+        if (kind == TDetailFormKind::Paged) {
+            return std::make_unique<TChildForm1>(*this, symbol);
+        }
+        return std::make_unique<TChildForm>(*this, symbol);
     });
 
     BuildCommands();

@@ -28,12 +28,12 @@ std::map<TModuleForm*, QPointer<TModuleFormWidget>>& Widgets()
 int MouseButton(Qt::MouseButton button)
 {
     switch (button) {
-    case Qt::RightButton:
-        return OM_RIGHT_BUTTON;
-    case Qt::MiddleButton:
-        return OM_MIDDLE_BUTTON;
-    default:
-        return OM_LEFT_BUTTON;
+        case Qt::RightButton:
+            return OM_RIGHT_BUTTON;
+        case Qt::MiddleButton:
+            return OM_MIDDLE_BUTTON;
+        default:
+            return OM_LEFT_BUTTON;
     }
 }
 
@@ -90,8 +90,11 @@ void TModuleFormWidget::Install(QMdiArea* area)
         QPointer<TModuleFormWidget>& widget = Widgets()[&form];
         if (widget == nullptr) {
             widget = new TModuleFormWidget(form);
-            widget->m_pWindow = target->addSubWindow(widget);
+            // A close button only: the window keeps the size its device gives it.
+            widget->m_pWindow = target->addSubWindow(
+                widget, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
             widget->m_pWindow->setAttribute(Qt::WA_DeleteOnClose, false);
+            widget->m_pWindow->installEventFilter(widget);
         }
         widget->Sync();
         if (widget->m_pWindow != nullptr) {
@@ -106,6 +109,15 @@ void TModuleFormWidget::Install(QMdiArea* area)
             widget->Form()->FormActivate();
         }
     });
+}
+
+bool TModuleFormWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    // Closing the frame closes the module window too, so the next press on its card opens it.
+    if (event->type() == QEvent::Close && watched == m_pWindow.get() && m_pForm != nullptr && m_pForm->Visible()) {
+        m_pForm->Close();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TModuleFormWidget::Sync()

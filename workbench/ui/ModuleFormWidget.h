@@ -27,7 +27,11 @@ public:
 
     TModuleForm* Form() const { return m_pForm; }
 
+    // The frame of the window; null before the window is first shown.
+    QMdiSubWindow* FrameWindow() const { return m_pWindow.data(); }
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

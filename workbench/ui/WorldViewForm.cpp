@@ -152,8 +152,7 @@ void TWorldViewForm::DetailAreaChanged()
 bool TWorldViewForm::ActiveDetailMaximized() const
 {
     const auto* widget = dynamic_cast<const TDetailWindowWidget*>(m_MainForm.m_pActiveDetailForm);
-    const QMdiSubWindow* window = widget != nullptr ? widget->FrameWindow() : nullptr;
-    return window != nullptr && window->isMaximized();
+    return widget != nullptr && widget->IsMaximized();
 }
 
 void TWorldViewForm::ScrollToView()

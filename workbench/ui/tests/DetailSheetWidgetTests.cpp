@@ -6,7 +6,7 @@
 #include "platform/ui/Colors.h"
 #include "workbench/symbols/CSignal.h"
 #include "workbench/ui/DetailSheetWidget.h"
-#include "workbench/ui/DetailWindow.h"
+#include "workbench/ui/ChildForm.h"
 
 #include <QImage>
 #include <QMdiSubWindow>
@@ -27,11 +27,15 @@ protected:
         EXPECT_EQ(gate->ConnectSignal(gate->Outputs[0], "Sig076"), 0);
         form->dxInspectorProViewMouseDown(PointOf(gate->InspectorRow));
         form->dxInspectorProViewDblClick();
-        auto* window = dynamic_cast<TDetailAreaWindow*>(gate->DetailForm.get());
+        auto* window = dynamic_cast<TChildForm*>(gate->DetailForm.get());
         EXPECT_NE(window, nullptr);
         if (window == nullptr) {
             return nullptr;
         }
+        // A new window makes the first input current; these tests start from an unselected sheet.
+        gate->ClearSelection();
+        gate->CurrentIO = nullptr;
+        window->FormPaint();
         QApplication::processEvents();
         return window->Sheet();
     }
@@ -62,8 +66,8 @@ TEST_F(DetailSheetWidgetTest, DoubleClickOpensAWindowShowingTheSheet)
 {
     TDetailSheetWidget* sheet = OpenGate();
     ASSERT_NE(sheet, nullptr);
-    auto* window = dynamic_cast<TDetailAreaWindow*>(gate->DetailForm.get());
-    EXPECT_EQ(window->FrameWindow()->widget(), sheet) << "the window's content is the sheet";
+    auto* window = dynamic_cast<TChildForm*>(gate->DetailForm.get());
+    EXPECT_TRUE(window->FrameWindow()->widget()->isAncestorOf(sheet)) << "the window's content holds the sheet";
     ASSERT_TRUE(sheet->isVisible());
 
     const int h = gate->GetRowHeight();
@@ -125,7 +129,7 @@ TEST_F(DetailSheetWidgetTest, ScrolledSheetMapsPressesAndPaintingToSheetRows)
 {
     TDetailSheetWidget* sheet = OpenGate();
     ASSERT_NE(sheet, nullptr);
-    auto* window = dynamic_cast<TDetailAreaWindow*>(gate->DetailForm.get());
+    auto* window = dynamic_cast<TChildForm*>(gate->DetailForm.get());
     window->FrameWindow()->resize(window->FrameWindow()->width(), 80);
     QApplication::processEvents();
     Picture(*sheet);  // paints: the sheet's height sets the scroll range
@@ -138,10 +142,13 @@ TEST_F(DetailSheetWidgetTest, ScrolledSheetMapsPressesAndPaintingToSheetRows)
     const int w = sheet->SheetClientWidth() / 3;
     PressAt(*sheet, QPoint(w - 10, h + 25 + 3 - 10));
     EXPECT_EQ(gate->CurrentIO, gate->Inputs[0]);
+    // The press also scrolls the pressed field's row into view.
+    const int scroll = sheet->ScrollPosition();
+    EXPECT_EQ(scroll, TChildForm::ScrollPositionShowing(10, sheet->viewport()->height(), h + 5, h + 25));
     const QImage picture = Picture(*sheet);
-    ASSERT_GT(picture.height(), h + 25 + 1 - 10);
-    EXPECT_EQ(picture.pixelColor(w - 10, h + 25 + 1 - 10), Colour(platform::ui::clHotLight));
-    EXPECT_EQ(picture.pixelColor(w - 10, h + 25 + 1 - 10 - 3), Colour(platform::ui::clWhite));
+    ASSERT_GT(picture.height(), h + 25 + 1 - scroll);
+    EXPECT_EQ(picture.pixelColor(w - 10, h + 25 + 1 - scroll), Colour(platform::ui::clHotLight));
+    EXPECT_EQ(picture.pixelColor(w - 10, h + 25 + 1 - scroll - 3), Colour(platform::ui::clWhite));
 }
 
 }  // namespace

@@ -44,5 +44,32 @@ TEST_F(SystemViewTest, AShownModuleWindowLivesInTheModuleAreaAndGoesWithItsModel
     EXPECT_TRUE(watched == nullptr || watched->Form() == nullptr);
 }
 
+TEST_F(SystemViewTest, AModuleWindowFrameHasACloseButtonOnlyAndClosingClosesTheModel)
+{
+    std::vector<std::string> log;
+    RecordingCard card(log);
+    auto window = std::make_unique<TModuleForm>(card);
+    window->SetCaption("Slot-01");
+    window->Show();
+    QMdiArea* area = form->Frame52->Panel();
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    QMdiSubWindow* sub = area->subWindowList().front();
+    const Qt::WindowFlags flags = sub->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+
+    ASSERT_TRUE(window->Visible());
+    sub->close();
+    EXPECT_FALSE(window->Visible()) << "the model's window is closed with its frame";
+    EXPECT_TRUE(sub->isHidden());
+
+    // The next showing (a press on its card) brings the same frame back.
+    window->Show();
+    EXPECT_EQ(area->subWindowList().size(), 1);
+    EXPECT_FALSE(sub->isHidden());
+    EXPECT_TRUE(window->Visible());
+}
+
 }  // namespace
 }  // namespace uitest

@@ -85,6 +85,9 @@ TEST_F(ProgramViewIdleTest, DetailWindowEnablesByItsCurrentField)
     EXPECT_EQ(form->m_EditFocus, 2);
     EXPECT_TRUE(CutCopy());
 
+    // A new window makes the first input current; start from none.
+    symbol->ClearSelection();
+    symbol->CurrentIO = nullptr;
     g_pClipboard->AddSignalName("s2");
     EXPECT_FALSE(Paste()) << "no current field";
     symbol->SelectIO(input);

@@ -4,7 +4,7 @@
 #include "UiTestFixture.h"
 
 #include "platform/ui/Colors.h"
-#include "workbench/ui/DetailWindow.h"
+#include "workbench/ui/ChildForm.h"
 #include "workbench/ui/TFrame5.h"
 #include "workbench/ui/WorldViewForm.h"
 
@@ -49,9 +49,9 @@ protected:
     }
 
     // A detail window in the area, listed like the ones the model makes.
-    std::unique_ptr<TDetailAreaWindow> DetailWindow(int left, int top)
+    std::unique_ptr<TChildForm> DetailWindow(int left, int top)
     {
-        auto window = std::make_unique<TDetailAreaWindow>(*form, TDetailFormKind::Plain);
+        auto window = std::make_unique<TChildForm>(*form);
         form->m_DetailForms.push_back(window.get());
         window->MoveTo(left, top);
         window->Show();

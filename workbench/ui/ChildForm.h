@@ -18,9 +18,11 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class CIO_T;
+class QDrag;
 class CLogicModule_T;
 class QVBoxLayout;
 class TMainForm;
@@ -106,6 +108,10 @@ public:
     CIO_T* DropHighlight() const { return m_DropTarget; }
     // Drops the source window's selected signal names onto the field at the sheet point.
     void DropSignalNames(TChildForm& source, int x, int y);
+    // Runs a started signal drag in place of QDrag::exec (null: exec). Tests drive the drag's
+    // events with it, as the platform's drag loop would deliver them.
+    using TDragRunner = std::function<void(QDrag& drag)>;
+    static void SetDragRunner(TDragRunner runner);
 
     // Whether the window is maximised within the visible part of the detail area.
     bool IsMaximized() const override { return m_Maximized; }

@@ -14,6 +14,8 @@
 #include <QMimeData>
 #include <QScrollBar>
 
+#include <utility>
+
 namespace {
 
 // The signal names of a detail window's selected inputs and outputs on their way to another
@@ -32,6 +34,12 @@ const TSignalDragData* SignalDragOf(const QMimeData* data)
     return dynamic_cast<const TSignalDragData*>(data);
 }
 
+TChildForm::TDragRunner& DragRunner()
+{
+    static TChildForm::TDragRunner runner;
+    return runner;
+}
+
 }  // namespace
 
 void TChildForm::StartSignalDrag()
@@ -44,7 +52,11 @@ void TChildForm::StartSignalDrag()
     drag->setMimeData(new TSignalDragData(*this));
     const bool several = m_pSymbol->SelectedIOs.size() > 1;
     drag->setDragCursor(QPixmap(), Qt::MoveAction);
-    drag->exec(several ? Qt::MoveAction | Qt::CopyAction : Qt::MoveAction);
+    if (DragRunner()) {
+        DragRunner()(*drag);
+    } else {
+        drag->exec(several ? Qt::MoveAction | Qt::CopyAction : Qt::MoveAction);
+    }
     if (self == nullptr) {
         return;  // the window went during the drag (its symbol was deleted)
     }
@@ -56,6 +68,11 @@ void TChildForm::StartSignalDrag()
     m_bModifierPress = false;
     m_bFieldHit = false;
     m_bLeftDown = false;
+}
+
+void TChildForm::SetDragRunner(TDragRunner runner)
+{
+    DragRunner() = std::move(runner);
 }
 
 void TChildForm::SetDropTarget(CIO_T* target)

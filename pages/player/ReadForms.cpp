@@ -31,7 +31,22 @@ int ReadFlagValue(const platform::xml::XmlElement& element, std::string_view nam
 
 platform::ui::WinColor ReadColorValue(const platform::xml::XmlElement& element, std::string_view name)
 {
-    return model::ReadColor(element.FindAttribute(name));
+    const std::string* value = element.FindAttribute(name);
+    if (value == nullptr) {
+        return 0;
+    }
+    std::string text = *value;
+    std::erase(text, '#');
+    std::size_t at = 0;
+    while (at < text.size() && (text[at] == ' ' || (text[at] >= '\t' && text[at] <= '\r'))) {
+        ++at;
+    }
+    if (text.size() - at >= 2 && text[at] == '0' && (text[at + 1] == 'x' || text[at + 1] == 'X')) {
+        at += 2;
+    }
+    // The digits are read like the page model reads them: only the low 24 bits are kept.
+    const std::string digits = text.substr(at);
+    return model::ReadColor(&digits);
 }
 
 std::string ToUtf8(const std::u16string& text)

@@ -5,6 +5,8 @@
 #   workbench/compiler/  includes nothing of workbench/ui/ and no Qt Widgets header
 #   pages/model/         includes nothing of workbench/, monitor/ or the page programs' other
 #                        folders (pages/ui/, pages/player/, pages/designer/) and no Qt Widgets header
+#   pages/player/        includes nothing of workbench/, monitor/, pages/ui/ or pages/designer/ and no
+#                        Qt Widgets header
 #   monitor/link/        includes no Qt Widgets header
 #   workbench/config/    leaves the device inspector's rows to the main window's model: no file but
 #                        MainFormModel.* names a device row or settles a pending device edit
@@ -55,6 +57,8 @@ report "monitor/link/ includes a Qt Widgets header" \
 
 report "pages/model/ includes workbench/, monitor/, another pages/ folder or a Qt Widgets header" \
     "$(includes_of pages/model "workbench/|monitor/|pages/ui/|pages/player/|pages/designer/|$widget_names")"
+report "pages/player/ includes workbench/, monitor/, pages/ui/, pages/designer/ or a Qt Widgets header" \
+    "$(includes_of pages/player "workbench/|monitor/|pages/ui/|pages/designer/|$widget_names")"
 
 # The device objects describe their rows (DeviceRows.h); only the main window's model, which
 # hears of them, touches the rows themselves.

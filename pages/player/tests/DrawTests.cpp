@@ -145,6 +145,20 @@ TEST_F(DrawTest, PageBackgroundPictureOrColour)
     EXPECT_EQ(At(200, 150), 0x00FF00u);
 }
 
+TEST_F(DrawTest, PagePicturesArePremultipliedBeforeTheyAreBlended)
+{
+    // Red 50, green 100, blue 200 at alpha 128 over white: each channel becomes
+    // value * 128 / 255 + white * (1 - 128 / 255).
+    WritePicture("Resouce_img/glass.png", 8, 8, QColor(50, 100, 200, 128));
+    const auto page = Read<CDFCForm>("<Object Name=\"A\" Type=\"DFCForm\" Width=\"800\" Height=\"480\">"
+                                     "<Style BackColor=\"#000000\" BkImage=\".\\glass.png\"/></Object>");
+    Paint(*page);
+    const QColor blended = QColor::fromRgb(image.pixel(200, 150));
+    EXPECT_NEAR(blended.red(), 25 + 127, 3);
+    EXPECT_NEAR(blended.green(), 50 + 127, 3);
+    EXPECT_NEAR(blended.blue(), 100 + 127, 3);
+}
+
 TEST_F(DrawTest, BorderColourIsReadWithRedInTheLowByte)
 {
     const auto button = Button("Border=\"True\" BorderColor=\"#000080\" BorderType=\"2D\"",

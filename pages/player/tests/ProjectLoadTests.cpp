@@ -2,6 +2,7 @@
 #include "pages/player/CDFCProgress.h"
 #include "pages/player/CDFCVideo.h"
 #include "pages/player/tests/PlayerFixture.h"
+#include "tests/support/AsNobody.h"
 
 #include <cmath>
 
@@ -180,6 +181,25 @@ TEST_F(ProjectLoadTest, FileAboveTheSizeLimitIsRefusedUnread)
     EXPECT_EQ(result.status, LoadStatus::TooLarge);
     EXPECT_FALSE(result.reason.empty());
     EXPECT_TRUE(GetProject().kinds.empty());
+}
+
+TEST_F(ProjectLoadTest, FileThatCannotBeReadIsRefusedWithItsReason)
+{
+    const std::string path = folder.WriteFile("locked/Project.xml", OnePage(800, 480));
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    std::filesystem::permissions(folder.PathOf(""), std::filesystem::perms::others_exec,
+                                 std::filesystem::perm_options::add);
+    std::filesystem::permissions(folder.PathOf("locked"), std::filesystem::perms::others_exec,
+                                 std::filesystem::perm_options::add);
+    const std::string outcome = testsupport::RunWithoutRootRights([&]() -> std::string {
+        const LoadResult result = LoadProject(path, GetProject());
+        if (result.status != LoadStatus::Unreadable || result.reason.empty()) {
+            return "status " + std::to_string(static_cast<int>(result.status)) + ": " + result.reason;
+        }
+        return GetProject().kinds.empty() ? std::string() : std::string("the project was not emptied");
+    });
+    EXPECT_EQ(outcome, "");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
 }
 
 // Bad files: each one either loads with safe values or is refused with its reason; the

@@ -3,6 +3,7 @@
 #include "pages/player/CDFCButton.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace pages::player {
 
@@ -71,8 +72,21 @@ const PageLockGroups* FindPageLockGroups(const std::u16string& pageName)
 
 LockGroupMap GetPageLockGroups(const std::u16string& pageName)
 {
+    LockGroupMap groups;
     const PageLockGroups* record = FindPageLockGroups(pageName);
-    return record == nullptr ? LockGroupMap() : record->GetGroups();
+    if (record == nullptr) {
+        return groups;
+    }
+    // Only buttons that still exist (those of a later page with the same name are gone).
+    for (const auto& [name, members] : record->GetGroups()) {
+        LockGroupButtons live;
+        std::copy_if(members.begin(), members.end(), std::back_inserter(live),
+                     [](const std::weak_ptr<CDFCButton>& member) { return !member.expired(); });
+        if (!live.empty()) {
+            groups.emplace(name, std::move(live));
+        }
+    }
+    return groups;
 }
 
 void BuildLockGroups(LockGroupList& viewGroups, const LockGroupMap& groups)

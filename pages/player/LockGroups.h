@@ -73,7 +73,8 @@ using LockGroupList = std::vector<std::unique_ptr<CButtonGroupLock>>;
 void RegisterLockGroupButton(const std::u16string& pageName, const std::u16string& groupName, CDFCButton* button);
 // The record of the page; null for an empty or unknown name.
 const PageLockGroups* FindPageLockGroups(const std::u16string& pageName);
-// A copy of the page's groups; empty when it has none.
+// A copy of the page's groups with the buttons that still exist; a group without any is left
+// out, and the map is empty when the page has none.
 LockGroupMap GetPageLockGroups(const std::u16string& pageName);
 
 // One CButtonGroupLock per group of the map that still has a member, in ascending group

@@ -108,6 +108,22 @@ TEST_F(LockGroupTest, PageWithoutGroupsKeepsTheGroupsShownBefore)
     EXPECT_EQ(Groups(), (std::vector<std::vector<int>>{{20}, {20}}));
 }
 
+TEST_F(LockGroupTest, GroupsOfADroppedPageOfTheSameNameAreNotBuilt)
+{
+    const std::string member = "<Control Name=\"M\" Type=\"DFCButton\" Width=\"10\" Height=\"10\"><Event "
+                               "JoinNumber=\"1\" MutualLockGroup=\"G\"/></Control>";
+    const std::string path = folder.WriteFile(
+        "Project.xml", "<Project Name=\"P\"><Object Name=\"P\" Type=\"DFCForm\" Width=\"800\" Height=\"480\"/>"
+                       "<Object Name=\"P\" Type=\"DFCForm\" Width=\"800\" Height=\"480\">" + member + member +
+                       "</Object><Object Name=\"Q\" Type=\"DFCForm\" Width=\"800\" Height=\"480\">" + member +
+                       "</Object></Project>");
+    ASSERT_TRUE(LoadProject(path, GetProject()).Loaded());
+    EXPECT_TRUE(GetPageLockGroups(u"P").empty());
+    UpdateLockGroups(view.groups, u"Q", true);
+    UpdateLockGroups(view.groups, u"P", true);  // the kept "P" has no groups: Q's stay
+    EXPECT_EQ(Groups(), (std::vector<std::vector<int>>{{1}}));
+}
+
 TEST_F(LockGroupTest, SecondProjectStartsWithAnEmptyRegistryAndItsOwnPeers)
 {
     LoadFixture("groups");

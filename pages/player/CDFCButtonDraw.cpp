@@ -134,8 +134,8 @@ void CDFCButton::LayoutIconAndText(int iw, int ih)
 
 void CDFCButton::DrawCaption(Canvas& canvas)
 {
-    const unsigned format = platform::ui::DtCenter | platform::ui::DtVCenter |
-                            (m_multiLine ? 0u : platform::ui::DtSingleLine);
+    const unsigned format =
+        platform::ui::DtCenter | platform::ui::DtVCenter | (m_multiLine ? 0u : platform::ui::DtSingleLine);
     const bool hasText = !m_text.empty();
     if (!hasText && m_iconImage.empty()) {
         return;

@@ -17,9 +17,9 @@ model::LogFont DefaultGuiFont()
     return font;
 }
 
-CDFCControl::CDFCControl() : m_backColor(platform::ui::SystemColorRgb(platform::ui::ColorBtnFace)), m_font(DefaultGuiFont())
-{
-}
+CDFCControl::CDFCControl()
+    : m_backColor(platform::ui::SystemColorRgb(platform::ui::ColorBtnFace)), m_font(DefaultGuiFont())
+{}
 
 CDFCControl::~CDFCControl() = default;
 

@@ -106,8 +106,8 @@ LoadResult LoadProject(const std::string& path, PlayerProject& project)
     ClearProject(project);
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (!error && size > platform::xml::kMaxXmlDocumentBytes) {
-        return Failure(LoadStatus::TooLarge, "The file is larger than " +
-                                                 std::to_string(platform::xml::kMaxXmlDocumentBytes) + " bytes.");
+        return Failure(LoadStatus::TooLarge,
+                       "The file is larger than " + std::to_string(platform::xml::kMaxXmlDocumentBytes) + " bytes.");
     }
     std::string text;
     if (!platform::xml::ReadWholeFile(path, platform::xml::kMaxXmlDocumentBytes, text)) {

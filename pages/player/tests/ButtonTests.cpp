@@ -12,8 +12,7 @@ using Edges = std::vector<Edge>;
 class ButtonTest : public PlayerTest {
 protected:
     // A 100 x 40 button at (10, 10) with the Event attributes given.
-    std::shared_ptr<CDFCButton> Button(const std::string& name, const std::string& event,
-                                       const std::string& style = "")
+    std::shared_ptr<CDFCButton> Button(const std::string& name, const std::string& event, const std::string& style = "")
     {
         return Read<CDFCButton>("<Control Name=\"" + name +
                                 "\" Type=\"DFCButton\" X=\"10\" Y=\"10\" Width=\"100\" Height=\"40\"><Style" + style +

@@ -22,16 +22,19 @@ protected:
         return Read<CDFCProgress>("<Control Name=\"P\" Type=\"DFCProgress\" X=\"10\" Y=\"10\" Width=\"" +
                                   std::to_string(width) + "\" Height=\"" + std::to_string(height) +
                                   "\"><Appearance Visible=\"True\" Border=\"True\" BorderColor=\"#0000FF\"/>"
-                                  "<Style IsVertical=\"" + (vertical ? "True" : "False") +
+                                  "<Style IsVertical=\"" +
+                                  (vertical ? "True" : "False") +
                                   "\" BackgrundColor=\"#FDF7F3\" ElapsedColor=\"#48D846\" MaxValue=\"100\" "
-                                  "Percent=\"" + std::to_string(percent) + "\"/></Control>");
+                                  "Percent=\"" +
+                                  std::to_string(percent) + "\"/></Control>");
     }
 
     std::shared_ptr<CDFCButton> Button(const std::string& appearance, const std::string& style)
     {
-        return Read<CDFCButton>("<Control Name=\"B\" Type=\"DFCButton\" X=\"10\" Y=\"10\" Width=\"100\" "
-                                "Height=\"40\"><Appearance Visible=\"True\" " + appearance + "/><Style " + style +
-                                "/><Event JoinNumber=\"1\"/></Control>");
+        return Read<CDFCButton>(
+            "<Control Name=\"B\" Type=\"DFCButton\" X=\"10\" Y=\"10\" Width=\"100\" "
+            "Height=\"40\"><Appearance Visible=\"True\" " +
+            appearance + "/><Style " + style + "/><Event JoinNumber=\"1\"/></Control>");
     }
 
     int CountColor(const Rect& area, WinColor color) const
@@ -71,9 +74,9 @@ TEST_F(DrawTest, HorizontalBarFillsPercentOfItsWidth)
     const auto bar = Bar(204, 40, 50, false);  // (10, 10, 214, 50)
     Paint(*bar);
     EXPECT_EQ(At(12, 30), Filled);
-    EXPECT_EQ(At(109, 30), Filled);   // left + 100 is the first pixel not filled
+    EXPECT_EQ(At(109, 30), Filled);  // left + 100 is the first pixel not filled
     EXPECT_EQ(At(110, 30), Empty);
-    EXPECT_EQ(At(211, 30), Empty);    // right - 2 is where the empty part ends
+    EXPECT_EQ(At(211, 30), Empty);               // right - 2 is where the empty part ends
     EXPECT_EQ(At(10, 10), platform::ui::clRed);  // "#0000FF": the frame is red, drawn over the dark edge
 }
 
@@ -95,7 +98,7 @@ TEST_F(DrawTest, VerticalBarAtHundredFillsFromTopToBottom)
     const auto half = Bar(40, 100, 50, true);
     image.fill(Qt::white);
     Paint(*half);
-    EXPECT_EQ(At(30, 61), Empty);   // bottom - d + 2 = 62 is the first filled row
+    EXPECT_EQ(At(30, 61), Empty);  // bottom - d + 2 = 62 is the first filled row
     EXPECT_EQ(At(30, 62), Filled);
 }
 
@@ -121,9 +124,10 @@ TEST_F(DrawTest, ProgressValueFromThePointGuardsItsDivisor)
 
 TEST_F(DrawTest, SubPageGridShowsOneDotPerTenPixels)
 {
-    const auto sub = Read<CDFCSubpage>("<SubObject Name=\"S\" Type=\"DFCSubpage\" X=\"100\" Y=\"100\" "
-                                       "Width=\"200\" Height=\"100\"><Style BackColor=\"#FFFFFF\"/>"
-                                       "<Appearance Grid=\"True\" Border=\"False\"/></SubObject>");
+    const auto sub = Read<CDFCSubpage>(
+        "<SubObject Name=\"S\" Type=\"DFCSubpage\" X=\"100\" Y=\"100\" "
+        "Width=\"200\" Height=\"100\"><Style BackColor=\"#FFFFFF\"/>"
+        "<Appearance Grid=\"True\" Border=\"False\"/></SubObject>");
     Paint(*sub);
     EXPECT_EQ(CountColor({101, 101, 299, 199}, Black), 20 * 10);
     EXPECT_EQ(At(105, 105), Black);
@@ -135,12 +139,14 @@ TEST_F(DrawTest, SubPageGridShowsOneDotPerTenPixels)
 TEST_F(DrawTest, PageBackgroundPictureOrColour)
 {
     WritePicture("Resouce_img/back.png", 8, 8, QColor(0, 0, 255));
-    const auto pictured = Read<CDFCForm>("<Object Name=\"A\" Type=\"DFCForm\" Width=\"800\" Height=\"480\">"
-                                         "<Style BackColor=\"#00FF00\" BkImage=\".\\back.png\"/></Object>");
+    const auto pictured = Read<CDFCForm>(
+        "<Object Name=\"A\" Type=\"DFCForm\" Width=\"800\" Height=\"480\">"
+        "<Style BackColor=\"#00FF00\" BkImage=\".\\back.png\"/></Object>");
     Paint(*pictured);
     EXPECT_EQ(At(200, 150), 0xFF0000u);
-    const auto missing = Read<CDFCForm>("<Object Name=\"A\" Type=\"DFCForm\" Width=\"800\" Height=\"480\">"
-                                        "<Style BackColor=\"#00FF00\" BkImage=\".\\gone.png\"/></Object>");
+    const auto missing = Read<CDFCForm>(
+        "<Object Name=\"A\" Type=\"DFCForm\" Width=\"800\" Height=\"480\">"
+        "<Style BackColor=\"#00FF00\" BkImage=\".\\gone.png\"/></Object>");
     Paint(*missing);
     EXPECT_EQ(At(200, 150), 0x00FF00u);
 }
@@ -150,8 +156,9 @@ TEST_F(DrawTest, PagePicturesArePremultipliedBeforeTheyAreBlended)
     // Red 50, green 100, blue 200 at alpha 128 over white: each channel becomes
     // value * 128 / 255 + white * (1 - 128 / 255).
     WritePicture("Resouce_img/glass.png", 8, 8, QColor(50, 100, 200, 128));
-    const auto page = Read<CDFCForm>("<Object Name=\"A\" Type=\"DFCForm\" Width=\"800\" Height=\"480\">"
-                                     "<Style BackColor=\"#000000\" BkImage=\".\\glass.png\"/></Object>");
+    const auto page = Read<CDFCForm>(
+        "<Object Name=\"A\" Type=\"DFCForm\" Width=\"800\" Height=\"480\">"
+        "<Style BackColor=\"#000000\" BkImage=\".\\glass.png\"/></Object>");
     Paint(*page);
     const QColor blended = QColor::fromRgb(image.pixel(200, 150));
     EXPECT_NEAR(blended.red(), 25 + 127, 3);
@@ -161,8 +168,8 @@ TEST_F(DrawTest, PagePicturesArePremultipliedBeforeTheyAreBlended)
 
 TEST_F(DrawTest, BorderColourIsReadWithRedInTheLowByte)
 {
-    const auto button = Button("Border=\"True\" BorderColor=\"#000080\" BorderType=\"2D\"",
-                               "Text=\"\" NormalColor=\"#FFFFFF\"");
+    const auto button =
+        Button("Border=\"True\" BorderColor=\"#000080\" BorderType=\"2D\"", "Text=\"\" NormalColor=\"#FFFFFF\"");
     Paint(*button);
     EXPECT_EQ(At(10, 30), 0x000080u);
     EXPECT_EQ(At(60, 49), 0x000080u);
@@ -195,19 +202,21 @@ TEST_F(DrawTest, MissingDownPictureShowsTheFrameWithTheNormalFace)
 TEST_F(DrawTest, VideoAreaShowsItsPictureFromTheProgramFolderOrItsColour)
 {
     WritePicture("program/image/video.png", 8, 8, QColor(255, 0, 0));
-    const auto video = Read<CDFCVideo>("<Control Name=\"V\" Type=\"DFCVideo\" X=\"10\" Y=\"10\" Width=\"100\" "
-                                       "Height=\"50\"><Appearance Visible=\"True\"/><Style BackgrundColor=\"#00FF00\" "
-                                       "BackgroundImage=\".\\..\\image\\video.png\"/></Control>");
+    const auto video = Read<CDFCVideo>(
+        "<Control Name=\"V\" Type=\"DFCVideo\" X=\"10\" Y=\"10\" Width=\"100\" "
+        "Height=\"50\"><Appearance Visible=\"True\"/><Style BackgrundColor=\"#00FF00\" "
+        "BackgroundImage=\".\\..\\image\\video.png\"/></Control>");
     EXPECT_EQ(video->GetBkImage(), GetProgramFolder() + "image/video.png");
     Paint(*video);
     EXPECT_EQ(At(60, 30), 0x0000FFu);
     EXPECT_EQ(At(10, 30), White);  // the outer pixel is left
     for (const char* value : {"", ".\\image\\gone.png", ".\\.."}) {
         SCOPED_TRACE(value);
-        const auto plain = Read<CDFCVideo>("<Control Name=\"V\" Type=\"DFCVideo\" X=\"10\" Y=\"10\" Width=\"100\" "
-                                           "Height=\"50\"><Appearance Visible=\"True\"/><Style "
-                                           "BackgrundColor=\"#00FF00\" BackgroundImage=\"" + std::string(value) +
-                                           "\"/></Control>");
+        const auto plain = Read<CDFCVideo>(
+            "<Control Name=\"V\" Type=\"DFCVideo\" X=\"10\" Y=\"10\" Width=\"100\" "
+            "Height=\"50\"><Appearance Visible=\"True\"/><Style "
+            "BackgrundColor=\"#00FF00\" BackgroundImage=\"" +
+            std::string(value) + "\"/></Control>");
         image.fill(Qt::white);
         Paint(*plain);
         EXPECT_EQ(At(60, 30), 0x00FF00u);

@@ -110,13 +110,15 @@ TEST_F(LockGroupTest, PageWithoutGroupsKeepsTheGroupsShownBefore)
 
 TEST_F(LockGroupTest, GroupsOfADroppedPageOfTheSameNameAreNotBuilt)
 {
-    const std::string member = "<Control Name=\"M\" Type=\"DFCButton\" Width=\"10\" Height=\"10\"><Event "
-                               "JoinNumber=\"1\" MutualLockGroup=\"G\"/></Control>";
+    const std::string member =
+        "<Control Name=\"M\" Type=\"DFCButton\" Width=\"10\" Height=\"10\"><Event "
+        "JoinNumber=\"1\" MutualLockGroup=\"G\"/></Control>";
     const std::string path = folder.WriteFile(
-        "Project.xml", "<Project Name=\"P\"><Object Name=\"P\" Type=\"DFCForm\" Width=\"800\" Height=\"480\"/>"
-                       "<Object Name=\"P\" Type=\"DFCForm\" Width=\"800\" Height=\"480\">" + member + member +
-                       "</Object><Object Name=\"Q\" Type=\"DFCForm\" Width=\"800\" Height=\"480\">" + member +
-                       "</Object></Project>");
+        "Project.xml",
+        "<Project Name=\"P\"><Object Name=\"P\" Type=\"DFCForm\" Width=\"800\" Height=\"480\"/>"
+        "<Object Name=\"P\" Type=\"DFCForm\" Width=\"800\" Height=\"480\">" +
+            member + member + "</Object><Object Name=\"Q\" Type=\"DFCForm\" Width=\"800\" Height=\"480\">" + member +
+            "</Object></Project>");
     ASSERT_TRUE(LoadProject(path, GetProject()).Loaded());
     EXPECT_TRUE(GetPageLockGroups(u"P").empty());
     UpdateLockGroups(view.groups, u"Q", true);

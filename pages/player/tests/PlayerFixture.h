@@ -44,8 +44,8 @@ public:
 
 inline std::ostream& operator<<(std::ostream& out, const FakeView::Edge& edge)
 {
-    return out << '(' << std::string(edge.name.begin(), edge.name.end()) << ", " << edge.joinNumber << ", "
-               << edge.down << ')';
+    return out << '(' << std::string(edge.name.begin(), edge.name.end()) << ", " << edge.joinNumber << ", " << edge.down
+               << ')';
 }
 
 // Every player test starts from a fresh program state: scale 1.0, no project, no groups, the

@@ -113,9 +113,9 @@ TEST_F(ProjectLoadTest, ScreenScaleFollowsTheLargerSideOfThePage)
         double before, after;
     };
     const Case cases[] = {
-        {1200, 700, 1.0, 1.0},          {640, 480, 1.0, 1.0},          {1201, 480, 1.0, 960.0 / 1201},
-        {639, 400, 1.0, 960.0 / 639},   {800, 480, 0.5, 0.5},          {1080, 1920, 1.0, 0.5},
-        {0, 0, 0.75, 0.75},             {-5, -3, 0.75, 0.75},
+        {1200, 700, 1.0, 1.0},        {640, 480, 1.0, 1.0}, {1201, 480, 1.0, 960.0 / 1201},
+        {639, 400, 1.0, 960.0 / 639}, {800, 480, 0.5, 0.5}, {1080, 1920, 1.0, 0.5},
+        {0, 0, 0.75, 0.75},           {-5, -3, 0.75, 0.75},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
@@ -140,20 +140,23 @@ TEST_F(ProjectLoadTest, ScreenScaleFollowsTheLargerSideOfThePage)
 TEST_F(ProjectLoadTest, PagePositionIsScaledBeforeItsOwnSizeIsLookedAt)
 {
     SetScreenScale(1.0);
-    const auto page = Read<CDFCForm>("<Object Name=\"A\" Type=\"DFCForm\" X=\"100\" Y=\"50\" Width=\"1920\" "
-                                     "Height=\"1080\"/>");
+    const auto page = Read<CDFCForm>(
+        "<Object Name=\"A\" Type=\"DFCForm\" X=\"100\" Y=\"50\" Width=\"1920\" "
+        "Height=\"1080\"/>");
     EXPECT_EQ(page->GetRect(), (Rect{100, 50, 1060, 590}));
 }
 
 TEST_F(ProjectLoadTest, StartPageRectanglesWithoutNameOrStartForm)
 {
-    folder.WriteFile("a/Project.xml", "<Project StartForm=\"A\"><Object Name=\"A\" Type=\"DFCForm\" X=\"0\" Y=\"0\" "
-                                      "Width=\"800\" Height=\"480\"/></Project>");
+    folder.WriteFile("a/Project.xml",
+                     "<Project StartForm=\"A\"><Object Name=\"A\" Type=\"DFCForm\" X=\"0\" Y=\"0\" "
+                     "Width=\"800\" Height=\"480\"/></Project>");
     ASSERT_TRUE(LoadProject(folder.PathOf("a/Project.xml"), GetProject()).Loaded());
     EXPECT_EQ(GetStartPageRect(GetProject()), (Rect{0, 0, 800, 480}));
 
-    folder.WriteFile("b/Project.xml", "<Project Name=\"P\"><Object Name=\"A\" Type=\"DFCForm\" X=\"0\" Y=\"0\" "
-                                      "Width=\"800\" Height=\"480\"/></Project>");
+    folder.WriteFile("b/Project.xml",
+                     "<Project Name=\"P\"><Object Name=\"A\" Type=\"DFCForm\" X=\"0\" Y=\"0\" "
+                     "Width=\"800\" Height=\"480\"/></Project>");
     ASSERT_TRUE(LoadProject(folder.PathOf("b/Project.xml"), GetProject()).Loaded());
     EXPECT_EQ(GetStartPageRect(GetProject()), (Rect{0, 0, 0, 0}));
 }
@@ -220,20 +223,25 @@ TEST_F(ProjectLoadTest, BadFilesLoadOrAreRefusedWithTheirReason)
         {"no page among the children", "<Project Name=\"P\"><Other/></Project>", LoadStatus::NoPages},
         {"short Font", "<Project>" + page + button + "<Style Font=\"A==\" Text=\"x\"/></Control></Object></Project>",
          LoadStatus::Loaded},
-        {"empty page", "<Project><Object Name=\"A\" Type=\"DFCForm\" Width=\"0\" Height=\"0\">" + button +
-                           "</Control></Object></Project>",
+        {"empty page",
+         "<Project><Object Name=\"A\" Type=\"DFCForm\" Width=\"0\" Height=\"0\">" + button +
+             "</Control></Object></Project>",
          LoadStatus::Loaded},
-        {"huge page", "<Project><Object Name=\"A\" Type=\"DFCForm\" Width=\"99999999\" Height=\"100\">" + button +
-                          "</Control></Object></Project>",
+        {"huge page",
+         "<Project><Object Name=\"A\" Type=\"DFCForm\" Width=\"99999999\" Height=\"100\">" + button +
+             "</Control></Object></Project>",
          LoadStatus::Loaded},
-        {"huge widget", "<Project>" + page +
-                            "<Control Name=\"B\" Type=\"DFCButton\" X=\"2147483647\" Y=\"-2147483648\" "
-                            "Width=\"99999999\" Height=\"-5\"/></Object></Project>",
+        {"huge widget",
+         "<Project>" + page +
+             "<Control Name=\"B\" Type=\"DFCButton\" X=\"2147483647\" Y=\"-2147483648\" "
+             "Width=\"99999999\" Height=\"-5\"/></Object></Project>",
          LoadStatus::Loaded},
-        {"escaping picture", "<Project><Object Name=\"A\" Type=\"DFCForm\" Width=\"800\" Height=\"480\"><Style "
-                             "BkImage=\".\\..\\..\\x.png\"/></Object></Project>",
+        {"escaping picture",
+         "<Project><Object Name=\"A\" Type=\"DFCForm\" Width=\"800\" Height=\"480\"><Style "
+         "BkImage=\".\\..\\..\\x.png\"/></Object></Project>",
          LoadStatus::Loaded},
-        {"empty JumpPage", "<Project>" + page + button + "<Event JumpPage=\"\" JoinNumber=\"1\"/></Control></Object></Project>",
+        {"empty JumpPage",
+         "<Project>" + page + button + "<Event JumpPage=\"\" JoinNumber=\"1\"/></Control></Object></Project>",
          LoadStatus::Loaded},
         {"unknown JumpPage",
          "<Project>" + page + button + "<Event JumpPage=\"Nowhere\" JoinNumber=\"1\"/></Control></Object></Project>",
@@ -273,7 +281,8 @@ TEST_F(ProjectLoadTest, BadFilesLoadOrAreRefusedWithTheirReason)
 TEST_F(ProjectLoadTest, BadValuesReadAsSafeValues)
 {
     SetScreenScale(1.0);
-    const auto empty = Read<CDFCForm>("<Object Name=\"A\" Type=\"DFCForm\" X=\"10\" Y=\"20\" Width=\"0\" Height=\"0\"/>");
+    const auto empty =
+        Read<CDFCForm>("<Object Name=\"A\" Type=\"DFCForm\" X=\"10\" Y=\"20\" Width=\"0\" Height=\"0\"/>");
     EXPECT_EQ(empty->GetRect(), (Rect{10, 20, 10, 20}));
     EXPECT_DOUBLE_EQ(GetScreenScale(), 1.0);
 
@@ -284,8 +293,9 @@ TEST_F(ProjectLoadTest, BadValuesReadAsSafeValues)
     EXPECT_EQ(wide->GetRect(), (Rect{0, 0, 8000, 0}));
 
     folder.WriteFile("Resouce_img/x.png", "");
-    const auto escaping = Read<CDFCForm>("<Object Name=\"A\" Type=\"DFCForm\" Width=\"800\" Height=\"480\"><Style "
-                                         "BkImage=\".\\..\\..\\x.png\"/></Object>");
+    const auto escaping = Read<CDFCForm>(
+        "<Object Name=\"A\" Type=\"DFCForm\" Width=\"800\" Height=\"480\"><Style "
+        "BkImage=\".\\..\\..\\x.png\"/></Object>");
     EXPECT_TRUE(escaping->HasImage());
     EXPECT_EQ(escaping->GetBkImage(), GetProjectFolder() + "Resouce_img/x.png");
 }

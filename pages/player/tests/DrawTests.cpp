@@ -88,6 +88,22 @@ TEST_F(DrawTest, PercentIsNotLimitedToTheBar)
     EXPECT_EQ(At(128, 30), White);
 }
 
+TEST_F(DrawTest, FillOfFourPixelsOrLessLeavesTheBarEmpty)
+{
+    for (const int percent : {4, 2, 0, -50}) {
+        SCOPED_TRACE(percent);
+        const auto bar = Bar(100, 40, percent, false);  // d = percent
+        image.fill(Qt::white);
+        Paint(*bar);
+        EXPECT_EQ(CountColor({12, 12, 108, 48}, Filled), 0);
+        EXPECT_EQ(CountColor({12, 12, 108, 48}, Empty), 96 * 36);
+    }
+    const auto bar = Bar(100, 40, 5, false);
+    image.fill(Qt::white);
+    Paint(*bar);
+    EXPECT_EQ(CountColor({12, 12, 108, 48}, Filled), 1 * 36);
+}
+
 TEST_F(DrawTest, VerticalBarAtHundredFillsFromTopToBottom)
 {
     const auto bar = Bar(40, 100, 100, true);  // (10, 10, 50, 110)
@@ -174,6 +190,24 @@ TEST_F(DrawTest, BorderColourIsReadWithRedInTheLowByte)
     EXPECT_EQ(At(10, 30), 0x000080u);
     EXPECT_EQ(At(60, 49), 0x000080u);
     EXPECT_EQ(At(60, 30), White);
+}
+
+TEST_F(DrawTest, ThreeDimensionalLookHasAShadowUpAndAPressFaceDown)
+{
+    const auto button = Button("Border=\"True\" BorderType=\"3D\"",
+                               "Text=\"\" NormalColor=\"#00FF00\" PressColor=\"#FF0000\"");  // (10, 10, 110, 50)
+    Paint(*button);
+    EXPECT_EQ(At(107, 47), 0xCD6633u);  // the shadow shows 5 pixels right and below the face
+    EXPECT_EQ(At(60, 30), 0x00FF00u);
+    EXPECT_EQ(At(104, 44), 0x00FF00u);
+    button->OnPress(0, 20, 20);
+    // The down face covers the sunken frames, all but the outer pixel ring.
+    image.fill(Qt::white);
+    Paint(*button);
+    EXPECT_EQ(At(11, 11), 0xFF0000u);
+    EXPECT_EQ(At(108, 48), 0xFF0000u);
+    EXPECT_EQ(At(10, 30), White);
+    EXPECT_EQ(At(109, 30), White);
 }
 
 TEST_F(DrawTest, TransparentButtonShowsThePageUpAndDarkensItDown)

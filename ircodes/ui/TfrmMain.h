@@ -1,0 +1,140 @@
+#pragma once
+
+#include "ircodes/model/IRRecord.h"
+#include "ircodes/model/IRUID.h"
+
+#include "platform/serial/ChunkReader.h"
+#include "platform/xml/XmlDocument.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QTableWidget;
+class QToolBar;
+
+namespace ircodes::ui {
+
+// Gorvath's main window: the header and the function table of one infrared device file, the
+// file commands, and the serial link to the infrared learner with its test send.
+class TfrmMain : public QMainWindow {
+public:
+    explicit TfrmMain(QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    // What the file dialogs answer; tests replace them. An empty path means Cancel.
+    std::function<std::string()> ChooseOpenPath;
+    std::function<std::string()> ChooseSavePath;
+    // Where identifiers and today's date come from.
+    model::IRUIDSource UIDSource;
+
+    // ---- file commands ----
+    void mNewClick();
+    void mOpenClick();
+    // True when the file was written.
+    bool mSaveClick();
+    void sSaveasClick();
+    void mAddFuncClick();
+    void mDelFuncClick();
+    void mMoveUPClick();
+    void mMoveDNClick();
+    // Row 1 and below; row 0 (the titles) is ignored.
+    void IRListSelectCell(int col, int row);
+    // The close question; true when the window may close.
+    bool FormCloseQuery();
+
+    // ---- serial link ----
+    void mOpenComClick();
+    // Port number 1 to 4, or a typed path.
+    void ChoosePort(int number);
+    void ChoosePortPath(const std::string& path);
+    void ChooseSpeed(unsigned rate);
+    void mPlayClick();
+    void SendEMLUCode();
+    void RS232ReceiveData(const QByteArray& chunk);
+    void WaitTimerTimer();
+    void LearnTimerTimer();
+    void EmlTimerTimer();
+
+    // ---- state, read by tests ----
+    const model::IRDevice& Device() const { return *m_device; }
+    model::IRDevice& MutableDevice() { return *m_device; }
+    const std::string& FileName() const { return m_fileName; }
+    const std::string& AppTitle() const { return m_appTitle; }
+    bool Modified() const { return m_modified; }
+    int CurFunc() const { return m_curFunc; }
+    QTableWidget* IRList() const { return m_irList; }
+    QLabel* StatusPanel(int index) const { return m_panels[index]; }
+    QAction* Action(const char* name) const;
+    QTimer& WaitTimer() { return m_waitTimer; }
+    QTimer& LearnTimer() { return m_learnTimer; }
+    QTimer& EmlTimer() { return m_emlTimer; }
+    platform::serial::ChunkReader& Link() { return m_link; }
+    std::string PortName() const { return m_portName; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildActions();
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildCentral();
+    void BuildStatusBar();
+    void ShowDevice();
+    void ShowIRinIRList(int index, int row);
+    void ShowHeard();
+    void ResetMenu();
+    void SetCaption();
+    void SetModified();
+    void SelectRow(int row);
+    void ShowLinkPanel();
+    // Asks whether to save a changed document; false when the command must stop.
+    bool AskSaveBeforeReplacing();
+    bool SaveToFileName();
+    std::string PortPathFor(const std::string& name) const;
+
+    std::unique_ptr<model::IRDevice> m_device;
+    std::unique_ptr<platform::xml::XmlDocument> m_doc;
+    std::string m_fileName;
+    std::string m_appTitle;
+    std::string m_newIRUID;
+    bool m_isNewFile = false;
+    bool m_modified = false;
+    int m_curFunc = 0;
+    int m_curRow = 1;
+    int m_curCol = 0;
+
+    QTableWidget* m_irList = nullptr;
+    QLabel* m_lbMfgName = nullptr;
+    QLabel* m_lbDeviceName = nullptr;
+    QLabel* m_lbModel = nullptr;
+    QLabel* m_lbFuncCount = nullptr;
+    QLabel* m_lbLastModi = nullptr;
+    QLabel* m_panels[5] = {};
+    QToolBar* m_toolBar = nullptr;
+    QActionGroup* m_portGroup = nullptr;
+    QActionGroup* m_speedGroup = nullptr;
+
+    platform::serial::ChunkReader m_link;
+    std::string m_portName = "COM1";
+    std::string m_openPortName;
+    unsigned m_rate = 115200;
+    bool m_emlWaiting = false;
+
+    QTimer m_waitTimer;
+    QTimer m_learnTimer;
+    QTimer m_emlTimer;
+    int m_waitTicks = 0;
+    int m_learnTicks = 0;
+    int m_emlTicks = 0;
+};
+
+}  // namespace ircodes::ui

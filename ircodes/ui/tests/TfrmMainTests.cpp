@@ -1,0 +1,319 @@
+#include "ircodes/model/IRDeviceFile.h"
+#include "ircodes/model/LearnerConstants.h"
+#include "ircodes/model/LearnerProtocol.h"
+#include "ircodes/ui/TfrmMain.h"
+
+#include "tests/support/AsNobody.h"
+#include "tests/support/GuiApplication.h"
+#include "tests/support/MessageBoxScript.h"
+#include "tests/support/TempDataFolder.h"
+#include "tests/support/peers/PtyPeer.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using namespace ircodes::model;
+using ircodes::ui::TfrmMain;
+using testsupport::Bytes;
+using testsupport::MessageBoxScript;
+using testsupport::TempDataFolder;
+namespace mb = platform::ui;
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// A device file with `count` functions, each with a one-word code, named F0, F1, ...
+std::string DeviceFile(TempDataFolder& folder, const std::string& name, int count, int filled = -1)
+{
+    auto device = std::make_unique<IRDevice>();
+    ResetIRDevice(*device);
+    device->Header.MfgName = "Maker";
+    device->Header.IRUID = "20270305140709" + std::to_string(count);
+    device->FuncCount = count;
+    for (int i = 0; i < (filled < 0 ? count : filled); ++i) {
+        device->Table[static_cast<std::size_t>(i)] = IRRecord{"F" + std::to_string(i), 2, "0003", "00010002", "d"};
+    }
+    const std::string path = folder.PathOf(name);
+    EXPECT_TRUE(SaveIRDevice(path, *device));
+    return path;
+}
+
+class TfrmMainTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::EnsureGuiApplication();
+        form = std::make_unique<TfrmMain>();
+        form->UIDSource.Clock = [] { return IRClockTime{2027, 3, 5, 14, 7, 9}; };
+        form->UIDSource.Random2To99 = [] { return 5; };
+        form->ChooseOpenPath = [this] { return openAnswer; };
+        form->ChooseSavePath = [this] {
+            ++saveDialogs;
+            return saveAnswer;
+        };
+    }
+    void Open(const std::string& path)
+    {
+        openAnswer = path;
+        form->mOpenClick();
+    }
+
+    TempDataFolder folder;
+    std::unique_ptr<TfrmMain> form;
+    std::string openAnswer;
+    std::string saveAnswer;
+    int saveDialogs = 0;
+};
+
+TEST_F(TfrmMainTest, OpenShowsTheDeviceAndTheCaptionWithThePath)
+{
+    EXPECT_EQ(form->windowTitle().toStdString(), "Gorvath v2.3         ");
+    const std::string path = DeviceFile(folder, "five.cir", 5);
+    Open(path);
+    EXPECT_EQ(form->windowTitle().toStdString(), "Gorvath v2.3" + std::string(9, ' ') + " - " + path);
+    EXPECT_EQ(form->IRList()->rowCount(), 5);
+    EXPECT_EQ(form->IRList()->item(4, 0)->text(), QStringLiteral("F4"));
+    EXPECT_EQ(form->IRList()->item(4, 1)->text(), QStringLiteral("2"));
+    EXPECT_EQ(form->CurFunc(), 0);
+    EXPECT_FALSE(form->Modified());
+    EXPECT_TRUE(form->Action("sSaveas")->isEnabled());
+    EXPECT_FALSE(form->Action("mSave")->isEnabled());
+    EXPECT_EQ(form->StatusPanel(2)->text(), QStringLiteral("Functions 1/5"));
+}
+
+TEST_F(TfrmMainTest, RefusedFilesLeaveTheWindowUnchanged)
+{
+    const std::string good = DeviceFile(folder, "good.cir", 5);
+    Open(good);
+    const QString caption = form->windowTitle();
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"<Module VER=\"2.00\" FUNC_QTY=\"1\" IRUID=\"7\"/>\r\n", "Can not support file format! "},
+        {"<Module VER=\" 2.0\" FUNC_QTY=\"1\" IRUID=\"7\"/>\r\n", "Can not support file format! "},
+        {"<Module VER=\"2.0\" FUNC_QTY=\"x\" IRUID=\"7\"/>\r\n", "Not a IR database file! "},
+        {"<Module VER=\"2.0\" FUNC_QTY=\"0\" IRUID=\"7\"/>\r\n", "Not a IR database file! "},
+        {"<Module VER=\"2.0\" FUNC_QTY=\"201\" IRUID=\"7\"/>\r\n", "Not a IR database file! "},
+        {"<Module VER=\"2.0\" FUNC_QTY=\"1\" IRUID=\"../x\"/>\r\n", "Not a IR database file! "},
+    };
+    for (const auto& c : cases) {
+        MessageBoxScript boxes;
+        boxes.Answer(mb::IdOk);
+        Open(folder.WriteFile("bad.cir", c.text));
+        ASSERT_EQ(boxes.Calls().size(), 1u) << c.text;
+        EXPECT_EQ(boxes.Calls()[0].text, c.message) << c.text;
+        EXPECT_EQ(boxes.Calls()[0].caption, "File error");
+        EXPECT_EQ(form->windowTitle(), caption) << c.text;
+        EXPECT_EQ(form->FileName(), good);
+        EXPECT_EQ(form->Device().FuncCount, 5);
+        EXPECT_EQ(form->IRList()->rowCount(), 5);
+    }
+}
+
+TEST_F(TfrmMainTest, OpeningASmallerFileShowsNoneOfTheOldFunctions)
+{
+    Open(DeviceFile(folder, "five.cir", 5));
+    Open(DeviceFile(folder, "three.cir", 3, 2));
+    EXPECT_EQ(form->IRList()->rowCount(), 3);
+    EXPECT_EQ(form->IRList()->item(2, 0)->text(), QStringLiteral("None"));
+    EXPECT_EQ(form->Device().Table[3].FuncName, "None");
+}
+
+TEST_F(TfrmMainTest, SavingIntoAReadOnlyFolderReportsAndKeepsModifiedAndTheOldFile)
+{
+    ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
+    const std::string sub = folder.MakeFolder("locked");
+    const std::string path = DeviceFile(folder, "locked/dev.cir", 3);
+    const std::string before = ReadBytes(path);
+    ASSERT_EQ(::chmod(sub.c_str(), 0555), 0);
+    Open(path);
+    form->mMoveDNClick();
+    ASSERT_TRUE(form->Modified());
+    MessageBoxScript boxes;
+    // The save runs in a child without root rights; the script's copy there answers its box.
+    const std::string outcome = testsupport::RunWithoutRootRights([&]() -> std::string {
+        boxes.Answer(mb::IdOk);
+        if (form->mSaveClick()) {
+            return "the save reported success";
+        }
+        if (!form->Modified() || !form->Action("mSave")->isEnabled()) {
+            return "the failed save cleared the modified mark";
+        }
+        const auto calls = boxes.Calls();
+        if (calls.size() != 1 || calls[0].caption != "File error" || calls[0].text.find(path) == std::string::npos) {
+            return "the failure was not reported";
+        }
+        return ReadBytes(path) == before ? "" : "the old file was changed";
+    });
+    ::chmod(sub.c_str(), 0755);
+    EXPECT_EQ(outcome, "");
+    EXPECT_EQ(ReadBytes(path), before);
+}
+
+TEST_F(TfrmMainTest, YesAtTheCloseQuestionWithACancelledSaveKeepsTheWindow)
+{
+    MessageBoxScript boxes;
+    form->mNewClick();
+    form->mMoveDNClick();
+    form->mAddFuncClick();
+    ASSERT_TRUE(form->Modified());
+    boxes.Answer(mb::IdYes);
+    saveAnswer.clear();
+    EXPECT_FALSE(form->FormCloseQuery());
+    EXPECT_EQ(saveDialogs, 1);
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, "Save to file before closing?");
+    EXPECT_EQ(boxes.Calls()[0].caption, "Warning");
+    EXPECT_TRUE(form->Modified());
+
+    boxes.Answer(mb::IdYes);
+    saveAnswer = folder.PathOf("saved.cir");
+    EXPECT_TRUE(form->FormCloseQuery());
+    EXPECT_FALSE(form->Modified());
+    auto device = std::make_unique<IRDevice>();
+    ASSERT_EQ(ReadIRDevice(saveAnswer, *device), IRReadResult::Read);
+    EXPECT_EQ(device->FuncCount, 2);
+    EXPECT_EQ(device->Header.IRUID, "202703051407095");
+    EXPECT_EQ(device->Header.LastUpdate, "2027-03-05");
+}
+
+TEST_F(TfrmMainTest, ACancelledSaveCancelsNew)
+{
+    MessageBoxScript boxes;
+    form->mNewClick();
+    form->MutableDevice().Table[0].FuncName = "Power";
+    form->mAddFuncClick();
+    ASSERT_TRUE(form->Modified());
+    boxes.Answer(mb::IdYes);
+    saveAnswer.clear();
+    form->mNewClick();
+    EXPECT_EQ(saveDialogs, 1);
+    EXPECT_EQ(boxes.Calls().at(0).text, "File is not save,save it?");
+    EXPECT_EQ(form->Device().FuncCount, 2);
+    EXPECT_EQ(form->Device().Table[0].FuncName, "Power");
+    EXPECT_TRUE(form->Modified());
+}
+
+TEST_F(TfrmMainTest, AddAtTheFullTableWarnsAndRemoveOfTheOnlyFunctionIsSilent)
+{
+    MessageBoxScript boxes;
+    form->mNewClick();
+    form->mDelFuncClick();
+    EXPECT_TRUE(boxes.Calls().empty());
+    EXPECT_EQ(form->Device().FuncCount, 1);
+    form->MutableDevice().FuncCount = 200;
+    boxes.Answer(mb::IdOk);
+    form->mAddFuncClick();
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, "No space for new functions!");
+    EXPECT_EQ(boxes.Calls()[0].caption, "Warring");
+    EXPECT_EQ(form->Device().FuncCount, 200);
+}
+
+TEST_F(TfrmMainTest, RemovingTheLastRowMakesTheNewLastFunctionCurrent)
+{
+    MessageBoxScript boxes;
+    Open(DeviceFile(folder, "three.cir", 3));
+    form->IRListSelectCell(0, 3);
+    boxes.Answer(mb::IdYes);
+    form->mDelFuncClick();
+    EXPECT_EQ(form->Device().FuncCount, 2);
+    EXPECT_EQ(form->CurFunc(), 1);
+    EXPECT_EQ(form->IRList()->rowCount(), 2);
+    EXPECT_TRUE(form->Modified());
+
+    form->IRListSelectCell(0, 1);
+    boxes.Answer(mb::IdNo);
+    form->mDelFuncClick();
+    EXPECT_EQ(form->Device().FuncCount, 2);
+    boxes.Answer(mb::IdYes);
+    form->mDelFuncClick();
+    EXPECT_EQ(form->Device().FuncCount, 1);
+    EXPECT_EQ(form->Device().Table[0].FuncName, "F1");
+}
+
+TEST_F(TfrmMainTest, TheTestSendSendsTheFrameOnTheGoAhead)
+{
+    testsupport::PtyPeer peer;
+    Open(DeviceFile(folder, "three.cir", 3));
+    form->ChoosePortPath(peer.SlavePath());
+    form->mOpenComClick();
+    ASSERT_TRUE(form->Link().IsOpen());
+    EXPECT_EQ(form->StatusPanel(1)->text().toStdString(), peer.SlavePath() + " Ready");
+    EXPECT_TRUE(form->Action("mPlay")->isEnabled());
+    form->mPlayClick();
+    EXPECT_TRUE(form->EmlTimer().isActive());
+    ASSERT_TRUE(peer.WaitForReceived(kTestSendRequest.size(), 3000));
+    form->RS232ReceiveData(QByteArray(reinterpret_cast<const char*>(kGoAhead.data()), kGoAhead.size()));
+    EXPECT_FALSE(form->EmlTimer().isActive());
+    const Bytes frame = {0x08, 0x00, 0x00, 0x00, 0x02, 0x00, 0x03, 0x00, 0x01, 0x00, 0x02, 0x00, 0x02};
+    ASSERT_TRUE(peer.WaitForReceived(kTestSendRequest.size() + frame.size(), 3000));
+    Bytes expected(kTestSendRequest.begin(), kTestSendRequest.end());
+    expected.insert(expected.end(), frame.begin(), frame.end());
+    EXPECT_EQ(peer.Received(), expected);
+
+    // A damaged length sends nothing and says so.
+    form->MutableDevice().Table[0].IRLength = 2044;
+    MessageBoxScript boxes;
+    boxes.Answer(mb::IdOk);
+    form->RS232ReceiveData(QByteArray(reinterpret_cast<const char*>(kGoAhead.data()), kGoAhead.size()));
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, kBadCodeMessage);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(peer.Received().size(), expected.size());
+    form->mOpenComClick();
+    EXPECT_FALSE(form->Link().IsOpen());
+    EXPECT_EQ(form->StatusPanel(1)->text().toStdString(), peer.SlavePath() + " Closed");
+}
+
+TEST_F(TfrmMainTest, ThreeSilentTicksReportTheTestSendAndASingleByteFails)
+{
+    MessageBoxScript boxes;
+    form->mPlayClick();
+    form->EmlTimerTimer();
+    form->EmlTimerTimer();
+    EXPECT_TRUE(boxes.Calls().empty());
+    boxes.Answer(mb::IdOk);
+    form->EmlTimerTimer();
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, "  Qolm no respond, IR code send error!");
+    EXPECT_EQ(boxes.Calls()[0].caption, "Emluator error");
+    EXPECT_FALSE(form->EmlTimer().isActive());
+
+    form->mPlayClick();
+    boxes.Answer(mb::IdOk);
+    form->RS232ReceiveData(QByteArray(1, static_cast<char>(kTestSendFailedByte)));
+    ASSERT_EQ(boxes.Calls().size(), 2u);
+    EXPECT_EQ(boxes.Calls()[1].text, "IR Emluator failed!");
+    // Without a test send waiting, a single byte does nothing.
+    form->RS232ReceiveData(QByteArray(1, static_cast<char>(kTestSendFailedByte)));
+    EXPECT_EQ(boxes.Calls().size(), 2u);
+}
+
+TEST_F(TfrmMainTest, TheConnectedByteAloneShowsTheLearner)
+{
+    form->RS232ReceiveData(QByteArray("\x0f\x00", 2));
+    EXPECT_EQ(form->StatusPanel(0)->text(), QString());
+    form->RS232ReceiveData(QByteArray(1, '\x0f'));
+    EXPECT_EQ(form->StatusPanel(0)->text(), QStringLiteral("  Qolm Connected"));
+}
+
+}  // namespace

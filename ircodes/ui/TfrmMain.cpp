@@ -1,6 +1,7 @@
 #include "ircodes/ui/TfrmMain.h"
 
 #include "ircodes/model/IRDeviceFile.h"
+#include "ircodes/ui/TfrmIRRecord.h"
 
 #include "platform/serial/PortNames.h"
 #include "platform/ui/MessageBox.h"
@@ -62,6 +63,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), m_device(std::make_un
     connect(&m_waitTimer, &QTimer::timeout, this, [this] { WaitTimerTimer(); });
     connect(&m_learnTimer, &QTimer::timeout, this, [this] { LearnTimerTimer(); });
     connect(&m_emlTimer, &QTimer::timeout, this, [this] { EmlTimerTimer(); });
+    RunModal = [](QDialog& dialog) { dialog.exec(); };
+    m_irRecord = new TfrmIRRecord(*this);
     m_link.SetChunkHandler([this](const QByteArray& chunk) { RS232ReceiveData(chunk); });
 
     m_appTitle = std::string("Gorvath v2.3") + std::string(9, ' ');
@@ -99,8 +102,8 @@ void TfrmMain::BuildActions()
         {"mDetail", "IR detail", nullptr, false, [] {}},
         {"mMoveUP", "Move UP  [F9]", nullptr, false, [this] { mMoveUPClick(); }},
         {"mMoveDN", "Move Down [F10]", nullptr, false, [this] { mMoveDNClick(); }},
-        {"mLearn", "Learning [F5]", nullptr, false, [] {}},
-        {"mLongIRLearn", "Long IR Learning [F6]", nullptr, false, [] {}},
+        {"mLearn", "Learning [F5]", nullptr, false, [this] { mLearnClick(); }},
+        {"mLongIRLearn", "Long IR Learning [F6]", nullptr, false, [this] { mLongIRLearnClick(); }},
         {"mPlay", "Siml", nullptr, false, [this] { mPlayClick(); }},
         {"mOpenCom", "Open Serial Port", nullptr, true, [this] { mOpenComClick(); }},
         {"mAbout", "About Gorvath", nullptr, true, [] {}},
@@ -113,8 +116,8 @@ void TfrmMain::BuildActions()
         {"sNewFunc", "Add &New Function", "Ins", false, [this] { mAddFuncClick(); }},
         {"sDelFunc", "&Remove Function", "Del", false, [this] { mDelFuncClick(); }},
         {"sDetail", "&Function Detail", nullptr, false, [] {}},
-        {"sLearning", "&Learning", "F5", false, [] {}},
-        {"sLongIRLearn", "Learning Long IR", "F6", false, [] {}},
+        {"sLearning", "&Learning", "F5", false, [this] { mLearnClick(); }},
+        {"sLongIRLearn", "Learning Long IR", "F6", false, [this] { mLongIRLearnClick(); }},
         {"sPlay", "IR Emluator", "F8", false, [this] { mPlayClick(); }},
         {"sMoveUP", "Move UP", "F9", false, [this] { mMoveUPClick(); }},
         {"sMoveDN", "Move Down", "F10", false, [this] { mMoveDNClick(); }},

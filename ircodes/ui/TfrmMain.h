@@ -17,9 +17,12 @@ class QAction;
 class QActionGroup;
 class QLabel;
 class QTableWidget;
+class QDialog;
 class QToolBar;
 
 namespace ircodes::ui {
+
+class TfrmIRRecord;
 
 // Gorvath's main window: the header and the function table of one infrared device file, the
 // file commands, and the serial link to the infrared learner with its test send.
@@ -33,6 +36,10 @@ public:
     std::function<std::string()> ChooseSavePath;
     // Where identifiers and today's date come from.
     model::IRUIDSource UIDSource;
+    // Shows a dialog modally; tests show it without blocking instead.
+    std::function<void(QDialog&)> RunModal;
+    // The next learn request is the long one.
+    bool LongLearn = false;
 
     // ---- file commands ----
     void mNewClick();
@@ -55,6 +62,9 @@ public:
     void ChoosePort(int number);
     void ChoosePortPath(const std::string& path);
     void ChooseSpeed(unsigned rate);
+    void mLearnClick();
+    void mLongIRLearnClick();
+    void SendLearnCode();
     void mPlayClick();
     void SendEMLUCode();
     void RS232ReceiveData(const QByteArray& chunk);
@@ -62,7 +72,17 @@ public:
     void LearnTimerTimer();
     void EmlTimerTimer();
 
+    // ---- what the learning dialog does to the table ----
+    const model::IRRecord& CurrentFunction() const;
+    // Stores the last learned code into the current function and its grid row.
+    void StoreLearnedCode();
+    // The next function becomes current (the grid's highlight moves with it).
+    void MoveToNextFunction();
+    void RepaintGrid();
+
     // ---- state, read by tests ----
+    TfrmIRRecord& IRRecordDialog() { return *m_irRecord; }
+    int LearnedCount() const { return m_learnedCount; }
     const model::IRDevice& Device() const { return *m_device; }
     model::IRDevice& MutableDevice() { return *m_device; }
     const std::string& FileName() const { return m_fileName; }
@@ -100,6 +120,8 @@ private:
     bool AskSaveBeforeReplacing();
     bool SaveToFileName();
     std::string PortPathFor(const std::string& name) const;
+    // Learning needs an open link and a document (new or opened).
+    void EnableLearning();
 
     std::unique_ptr<model::IRDevice> m_device;
     std::unique_ptr<platform::xml::XmlDocument> m_doc;
@@ -128,6 +150,11 @@ private:
     std::string m_openPortName;
     unsigned m_rate = 115200;
     bool m_emlWaiting = false;
+    TfrmIRRecord* m_irRecord = nullptr;  // owned by the window (child)
+    int m_learnedCount = 0;
+    uint16_t m_learnedSum = 0;
+    uint16_t m_learnedVerify = 0;
+    std::string m_learnedData;
 
     QTimer m_waitTimer;
     QTimer m_learnTimer;

@@ -109,6 +109,13 @@ void TfrmMain::ShowDevice()
     }
 }
 
+void TfrmMain::RepaintGrid()
+{
+    if (m_device->FuncCount == m_irList->rowCount()) {
+        ShowDevice();
+    }
+}
+
 void TfrmMain::SelectRow(int row)
 {
     {
@@ -218,6 +225,7 @@ void TfrmMain::mNewClick()
         Action(name)->setEnabled(true);
     }
     Action("sSaveas")->setEnabled(true);
+    EnableLearning();
     SelectRow(1);
 }
 
@@ -255,6 +263,7 @@ void TfrmMain::mOpenClick()
         Action(name)->setEnabled(true);
     }
     SetCaption();
+    EnableLearning();
     SelectRow(1);
 }
 

@@ -1,5 +1,7 @@
+#include "ircodes/model/IRUID.h"
 #include "ircodes/model/LearnerConstants.h"
 #include "ircodes/model/LearnerProtocol.h"
+#include "ircodes/ui/TfrmIRRecord.h"
 #include "ircodes/ui/TfrmMain.h"
 
 #include "platform/serial/PortNames.h"
@@ -8,6 +10,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QLabel>
+#include <QPushButton>
 
 namespace ircodes::ui {
 
@@ -59,8 +62,7 @@ void TfrmMain::mOpenComClick()
         m_openPortName = m_portName;
         Action("mOpenCom")->setChecked(true);
         Action("sOpenCom")->setChecked(true);
-        Action("mLearn")->setEnabled(true);
-        Action("mLongIRLearn")->setEnabled(true);
+        EnableLearning();
         const IRRecord& entry = Device().Table[static_cast<std::size_t>(m_curFunc)];
         Action("mPlay")->setEnabled(entry.IRLength > 0);
         SetPanel(m_panels[1], QString(), "green");
@@ -105,6 +107,70 @@ void TfrmMain::ChooseSpeed(unsigned rate)
     m_link.SetRate(rate);
 }
 
+void TfrmMain::EnableLearning()
+{
+    const bool can = m_link.IsOpen() && !m_fileName.empty();
+    Action("mLearn")->setEnabled(can);
+    Action("mLongIRLearn")->setEnabled(can);
+    ResetMenu();
+}
+
+const IRRecord& TfrmMain::CurrentFunction() const
+{
+    return m_device->Table[static_cast<std::size_t>(m_curFunc)];
+}
+
+void TfrmMain::SendLearnCode()
+{
+    m_irRecord->btOK->setEnabled(false);
+    if (LongLearn) {
+        m_link.Send(kLongLearnRequest.data(), kLongLearnRequest.size());
+    } else {
+        m_link.Send(kLearnRequest.data(), kLearnRequest.size());
+    }
+    TfrmIRRecord::SetLine(m_irRecord->LearnMsg, QStringLiteral("Connect to Qolm.."), Qt::black);
+    TfrmIRRecord::SetLine(m_irRecord->Msg2, QStringLiteral("  Ready"));
+    m_waitTimer.start();
+}
+
+void TfrmMain::mLearnClick()
+{
+    if (!m_link.IsOpen() || m_fileName.empty()) {
+        return;
+    }
+    SendLearnCode();
+    RunModal(*m_irRecord);
+}
+
+void TfrmMain::mLongIRLearnClick()
+{
+    if (!m_link.IsOpen() || m_fileName.empty()) {
+        return;
+    }
+    LongLearn = true;
+    m_irRecord->setWindowTitle(QStringLiteral("Long IR code Learning"));
+    SendLearnCode();
+    RunModal(*m_irRecord);
+}
+
+void TfrmMain::StoreLearnedCode()
+{
+    IRRecord& entry = m_device->Table[static_cast<std::size_t>(m_curFunc)];
+    entry.VerifyCode = HexWord(m_learnedSum);
+    entry.IRLength = m_learnedCount;
+    entry.IRData = m_learnedData;
+    entry.crDate = FormatIRDate(UIDSource.Clock());
+    SetModified();
+    RepaintGrid();
+}
+
+void TfrmMain::MoveToNextFunction()
+{
+    ++m_curFunc;
+    ++m_curRow;
+    RepaintGrid();
+}
+
 void TfrmMain::mPlayClick()
 {
     m_link.Send(kTestSendRequest.data(), kTestSendRequest.size());
@@ -146,8 +212,7 @@ void TfrmMain::RS232ReceiveData(const QByteArray& chunk)
             break;
         case LearnerReplyKind::Connected:
             SetPanel(m_panels[0], QStringLiteral("  Qolm Connected"), "black");
-            Action("mLearn")->setEnabled(true);
-            ResetMenu();
+            EnableLearning();
             break;
         case LearnerReplyKind::GoAhead:
             SendEMLUCode();
@@ -161,8 +226,43 @@ void TfrmMain::RS232ReceiveData(const QByteArray& chunk)
             }
             break;
         case LearnerReplyKind::Learning:
+            TfrmIRRecord::SetLine(m_irRecord->LearnMsg, QStringLiteral("Waitting for IR..."), Qt::black);
+            TfrmIRRecord::SetLine(m_irRecord->Msg2, QString());
+            m_learnTicks = 0;
+            m_learnTimer.start();
+            if (!m_irRecord->isVisible()) {
+                m_irRecord->btOK->setEnabled(false);
+                RunModal(*m_irRecord);
+            }
+            break;
         case LearnerReplyKind::CantLearn:
-        case LearnerReplyKind::LearnedCode:
+            TfrmIRRecord::SetLine(m_irRecord->LearnMsg, QStringLiteral("IR Learning failed!"), Qt::red);
+            TfrmIRRecord::SetLine(m_irRecord->Msg2, QStringLiteral("Retry Learning?"));
+            m_irRecord->OKState = TfrmIRRecord::Retry;
+            m_irRecord->btOK->setEnabled(true);
+            break;
+        case LearnerReplyKind::LearnedCode: {
+            m_learnTimer.stop();
+            // The frame is decoded from this chunk alone; a short one is a verify error.
+            const LearnedFrame frame = ChkSumOfIR(data, size);
+            m_learnedCount = frame.Count;
+            m_learnedVerify = frame.Verify;
+            m_learnedSum = frame.Sum;
+            m_learnedData = frame.Data;
+            if (frame.Verified()) {
+                TfrmIRRecord::SetLine(m_irRecord->LearnMsg, QStringLiteral("IR Learning successful!"), Qt::blue);
+                TfrmIRRecord::SetLine(m_irRecord->Msg2, QStringLiteral("Save to Function : < ") +
+                                                            Q(CurrentFunction().FuncName) + QStringLiteral(" > ?"));
+                m_irRecord->OKState =
+                    CurrentFunction().IRLength >= 1 ? TfrmIRRecord::AskOverwrite : TfrmIRRecord::Store;
+            } else {
+                TfrmIRRecord::SetLine(m_irRecord->LearnMsg, QStringLiteral("IR code verify error! "), Qt::red);
+                TfrmIRRecord::SetLine(m_irRecord->Msg2, QStringLiteral("Retry learning ?"));
+                m_irRecord->OKState = TfrmIRRecord::Retry;
+            }
+            m_irRecord->btOK->setEnabled(true);
+            break;
+        }
         case LearnerReplyKind::None:
             break;
     }
@@ -174,6 +274,8 @@ void TfrmMain::WaitTimerTimer()
     if (m_waitTicks >= 7) {
         m_waitTimer.stop();
         m_waitTicks = 0;
+        TfrmIRRecord::SetLine(m_irRecord->LearnMsg, QStringLiteral("  Qolm No respond!"), Qt::red);
+        TfrmIRRecord::SetLine(m_irRecord->Msg2, QStringLiteral("IR Learn failed!"));
     }
 }
 
@@ -182,6 +284,8 @@ void TfrmMain::LearnTimerTimer()
     ++m_learnTicks;
     if (m_learnTicks >= 17) {
         m_learnTimer.stop();
+        TfrmIRRecord::SetLine(m_irRecord->LearnMsg, m_irRecord->LearnMsg->text(), Qt::red);
+        TfrmIRRecord::SetLine(m_irRecord->Msg2, QStringLiteral("Retry Learning ?"));
     }
 }
 

@@ -317,3 +317,24 @@ TEST_F(TfrmMainTest, TheConnectedByteAloneShowsTheLearner)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TfrmMainTest, LearningNeedsAnOpenDocument)
+{
+    testsupport::PtyPeer peer;
+    form->ChoosePortPath(peer.SlavePath());
+    form->mOpenComClick();
+    ASSERT_TRUE(form->Link().IsOpen());
+    EXPECT_FALSE(form->Action("mLearn")->isEnabled());
+    EXPECT_FALSE(form->Action("sLearning")->isEnabled());
+    form->mLearnClick();
+    form->mLongIRLearnClick();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(peer.Received().empty());
+    Open(DeviceFile(folder, "one.cir", 1));
+    EXPECT_TRUE(form->Action("mLearn")->isEnabled());
+    EXPECT_TRUE(form->Action("sLongIRLearn")->isEnabled());
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "ircodes/ui/TfrmMain.h"
 
 #include "ircodes/model/IRDeviceFile.h"
+#include "ircodes/ui/TfrmHeader.h"
 #include "ircodes/ui/TfrmIRRecord.h"
 
 #include "platform/serial/PortNames.h"
@@ -65,6 +66,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), m_device(std::make_un
     connect(&m_emlTimer, &QTimer::timeout, this, [this] { EmlTimerTimer(); });
     RunModal = [](QDialog& dialog) { dialog.exec(); };
     m_irRecord = new TfrmIRRecord(*this);
+    m_header = new TfrmHeader(*this);
+    m_detail = new TfrmIRDetail(*this);
+    m_about = new TfrmAbout(this);
     m_link.SetChunkHandler([this](const QByteArray& chunk) { RS232ReceiveData(chunk); });
 
     m_appTitle = std::string("Gorvath v2.3") + std::string(9, ' ');
@@ -96,33 +100,33 @@ void TfrmMain::BuildActions()
         {"mNew", "Build new IR database [Ctrn +N]", nullptr, true, [this] { mNewClick(); }},
         {"mOpen", "Open IR database [Ctrl+L]", nullptr, true, [this] { mOpenClick(); }},
         {"mSave", "Save IR to database [Ctrl+S]", nullptr, false, [this] { mSaveClick(); }},
-        {"mHeader", "Database Header  [F2]", nullptr, false, [] {}},
+        {"mHeader", "Database Header  [F2]", nullptr, false, [this] { mHeaderClick(); }},
         {"mAddFunc", "Add new function [Ins]", nullptr, false, [this] { mAddFuncClick(); }},
         {"mDelFunc", "Remove function [Del]", nullptr, false, [this] { mDelFuncClick(); }},
-        {"mDetail", "IR detail", nullptr, false, [] {}},
+        {"mDetail", "IR detail", nullptr, false, [this] { mDetailClick(); }},
         {"mMoveUP", "Move UP  [F9]", nullptr, false, [this] { mMoveUPClick(); }},
         {"mMoveDN", "Move Down [F10]", nullptr, false, [this] { mMoveDNClick(); }},
         {"mLearn", "Learning [F5]", nullptr, false, [this] { mLearnClick(); }},
         {"mLongIRLearn", "Long IR Learning [F6]", nullptr, false, [this] { mLongIRLearnClick(); }},
         {"mPlay", "Siml", nullptr, false, [this] { mPlayClick(); }},
         {"mOpenCom", "Open Serial Port", nullptr, true, [this] { mOpenComClick(); }},
-        {"mAbout", "About Gorvath", nullptr, true, [] {}},
+        {"mAbout", "About Gorvath", nullptr, true, [this] { mAboutClick(); }},
         {"sNew", "&New", "Ctrl+N", true, [this] { mNewClick(); }},
         {"sLoad", "&Load", "Ctrl+L", true, [this] { mOpenClick(); }},
         {"sSave", "&Save", "Ctrl+S", false, [this] { mSaveClick(); }},
         {"sSaveas", "Save &as", nullptr, false, [this] { sSaveasClick(); }},
         {"Exit1", "&Exit", "Ctrl+Q", true, [this] { close(); }},
-        {"sHeaderDetail", "&Header Detail", "F2", false, [] {}},
+        {"sHeaderDetail", "&Header Detail", "F2", false, [this] { mHeaderClick(); }},
         {"sNewFunc", "Add &New Function", "Ins", false, [this] { mAddFuncClick(); }},
         {"sDelFunc", "&Remove Function", "Del", false, [this] { mDelFuncClick(); }},
-        {"sDetail", "&Function Detail", nullptr, false, [] {}},
+        {"sDetail", "&Function Detail", nullptr, false, [this] { mDetailClick(); }},
         {"sLearning", "&Learning", "F5", false, [this] { mLearnClick(); }},
         {"sLongIRLearn", "Learning Long IR", "F6", false, [this] { mLongIRLearnClick(); }},
         {"sPlay", "IR Emluator", "F8", false, [this] { mPlayClick(); }},
         {"sMoveUP", "Move UP", "F9", false, [this] { mMoveUPClick(); }},
         {"sMoveDN", "Move Down", "F10", false, [this] { mMoveDNClick(); }},
         {"sOpenCom", "Open Serial Port", nullptr, true, [this] { mOpenComClick(); }},
-        {"About1", "About", nullptr, true, [] {}},
+        {"About1", "About", nullptr, true, [this] { mAboutClick(); }},
     };
     for (const Item& item : items) {
         auto* action = new QAction(QString::fromUtf8(item.text), this);
@@ -276,6 +280,7 @@ void TfrmMain::BuildCentral()
             IRListSelectCell(col, row + 1);
         }
     });
+    connect(m_irList, &QTableWidget::cellDoubleClicked, this, [this] { IRListDblClick(); });
     layout->addWidget(m_irList, 1);
 
     auto* legend = new QHBoxLayout;

@@ -22,6 +22,9 @@ class QToolBar;
 
 namespace ircodes::ui {
 
+class TfrmAbout;
+class TfrmHeader;
+class TfrmIRDetail;
 class TfrmIRRecord;
 
 // Gorvath's main window: the header and the function table of one infrared device file, the
@@ -47,6 +50,10 @@ public:
     // True when the file was written.
     bool mSaveClick();
     void sSaveasClick();
+    void mHeaderClick();
+    void mDetailClick();
+    void IRListDblClick();
+    void mAboutClick();
     void mAddFuncClick();
     void mDelFuncClick();
     void mMoveUPClick();
@@ -80,7 +87,19 @@ public:
     void MoveToNextFunction();
     void RepaintGrid();
 
+    // ---- what the header and detail dialogs do ----
+    bool IsNewFile() const { return m_isNewFile; }
+    void SetFileName(const std::string& name) { m_fileName = name; }
+    void HeaderAccepted(const QString& lastModify);
+    void DropNewFile();
+    void EndNewFile() { m_isNewFile = false; }
+    void DetailAccepted(bool addMode, const std::string& name);
+
     // ---- state, read by tests ----
+    TfrmHeader& HeaderDialog() { return *m_header; }
+    TfrmIRDetail& DetailDialog() { return *m_detail; }
+    TfrmAbout& AboutBox() { return *m_about; }
+    QLabel* HeaderLabel(int index) const;
     TfrmIRRecord& IRRecordDialog() { return *m_irRecord; }
     int LearnedCount() const { return m_learnedCount; }
     const model::IRDevice& Device() const { return *m_device; }
@@ -150,7 +169,10 @@ private:
     std::string m_openPortName;
     unsigned m_rate = 115200;
     bool m_emlWaiting = false;
-    TfrmIRRecord* m_irRecord = nullptr;  // owned by the window (child)
+    TfrmIRRecord* m_irRecord = nullptr;  // the dialogs are owned by the window (children)
+    TfrmHeader* m_header = nullptr;
+    TfrmIRDetail* m_detail = nullptr;
+    TfrmAbout* m_about = nullptr;
     int m_learnedCount = 0;
     uint16_t m_learnedSum = 0;
     uint16_t m_learnedVerify = 0;

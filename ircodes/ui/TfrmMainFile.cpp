@@ -1,4 +1,5 @@
 #include "ircodes/model/IRDeviceFile.h"
+#include "ircodes/ui/TfrmHeader.h"
 #include "ircodes/ui/TfrmMain.h"
 
 #include "platform/ui/MessageBox.h"
@@ -213,20 +214,90 @@ void TfrmMain::mNewClick()
     m_fileName = kUntitled;
     m_newIRUID = NewIRUID(UIDSource);
     ResetIRDevice(*m_device);
-    m_device->Header.IRUID = m_newIRUID;
-    m_modified = false;
-    m_isNewFile = false;
-    m_curRow = 1;
-    m_curFunc = 0;
     ShowDevice();
     SetCaption();
+    m_modified = false;
+    m_isNewFile = true;
+    RunModal(*m_header);
+}
+
+QLabel* TfrmMain::HeaderLabel(int index) const
+{
+    QLabel* const labels[] = {m_lbMfgName, m_lbDeviceName, m_lbModel, m_lbFuncCount, m_lbLastModi};
+    return labels[index];
+}
+
+void TfrmMain::HeaderAccepted(const QString& lastModify)
+{
+    m_lbMfgName->setText(Q(m_device->Header.MfgName));
+    m_lbDeviceName->setText(Q(m_device->Header.DeviceName));
+    m_lbModel->setText(Q(m_device->Header.Model));
     m_irList->show();
-    for (const char* name : {"mHeader", "mAddFunc", "mDelFunc", "mDetail"}) {
+    m_modified = true;
+    for (const char* name : {"mNew", "mOpen", "mSave", "mHeader", "mAddFunc", "mDelFunc", "mDetail"}) {
         Action(name)->setEnabled(true);
     }
-    Action("sSaveas")->setEnabled(true);
+    if (m_isNewFile) {
+        m_device->Header.IRUID = m_newIRUID;
+        m_isNewFile = false;
+        SelectRow(1);
+    }
+    m_lbLastModi->setText(lastModify);
     EnableLearning();
-    SelectRow(1);
+    ResetMenu();
+}
+
+void TfrmMain::DropNewFile()
+{
+    m_doc.reset();
+    m_fileName.clear();
+    m_isNewFile = false;
+    m_modified = false;
+    m_irList->hide();
+    Action("sSaveas")->setEnabled(false);
+    for (const char* name : {"mSave", "mHeader", "mAddFunc", "mDelFunc", "mDetail", "mLearn", "mLongIRLearn"}) {
+        Action(name)->setEnabled(false);
+    }
+    SetCaption();
+    ResetMenu();
+}
+
+void TfrmMain::mHeaderClick()
+{
+    RunModal(*m_header);
+}
+
+void TfrmMain::mDetailClick()
+{
+    m_detail->AddMode = false;
+    m_detail->show();
+    m_detail->raise();
+}
+
+void TfrmMain::IRListDblClick()
+{
+    m_detail->AddMode = false;
+    RunModal(*m_detail);
+}
+
+void TfrmMain::mAboutClick()
+{
+    RunModal(*m_about);
+}
+
+void TfrmMain::DetailAccepted(bool addMode, const std::string& name)
+{
+    if (addMode) {
+        IRRecord& entry = m_device->Table[static_cast<std::size_t>(m_device->FuncCount)];
+        entry = EmptyIRFunction();
+        entry.FuncName = name;
+        ++m_device->FuncCount;
+    } else {
+        m_device->Table[static_cast<std::size_t>(m_curFunc)].FuncName = name;
+    }
+    SetModified();
+    ShowDevice();
+    m_lbLastModi->setText(Q(m_device->Header.LastUpdate));
 }
 
 void TfrmMain::mOpenClick()
@@ -273,12 +344,8 @@ void TfrmMain::mAddFuncClick()
         mb::ShowMessageBox("No space for new functions!", "Warring", mb::MbOk | mb::MbIconWarning);
         return;
     }
-    // Without the detail dialog a new function starts as an empty one named "None".
-    m_device->Table[static_cast<std::size_t>(m_device->FuncCount)] = EmptyIRFunction();
-    ++m_device->FuncCount;
-    SetModified();
-    ShowDevice();
-    SelectRow(m_device->FuncCount);
+    m_detail->AddMode = true;
+    RunModal(*m_detail);
 }
 
 void TfrmMain::mDelFuncClick()

@@ -1,6 +1,7 @@
 #include "ircodes/model/IRDeviceFile.h"
 #include "ircodes/model/LearnerConstants.h"
 #include "ircodes/model/LearnerProtocol.h"
+#include "ircodes/ui/TfrmHeader.h"
 #include "ircodes/ui/TfrmMain.h"
 
 #include "tests/support/AsNobody.h"
@@ -10,6 +11,7 @@
 #include "tests/support/peers/PtyPeer.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QLabel>
 #include <QTableWidget>
 
@@ -63,11 +65,29 @@ protected:
         form = std::make_unique<TfrmMain>();
         form->UIDSource.Clock = [] { return IRClockTime{2027, 3, 5, 14, 7, 9}; };
         form->UIDSource.Random2To99 = [] { return 5; };
+        form->RunModal = [](QDialog& dialog) { dialog.show(); };
         form->ChooseOpenPath = [this] { return openAnswer; };
         form->ChooseSavePath = [this] {
             ++saveDialogs;
             return saveAnswer;
         };
+    }
+    // New, with the header dialog confirmed.
+    void New()
+    {
+        form->mNewClick();
+        auto& header = form->HeaderDialog();
+        header.edMfgName->setText(QStringLiteral("Maker"));
+        header.edDeviceName->setText(QStringLiteral("TV"));
+        header.edModel->setText(QStringLiteral("M1"));
+        header.btOKClick();
+    }
+    // Add function, with the detail dialog confirmed.
+    void Add(const char* name)
+    {
+        form->mAddFuncClick();
+        form->DetailDialog().edFuncName->setText(QLatin1String(name));
+        form->DetailDialog().btOKClick();
     }
     void Open(const std::string& path)
     {
@@ -171,9 +191,8 @@ TEST_F(TfrmMainTest, SavingIntoAReadOnlyFolderReportsAndKeepsModifiedAndTheOldFi
 TEST_F(TfrmMainTest, YesAtTheCloseQuestionWithACancelledSaveKeepsTheWindow)
 {
     MessageBoxScript boxes;
-    form->mNewClick();
-    form->mMoveDNClick();
-    form->mAddFuncClick();
+    New();
+    Add("Mute");
     ASSERT_TRUE(form->Modified());
     boxes.Answer(mb::IdYes);
     saveAnswer.clear();
@@ -198,9 +217,9 @@ TEST_F(TfrmMainTest, YesAtTheCloseQuestionWithACancelledSaveKeepsTheWindow)
 TEST_F(TfrmMainTest, ACancelledSaveCancelsNew)
 {
     MessageBoxScript boxes;
-    form->mNewClick();
+    New();
     form->MutableDevice().Table[0].FuncName = "Power";
-    form->mAddFuncClick();
+    Add("Mute");
     ASSERT_TRUE(form->Modified());
     boxes.Answer(mb::IdYes);
     saveAnswer.clear();
@@ -215,7 +234,7 @@ TEST_F(TfrmMainTest, ACancelledSaveCancelsNew)
 TEST_F(TfrmMainTest, AddAtTheFullTableWarnsAndRemoveOfTheOnlyFunctionIsSilent)
 {
     MessageBoxScript boxes;
-    form->mNewClick();
+    New();
     form->mDelFuncClick();
     EXPECT_TRUE(boxes.Calls().empty());
     EXPECT_EQ(form->Device().FuncCount, 1);

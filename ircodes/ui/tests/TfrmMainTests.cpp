@@ -11,8 +11,8 @@
 #include "tests/support/peers/PtyPeer.h"
 
 #include <QAction>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>

@@ -74,7 +74,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), m_device(std::make_un
     m_appTitle = std::string("Gorvath v2.3") + std::string(9, ' ');
     setWindowTitle(Q(m_appTitle));
     ResetMenu();
-    resize(640, 480);
+    resize(780, 540);
 }
 
 TfrmMain::~TfrmMain()
@@ -239,6 +239,7 @@ void TfrmMain::BuildCentral()
     auto* layout = new QVBoxLayout(central);
     auto* header = new QFrame(central);
     header->setFrameShape(QFrame::Box);
+    header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* grid = new QGridLayout(header);
     auto addPair = [&](const char* title, QLabel*& value, int row, int col) {
         auto* label = new QLabel(QLatin1String(title), header);
@@ -282,6 +283,7 @@ void TfrmMain::BuildCentral()
     });
     connect(m_irList, &QTableWidget::cellDoubleClicked, this, [this] { IRListDblClick(); });
     layout->addWidget(m_irList, 1);
+    layout->addStretch();
 
     auto* legend = new QHBoxLayout;
     legend->addStretch();

@@ -175,7 +175,7 @@ void TfrmMain::BuildMenus()
         const QString label =
             path.empty() ? QStringLiteral("COM%1").arg(number) : Q(platform::serial::PortChooserLabel(number, path));
         QAction* port = ports->addAction(label);
-        port->setObjectName(QStringLiteral("COM%11").arg(number));
+        port->setObjectName(QStringLiteral("COM%1%2").arg(number).arg(1));
         port->setCheckable(true);
         port->setChecked(number == 1);
         m_portGroup->addAction(port);
@@ -195,7 +195,7 @@ void TfrmMain::BuildMenus()
     m_speedGroup = new QActionGroup(this);
     for (unsigned rate : {1200u, 2400u, 4800u, 9600u, 19200u, 38400u, 115200u}) {
         QAction* speed = baud->addAction(QString::number(rate));
-        speed->setObjectName(QStringLiteral("N%11").arg(rate));
+        speed->setObjectName(QStringLiteral("N%1%2").arg(rate).arg(1));
         speed->setCheckable(true);
         speed->setChecked(rate == 115200u);
         m_speedGroup->addAction(speed);

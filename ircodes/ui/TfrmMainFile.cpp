@@ -215,6 +215,8 @@ void TfrmMain::mNewClick()
     m_newIRUID = NewIRUID(UIDSource);
     ResetIRDevice(*m_device);
     ShowDevice();
+    // The new device's only function is the current one.
+    SelectRow(1);
     SetCaption();
     m_modified = false;
     m_isNewFile = true;

@@ -82,26 +82,23 @@ void TfrmMain::mOpenComClick()
 void TfrmMain::ChoosePort(int number)
 {
     ChoosePortPath("COM" + std::to_string(number));
-    if (QAction* item = findChild<QAction*>(QStringLiteral("COM%11").arg(number))) {
+    if (QAction* item = findChild<QAction*>(QStringLiteral("COM%1%2").arg(number).arg(1))) {
         item->setChecked(true);
     }
 }
 
 void TfrmMain::ChoosePortPath(const std::string& name)
 {
+    // An open line stays on its port until it is closed and opened again; the panel keeps naming
+    // that port.
     m_portName = name;
-    if (!m_link.IsOpen()) {
-        ShowLinkPanel();
-    } else {
-        // The open line stays on its port until it is closed and opened again.
-        m_panels[1]->setText(Q(name + " Ready"));
-    }
+    ShowLinkPanel();
 }
 
 void TfrmMain::ChooseSpeed(unsigned rate)
 {
     m_rate = rate;
-    if (QAction* item = findChild<QAction*>(QStringLiteral("N%11").arg(rate))) {
+    if (QAction* item = findChild<QAction*>(QStringLiteral("N%1%2").arg(rate).arg(1))) {
         item->setChecked(true);
     }
     m_link.SetRate(rate);
@@ -173,6 +170,12 @@ void TfrmMain::MoveToNextFunction()
 
 void TfrmMain::mPlayClick()
 {
+    // A code that cannot become a frame is refused before the learner is asked for anything.
+    std::vector<uint8_t> frame;
+    if (BuildTestSendFrame(CurrentFunction(), frame) != TestSendError::None) {
+        mb::ShowMessageBox(kBadCodeMessage, "Error", mb::MbOk | mb::MbIconError);
+        return;
+    }
     m_link.Send(kTestSendRequest.data(), kTestSendRequest.size());
     m_emlWaiting = true;
     m_emlTicks = 0;

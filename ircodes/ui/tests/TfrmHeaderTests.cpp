@@ -98,6 +98,37 @@ TEST_F(DialogTest, CancelOfANewFilesHeaderDropsIt)
     EXPECT_EQ(form->windowTitle().toStdString(), "Gorvath v2.3" + std::string(9, ' ') + " - ");
 }
 
+TEST_F(DialogTest, TheHeaderCloseBoxOnlyEndsTheNewFileState)
+{
+    form->mNewClick();
+    TypeHeader("Maker", "TV", "M1");
+    form->HeaderDialog().btOKClick();
+    form->mAddFuncClick();
+    form->DetailDialog().edFuncName->setText(QStringLiteral("Mute"));
+    form->DetailDialog().btOKClick();
+    ASSERT_EQ(form->Device().FuncCount, 2);
+    const std::string uid = form->Device().Header.IRUID;
+
+    form->UIDSource.Random2To99 = [] { return 5; };
+    MessageBoxScript boxes;
+    boxes.Answer(mb::IdNo);
+    form->mNewClick();
+    ASSERT_TRUE(form->HeaderDialog().isVisible());
+    form->HeaderDialog().close();
+    EXPECT_FALSE(form->HeaderDialog().isVisible());
+    EXPECT_FALSE(form->IsNewFile());
+    // Unlike Cancel, the new file is not dropped: its reset table stays, without the new
+    // identifier, and the grid and the buttons keep their states.
+    EXPECT_EQ(form->FileName(), "Untitle.cir");
+    EXPECT_EQ(form->Device().FuncCount, 1);
+    EXPECT_EQ(form->Device().Header.IRUID, uid);
+    EXPECT_FALSE(form->Modified());
+    EXPECT_TRUE(form->IRList()->isVisibleTo(form.get()));
+    EXPECT_TRUE(form->Action("mAddFunc")->isEnabled());
+    EXPECT_TRUE(form->Action("sHeaderDetail")->isEnabled());
+    EXPECT_EQ(form->windowTitle().toStdString(), "Gorvath v2.3" + std::string(9, ' ') + " - Untitle.cir");
+}
+
 TEST_F(DialogTest, DetailAddsAndRenamesTrimmedNames)
 {
     form->mNewClick();

@@ -305,6 +305,7 @@ TEST_F(TfrmMainTest, TheTestSendSendsTheFrameOnTheGoAhead)
 
 TEST_F(TfrmMainTest, ThreeSilentTicksReportTheTestSendAndASingleByteFails)
 {
+    Open(DeviceFile(folder, "one.cir", 1));
     MessageBoxScript boxes;
     form->mPlayClick();
     form->EmlTimerTimer();
@@ -354,6 +355,38 @@ TEST_F(TfrmMainTest, LearningNeedsAnOpenDocument)
     Open(DeviceFile(folder, "one.cir", 1));
     EXPECT_TRUE(form->Action("mLearn")->isEnabled());
     EXPECT_TRUE(form->Action("sLongIRLearn")->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TfrmMainTest, ChoosingAnotherPortWhileOpenKeepsNamingTheOpenOne)
+{
+    testsupport::PtyPeer peer;
+    form->ChoosePortPath(peer.SlavePath());
+    form->mOpenComClick();
+    ASSERT_TRUE(form->Link().IsOpen());
+    form->ChoosePort(2);
+    EXPECT_TRUE(form->findChild<QAction*>(QStringLiteral("COM21"))->isChecked());
+    EXPECT_EQ(form->StatusPanel(1)->text().toStdString(), peer.SlavePath() + " Ready");
+    EXPECT_EQ(form->Link().Path(), peer.SlavePath());
+    form->mOpenComClick();
+    EXPECT_EQ(form->StatusPanel(1)->text(), QStringLiteral("COM2 Closed"));
+}
+
+TEST_F(TfrmMainTest, NewMakesItsOnlyFunctionCurrent)
+{
+    Open(DeviceFile(folder, "five.cir", 5));
+    form->IRListSelectCell(0, 4);
+    ASSERT_EQ(form->CurFunc(), 3);
+    form->mNewClick();
+    EXPECT_EQ(form->CurFunc(), 0);
+    EXPECT_EQ(form->IRList()->rowCount(), 1);
+    EXPECT_EQ(form->IRList()->currentRow(), 0);
+    EXPECT_FALSE(form->Action("mMoveUP")->isEnabled());
+    EXPECT_FALSE(form->Action("sMoveDN")->isEnabled());
+    EXPECT_EQ(form->StatusPanel(2)->text(), QStringLiteral("Functions 1/1"));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -33,6 +34,21 @@ QString Q(const std::string& text)
 {
     return QString::fromStdString(text);
 }
+
+// Draws the function grid's cells in their own background only: the current function's row is
+// aqua by its background (CurRow), not by the grid's selection, which may lag behind it while a
+// learning run moves on to the next function.
+class IRListDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    }
+};
 
 }  // namespace
 
@@ -264,6 +280,7 @@ void TfrmMain::BuildCentral()
     m_irList->setObjectName(QStringLiteral("IRList"));
     m_irList->setHorizontalHeaderLabels({QStringLiteral("Function"), QStringLiteral("IRLength"),
                                          QStringLiteral("Verify Code"), QStringLiteral("Last UpDate")});
+    m_irList->setItemDelegate(new IRListDelegate(m_irList));
     m_irList->verticalHeader()->hide();
     m_irList->verticalHeader()->setDefaultSectionSize(20);
     m_irList->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -11,6 +11,7 @@
 #include "tests/support/peers/PtyPeer.h"
 
 #include <QAction>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -387,6 +388,33 @@ TEST_F(TfrmMainTest, NewMakesItsOnlyFunctionCurrent)
     EXPECT_FALSE(form->Action("mMoveUP")->isEnabled());
     EXPECT_FALSE(form->Action("sMoveDN")->isEnabled());
     EXPECT_EQ(form->StatusPanel(2)->text(), QStringLiteral("Functions 1/1"));
+}
+
+}  // namespace
+
+namespace {
+
+QColor CellColor(QTableWidget* grid, int row)
+{
+    const QImage image = grid->viewport()->grab().toImage();
+    const QRect cell = grid->visualRect(grid->model()->index(row, 1));
+    return image.pixelColor(cell.right() - 3, cell.center().y());
+}
+
+TEST_F(TfrmMainTest, TheCurrentFunctionsRowIsAquaWhereverTheGridSelectionIs)
+{
+    Open(DeviceFile(folder, "three.cir", 3, 1));
+    form->show();
+    QTableWidget* grid = form->IRList();
+    EXPECT_EQ(grid->currentRow(), 0);
+    EXPECT_EQ(CellColor(grid, 0), QColor(0, 255, 255));
+    EXPECT_EQ(CellColor(grid, 1), QColor(255, 255, 0));
+    // A learning run moves on to the next function; the grid's selection stays behind.
+    form->MoveToNextFunction();
+    EXPECT_EQ(grid->currentRow(), 0);
+    EXPECT_EQ(CellColor(grid, 0), QColor(255, 255, 255));
+    EXPECT_EQ(CellColor(grid, 1), QColor(0, 255, 255));
+    EXPECT_EQ(CellColor(grid, 2), QColor(255, 255, 0));
 }
 
 }  // namespace

@@ -418,3 +418,134 @@ TEST_F(TfrmMainTest, TheCurrentFunctionsRowIsAquaWhereverTheGridSelectionIs)
 }
 
 }  // namespace
+
+namespace {
+
+std::string FileLastUpdate(const std::string& path)
+{
+    auto device = std::make_unique<IRDevice>();
+    EXPECT_EQ(ReadIRDevice(path, *device), IRReadResult::Read) << path;
+    return device->Header.LastUpdate;
+}
+
+TEST_F(TfrmMainTest, SaveAsWritesANewDeviceAndKeepsTheSaveDate)
+{
+    const std::string original = DeviceFile(folder, "three.cir", 3);
+    Open(original);
+    saveAnswer = folder.PathOf("copy.cir");
+    form->sSaveasClick();
+    EXPECT_EQ(form->FileName(), saveAnswer);
+    EXPECT_EQ(form->windowTitle().toStdString(), "Gorvath v2.3" + std::string(9, ' ') + " - " + saveAnswer);
+    auto copy = std::make_unique<IRDevice>();
+    ASSERT_EQ(ReadIRDevice(saveAnswer, *copy), IRReadResult::Read);
+    EXPECT_EQ(copy->Header.IRUID, "202703051407095");
+    EXPECT_EQ(copy->FuncCount, 3);
+    // Nothing set the save date yet: Save as writes it as it is.
+    EXPECT_EQ(copy->Header.LastUpdate, "");
+    EXPECT_EQ(FileLastUpdate(original), "");
+
+    // Save sets today; a following Save as keeps it.
+    form->mMoveDNClick();
+    ASSERT_TRUE(form->mSaveClick());
+    EXPECT_EQ(FileLastUpdate(saveAnswer), "2027-03-05");
+    form->UIDSource.Clock = [] { return IRClockTime{2028, 1, 2, 3, 4, 5}; };
+    saveAnswer = folder.PathOf("later.cir");
+    form->sSaveasClick();
+    EXPECT_EQ(FileLastUpdate(saveAnswer), "2027-03-05");
+    ASSERT_EQ(ReadIRDevice(saveAnswer, *copy), IRReadResult::Read);
+    EXPECT_EQ(copy->Header.IRUID, "202801020304055");
+    EXPECT_EQ(copy->Table[0].FuncName, "F1");
+    EXPECT_FALSE(form->Modified());
+
+    // A cancelled Save as changes nothing.
+    saveAnswer.clear();
+    const int before = saveDialogs;
+    form->sSaveasClick();
+    EXPECT_EQ(saveDialogs, before + 1);
+    EXPECT_EQ(form->FileName(), folder.PathOf("later.cir"));
+}
+
+TEST_F(TfrmMainTest, HeaderOKOfAnOpenedFileMarksItModifiedAndSwapsTheDates)
+{
+    auto device = std::make_unique<IRDevice>();
+    ResetIRDevice(*device);
+    device->Header.MfgName = "Maker";
+    device->Header.DeviceName = "TV";
+    device->Header.Model = "M1";
+    device->Header.IRUID = "77";
+    device->Header.SaveDate = "2026-01-01";
+    const std::string path = folder.PathOf("dated.cir");
+    ASSERT_TRUE(SaveIRDevice(path, *device));
+    Open(path);
+    EXPECT_EQ(form->HeaderLabel(4)->text(), QStringLiteral("2026-01-01"));
+
+    form->mHeaderClick();
+    auto& header = form->HeaderDialog();
+    EXPECT_EQ(header.lbFileName->text().toStdString(), path);
+    EXPECT_EQ(header.lbLastModify->text(), QStringLiteral("2026-01-01"));
+    EXPECT_EQ(header.edMfgName->text(), QStringLiteral("Maker"));
+    header.btOKClick();
+    EXPECT_FALSE(header.isVisible());
+    EXPECT_TRUE(form->Modified());
+    EXPECT_TRUE(form->Action("sSave")->isEnabled());
+    // "Created Data" (the start day) becomes the last update, the shown last update the date
+    // the next write puts into the file.
+    EXPECT_EQ(form->Device().Header.LastUpdate, header.lbCrDate->text().toStdString());
+    EXPECT_EQ(form->Device().Header.SaveDate, "2026-01-01");
+    EXPECT_EQ(form->HeaderLabel(4)->text(), QStringLiteral("2026-01-01"));
+    saveAnswer = folder.PathOf("copy.cir");
+    form->sSaveasClick();
+    EXPECT_EQ(FileLastUpdate(saveAnswer), "2026-01-01");
+}
+
+TEST_F(TfrmMainTest, OpenAsksTheQuestionOfNewAndACancelledSaveCancelsIt)
+{
+    MessageBoxScript boxes;
+    New();
+    Add("Mute");
+    ASSERT_TRUE(form->Modified());
+    const std::string path = DeviceFile(folder, "three.cir", 3);
+    boxes.Answer(mb::IdYes);
+    saveAnswer.clear();
+    Open(path);
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, "File is not save,save it?");
+    EXPECT_EQ(boxes.Calls()[0].caption, "Warning");
+    EXPECT_EQ(boxes.Calls()[0].flags, mb::MbYesNo | mb::MbIconQuestion);
+    EXPECT_EQ(form->FileName(), "Untitle.cir");
+    EXPECT_EQ(form->Device().FuncCount, 2);
+
+    boxes.Answer(mb::IdNo);
+    Open(path);
+    EXPECT_EQ(form->FileName(), path);
+    EXPECT_EQ(form->Device().FuncCount, 3);
+    EXPECT_FALSE(form->Modified());
+}
+
+TEST_F(TfrmMainTest, MovingAFunctionSwapsAllItsFieldsAndTheSelectionFollows)
+{
+    const std::string path = DeviceFile(folder, "three.cir", 3, 2);
+    Open(path);
+    form->IRListSelectCell(0, 2);
+    EXPECT_TRUE(form->Action("sMoveUP")->isEnabled());
+    EXPECT_TRUE(form->Action("sMoveDN")->isEnabled());
+    form->mMoveDNClick();
+    EXPECT_EQ(form->CurFunc(), 2);
+    EXPECT_EQ(form->IRList()->currentRow(), 2);
+    EXPECT_EQ(form->Device().Table[2].FuncName, "F1");
+    EXPECT_EQ(form->Device().Table[2].IRData, "00010002");
+    EXPECT_EQ(form->Device().Table[1].FuncName, "None");
+    EXPECT_EQ(form->IRList()->item(1, 1)->text(), QStringLiteral("0"));
+    EXPECT_TRUE(form->Modified());
+    EXPECT_TRUE(form->Action("sSave")->isEnabled());
+    EXPECT_FALSE(form->Action("sMoveDN")->isEnabled());
+    form->mMoveUPClick();
+    form->mMoveUPClick();
+    EXPECT_EQ(form->CurFunc(), 0);
+    EXPECT_EQ(form->Device().Table[0].FuncName, "F1");
+    EXPECT_EQ(form->Device().Table[1].FuncName, "F0");
+    EXPECT_FALSE(form->Action("sMoveUP")->isEnabled());
+    EXPECT_EQ(form->StatusPanel(2)->text(), QStringLiteral("Functions 1/3"));
+}
+
+}  // namespace

@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -546,6 +548,91 @@ TEST_F(TfrmMainTest, MovingAFunctionSwapsAllItsFieldsAndTheSelectionFollows)
     EXPECT_EQ(form->Device().Table[1].FuncName, "F0");
     EXPECT_FALSE(form->Action("sMoveUP")->isEnabled());
     EXPECT_EQ(form->StatusPanel(2)->text(), QStringLiteral("Functions 1/3"));
+}
+
+}  // namespace
+
+namespace {
+
+// The items of a menu as "text|shortcut", separators as "-".
+std::vector<std::string> MenuItems(QMenu* menu)
+{
+    std::vector<std::string> items;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator()) {
+            items.push_back("-");
+            continue;
+        }
+        std::string item = action->text().toStdString();
+        if (!action->shortcut().isEmpty()) {
+            item += "|" + action->shortcut().toString().toStdString();
+        }
+        items.push_back(item);
+    }
+    return items;
+}
+
+QMenu* SubMenu(QMenu* menu, const char* title)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->menu() != nullptr && action->text() == QLatin1String(title)) {
+            return action->menu();
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(TfrmMainTest, TheMenusHoldTheCommandsWithTheirKeys)
+{
+    using Items = std::vector<std::string>;
+    const QList<QAction*> bar = form->menuBar()->actions();
+    ASSERT_EQ(bar.size(), 5);
+    const struct {
+        const char* title;
+        Items items;
+    } menus[] = {
+        {"&File", {"&New|Ctrl+N", "&Load|Ctrl+L", "-", "&Save|Ctrl+S", "Save &as", "-", "&Exit|Ctrl+Q"}},
+        {"&Database",
+         {"&Header Detail|F2", "-", "Add &New Function|Ins", "&Remove Function|Del", "&Function Detail", "-",
+          "&Learning|F5", "Learning Long IR|F6", "-", "IR Emluator|F8"}},
+        {"Sort", {"Move UP|F9", "Move Down|F10"}},
+        {"Communication", {"Serial Port", "Baud", "Open Serial Port"}},
+        {"Help", {"About"}},
+    };
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(bar[i]->text().toStdString(), menus[i].title);
+        EXPECT_EQ(MenuItems(bar[i]->menu()), menus[i].items) << menus[i].title;
+    }
+    QMenu* communication = bar[3]->menu();
+    const Items ports = MenuItems(SubMenu(communication, "Serial Port"));
+    ASSERT_EQ(ports.size(), 5u);
+    for (int n = 1; n <= 4; ++n) {
+        // "COMn", followed by its device when the port-name rule finds one.
+        EXPECT_EQ(ports[static_cast<std::size_t>(n - 1)].rfind("COM" + std::to_string(n), 0), 0u) << ports[n - 1];
+    }
+    EXPECT_EQ(ports[4], "Other port...");
+    EXPECT_EQ(MenuItems(SubMenu(communication, "Baud")),
+              (Items{"1200", "2400", "4800", "9600", "19200", "38400", "115200"}));
+    EXPECT_TRUE(form->findChild<QAction*>(QStringLiteral("COM11"))->isChecked());
+    EXPECT_TRUE(form->findChild<QAction*>(QStringLiteral("N1152001"))->isChecked());
+}
+
+TEST_F(TfrmMainTest, ASpeedChosenWhileOpenTakesEffectAtOnce)
+{
+    testsupport::PtyPeer peer;
+    form->ChoosePortPath(peer.SlavePath());
+    form->mOpenComClick();
+    ASSERT_TRUE(form->Link().IsOpen());
+    EXPECT_EQ(peer.CurrentRate(), 115200u);
+    form->findChild<QAction*>(QStringLiteral("N96001"))->trigger();
+    EXPECT_TRUE(form->findChild<QAction*>(QStringLiteral("N96001"))->isChecked());
+    EXPECT_FALSE(form->findChild<QAction*>(QStringLiteral("N1152001"))->isChecked());
+    EXPECT_EQ(peer.CurrentRate(), 9600u);
+    // Closed and opened again, the line keeps the chosen speed.
+    form->mOpenComClick();
+    form->mOpenComClick();
+    ASSERT_TRUE(form->Link().IsOpen());
+    EXPECT_EQ(peer.CurrentRate(), 9600u);
 }
 
 }  // namespace

@@ -293,3 +293,27 @@ TEST_F(LearningTest, CantLearnLeavesTheLearnTimerRunningAndCancelStopsBoth)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LearningTest, TheLearningReplyShowsAHiddenDialogWithOKDisabled)
+{
+    Start(1);
+    Dialog().btOK->setEnabled(true);
+    ASSERT_FALSE(Dialog().isVisible());
+    Receive(std::string("Learning and more"));
+    EXPECT_EQ(modalShows, 1);
+    EXPECT_TRUE(Dialog().isVisible());
+    EXPECT_FALSE(Dialog().btOK->isEnabled());
+    EXPECT_EQ(Dialog().lbFuncName->text(), QStringLiteral("Key0"));
+    EXPECT_EQ(Line1(), "Waitting for IR...");
+    // While it is shown, a further learning reply only restarts the wait.
+    Receive(kTwoWords);
+    ASSERT_TRUE(Dialog().btOK->isEnabled());
+    Receive(std::string("Learning"));
+    EXPECT_EQ(modalShows, 1);
+    EXPECT_TRUE(Dialog().btOK->isEnabled());
+    EXPECT_TRUE(form->LearnTimer().isActive());
+}
+
+}  // namespace

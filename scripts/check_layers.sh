@@ -10,6 +10,8 @@
 #   monitor/link/        includes no Qt Widgets header
 #   workbench/config/    leaves the device inspector's rows to the main window's model: no file but
 #                        MainFormModel.* names a device row or settles a pending device edit
+#   ircodes/model/       includes nothing of workbench/, monitor/, pages/ or ircodes/ui/ and no Qt
+#                        Widgets header
 # Usage: check_layers.sh [source root]   (default: the checkout this script lies in)
 # Prints each offending line and exits 1 when a rule is broken.
 set -euo pipefail
@@ -67,6 +69,8 @@ device_edit='\bdxInspector\.(CommitPendingEdit|CancelPendingEdit)\b'
 report "workbench/config/ touches the device inspector's rows outside MainFormModel" \
     "$(sources workbench/config | grep -zv '/MainFormModel\.\(h\|cpp\)$' |
         xargs -0 -r grep -HnE "$device_rows|$device_edit" || true)"
+report "ircodes/model/ includes workbench/, monitor/, pages/, ircodes/ui/ or a Qt Widgets header" \
+    "$(includes_of ircodes/model "workbench/|monitor/|pages/|ircodes/ui/|$widget_names")"
 
 if ((status == 0)); then
     echo "layer check: every include points downwards; the device rows stay with the window model"

@@ -11,6 +11,7 @@ make_tree() { # <dir>: one clean file in each checked folder
     mkdir -p "$1/platform/ui" "$1/workbench/symbols" "$1/workbench/compiler" "$1/workbench/symbols/tests" \
         "$1/pages/model/tests" "$1/workbench/config/tests"
     mkdir -p "$1/monitor/link/tests"
+    mkdir -p "$1/ircodes/model/tests"
     printf '#include "platform/ui/Canvas.h"\n#include <QPainter>\n' > "$1/platform/ui/A.cpp"
     printf '#include "workbench/symbols/CIO.h"\n' > "$1/workbench/symbols/B.cpp"
     printf '#include "workbench/compiler/Compile.h"\n#include <QString>\n' > "$1/workbench/compiler/C.cpp"
@@ -27,6 +28,9 @@ make_tree() { # <dir>: one clean file in each checked folder
     printf 'void M() { dxName->SetValue(""); dxInspector.CommitPendingEdit(); }\n' \
         > "$1/workbench/config/MainFormModel.cpp"
     printf 'void T() { MainForm->dxName->SetValue("x"); }\n' > "$1/workbench/config/tests/T.cpp"
+    printf '#include "platform/xml/XmlDocument.h"\n#include "platform/text/PlainName.h"\n#include <QString>\n' \
+        > "$1/ircodes/model/M.cpp"
+    printf '#include "ircodes/ui/MainForm.h"\n#include <QWidget>\n' > "$1/ircodes/model/tests/T.cpp"
 }
 
 fail=0
@@ -56,6 +60,13 @@ cases=(
     'workbench/config/D.cpp|void G() { MainForm->dxName->SetVisible(true); }'
     'workbench/config/D.cpp|void G() { form.dxPortSet->SetVisible(false); }'
     'workbench/config/D.cpp|void G() { MainForm->dxInspector.CancelPendingEdit(); }'
+    'platform/ui/A.cpp|#include "ircodes/model/IRRecord.h"'
+    'ircodes/model/M.cpp|#include "workbench/config/IRLibFiles.h"'
+    'ircodes/model/M.cpp|#include "monitor/link/CCommLink.h"'
+    'ircodes/model/M.cpp|#include "pages/model/CDFCControl.h"'
+    'ircodes/model/M.cpp|#include "ircodes/ui/TfrmMain.h"'
+    'ircodes/model/M.cpp|#include <QWidget>'
+    'ircodes/model/M.cpp|#include <QtWidgets/QMessageBox>'
 )
 n=0
 for entry in "${cases[@]}"; do

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text/PlainName.h"
+
 #include <string>
 
 // What the infrared import and the infrared library window share: the device-library category of
@@ -11,8 +13,8 @@
 inline constexpr int kIRDeviceCategory = 42;
 inline constexpr int kIRDeviceTypeID = 5;
 
-// An infrared identifier that may name a file: letters, digits, '_' and '-', at least one.
-bool IsPlainIRUID(const std::string& irid);
+// An infrared identifier that may name a file (the rule is shared with the code manager).
+using platform::text::IsPlainIRUID;
 
 // "IRModules/IRModule<IRUID>.irc" in the program's folder; empty for an identifier that is not
 // plain.

@@ -120,13 +120,30 @@ PeerScript PeerScript::Parse(const std::string& text)
                 rule.close = true;
             } else if (word == "reply") {
                 rule.reply = ReadHex(in, word);
+                // delay, split and gap set the reply read last.
+                int* delay = &rule.delayMs;
+                int* split = &rule.split;
+                int* gap = &rule.gapMs;
                 while (!word.empty()) {
                     if (word == "delay") {
-                        rule.delayMs = ReadNumber(in, line);
+                        *delay = ReadNumber(in, line);
                     } else if (word == "split") {
-                        rule.split = ReadNumber(in, line);
+                        *split = ReadNumber(in, line);
                     } else if (word == "gap") {
-                        rule.gapMs = ReadNumber(in, line);
+                        *gap = ReadNumber(in, line);
+                    } else if (word == "then") {
+                        if (!(in >> word) || word != "reply") {
+                            throw std::invalid_argument("bad script line: " + line);
+                        }
+                        PeerReply& next = rule.then.emplace_back();
+                        next.bytes = ReadHex(in, word);
+                        if (next.bytes.empty()) {
+                            throw std::invalid_argument("reply without bytes: " + line);
+                        }
+                        delay = &next.delayMs;
+                        split = &next.split;
+                        gap = &next.gapMs;
+                        continue;
                     } else if (word == "rate") {
                         rule.onlyAtRate = static_cast<unsigned>(ReadNumber(in, line));
                     } else {

@@ -97,17 +97,25 @@ void ScriptEngine::Act(const PeerRule& rule, unsigned rate)
     if (!m_writer || rule.reply.empty()) {
         return;
     }
-    if (rule.delayMs > 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(rule.delayMs));
+    WriteReply(rule.reply, rule.delayMs, rule.split, rule.gapMs);
+    for (const PeerReply& next : rule.then) {
+        WriteReply(next.bytes, next.delayMs, next.split, next.gapMs);
     }
-    const std::size_t piece = rule.split > 0 ? static_cast<std::size_t>(rule.split) : rule.reply.size();
-    for (std::size_t at = 0; at < rule.reply.size(); at += piece) {
-        if (at > 0 && rule.gapMs > 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(rule.gapMs));
+}
+
+void ScriptEngine::WriteReply(const Bytes& reply, int delayMs, int split, int gapMs)
+{
+    if (delayMs > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    }
+    const std::size_t piece = split > 0 ? static_cast<std::size_t>(split) : reply.size();
+    for (std::size_t at = 0; at < reply.size(); at += piece) {
+        if (at > 0 && gapMs > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
         }
-        const std::size_t end = std::min(rule.reply.size(), at + piece);
-        m_writer(Bytes(rule.reply.begin() + static_cast<std::ptrdiff_t>(at),
-                       rule.reply.begin() + static_cast<std::ptrdiff_t>(end)));
+        const std::size_t end = std::min(reply.size(), at + piece);
+        m_writer(
+            Bytes(reply.begin() + static_cast<std::ptrdiff_t>(at), reply.begin() + static_cast<std::ptrdiff_t>(end)));
     }
 }
 

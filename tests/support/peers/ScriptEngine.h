@@ -44,6 +44,9 @@ public:
 
 private:
     void Act(const PeerRule& rule, unsigned rate);
+    // Waits delayMs, then writes the reply in pieces of `split` bytes (all at once for 0) with
+    // gapMs between them.
+    void WriteReply(const Bytes& reply, int delayMs, int split, int gapMs);
 
     PeerScript m_script;
     Writer m_writer;

@@ -1,9 +1,11 @@
+#include "platform/serial/Event.h"
 #include "tests/support/peers/PeerScript.h"
 #include "tests/support/peers/ScriptEngine.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
 
 using namespace testsupport;
 
@@ -83,4 +85,43 @@ TEST(ScriptEngine, ClosesByRuleAndAfterACount)
     EXPECT_EQ(closes, 2);
     engine.ClearReceived();
     EXPECT_TRUE(engine.AllReceived().empty());
+}
+
+TEST(PeerScript, FurtherRepliesFollowTheFirstWithTheirOwnTiming)
+{
+    const PeerScript script = PeerScript::Parse(
+        "on 01 reply 41 split 1 then reply 42 43 44 delay 30 split 2 gap 40 then reply 45 rate 9600\n");
+    ASSERT_EQ(script.rules.size(), 1u);
+    const PeerRule& rule = script.rules[0];
+    EXPECT_EQ(rule.reply, HexBytes("41"));
+    EXPECT_EQ(rule.split, 1);
+    EXPECT_EQ(rule.delayMs, 0);
+    EXPECT_EQ(rule.onlyAtRate, 9600u);
+    ASSERT_EQ(rule.then.size(), 2u);
+    EXPECT_EQ(rule.then[0].bytes, HexBytes("42 43 44"));
+    EXPECT_EQ(rule.then[0].delayMs, 30);
+    EXPECT_EQ(rule.then[0].split, 2);
+    EXPECT_EQ(rule.then[0].gapMs, 40);
+    EXPECT_EQ(rule.then[1].bytes, HexBytes("45"));
+    EXPECT_EQ(rule.then[1].delayMs, 0);
+
+    for (const char* line :
+         {"on 01 reply 41 then 42", "on 01 reply 41 then reply", "on 01 reply 41 then reply delay 5"}) {
+        EXPECT_THROW(PeerScript::Parse(line), std::invalid_argument) << line;
+    }
+}
+
+TEST(ScriptEngine, FurtherRepliesAreWrittenInOrderAfterTheirDelays)
+{
+    ScriptEngine engine(PeerScript::Parse("on 01 reply 41 then reply 42 43 44 delay 60 split 2 gap 40\n"));
+    std::vector<std::pair<long long, Bytes>> sent;
+    engine.Attach([&](const Bytes& bytes) { sent.emplace_back(platform::serial::MonotonicMs(), bytes); }, [] {});
+    const long long start = platform::serial::MonotonicMs();
+    engine.Received(HexBytes("01"), 0);
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0].second, HexBytes("41"));
+    EXPECT_EQ(sent[1].second, HexBytes("42 43"));
+    EXPECT_EQ(sent[2].second, HexBytes("44"));
+    EXPECT_GE(sent[1].first - start, 60);
+    EXPECT_GE(sent[2].first - sent[1].first, 40);
 }

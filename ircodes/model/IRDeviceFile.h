@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ircodes/model/IRRecord.h"
+
+#include "platform/xml/XmlDocument.h"
+
+#include <string>
+
+namespace ircodes::model {
+
+// The messages a refused device file gives (caption kFileErrorCaption, error icon).
+inline constexpr const char* kFileErrorCaption = "File error";
+inline constexpr const char* kNotIRFileMessage = "Not a IR database file! ";
+inline constexpr const char* kUnsupportedFormatMessage = "Can not support file format! ";
+
+// The only format version the reader accepts, and the one the writer writes.
+inline constexpr const char* kIRFileVersion = "2.0";
+
+enum class IRReadResult {
+    Read,               // accepted; the device holds the file's header and functions
+    NotIRFile,          // kNotIRFileMessage
+    UnsupportedFormat,  // kUnsupportedFormatMessage
+};
+
+// Reads a ".cir" file into `device`. The file is parsed into a copy whose table starts as empty
+// functions; only an accepted file replaces `device` (SaveDate is kept). Refused as not a device
+// file besides a missing or malformed file or one without a "Module" root: a "FUNC_QTY" that is
+// not a whole number from 1 to 200, a "MaxCount" that is not a whole number, more than 200
+// functions, an "IRUID" that is not a plain name. `doc` receives the loaded document.
+IRReadResult ReadIRDevice(const std::string& path, IRDevice& device, platform::xml::XmlDocument& doc);
+IRReadResult ReadIRDevice(const std::string& path, IRDevice& device);
+
+// Builds the whole file of the device into the empty document `doc` (no declaration line).
+void BuildIRDocument(const IRDevice& device, platform::xml::XmlDocument& doc);
+
+// Writes the device's file through a temporary file renamed over `path`; false (and the old file
+// untouched) when that fails.
+bool SaveIRDevice(const std::string& path, const IRDevice& device, platform::xml::XmlDocument& doc);
+bool SaveIRDevice(const std::string& path, const IRDevice& device);
+
+// Makes the device a new one: empty names and comment, all 200 functions empty, one function.
+// IRUID, FuncQty, LastUpdate and SaveDate keep their values.
+void ResetIRDevice(IRDevice& device);
+
+}  // namespace ircodes::model

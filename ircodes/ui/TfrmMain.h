@@ -1,0 +1,189 @@
+#pragma once
+
+#include "ircodes/model/IRRecord.h"
+#include "ircodes/model/IRUID.h"
+
+#include "platform/serial/ChunkReader.h"
+#include "platform/xml/XmlDocument.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QTableWidget;
+class QDialog;
+class QToolBar;
+
+namespace ircodes::ui {
+
+class TfrmAbout;
+class TfrmHeader;
+class TfrmIRDetail;
+class TfrmIRRecord;
+
+// Gorvath's main window: the header and the function table of one infrared device file, the
+// file commands, and the serial link to the infrared learner with its test send.
+class TfrmMain : public QMainWindow {
+public:
+    explicit TfrmMain(QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    // What the file dialogs answer; tests replace them. An empty path means Cancel.
+    std::function<std::string()> ChooseOpenPath;
+    std::function<std::string()> ChooseSavePath;
+    // Where identifiers and today's date come from.
+    model::IRUIDSource UIDSource;
+    // Shows a dialog modally; tests show it without blocking instead.
+    std::function<void(QDialog&)> RunModal;
+    // The next learn request is the long one.
+    bool LongLearn = false;
+
+    // ---- file commands ----
+    void mNewClick();
+    void mOpenClick();
+    // True when the file was written.
+    bool mSaveClick();
+    void sSaveasClick();
+    void mHeaderClick();
+    void mDetailClick();
+    void IRListDblClick();
+    void mAboutClick();
+    void mAddFuncClick();
+    void mDelFuncClick();
+    void mMoveUPClick();
+    void mMoveDNClick();
+    // Row 1 and below; row 0 (the titles) is ignored.
+    void IRListSelectCell(int col, int row);
+    // The close question; true when the window may close.
+    bool FormCloseQuery();
+
+    // ---- serial link ----
+    void mOpenComClick();
+    // Port number 1 to 4, or a typed path.
+    void ChoosePort(int number);
+    void ChoosePortPath(const std::string& path);
+    void ChooseSpeed(unsigned rate);
+    void mLearnClick();
+    void mLongIRLearnClick();
+    void SendLearnCode();
+    void mPlayClick();
+    void SendEMLUCode();
+    void RS232ReceiveData(const QByteArray& chunk);
+    void WaitTimerTimer();
+    void LearnTimerTimer();
+    void EmlTimerTimer();
+
+    // ---- what the learning dialog does to the table ----
+    const model::IRRecord& CurrentFunction() const;
+    // Stores the last learned code into the current function and its grid row.
+    void StoreLearnedCode();
+    // The next function becomes current (the grid's highlight moves with it).
+    void MoveToNextFunction();
+    void RepaintGrid();
+
+    // ---- what the header and detail dialogs do ----
+    bool IsNewFile() const { return m_isNewFile; }
+    void SetFileName(const std::string& name) { m_fileName = name; }
+    void HeaderAccepted(const QString& lastModify);
+    void DropNewFile();
+    void EndNewFile() { m_isNewFile = false; }
+    void DetailAccepted(bool addMode, const std::string& name);
+
+    // ---- state, read by tests ----
+    TfrmHeader& HeaderDialog() { return *m_header; }
+    TfrmIRDetail& DetailDialog() { return *m_detail; }
+    TfrmAbout& AboutBox() { return *m_about; }
+    QLabel* HeaderLabel(int index) const;
+    TfrmIRRecord& IRRecordDialog() { return *m_irRecord; }
+    int LearnedCount() const { return m_learnedCount; }
+    const model::IRDevice& Device() const { return *m_device; }
+    model::IRDevice& MutableDevice() { return *m_device; }
+    const std::string& FileName() const { return m_fileName; }
+    const std::string& AppTitle() const { return m_appTitle; }
+    bool Modified() const { return m_modified; }
+    int CurFunc() const { return m_curFunc; }
+    QTableWidget* IRList() const { return m_irList; }
+    QLabel* StatusPanel(int index) const { return m_panels[index]; }
+    QAction* Action(const char* name) const;
+    QTimer& WaitTimer() { return m_waitTimer; }
+    QTimer& LearnTimer() { return m_learnTimer; }
+    QTimer& EmlTimer() { return m_emlTimer; }
+    platform::serial::ChunkReader& Link() { return m_link; }
+    std::string PortName() const { return m_portName; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildActions();
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildCentral();
+    void BuildStatusBar();
+    void ShowDevice();
+    void ShowIRinIRList(int index, int row);
+    void ShowHeard();
+    void ResetMenu();
+    void SetCaption();
+    void SetModified();
+    void SelectRow(int row);
+    void ShowLinkPanel();
+    // Asks whether to save a changed document; false when the command must stop.
+    bool AskSaveBeforeReplacing();
+    bool SaveToFileName();
+    std::string PortPathFor(const std::string& name) const;
+    // Learning needs an open link and a document (new or opened).
+    void EnableLearning();
+
+    std::unique_ptr<model::IRDevice> m_device;
+    std::unique_ptr<platform::xml::XmlDocument> m_doc;
+    std::string m_fileName;
+    std::string m_appTitle;
+    std::string m_newIRUID;
+    bool m_isNewFile = false;
+    bool m_modified = false;
+    int m_curFunc = 0;
+    int m_curRow = 1;
+    int m_curCol = 0;
+
+    QTableWidget* m_irList = nullptr;
+    QLabel* m_lbMfgName = nullptr;
+    QLabel* m_lbDeviceName = nullptr;
+    QLabel* m_lbModel = nullptr;
+    QLabel* m_lbFuncCount = nullptr;
+    QLabel* m_lbLastModi = nullptr;
+    QLabel* m_panels[5] = {};
+    QToolBar* m_toolBar = nullptr;
+    QActionGroup* m_portGroup = nullptr;
+    QActionGroup* m_speedGroup = nullptr;
+
+    platform::serial::ChunkReader m_link;
+    std::string m_portName = "COM1";
+    std::string m_openPortName;
+    unsigned m_rate = 115200;
+    bool m_emlWaiting = false;
+    TfrmIRRecord* m_irRecord = nullptr;  // the dialogs are owned by the window (children)
+    TfrmHeader* m_header = nullptr;
+    TfrmIRDetail* m_detail = nullptr;
+    TfrmAbout* m_about = nullptr;
+    int m_learnedCount = 0;
+    uint16_t m_learnedSum = 0;
+    uint16_t m_learnedVerify = 0;
+    std::string m_learnedData;
+
+    QTimer m_waitTimer;
+    QTimer m_learnTimer;
+    QTimer m_emlTimer;
+    int m_waitTicks = 0;
+    int m_learnTicks = 0;
+    int m_emlTicks = 0;
+};
+
+}  // namespace ircodes::ui

@@ -1,0 +1,412 @@
+#include "ircodes/model/IRDeviceFile.h"
+#include "ircodes/ui/TfrmHeader.h"
+#include "ircodes/ui/TfrmMain.h"
+
+#include "platform/ui/MessageBox.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTableWidget>
+
+#include <memory>
+#include <utility>
+
+namespace ircodes::ui {
+
+using namespace ircodes::model;
+namespace mb = platform::ui;
+
+namespace {
+
+constexpr const char* kUntitled = "Untitle.cir";
+
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// Background of a function row: aqua for the current row, yellow for a function without code.
+QColor RowColor(bool current, const QString& lengthText)
+{
+    if (current) {
+        return QColor(0, 255, 255);
+    }
+    return lengthText == QLatin1String("0") ? QColor(255, 255, 0) : QColor(255, 255, 255);
+}
+
+}  // namespace
+
+void TfrmMain::SetCaption()
+{
+    setWindowTitle(Q(m_appTitle + " - " + m_fileName));
+}
+
+void TfrmMain::SetModified()
+{
+    m_modified = true;
+    Action("mSave")->setEnabled(true);
+    Action("sSave")->setEnabled(true);
+}
+
+void TfrmMain::ResetMenu()
+{
+    const std::pair<const char*, const char*> twins[] = {
+        {"mNew", "sNew"},
+        {"mOpen", "sLoad"},
+        {"mSave", "sSave"},
+        {"mHeader", "sHeaderDetail"},
+        {"mAddFunc", "sNewFunc"},
+        {"mDelFunc", "sDelFunc"},
+        {"mDetail", "sDetail"},
+        {"mLearn", "sLearning"},
+        {"mLongIRLearn", "sLongIRLearn"},
+        {"mPlay", "sPlay"},
+        {"mMoveUP", "sMoveUP"},
+        {"mMoveDN", "sMoveDN"},
+    };
+    for (const auto& [button, item] : twins) {
+        Action(item)->setEnabled(Action(button)->isEnabled());
+    }
+}
+
+void TfrmMain::ShowIRinIRList(int index, int row)
+{
+    const IRRecord& entry = m_device->Table[static_cast<std::size_t>(index)];
+    const QString texts[] = {Q(entry.FuncName), QString::number(entry.IRLength), Q(entry.VerifyCode), Q(entry.crDate)};
+    for (int col = 0; col < 4; ++col) {
+        QTableWidgetItem* item = m_irList->item(row - 1, col);
+        if (item == nullptr) {
+            item = new QTableWidgetItem;
+            m_irList->setItem(row - 1, col, item);
+        }
+        item->setText(texts[col]);
+    }
+}
+
+void TfrmMain::ShowHeard()
+{
+    m_lbMfgName->setText(Q(m_device->Header.MfgName));
+    m_lbDeviceName->setText(Q(m_device->Header.DeviceName));
+    m_lbModel->setText(Q(m_device->Header.Model));
+    m_lbFuncCount->setText(QString::number(m_device->FuncCount));
+    m_lbLastModi->clear();
+}
+
+void TfrmMain::ShowDevice()
+{
+    ShowHeard();
+    m_lbLastModi->setText(Q(m_device->Header.LastUpdate));
+    const QSignalBlocker block(m_irList);
+    m_irList->setRowCount(m_device->FuncCount);
+    for (int i = 0; i < m_device->FuncCount; ++i) {
+        ShowIRinIRList(i, i + 1);
+    }
+    for (int row = 1; row <= m_irList->rowCount(); ++row) {
+        const QColor color = RowColor(row == m_curRow, m_irList->item(row - 1, 1)->text());
+        for (int col = 0; col < 4; ++col) {
+            m_irList->item(row - 1, col)->setBackground(color);
+            m_irList->item(row - 1, col)->setForeground(Qt::black);
+        }
+    }
+}
+
+void TfrmMain::RepaintGrid()
+{
+    if (m_device->FuncCount == m_irList->rowCount()) {
+        ShowDevice();
+    }
+}
+
+void TfrmMain::SelectRow(int row)
+{
+    {
+        const QSignalBlocker block(m_irList);
+        m_irList->setCurrentCell(row - 1, m_curCol);
+    }
+    IRListSelectCell(m_curCol, row);
+}
+
+void TfrmMain::IRListSelectCell(int col, int row)
+{
+    if (row < 1) {
+        return;
+    }
+    m_curRow = row;
+    m_curCol = col;
+    m_curFunc = row - 1;
+    const IRRecord& entry = m_device->Table[static_cast<std::size_t>(m_curFunc)];
+    Action("mPlay")->setEnabled(entry.IRLength > 0 && m_link.IsOpen());
+    Action("mMoveUP")->setEnabled(row != 1);
+    Action("mMoveDN")->setEnabled(row != m_irList->rowCount());
+    m_panels[2]->setText(QStringLiteral("Functions %1/%2").arg(m_curFunc + 1).arg(m_device->FuncCount));
+    ShowDevice();
+    ResetMenu();
+}
+
+bool TfrmMain::SaveToFileName()
+{
+    m_doc = std::make_unique<platform::xml::XmlDocument>();
+    if (!SaveIRDevice(m_fileName, *m_device, *m_doc)) {
+        mb::ShowMessageBox("Can not save the file " + m_fileName + " ! ", kFileErrorCaption,
+                           mb::MbOk | mb::MbIconError);
+        return false;
+    }
+    m_modified = false;
+    Action("mSave")->setEnabled(false);
+    Action("sSave")->setEnabled(false);
+    return true;
+}
+
+bool TfrmMain::mSaveClick()
+{
+    m_device->Header.SaveDate = FormatIRDate(UIDSource.Clock());
+    if (m_fileName == kUntitled || m_fileName.empty()) {
+        const std::string path = ChooseSavePath();
+        if (path.empty()) {
+            return false;
+        }
+        m_fileName = path;
+        SetCaption();
+    }
+    const bool saved = SaveToFileName();
+    ResetMenu();
+    return saved;
+}
+
+void TfrmMain::sSaveasClick()
+{
+    const std::string path = ChooseSavePath();
+    if (path.empty()) {
+        return;
+    }
+    // A copy saved under a new name is a new device. The name, identifier and caption change
+    // only once the file is written.
+    const std::string oldName = std::exchange(m_fileName, path);
+    const std::string oldIRUID = m_device->Header.IRUID;
+    m_newIRUID = NewIRUID(UIDSource);
+    m_device->Header.IRUID = m_newIRUID;
+    if (!SaveToFileName()) {
+        m_fileName = oldName;
+        m_device->Header.IRUID = oldIRUID;
+        return;
+    }
+    SetCaption();
+    ResetMenu();
+}
+
+bool TfrmMain::AskSaveBeforeReplacing()
+{
+    if (!m_isNewFile && !m_modified) {
+        return true;
+    }
+    if (mb::ShowMessageBox("File is not save,save it?", "Warning", mb::MbYesNo | mb::MbIconQuestion) == mb::IdYes) {
+        return mSaveClick();
+    }
+    return true;
+}
+
+void TfrmMain::mNewClick()
+{
+    if (!AskSaveBeforeReplacing()) {
+        return;
+    }
+    m_doc = std::make_unique<platform::xml::XmlDocument>();
+    m_fileName = kUntitled;
+    m_newIRUID = NewIRUID(UIDSource);
+    ResetIRDevice(*m_device);
+    ShowDevice();
+    // The new device's only function is the current one.
+    SelectRow(1);
+    SetCaption();
+    m_modified = false;
+    m_isNewFile = true;
+    RunModal(*m_header);
+}
+
+QLabel* TfrmMain::HeaderLabel(int index) const
+{
+    QLabel* const labels[] = {m_lbMfgName, m_lbDeviceName, m_lbModel, m_lbFuncCount, m_lbLastModi};
+    return labels[index];
+}
+
+void TfrmMain::HeaderAccepted(const QString& lastModify)
+{
+    m_lbMfgName->setText(Q(m_device->Header.MfgName));
+    m_lbDeviceName->setText(Q(m_device->Header.DeviceName));
+    m_lbModel->setText(Q(m_device->Header.Model));
+    m_irList->show();
+    m_modified = true;
+    for (const char* name : {"mNew", "mOpen", "mSave", "mHeader", "mAddFunc", "mDelFunc", "mDetail"}) {
+        Action(name)->setEnabled(true);
+    }
+    if (m_isNewFile) {
+        m_device->Header.IRUID = m_newIRUID;
+        m_isNewFile = false;
+        SelectRow(1);
+    }
+    m_lbLastModi->setText(lastModify);
+    EnableLearning();
+    ResetMenu();
+}
+
+void TfrmMain::DropNewFile()
+{
+    m_doc.reset();
+    m_fileName.clear();
+    m_isNewFile = false;
+    m_modified = false;
+    m_irList->hide();
+    Action("sSaveas")->setEnabled(false);
+    for (const char* name : {"mSave", "mHeader", "mAddFunc", "mDelFunc", "mDetail", "mLearn", "mLongIRLearn"}) {
+        Action(name)->setEnabled(false);
+    }
+    SetCaption();
+    ResetMenu();
+}
+
+void TfrmMain::mHeaderClick()
+{
+    RunModal(*m_header);
+}
+
+void TfrmMain::mDetailClick()
+{
+    m_detail->AddMode = false;
+    m_detail->show();
+    m_detail->raise();
+}
+
+void TfrmMain::IRListDblClick()
+{
+    m_detail->AddMode = false;
+    RunModal(*m_detail);
+}
+
+void TfrmMain::mAboutClick()
+{
+    RunModal(*m_about);
+}
+
+void TfrmMain::DetailAccepted(bool addMode, const std::string& name)
+{
+    if (addMode) {
+        IRRecord& entry = m_device->Table[static_cast<std::size_t>(m_device->FuncCount)];
+        entry = EmptyIRFunction();
+        entry.FuncName = name;
+        ++m_device->FuncCount;
+    } else {
+        m_device->Table[static_cast<std::size_t>(m_curFunc)].FuncName = name;
+    }
+    SetModified();
+    ShowDevice();
+    m_lbLastModi->setText(Q(m_device->Header.LastUpdate));
+}
+
+void TfrmMain::mOpenClick()
+{
+    const std::string path = ChooseOpenPath();
+    if (path.empty()) {
+        return;
+    }
+    if (!AskSaveBeforeReplacing()) {
+        return;
+    }
+    auto doc = std::make_unique<platform::xml::XmlDocument>();
+    switch (ReadIRDevice(path, *m_device, *doc)) {
+        case IRReadResult::Read:
+            break;
+        case IRReadResult::NotIRFile:
+            mb::ShowMessageBox(kNotIRFileMessage, kFileErrorCaption, mb::MbOk | mb::MbIconError);
+            return;
+        case IRReadResult::UnsupportedFormat:
+            mb::ShowMessageBox(kUnsupportedFormatMessage, kFileErrorCaption, mb::MbOk | mb::MbIconError);
+            return;
+    }
+    m_doc = std::move(doc);
+    m_fileName = path;
+    m_isNewFile = false;
+    m_modified = false;
+    Action("mSave")->setEnabled(false);
+    m_curRow = 1;
+    m_curFunc = 0;
+    ShowDevice();
+    m_irList->show();
+    Action("sSaveas")->setEnabled(true);
+    for (const char* name : {"mHeader", "mAddFunc", "mDelFunc", "mDetail"}) {
+        Action(name)->setEnabled(true);
+    }
+    SetCaption();
+    EnableLearning();
+    SelectRow(1);
+}
+
+void TfrmMain::mAddFuncClick()
+{
+    if (m_device->FuncCount >= kIRTableSize) {
+        mb::ShowMessageBox("No space for new functions!", "Warring", mb::MbOk | mb::MbIconWarning);
+        return;
+    }
+    m_detail->AddMode = true;
+    RunModal(*m_detail);
+}
+
+void TfrmMain::mDelFuncClick()
+{
+    if (m_device->FuncCount <= 1) {
+        return;
+    }
+    if (mb::ShowMessageBox("Ensure remove this IR function?", "Warning", mb::MbYesNo | mb::MbIconQuestion) !=
+        mb::IdYes) {
+        return;
+    }
+    auto& table = m_device->Table;
+    for (int i = m_curFunc; i + 1 < m_device->FuncCount; ++i) {
+        table[static_cast<std::size_t>(i)] = table[static_cast<std::size_t>(i + 1)];
+    }
+    --m_device->FuncCount;
+    // After removing the last row the new last function becomes current.
+    const int row = std::min(m_curRow, m_device->FuncCount);
+    SetModified();
+    ShowDevice();
+    SelectRow(row);
+}
+
+void TfrmMain::mMoveUPClick()
+{
+    if (m_curFunc < 1 || m_curFunc >= m_device->FuncCount) {
+        return;
+    }
+    std::swap(m_device->Table[static_cast<std::size_t>(m_curFunc)],
+              m_device->Table[static_cast<std::size_t>(m_curFunc - 1)]);
+    SetModified();
+    SelectRow(m_curRow - 1);
+}
+
+void TfrmMain::mMoveDNClick()
+{
+    if (m_curFunc < 0 || m_curFunc + 1 >= m_device->FuncCount) {
+        return;
+    }
+    std::swap(m_device->Table[static_cast<std::size_t>(m_curFunc)],
+              m_device->Table[static_cast<std::size_t>(m_curFunc + 1)]);
+    SetModified();
+    SelectRow(m_curRow + 1);
+}
+
+bool TfrmMain::FormCloseQuery()
+{
+    if (!m_modified) {
+        return true;
+    }
+    switch (mb::ShowMessageBox("Save to file before closing?", "Warning", mb::MbYesNoCancel | mb::MbIconQuestion)) {
+        case mb::IdYes:
+            // A cancelled or failed save keeps the window open.
+            return mSaveClick();
+        case mb::IdNo:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace ircodes::ui

@@ -1,0 +1,306 @@
+#include "ircodes/model/IRUID.h"
+#include "ircodes/model/LearnerConstants.h"
+#include "ircodes/model/LearnerProtocol.h"
+#include "ircodes/ui/TfrmIRRecord.h"
+#include "ircodes/ui/TfrmMain.h"
+
+#include "platform/serial/PortNames.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QLabel>
+#include <QPushButton>
+
+namespace ircodes::ui {
+
+using namespace ircodes::model;
+namespace mb = platform::ui;
+
+namespace {
+
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+void SetPanel(QLabel* panel, const QString& text, const char* color)
+{
+    panel->setText(text);
+    panel->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(color)));
+}
+
+}  // namespace
+
+std::string TfrmMain::PortPathFor(const std::string& name) const
+{
+    return platform::serial::PortPathForName(name,
+                                             platform::serial::OrderedPortPaths(platform::serial::ScanSerialDevices()));
+}
+
+void TfrmMain::ShowLinkPanel()
+{
+    // The panel names the port that is really open; a port chosen meanwhile shows once reopened.
+    const bool open = m_link.IsOpen();
+    const std::string& name = open ? m_openPortName : m_portName;
+    m_panels[1]->setText(Q(name + (open ? " Ready" : " Closed")));
+}
+
+void TfrmMain::mOpenComClick()
+{
+    if (!m_link.IsOpen()) {
+        const std::string path = PortPathFor(m_portName);
+        const int error = path.empty() ? ENOENT : m_link.Open(path, m_rate);
+        if (error != 0) {
+            Action("mOpenCom")->setChecked(false);
+            Action("sOpenCom")->setChecked(false);
+            mb::ShowMessageBox(
+                "Error opening serial port " + m_portName + ": " + platform::serial::SystemErrorText(error), "Gorvath",
+                mb::MbOk | mb::MbIconError);
+            return;
+        }
+        m_openPortName = m_portName;
+        Action("mOpenCom")->setChecked(true);
+        Action("sOpenCom")->setChecked(true);
+        EnableLearning();
+        const IRRecord& entry = Device().Table[static_cast<std::size_t>(m_curFunc)];
+        Action("mPlay")->setEnabled(entry.IRLength > 0);
+        SetPanel(m_panels[1], QString(), "green");
+    } else {
+        m_link.Close();
+        Action("mOpenCom")->setChecked(false);
+        Action("sOpenCom")->setChecked(false);
+        for (const char* name : {"mLearn", "mLongIRLearn", "mPlay"}) {
+            Action(name)->setEnabled(false);
+        }
+        SetPanel(m_panels[1], QString(), "red");
+    }
+    ShowLinkPanel();
+    ResetMenu();
+}
+
+void TfrmMain::ChoosePort(int number)
+{
+    ChoosePortPath("COM" + std::to_string(number));
+    if (QAction* item = findChild<QAction*>(QStringLiteral("COM%1%2").arg(number).arg(1))) {
+        item->setChecked(true);
+    }
+}
+
+void TfrmMain::ChoosePortPath(const std::string& name)
+{
+    // An open line stays on its port until it is closed and opened again; the panel keeps naming
+    // that port.
+    m_portName = name;
+    ShowLinkPanel();
+}
+
+void TfrmMain::ChooseSpeed(unsigned rate)
+{
+    m_rate = rate;
+    if (QAction* item = findChild<QAction*>(QStringLiteral("N%1%2").arg(rate).arg(1))) {
+        item->setChecked(true);
+    }
+    m_link.SetRate(rate);
+}
+
+void TfrmMain::EnableLearning()
+{
+    const bool can = m_link.IsOpen() && !m_fileName.empty();
+    Action("mLearn")->setEnabled(can);
+    Action("mLongIRLearn")->setEnabled(can);
+    ResetMenu();
+}
+
+const IRRecord& TfrmMain::CurrentFunction() const
+{
+    return m_device->Table[static_cast<std::size_t>(m_curFunc)];
+}
+
+void TfrmMain::SendLearnCode()
+{
+    m_irRecord->btOK->setEnabled(false);
+    if (LongLearn) {
+        m_link.Send(kLongLearnRequest.data(), kLongLearnRequest.size());
+    } else {
+        m_link.Send(kLearnRequest.data(), kLearnRequest.size());
+    }
+    TfrmIRRecord::SetLine(m_irRecord->LearnMsg, QStringLiteral("Connect to Qolm.."), Qt::black);
+    TfrmIRRecord::SetLine(m_irRecord->Msg2, QStringLiteral("  Ready"));
+    m_waitTimer.start();
+}
+
+void TfrmMain::mLearnClick()
+{
+    if (!m_link.IsOpen() || m_fileName.empty()) {
+        return;
+    }
+    SendLearnCode();
+    RunModal(*m_irRecord);
+}
+
+void TfrmMain::mLongIRLearnClick()
+{
+    if (!m_link.IsOpen() || m_fileName.empty()) {
+        return;
+    }
+    LongLearn = true;
+    m_irRecord->setWindowTitle(QStringLiteral("Long IR code Learning"));
+    SendLearnCode();
+    RunModal(*m_irRecord);
+}
+
+void TfrmMain::StoreLearnedCode()
+{
+    IRRecord& entry = m_device->Table[static_cast<std::size_t>(m_curFunc)];
+    entry.VerifyCode = HexWord(m_learnedSum);
+    entry.IRLength = m_learnedCount;
+    entry.IRData = m_learnedData;
+    entry.crDate = FormatIRDate(UIDSource.Clock());
+    SetModified();
+    RepaintGrid();
+}
+
+void TfrmMain::MoveToNextFunction()
+{
+    ++m_curFunc;
+    ++m_curRow;
+    RepaintGrid();
+}
+
+void TfrmMain::mPlayClick()
+{
+    // A code that cannot become a frame is refused before the learner is asked for anything.
+    std::vector<uint8_t> frame;
+    if (BuildTestSendFrame(CurrentFunction(), frame) != TestSendError::None) {
+        mb::ShowMessageBox(kBadCodeMessage, "Error", mb::MbOk | mb::MbIconError);
+        return;
+    }
+    m_link.Send(kTestSendRequest.data(), kTestSendRequest.size());
+    m_emlWaiting = true;
+    m_emlTicks = 0;
+    m_emlTimer.start();
+}
+
+void TfrmMain::SendEMLUCode()
+{
+    m_emlWaiting = false;
+    std::vector<uint8_t> frame;
+    if (BuildTestSendFrame(Device().Table[static_cast<std::size_t>(m_curFunc)], frame) != TestSendError::None) {
+        mb::ShowMessageBox(kBadCodeMessage, "Error", mb::MbOk | mb::MbIconError);
+        Action("mPlay")->setEnabled(true);
+        ResetMenu();
+        return;
+    }
+    m_link.Send(frame.data(), frame.size());
+    Action("mPlay")->setEnabled(true);
+}
+
+void TfrmMain::RS232ReceiveData(const QByteArray& chunk)
+{
+    if (m_waitTimer.isActive()) {
+        m_waitTimer.stop();
+        m_waitTicks = 0;
+    }
+    if (m_emlTimer.isActive()) {
+        m_emlTimer.stop();
+        m_emlTicks = 0;
+    }
+    const auto* data = reinterpret_cast<const uint8_t*>(chunk.constData());
+    const auto size = static_cast<std::size_t>(chunk.size());
+    switch (ClassifyChunk(data, size)) {
+        case LearnerReplyKind::Overflow:
+            m_learnTimer.stop();
+            mb::ShowMessageBox("Data overflow!", "Error", mb::MbOk | mb::MbIconError);
+            break;
+        case LearnerReplyKind::Connected:
+            SetPanel(m_panels[0], QStringLiteral("  Qolm Connected"), "black");
+            EnableLearning();
+            break;
+        case LearnerReplyKind::GoAhead:
+            SendEMLUCode();
+            break;
+        case LearnerReplyKind::OtherSingleByte:
+            if (m_emlWaiting) {
+                m_emlWaiting = false;
+                mb::ShowMessageBox("IR Emluator failed!", "Error", mb::MbOk | mb::MbIconError);
+                Action("mPlay")->setEnabled(true);
+                ResetMenu();
+            }
+            break;
+        case LearnerReplyKind::Learning:
+            TfrmIRRecord::SetLine(m_irRecord->LearnMsg, QStringLiteral("Waitting for IR..."), Qt::black);
+            TfrmIRRecord::SetLine(m_irRecord->Msg2, QString());
+            m_learnTicks = 0;
+            m_learnTimer.start();
+            if (!m_irRecord->isVisible()) {
+                m_irRecord->btOK->setEnabled(false);
+                RunModal(*m_irRecord);
+            }
+            break;
+        case LearnerReplyKind::CantLearn:
+            TfrmIRRecord::SetLine(m_irRecord->LearnMsg, QStringLiteral("IR Learning failed!"), Qt::red);
+            TfrmIRRecord::SetLine(m_irRecord->Msg2, QStringLiteral("Retry Learning?"));
+            m_irRecord->OKState = TfrmIRRecord::Retry;
+            m_irRecord->btOK->setEnabled(true);
+            break;
+        case LearnerReplyKind::LearnedCode: {
+            m_learnTimer.stop();
+            // The frame is decoded from this chunk alone; a short one is a verify error.
+            const LearnedFrame frame = ChkSumOfIR(data, size);
+            m_learnedCount = frame.Count;
+            m_learnedVerify = frame.Verify;
+            m_learnedSum = frame.Sum;
+            m_learnedData = frame.Data;
+            if (frame.Verified()) {
+                TfrmIRRecord::SetLine(m_irRecord->LearnMsg, QStringLiteral("IR Learning successful!"), Qt::blue);
+                TfrmIRRecord::SetLine(m_irRecord->Msg2, QStringLiteral("Save to Function : < ") +
+                                                            Q(CurrentFunction().FuncName) + QStringLiteral(" > ?"));
+                m_irRecord->OKState =
+                    CurrentFunction().IRLength >= 1 ? TfrmIRRecord::AskOverwrite : TfrmIRRecord::Store;
+            } else {
+                TfrmIRRecord::SetLine(m_irRecord->LearnMsg, QStringLiteral("IR code verify error! "), Qt::red);
+                TfrmIRRecord::SetLine(m_irRecord->Msg2, QStringLiteral("Retry learning ?"));
+                m_irRecord->OKState = TfrmIRRecord::Retry;
+            }
+            m_irRecord->btOK->setEnabled(true);
+            break;
+        }
+        case LearnerReplyKind::None:
+            break;
+    }
+}
+
+void TfrmMain::WaitTimerTimer()
+{
+    ++m_waitTicks;
+    if (m_waitTicks >= 7) {
+        m_waitTimer.stop();
+        m_waitTicks = 0;
+        TfrmIRRecord::SetLine(m_irRecord->LearnMsg, QStringLiteral("  Qolm No respond!"), Qt::red);
+        TfrmIRRecord::SetLine(m_irRecord->Msg2, QStringLiteral("IR Learn failed!"));
+    }
+}
+
+void TfrmMain::LearnTimerTimer()
+{
+    ++m_learnTicks;
+    if (m_learnTicks >= 17) {
+        m_learnTimer.stop();
+        TfrmIRRecord::SetLine(m_irRecord->LearnMsg, m_irRecord->LearnMsg->text(), Qt::red);
+        TfrmIRRecord::SetLine(m_irRecord->Msg2, QStringLiteral("Retry Learning ?"));
+    }
+}
+
+void TfrmMain::EmlTimerTimer()
+{
+    ++m_emlTicks;
+    if (m_emlTicks >= 3) {
+        m_emlTimer.stop();
+        m_emlWaiting = false;
+        mb::ShowMessageBox("  Qolm no respond, IR code send error!", "Emluator error", mb::MbOk | mb::MbIconError);
+        m_emlTicks = 0;
+    }
+}
+
+}  // namespace ircodes::ui

@@ -1,0 +1,178 @@
+#include "platform/serial/ChunkReader.h"
+
+#include "tests/support/GuiApplication.h"
+#include "tests/support/peers/PtyPeer.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+using platform::serial::ChunkReader;
+using platform::serial::Deadline;
+using testsupport::Bytes;
+using testsupport::PtyPeer;
+
+namespace {
+
+// Collects the chunks a reader hands to this thread.
+struct ChunkSink {
+    std::vector<Bytes> chunks;
+
+    void Attach(ChunkReader& reader)
+    {
+        reader.SetChunkHandler([this](const QByteArray& chunk) { chunks.emplace_back(chunk.begin(), chunk.end()); });
+    }
+    // Runs the event loop until `count` chunks came or the time is up.
+    bool WaitFor(std::size_t count, int timeoutMs)
+    {
+        const Deadline deadline(timeoutMs);
+        while (chunks.size() < count && !deadline.Passed()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return chunks.size() >= count;
+    }
+    // Runs the event loop for a while, so that a chunk that should not come has time to come.
+    void Settle(int ms) { WaitFor(static_cast<std::size_t>(-1), ms); }
+};
+
+Bytes Pattern(std::size_t size)
+{
+    Bytes bytes(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<uint8_t>(i * 7);
+    }
+    return bytes;
+}
+
+class ChunkReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override { testsupport::EnsureGuiApplication(); }
+};
+
+TEST_F(ChunkReaderTest, OneBurstIsOneChunkWithEveryByteValue)
+{
+    PtyPeer peer;
+    ChunkReader reader;
+    ChunkSink sink;
+    sink.Attach(reader);
+    ASSERT_EQ(reader.Open(peer.SlavePath(), 115200), 0);
+    EXPECT_TRUE(reader.IsOpen());
+    EXPECT_EQ(peer.CurrentRate(), 115200u);
+    Bytes all;
+    for (int v = 0; v < 256; ++v) {
+        all.push_back(static_cast<uint8_t>(v));
+    }
+    peer.Send(all);
+    ASSERT_TRUE(sink.WaitFor(1, 3000));
+    sink.Settle(150);
+    ASSERT_EQ(sink.chunks.size(), 1u);
+    EXPECT_EQ(sink.chunks[0], all);
+}
+
+struct GapCase {
+    int gapMs;
+    std::size_t chunks;
+};
+
+TEST_F(ChunkReaderTest, AGapOfMoreThanTheSilenceSplitsAShortOneDoesNot)
+{
+    const GapCase cases[] = {{20, 1}, {150, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gapMs);
+        PtyPeer peer;
+        ChunkReader reader;
+        ChunkSink sink;
+        sink.Attach(reader);
+        ASSERT_EQ(reader.Open(peer.SlavePath(), 115200), 0);
+        const Bytes first = {0x1B, 0x43, 0x02, 0x00, 0x03, 0x00};
+        const Bytes second = {0x01, 0x00, 0x02, 0x00};
+        peer.Send(first);
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.gapMs));
+        peer.Send(second);
+        ASSERT_TRUE(sink.WaitFor(c.chunks, 3000));
+        sink.Settle(200);
+        ASSERT_EQ(sink.chunks.size(), c.chunks);
+        if (c.chunks == 1) {
+            Bytes joined = first;
+            joined.insert(joined.end(), second.begin(), second.end());
+            EXPECT_EQ(sink.chunks[0], joined);
+        } else {
+            EXPECT_EQ(sink.chunks[0], first);
+            EXPECT_EQ(sink.chunks[1], second);
+        }
+    }
+}
+
+TEST_F(ChunkReaderTest, AChunkEndsAtTheBufferSize)
+{
+    PtyPeer peer;
+    ChunkReader reader;
+    ChunkSink sink;
+    sink.Attach(reader);
+    ASSERT_EQ(reader.Open(peer.SlavePath(), 115200), 0);
+    const Bytes bytes = Pattern(5000);
+    peer.Send(bytes);
+    ASSERT_TRUE(sink.WaitFor(2, 5000));
+    sink.Settle(150);
+    ASSERT_EQ(sink.chunks.size(), 2u);
+    EXPECT_EQ(sink.chunks[0].size(), static_cast<std::size_t>(ChunkReader::kChunkSize));
+    Bytes joined = sink.chunks[0];
+    joined.insert(joined.end(), sink.chunks[1].begin(), sink.chunks[1].end());
+    EXPECT_EQ(joined, bytes);
+}
+
+TEST_F(ChunkReaderTest, SendsArriveInOrderAndNothingIsSentWhileClosed)
+{
+    PtyPeer peer;
+    ChunkReader reader;
+    const Bytes before = {0x01, 0x02};
+    reader.Send(before.data(), before.size());
+    ASSERT_EQ(reader.Open(peer.SlavePath(), 9600), 0);
+    EXPECT_EQ(peer.CurrentRate(), 9600u);
+    Bytes first = {0x1B, 0x43, 0x49, 0x52};
+    reader.Send(first.data(), first.size());
+    first.assign(first.size(), 0xEE);  // the send took a copy
+    const Bytes second = Pattern(3000);
+    reader.Send(second.data(), second.size());
+    ASSERT_TRUE(peer.WaitForReceived(4 + 3000, 5000));
+    Bytes expected = {0x1B, 0x43, 0x49, 0x52};
+    expected.insert(expected.end(), second.begin(), second.end());
+    EXPECT_EQ(peer.Received(), expected);
+
+    ASSERT_EQ(reader.SetRate(38400), 0);
+    EXPECT_EQ(peer.CurrentRate(), 38400u);
+    reader.Close();
+    EXPECT_FALSE(reader.IsOpen());
+    reader.Send(before.data(), before.size());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(peer.Received().size(), expected.size());
+}
+
+TEST_F(ChunkReaderTest, ChunksReadBeforeCloseAreNotDeliveredAfterIt)
+{
+    PtyPeer peer;
+    ChunkReader reader;
+    ChunkSink sink;
+    sink.Attach(reader);
+    ASSERT_EQ(reader.Open(peer.SlavePath(), 115200), 0);
+    peer.Send({0x0F});
+    // The chunk is read and queued, but the event loop has not run yet.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    reader.Close();
+    sink.Settle(100);
+    EXPECT_TRUE(sink.chunks.empty());
+}
+
+TEST_F(ChunkReaderTest, AMissingPortIsAnErrorAndLeavesTheLineClosed)
+{
+    ChunkReader reader;
+    EXPECT_NE(reader.Open("/dev/no-such-serial-port", 115200), 0);
+    EXPECT_FALSE(reader.IsOpen());
+}
+
+}  // namespace

@@ -31,7 +31,7 @@ void SleepMs(int ms)
 CCommLink::CCommLink(LinkSink* sink, const Clock* clock) : m_sink(sink), m_clock(clock)
 {
     m_portList = [] { return platform::serial::OrderedPortPaths(platform::serial::ScanSerialDevices()); };
-    m_statusText = Text(kStrLinkNotConnected);
+    SetStatusText(Text(kStrLinkNotConnected));
 }
 
 CCommLink::~CCommLink()
@@ -105,9 +105,21 @@ std::string CCommLink::SerialStatusText() const
     return text;
 }
 
+std::string CCommLink::GetStatusText() const
+{
+    std::lock_guard<std::mutex> lock(m_statusMutex);
+    return m_statusText;
+}
+
+void CCommLink::SetStatusText(std::string text)
+{
+    std::lock_guard<std::mutex> lock(m_statusMutex);
+    m_statusText = std::move(text);
+}
+
 void CCommLink::BuildStatusText()
 {
-    m_statusText = m_connected ? SerialStatusText() : Text(kStrLinkNotConnected);
+    SetStatusText(m_connected ? SerialStatusText() : Text(kStrLinkNotConnected));
 }
 
 void CCommLink::ReportError(int error)

@@ -105,7 +105,8 @@ public:
     void StopTransfer();
     // The view read the waiting bytes: the receive thread may post the next notification.
     void SignalReady();
-    const std::string& GetStatusText() const { return m_statusText; }
+    // A copy: the transfer thread rebuilds the text when it reopens the line at a transfer's end.
+    std::string GetStatusText() const;
     virtual void BuildStatusText();
 
     // A port path typed by the user (beginning with "/"), used instead of the record's port
@@ -138,6 +139,8 @@ protected:
     std::string SerialStatusText() const;
     // The date and time bytes after command 6, as an escape text.
     std::string DateTimeText() const;
+    // Replaces the status text; callable from the window and the transfer thread.
+    void SetStatusText(std::string text);
 
     LinkSink* m_sink = nullptr;      // not owned: the view's
     const Clock* m_clock = nullptr;  // not owned
@@ -172,6 +175,7 @@ protected:
     std::string m_userPath;
     std::string m_sysPath;
     std::string m_touchPath;
+    mutable std::mutex m_statusMutex;  // guards m_statusText
     std::string m_statusText;
     std::atomic<int> m_connected{0};
     int m_hardwareHandshake = 0;  // no setting turns it on

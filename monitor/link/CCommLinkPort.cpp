@@ -59,7 +59,7 @@ int CCommLink::OpenComPort(int startReceiver)
     if (startReceiver) {
         StartReceiver();
     }
-    m_statusText = SerialStatusText();
+    SetStatusText(SerialStatusText());
     return 1;
 }
 
@@ -74,7 +74,7 @@ int CCommLink::CloseComPort(int stopTransfer)
         SleepMs(100);
         m_connected = 0;
     }
-    m_statusText = platform::ui::AppStrings().Get(kStrLinkNotConnected);
+    SetStatusText(platform::ui::AppStrings().Get(kStrLinkNotConnected));
     return 1;
 }
 

@@ -74,7 +74,7 @@ int CNetCommLink::ConnectNetwork()
     }
     m_peerClosed = false;
     m_connected = 1;
-    m_statusText = NetworkStatusText();
+    SetStatusText(NetworkStatusText());
     return 1;
 }
 
@@ -97,7 +97,7 @@ int CNetCommLink::CloseComPort(int stopTransfer)
         m_socket->Close();
     }
     m_connected = 0;
-    m_statusText = Text(kStrLinkNotConnected);
+    SetStatusText(Text(kStrLinkNotConnected));
     return 1;
 }
 
@@ -110,7 +110,7 @@ int CNetCommLink::Disconnect()
         m_socket->Close();
         m_connected = 0;
     }
-    m_statusText = Text(kStrLinkNotConnected);
+    SetStatusText(Text(kStrLinkNotConnected));
     return 1;
 }
 
@@ -120,7 +120,7 @@ void CNetCommLink::BuildStatusText()
         CCommLink::BuildStatusText();
         return;
     }
-    m_statusText = m_connected ? NetworkStatusText() : Text(kStrLinkNotConnected);
+    SetStatusText(m_connected ? NetworkStatusText() : Text(kStrLinkNotConnected));
 }
 
 int CNetCommLink::ReadAvailable(char* buffer, int maximum)

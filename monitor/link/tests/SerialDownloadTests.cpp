@@ -75,8 +75,9 @@ TEST_F(SerialDownload, RawFileFailures)
     const Case cases[] = {
         {"wrong completion reply", "on CC BB reply C3 3C 4F 4B 4F 4B 3C C4\n", 1300, kFailCompletion},
         {"no completion reply", "", 1300, kFailCompletion},
-        // The first piece is answered with the event character; the file has ten pieces.
-        {"event character during a piece", "on 00 01 02 03 04 05 reply 9F\n", 5120, kFailAborted},
+        // The first piece is answered with the event character; the file has a hundred pieces, so
+        // the transfer is still running when the reply arrives, even on a busy machine.
+        {"event character during a piece", "on 00 01 02 03 04 05 reply 9F\n", 51200, kFailAborted},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

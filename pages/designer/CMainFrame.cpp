@@ -372,6 +372,7 @@ void CMainFrame::CreateToolBars()
             m_standardBar->addAction(m_actions[id]);
         }
     }
+    addToolBarBreak();
     m_layoutBar = addToolBar(QStringLiteral("布局"));
     m_layoutBar->setObjectName(QStringLiteral("Layout"));
     m_layoutBar->setIconSize(QSize(24, 24));

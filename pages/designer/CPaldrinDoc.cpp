@@ -4,6 +4,7 @@
 #include "pages/designer/CPaldrinView.h"
 #include "pages/designer/DesignerStrings.h"
 #include "pages/model/ProjectState.h"
+#include "pages/model/XmlValueForms.h"
 
 #include <QMdiSubWindow>
 
@@ -69,18 +70,71 @@ bool CPaldrinDoc::LoadPage(const platform::xml::XmlElement* element)
     if (element == nullptr || m_view == nullptr) {
         return false;
     }
-    m_pageElement = element;
-    model::LoadedPage page = model::ReadPageElement(*element, m_view);
-    if (page.controls.empty()) {
+    const std::string name = model::ReadText(element->FindAttribute("Name"));
+    if (!BuildPageControls(*element)) {
         // A canvas always needs its page control: an element of another kind is not opened.
-        ShowMessage("The page \"" + page.name + "\" is neither a page nor a sub-page and is not opened.");
-        m_pageElement = nullptr;
+        ShowMessage("The page \"" + name + "\" is neither a page nor a sub-page and is not opened.");
         return false;
     }
-    m_view->TakeControls(std::move(page.controls));
-    SetPathName(page.name);
+    m_pageElement = element;
+    SetPathName(name);
     m_view->update();
     return true;
+}
+
+bool CPaldrinDoc::BuildPageControls(const platform::xml::XmlElement& element)
+{
+    const std::string name = model::ReadText(element.FindAttribute("Name"));
+    const std::string type = model::ReadText(element.FindAttribute("Type"));
+    if (type != "DFCForm" && type != "DFCSubpage") {
+        return false;
+    }
+    std::unique_ptr<model::CDFCControl> page =
+        model::CDFCControl::CreateByType(type == "DFCForm" ? model::TypeForm : model::TypeSubpage);
+    // The page's element is only read here; the widgets keep it while they read.
+    auto* pageElement = const_cast<platform::xml::XmlElement*>(&element);
+    std::vector<std::unique_ptr<model::CDFCControl>> controls;
+    for (const auto& child : element.children) {
+        if (auto control = CreateControlFromXml(*child, page.get(), pageElement)) {
+            controls.push_back(std::move(control));
+        }
+    }
+    page->SetForm(page.get());
+    page->SetView(m_view);
+    page->ReadXml(&element);
+    page->SetName(name);
+    page->UpdateZoomedRect();
+    controls.insert(controls.begin(), std::move(page));
+    m_view->TakeControls(std::move(controls));
+    return true;
+}
+
+std::unique_ptr<model::CDFCControl> CPaldrinDoc::CreateControlFromXml(const platform::xml::XmlElement& element,
+                                                                      model::CDFCControl* page,
+                                                                      platform::xml::XmlElement* pageElement)
+{
+    const std::string type = model::ReadText(element.FindAttribute("Type"));
+    int code = -1;
+    if (type == "DFCButton" || type == "DFCLabel") {
+        code = model::TypeButton;
+    } else if (type == "DFCPictrue") {
+        code = model::TypePicture;
+    } else if (type == "DFCProgress") {
+        code = model::TypeProgress;
+    } else if (type == "DFCVideo") {
+        code = model::TypeVideo;
+    }
+    if (code < 0) {
+        return nullptr;
+    }
+    std::unique_ptr<model::CDFCControl> control = model::CDFCControl::CreateByType(code);
+    control->SetForm(page);
+    control->SetView(m_view);
+    control->SetXmlNode(pageElement);
+    control->ReadXml(&element);
+    control->SetName(model::ReadText(element.FindAttribute("Name")));
+    control->SetXmlNode(nullptr);
+    return control;
 }
 
 bool CPaldrinDoc::OnFileSave()

@@ -8,6 +8,7 @@
 #include "platform/xml/XmlElement.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -46,6 +47,15 @@ public:
     // message names it and the result is false (the caller then closes the document).
     bool LoadPage(const platform::xml::XmlElement* element);
     const platform::xml::XmlElement* PageElement() const { return m_pageElement; }
+    // Fills the canvas from the page element: the widgets first, in file order, then the page
+    // itself, which goes to the front of the list. False (and nothing made) for an element
+    // that is neither "DFCForm" nor "DFCSubpage".
+    bool BuildPageControls(const platform::xml::XmlElement& element);
+    // One widget of the page element, by its Type ("DFCLabel" makes a button); null for any
+    // other Type, which is passed over without a message.
+    std::unique_ptr<model::CDFCControl> CreateControlFromXml(const platform::xml::XmlElement& element,
+                                                             model::CDFCControl* page,
+                                                             platform::xml::XmlElement* pageElement);
 
     // Save 57603: the frame's save-all.
     bool OnFileSave();

@@ -333,3 +333,20 @@ TEST_F(CanvasTest, ARightClickCancelsAChosenTool)
 
 }  // namespace
 }  // namespace pages::designer::testing
+
+namespace pages::designer::testing {
+namespace {
+
+TEST_F(CanvasTest, PaintingDrawsThePageTheWidgetsAndTheSelectionMarks)
+{
+    Click(view, 330, 210);                     // Far: the primary, filled marks
+    Click(view, 70, 70, Qt::ControlModifier);  // Big: primary now; Far keeps outlined handles
+    const QImage shot = view->grab().toImage();
+    // Big's top-left mark is filled in the mark colour; Far's top-left handle is only outlined.
+    EXPECT_EQ(shot.pixelColor(62, 62), QColor(0, 0, 80));
+    EXPECT_EQ(shot.pixelColor(300, 180), QColor(0, 0, 70));
+    EXPECT_NE(shot.pixelColor(302, 182), QColor(0, 0, 70));
+}
+
+}  // namespace
+}  // namespace pages::designer::testing

@@ -10,6 +10,7 @@
 #include "pages/designer/CPaldrinView.h"
 #include "pages/designer/DesignerStrings.h"
 #include "pages/model/CDFCButton.h"
+#include "pages/model/CDFCForm.h"
 #include "pages/model/DeviceSize.h"
 #include "pages/model/GUIbtnlock.h"
 #include "pages/model/IdPool.h"

@@ -173,3 +173,41 @@ TEST_F(AppTest, ADocumentsOwnSaveWritesNothingAndClearsItsFlag)
 
 }  // namespace
 }  // namespace pages::designer::testing
+
+namespace pages::designer::testing {
+namespace {
+
+TEST_F(AppTest, AChineseLocaleGivesTheChineseMenusAndQuestions)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    AddDesignerStrings(platform::ui::AppStrings(), UseChinese());
+    frame = std::make_unique<CMainFrame>(*app);
+    QLocale::setDefault(saved);
+    EXPECT_EQ(MenuTitles(*frame), (QStringList{"&文件", "&视图", "外围设备", "&帮助"}));
+    EXPECT_EQ(frame->Action(ID_NEW_PROJECT)->text(), QStringLiteral("新建项目\tCtrl+N"));
+    EXPECT_EQ(platform::ui::AppStrings().Get(IdsNoHomePage), "警告： 未指定启动主页。\r\n 请在保存文件之前设定启动页");
+    AddDesignerStrings(platform::ui::AppStrings(), false);
+}
+
+TEST_F(AppTest, OpenNewProjectClosesTheOpenProjectFirstAndStopsWhenThatIsCancelled)
+{
+    OpenFixture();
+    int opened = 0;
+    frame->SetCommandHandler(ID_OPEN_NEW_PROJECT, [&opened] { ++opened; });
+    CPaldrinView* view = Activate(0);
+    view->SelectAll();
+    QTest::keyClick(view, Qt::Key_Right);
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer(platform::ui::IdCancel);
+    frame->Action(ID_OPEN_NEW_PROJECT)->trigger();
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(frame->DocumentList().size(), 2u);
+    boxes.Answer(platform::ui::IdNo);
+    frame->Action(ID_OPEN_NEW_PROJECT)->trigger();
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(frame->DocumentList().empty());
+}
+
+}  // namespace
+}  // namespace pages::designer::testing

@@ -329,7 +329,11 @@ void CMainFrame::CreateActions()
         const int command = id;
         connect(shortcut, &QShortcut::activated, this, [this, command] {
             UpdateCommandUI();
-            // Print (Ctrl+P) and the next pane (F6) have no command here: the keys do nothing.
+            if (command == ID_NEXT_PANE) {
+                m_mdiArea->activateNextSubWindow();
+                return;
+            }
+            // Print (Ctrl+P) has no command: the key does nothing.
             if (QAction* action = Action(command); action != nullptr && action->isEnabled()) {
                 action->trigger();
             }
@@ -756,13 +760,9 @@ void CMainFrame::ApplyLook(int id)
                 palette.setColor(QPalette::Text, Qt::white);
             }
         }
-        // The look belongs to this window and its children; nothing of the desktop changes.
-        setStyle(style);
-        style->setParent(this);
-        setPalette(palette);
-        for (QWidget* child : findChildren<QWidget*>()) {
-            child->setStyle(style);
-        }
+        // The look is the program's own; nothing of the desktop changes.
+        QApplication::setStyle(style);
+        QApplication::setPalette(palette);
         update();
         return;
     }

@@ -425,7 +425,7 @@ void CPaldrinView::RefitZoom()
         const double z = model::Designer().m_zoom;
         for (CPaldrinView* view : m_frame->Views()) {
             if (z < 0.0 || z > 1.0) {
-                ShowMessage("输入参数不能操作允许最大值\r\nerror code: mk_120");
+                ShowMessage("输入参数不能操作允许最大值\r\nerror code: mk_119");
                 continue;
             }
             view->SetZoom(z);

@@ -350,3 +350,19 @@ TEST_F(CanvasTest, PaintingDrawsThePageTheWidgetsAndTheSelectionMarks)
 
 }  // namespace
 }  // namespace pages::designer::testing
+
+namespace pages::designer::testing {
+namespace {
+
+TEST_F(CanvasTest, AZoomFactorOutsideZeroToOneIsReportedAndKept)
+{
+    view->SetZoom(1.5);
+    boxes.Answer(platform::ui::IdOk);
+    view->OnZoomIn();
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, "输入参数不能操作允许最大值\r\nerror code: mk_119");
+    EXPECT_EQ(view->Zoom(), 1.5);
+}
+
+}  // namespace
+}  // namespace pages::designer::testing

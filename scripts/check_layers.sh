@@ -7,6 +7,7 @@
 #                        folders (pages/ui/, pages/player/, pages/designer/) and no Qt Widgets header
 #   pages/player/        includes nothing of workbench/, monitor/, pages/ui/ or pages/designer/ and no
 #                        Qt Widgets header
+#   pages/designer/      includes nothing of workbench/, monitor/ or pages/player/
 #   monitor/link/        includes no Qt Widgets header
 #   workbench/config/    leaves the device inspector's rows to the main window's model: no file but
 #                        MainFormModel.* names a device row or settles a pending device edit
@@ -61,6 +62,8 @@ report "pages/model/ includes workbench/, monitor/, another pages/ folder or a Q
     "$(includes_of pages/model "workbench/|monitor/|pages/ui/|pages/player/|pages/designer/|$widget_names")"
 report "pages/player/ includes workbench/, monitor/, pages/ui/, pages/designer/ or a Qt Widgets header" \
     "$(includes_of pages/player "workbench/|monitor/|pages/ui/|pages/designer/|$widget_names")"
+report "pages/designer/ includes workbench/, monitor/ or pages/player/" \
+    "$(includes_of pages/designer 'workbench/|monitor/|pages/player/')"
 
 # The device objects describe their rows (DeviceRows.h); only the main window's model, which
 # hears of them, touches the rows themselves.

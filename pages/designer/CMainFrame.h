@@ -1,0 +1,208 @@
+#pragma once
+
+// The designer's main window: the multiple-page area with one child window per open page or
+// sub-page, the menus (one set while no page is open, the page set while one is active, in
+// English or Chinese), the standard and layout toolbars, the status bar and the two panes
+// "UI" and "Properties". It owns the project-level commands: save-all, resave-all, closing the
+// project and the program, the transfer command, the canvas tool and the visual style.
+// Commands of the designer's other parts (project pane, dialogs, editing, transfer) reach
+// their handlers through SetCommandHandler; until one is set they do nothing.
+
+#include "pages/model/DesignerShell.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QDockWidget;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+
+namespace platform::xml {
+struct XmlElement;
+}
+
+namespace pages::designer {
+
+class CPaldrinApp;
+class CPaldrinDoc;
+class CPaldrinView;
+
+// Command ids of the menus and toolbars.
+enum CommandId : int {
+    ID_NEW_PROJECT = 32772,
+    ID_OPEN_PROJECT = 32777,
+    ID_FILE_CLOSE = 57602,
+    ID_APP_EXIT = 57665,
+    ID_VIEW_STATUS_BAR = 59393,
+    ID_TRANSFER = 32883,
+    ID_HELP_DOCUMENT = 32888,
+    ID_REPORT = 32887,
+    ID_APP_ABOUT = 57664,
+    ID_FILE_NEW = 57600,
+    ID_FILE_NEW_SUBPAGE = 57601,
+    ID_CLOSE_PROJECT = 32892,
+    ID_OPEN_NEW_PROJECT = 105,
+    ID_SIMULATOR = 9037,
+    ID_FILE_SAVE = 57603,
+    ID_RESAVE_ALL = 32915,
+    ID_REDO = 9031,
+    ID_UNDO = 9030,
+    ID_CUT = 9020,
+    ID_COPY = 9021,
+    ID_PASTE = 9022,
+    ID_SELECT_ALL = 32859,
+    ID_DELETE = 32860,
+    ID_ZOOM_IN = 8201,
+    ID_ZOOM_OUT = 8202,
+    ID_ZOOM_FITFUL = 8203,
+    ID_ZOOM_ALL = 8204,
+    ID_JOINNUMBER_SETTING = 8205,
+    ID_FOREGROUND = 8206,
+    ID_TEXT_STAMP = 8207,
+    ID_FORMAT_BRUSH = 9026,
+    ID_BACKGROUND = 9036,
+    ID_TOOL_POINTER = 9500,
+    ID_TOOL_BUTTON = 9501,
+    ID_TOOL_PROCESS = 9502,
+    ID_TOOL_TEXT = 9503,
+    ID_TOOL_VIDEO = 9504,
+    ID_WINDOW_NEW = 57648,
+    ID_ALIGN_LEFT = 9531,
+    ID_ALIGN_TOP = 9532,
+    ID_ALIGN_RIGHT = 9533,
+    ID_ALIGN_BOTTOM = 9534,
+    ID_SAME_WIDTH = 9535,
+    ID_SAME_HEIGHT = 9536,
+    ID_SAME_SIZE = 9537,
+    ID_HORZ_SPACE = 9538,
+    ID_VERT_SPACE = 9539,
+    ID_BRING_FRONT = 9540,
+    ID_SEND_BACK = 9541,
+    ID_WEB = 32886,
+    ID_PRINT = 57607,
+    ID_NEXT_PANE = 57680,
+};
+
+class CMainFrame : public QMainWindow, public model::IDesignerShell {
+    Q_OBJECT
+public:
+    explicit CMainFrame(CPaldrinApp& app, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // The canvas tool: 100 pointer, 101 button, 102 text, 106 progress bar, 112 video area.
+    int m_nCurrentTool = 100;
+    // Pages the running save-all walks, and those it has finished.
+    int m_nSavePageTotal = 1;
+    int m_nSavePagesDone = 0;
+
+    CPaldrinApp& App() const { return m_app; }
+    QAction* Action(int id) const;
+    QMdiArea* MdiArea() const { return m_mdiArea; }
+    QDockWidget* ProjectPane() const { return m_projectPane; }
+    QDockWidget* PropertyPane() const { return m_propertyPane; }
+    QToolBar* StandardToolBar() const { return m_standardBar; }
+    QToolBar* LayoutToolBar() const { return m_layoutBar; }
+    // 128 while no page window is active, 130 while one is.
+    int CurrentMenuId() const { return m_menuId; }
+
+    // Enables, disables and marks the commands by the designer's state.
+    void UpdateCommandUI();
+    // The handler of a command that another part of the designer provides.
+    void SetCommandHandler(int id, std::function<void()> handler);
+
+    // Page documents, in the order of the document list.
+    const std::vector<std::unique_ptr<CPaldrinDoc>>& DocumentList() const { return m_documents; }
+    std::vector<CPaldrinView*> Views() const;
+    CPaldrinView* ActiveCanvas() const;
+    CPaldrinDoc* ActiveDocument() const;
+    // A new page document with its canvas in a hidden child window; the document is named
+    // (OnNewDocument) and the canvas gets its first update. Null when naming was cancelled.
+    CPaldrinDoc* CreatePageDocument();
+    // A document for one page element of the project, read with LoadPage and shown; null
+    // (and no window left) when the element is not a page or sub-page.
+    CPaldrinDoc* OpenPage(const platform::xml::XmlElement& element);
+    // Closes the page's window and deletes its document.
+    void ClosePageDocument(CPaldrinDoc* document);
+    bool AnyPageModified() const;
+
+    // Save-all: exports the pages' pictures and writes "Project.xml". False when no start
+    // page is set or a picture or the file could not be written (then the modified marks
+    // and histories stay).
+    bool SaveAll();
+    // Deletes the regular files directly inside "Widget_img/", then SaveAll.
+    bool ResaveAll();
+    // Closes the project after asking to save; false when cancelled or saving failed.
+    bool CloseProject();
+    // The transfer command.
+    void OnTransfer();
+    // A property edit: the active page document is marked modified.
+    void OnPropertyEdited();
+
+    // New Project made this folder in this run: only such a folder, while never saved, is
+    // removed when the project or the program is closed without an ".xml" in it.
+    void NoteProjectCreated(const std::string& folder);
+    const std::string& CreatedProjectFolder() const { return m_createdProjectFolder; }
+    void RemoveUnsavedProjectFolder();
+
+    // Hooks of the parts still to come: whether a transfer window is open and how to raise or
+    // close it; what empties the page tree and the property grid when a project closes.
+    std::function<bool()> transferWindowOpen;
+    std::function<void()> raiseTransferWindow;
+    std::function<void()> closeTransferWindow;
+    std::function<void()> onProjectClosed;
+    std::function<void(model::CDFCControl*)> showProperties;
+
+    // The style 210-218: applies its look, stores it.
+    void OnApplicationLook(int id);
+    // The about box text of the version (control 1048).
+    std::string AboutVersionText() const;
+    void OnAppAbout();
+
+    // IDesignerShell
+    model::IControlView* ActiveView() override;
+    void ShowProperties(model::CDFCControl* control) override;
+    std::vector<model::DocumentEntry> Documents() const override;
+    std::optional<std::string> ChooseOpenFile(const std::string& initialPath, const std::string& filter) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateToolBars();
+    void CreateDockPanes();
+    void CreateStatusBar();
+    void BuildMenus();
+    void OnSubWindowActivated(QMdiSubWindow* window);
+    void Dispatch(int id);
+    void ApplyLook(int id);
+    void SetTool(int value);
+    void SaveLayout();
+    void RestoreLayout();
+    bool ProjectOpen() const;
+
+    CPaldrinApp& m_app;
+    QMdiArea* m_mdiArea = nullptr;
+    QToolBar* m_standardBar = nullptr;
+    QToolBar* m_layoutBar = nullptr;
+    QDockWidget* m_projectPane = nullptr;
+    QDockWidget* m_propertyPane = nullptr;
+    std::map<int, QAction*> m_actions;  // owned by the frame (Qt parent)
+    std::map<int, std::function<void()>> m_handlers;
+    std::vector<std::unique_ptr<CPaldrinDoc>> m_documents;  // owned
+    int m_menuId = 128;
+    std::string m_createdProjectFolder;
+    bool m_createdProjectSaved = false;
+    bool m_chinese = false;
+};
+
+}  // namespace pages::designer

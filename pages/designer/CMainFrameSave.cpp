@@ -1,0 +1,291 @@
+// The main frame's project-level flows: save-all and resave-all, closing the project and the
+// program, the transfer command, and the removal of a new project folder that was never saved.
+
+#include "pages/designer/CMainFrame.h"
+#include "pages/designer/CPaldrinApp.h"
+#include "pages/designer/CPaldrinDoc.h"
+#include "pages/designer/CPaldrinView.h"
+#include "pages/designer/DesignerStrings.h"
+#include "pages/model/GUIbtnlock.h"
+#include "pages/model/IdPool.h"
+#include "pages/model/ProjectFile.h"
+#include "pages/model/ProjectPaths.h"
+#include "pages/model/ProjectState.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/StringTable.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiSubWindow>
+#include <QProgressDialog>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+namespace pages::designer {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int Ask(int stringId, unsigned icon)
+{
+    return platform::ui::ShowMessageBox(platform::ui::AppStrings().Get(stringId), BoxCaption(),
+                                        platform::ui::MbYesNoCancel | icon);
+}
+
+// True when the folder holds, directly inside, a file whose name ends in ".xml" in any case.
+bool HoldsXmlFile(const fs::path& folder)
+{
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::string name = it->path().filename().string();
+        if (name.size() < 4) {
+            continue;
+        }
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (name.compare(name.size() - 4, 4, ".xml") == 0) {
+            std::error_code typeError;
+            if (!fs::is_directory(fs::symlink_status(it->path(), typeError))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Deletes what the folder holds and then the folder; links are removed, never followed;
+// what cannot be deleted is skipped.
+void RemoveTree(const fs::path& folder)
+{
+    std::error_code error;
+    std::vector<fs::path> entries;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        entries.push_back(it->path());
+    }
+    for (const fs::path& entry : entries) {
+        std::error_code statusError;
+        const fs::file_status status = fs::symlink_status(entry, statusError);
+        if (!statusError && fs::is_directory(status)) {
+            RemoveTree(entry);
+        } else {
+            std::error_code removeError;
+            fs::remove(entry, removeError);
+        }
+    }
+    std::error_code removeError;
+    fs::remove(folder, removeError);
+}
+
+// Empty: missing, or without any entry.
+bool FolderIsEmpty(const fs::path& folder)
+{
+    std::error_code error;
+    fs::directory_iterator it(folder, error);
+    return error || it == fs::directory_iterator();
+}
+
+}  // namespace
+
+bool CMainFrame::SaveAll()
+{
+    model::ProjectState& project = model::Project();
+    model::DesignerState& state = model::Designer();
+    if (project.startPageName.empty()) {
+        platform::ui::ShowMessageBox(platform::ui::AppStrings().Get(IdsNoHomePage), BoxCaption(),
+                                     platform::ui::MbOk | platform::ui::MbIconExclamation);
+        return false;
+    }
+    const int total = static_cast<int>(m_documents.size());
+    m_nSavePageTotal = total;
+    m_nSavePagesDone = 0;
+    const fs::path widgetFolder = project.widgetImagePath.empty() ? fs::path(model::GetProjectPath()) / "Widget_img"
+                                                                  : fs::path(project.widgetImagePath);
+    std::error_code error;
+    fs::create_directories(widgetFolder, error);
+    const bool exportAll = FolderIsEmpty(widgetFolder);
+
+    // The progress window runs on this thread; it is driven between pages without taking
+    // user input, and closing the frame is refused while it is up.
+    QProgressDialog progress(QStringLiteral("Saving..."), QString(), 0, std::max(total, 1), this);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    state.m_progressWindowUp = true;
+    progress.show();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    state.m_exportFailures.clear();
+    for (int i = 0; i < total; ++i) {
+        CPaldrinView* view = m_documents[i]->GetView();
+        if (view != nullptr && (exportAll || view->IsPageModified())) {
+            view->ExportPageImages();
+        }
+        m_nSavePagesDone = i + 1;
+        progress.setValue(m_nSavePagesDone);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    bool saved = true;
+    if (!state.m_exportFailures.empty()) {
+        std::string text = "Some pictures could not be saved:";
+        for (const std::string& failure : state.m_exportFailures) {
+            text += "\r\n" + failure;
+        }
+        state.m_exportFailures.clear();
+        ShowMessage(text);
+        saved = false;
+    }
+    if (saved) {
+        std::vector<model::IPageDocument*> documents;
+        for (const auto& document : m_documents) {
+            documents.push_back(document.get());
+        }
+        saved = model::WriteProjectXml(documents);
+    }
+    progress.close();
+    state.m_progressWindowUp = false;
+    if (!saved) {
+        return false;
+    }
+    for (const auto& document : m_documents) {
+        if (CPaldrinView* view = document->GetView()) {
+            view->ClearHistory();
+        }
+        document->ClearModified();
+    }
+    if (total > 0) {
+        m_createdProjectSaved = true;
+    }
+    return true;
+}
+
+bool CMainFrame::ResaveAll()
+{
+    const std::string folder = model::Project().widgetImagePath;
+    if (!folder.empty()) {
+        std::error_code error;
+        std::vector<fs::path> files;
+        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+            std::error_code statusError;
+            // Only regular files themselves: sub-folders stay, and a link is never followed.
+            if (fs::is_regular_file(fs::symlink_status(it->path(), statusError)) && !statusError) {
+                files.push_back(it->path());
+            }
+        }
+        for (const fs::path& file : files) {
+            std::error_code removeError;
+            fs::remove(file, removeError);
+        }
+    }
+    return SaveAll();
+}
+
+void CMainFrame::NoteProjectCreated(const std::string& folder)
+{
+    m_createdProjectFolder = folder;
+    m_createdProjectSaved = false;
+}
+
+void CMainFrame::RemoveUnsavedProjectFolder()
+{
+    // Only a folder New Project made in this run and that was never saved; an opened folder
+    // is never removed, whatever it holds.
+    if (m_createdProjectFolder.empty() || m_createdProjectSaved) {
+        return;
+    }
+    const fs::path folder(m_createdProjectFolder);
+    m_createdProjectFolder.clear();
+    std::error_code error;
+    if (!fs::is_directory(fs::symlink_status(folder, error)) || error) {
+        return;
+    }
+    if (!HoldsXmlFile(folder)) {
+        RemoveTree(folder);
+    }
+}
+
+bool CMainFrame::CloseProject()
+{
+    if (closeTransferWindow) {
+        closeTransferWindow();
+    }
+    if (AnyPageModified()) {
+        const int answer = Ask(IdsCloseProjectQuestion, platform::ui::MbIconQuestion);
+        if (answer == platform::ui::IdYes) {
+            if (!SaveAll()) {
+                return false;
+            }
+        } else if (answer != platform::ui::IdNo) {
+            return false;
+        }
+    }
+    while (!m_documents.empty()) {
+        ClosePageDocument(m_documents.back().get());
+    }
+    if (onProjectClosed) {
+        onProjectClosed();
+    }
+    m_app.ResetDesignerState();
+    RemoveUnsavedProjectFolder();
+    m_createdProjectFolder.clear();
+    model::ResetProjectOnClose();
+    model::findbigelement::get_instance().clear();
+    model::BtnLock().RemoveAll();
+    m_nCurrentTool = 100;
+    UpdateCommandUI();
+    return true;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (model::Designer().m_progressWindowUp) {
+        event->ignore();
+        return;
+    }
+    if (!m_documents.empty()) {
+        // With nothing modified nothing is written.
+        if (AnyPageModified()) {
+            const int answer = Ask(IdsQuitQuestion, platform::ui::MbIconQuestion);
+            if (answer == platform::ui::IdYes) {
+                if (!SaveAll()) {
+                    event->ignore();
+                    return;
+                }
+            } else if (answer != platform::ui::IdNo) {
+                event->ignore();
+                return;
+            }
+        }
+        RemoveUnsavedProjectFolder();
+    }
+    SaveLayout();
+    event->accept();
+}
+
+void CMainFrame::OnTransfer()
+{
+    if (transferWindowOpen && transferWindowOpen()) {
+        if (raiseTransferWindow) {
+            raiseTransferWindow();
+        }
+        return;
+    }
+    if (model::Project().projectOpen && AnyPageModified()) {
+        const int answer = platform::ui::ShowMessageBox(TransferSaveQuestion, BoxCaption(),
+                                                        platform::ui::MbYesNoCancel | platform::ui::MbIconQuestion);
+        if (answer == platform::ui::IdYes) {
+            if (!SaveAll()) {
+                return;
+            }
+        } else if (answer != platform::ui::IdNo) {
+            return;
+        }
+    }
+    const auto it = m_handlers.find(ID_TRANSFER);
+    if (it != m_handlers.end()) {
+        it->second();
+    }
+}
+
+}  // namespace pages::designer

@@ -1,0 +1,116 @@
+#include "pages/designer/CPaldrinApp.h"
+
+#include "pages/model/DeviceSize.h"
+#include "pages/model/ProjectPaths.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QSettings>
+#include <QUrl>
+
+namespace pages::designer {
+
+namespace {
+
+CPaldrinApp* g_app = nullptr;
+
+constexpr const char* OrganisationName = "RoomControlSuite";
+constexpr const char* LayoutApplicationName = "Wispel";
+
+}  // namespace
+
+CPaldrinApp* TheApp()
+{
+    return g_app;
+}
+
+CPaldrinApp::CPaldrinApp(std::string iniPath, QString layoutFile)
+    : m_iniFile(std::move(iniPath)), m_layoutFile(std::move(layoutFile))
+{
+    g_app = this;
+}
+
+CPaldrinApp::~CPaldrinApp()
+{
+    if (g_app == this) {
+        g_app = nullptr;
+    }
+}
+
+std::string CPaldrinApp::DefaultIniPath()
+{
+    if (QCoreApplication::instance() != nullptr) {
+        return QCoreApplication::applicationFilePath().toStdString() + ".ini";
+    }
+    return model::GetAppPath() + "Wispel.ini";
+}
+
+void CPaldrinApp::InitInstance()
+{
+    m_version = m_iniFile.ReadString("INFO", "Version", "V10.0X");
+    m_brand = m_iniFile.ReadString("INFO", "Brand", "Wispel ");
+    m_web = m_iniFile.ReadString("INFO", "Web", "");
+    model::CDeviceSize::get_instance().AddBrandNames(m_brand);
+}
+
+std::unique_ptr<QSettings> CPaldrinApp::LayoutSettings() const
+{
+    if (!m_layoutFile.isEmpty()) {
+        return std::make_unique<QSettings>(m_layoutFile, QSettings::IniFormat);
+    }
+    return std::make_unique<QSettings>(QString::fromLatin1(OrganisationName),
+                                       QString::fromLatin1(LayoutApplicationName));
+}
+
+int CPaldrinApp::ReadLook()
+{
+    auto settings = LayoutSettings();
+    bool ok = false;
+    int look = settings->value(QStringLiteral("ApplicationLook"), DefaultLookId).toInt(&ok);
+    if (!ok || look < FirstLookId || look > LastLookId) {
+        look = DefaultLookId;
+    }
+    if (settings->value(QStringLiteral("ApplicationLook"), DefaultLookId).toInt() != DefaultLookId) {
+        settings->setValue(QStringLiteral("ApplicationLook"), DefaultLookId);
+    }
+    m_nLook = look;
+    return look;
+}
+
+void CPaldrinApp::StoreLook(int lookId)
+{
+    m_nLook = lookId;
+    LayoutSettings()->setValue(QStringLiteral("ApplicationLook"), lookId);
+}
+
+std::string CPaldrinApp::WebAddress() const
+{
+    return m_web;
+}
+
+void CPaldrinApp::OpenHelp() const
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(model::GetAppPath() + "help.pdf")));
+}
+
+void CPaldrinApp::OpenWeb() const
+{
+    const std::string address = WebAddress();
+    if (!address.empty()) {
+        QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
+    }
+}
+
+void CPaldrinApp::ResetDesignerState()
+{
+    model::DesignerState& state = model::Designer();
+    state.m_zoom = 0.6;
+    state.m_joinNumberSetting = false;
+    state.m_joinNumberView = false;
+    state.m_backgroundPreview = false;
+    state.m_exportMode = false;
+    state.m_formatBrush = false;
+    state.m_textStamp = false;
+}
+
+}  // namespace pages::designer

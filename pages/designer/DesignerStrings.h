@@ -1,0 +1,35 @@
+#pragma once
+
+// The designer's own numbered texts (questions and warnings of the main frame) in English or
+// Chinese, and the caption of its message boxes.
+
+#include "platform/ui/StringTable.h"
+
+#include <string>
+
+namespace pages::designer {
+
+inline constexpr int IdsCloseProjectQuestion = 62031;
+inline constexpr int IdsNoHomePage = 62032;
+inline constexpr int IdsQuitQuestion = 62008;
+inline constexpr int IdsFrameTitle = 128;
+inline constexpr int IdsUiPane = 155;
+inline constexpr int IdsPropertiesPane = 158;
+
+// The question of the transfer command (Chinese only).
+inline constexpr const char* TransferSaveQuestion =
+    "项目即将传输， 是否将修改保存到项目当中？\r\n是： 保存并传输\r\n否： 不保存直接传输 \r\n取消： 返回";
+
+// True when the user's locale asks for Chinese texts.
+bool UseChinese();
+
+// Adds the designer's texts (and the page model's) to the table, in Chinese or English.
+void AddDesignerStrings(platform::ui::StringTable& table, bool chinese);
+
+// The caption of the designer's message boxes: the application's name.
+std::string BoxCaption();
+
+// Shows a text in a box with an OK button under the application's name.
+void ShowMessage(const std::string& text);
+
+}  // namespace pages::designer

@@ -1,0 +1,213 @@
+// The designer's start-up settings, visual-style memory, menus, keys and command states.
+
+#include "pages/designer/CAboutDlg.h"
+#include "pages/designer/tests/DesignerFixture.h"
+
+#include <QDockWidget>
+#include <QMenuBar>
+#include <QSettings>
+#include <QShortcut>
+#include <QToolBar>
+
+namespace pages::designer::testing {
+namespace {
+
+class AppTest : public DesignerTest {};
+
+QStringList MenuTitles(CMainFrame& frame)
+{
+    QStringList titles;
+    for (QAction* action : frame.menuBar()->actions()) {
+        titles << action->text();
+    }
+    return titles;
+}
+
+// The screen-size table takes the brand names once per process; each test runs in its own
+// process under CTest, and this one comes first in the file for a run of the whole binary.
+TEST_F(AppTest, TheBrandOfTheSettingsFileNamesTheTwoExtraScreenSizes)
+{
+    folder.WriteFile("custom/Wispel.ini", "[INFO]\r\nBrand=Acme\r\n");
+    CPaldrinApp custom(folder.PathOf("custom/Wispel.ini"), QString::fromStdString(folder.PathOf("custom/layout.ini")));
+    custom.InitInstance();
+    const auto& names = model::CDeviceSize::get_instance().Names();
+    ASSERT_EQ(names.size(), 18u);
+    EXPECT_EQ(names[16], "AcmeA: 800×480");
+    EXPECT_EQ(names[17], "AcmeB: 800×480");
+    EXPECT_EQ(custom.Version(), "V10.0X");
+}
+
+TEST_F(AppTest, WithoutASettingsFileTheAboutBoxShowsTheDefaultVersion)
+{
+    ASSERT_FALSE(folder.Exists("settings/Wispel.ini"));
+    app->InitInstance();
+    EXPECT_EQ(app->Brand(), "Wispel ");
+    CAboutDlg about(app->Version(), false);
+    EXPECT_EQ(about.VersionText(), QStringLiteral("V10.0X"));
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("About Wispel "));
+}
+
+TEST_F(AppTest, TheAboutBoxShowsTheVersionOfTheSettingsFile)
+{
+    folder.WriteFile("settings/Wispel.ini", "[INFO]\r\nVersion=V11.2\r\n");
+    app->InitInstance();
+    CAboutDlg about(app->Version(), false);
+    EXPECT_EQ(about.VersionText(), QStringLiteral("V11.2"));
+}
+
+TEST_F(AppTest, APickedStyleIsUsedOnceAndThenTheDefaultComesBack)
+{
+    frame->Action(211)->trigger();
+    EXPECT_EQ(app->m_nLook, 211);
+    EXPECT_TRUE(frame->Action(211)->isChecked());
+    EXPECT_EQ(app->LayoutSettings()->value("ApplicationLook").toInt(), 211);
+    // The next start shows 211 and stores 215; the start after it shows 215.
+    EXPECT_EQ(app->ReadLook(), 211);
+    EXPECT_EQ(app->LayoutSettings()->value("ApplicationLook").toInt(), 215);
+    EXPECT_EQ(app->ReadLook(), 215);
+}
+
+TEST_F(AppTest, TheFrameHasItsPanesToolbarsAndTheMenuWithoutAPage)
+{
+    EXPECT_EQ(frame->ProjectPane()->windowTitle(), QStringLiteral("UI"));
+    EXPECT_EQ(frame->PropertyPane()->windowTitle(), QStringLiteral("Properties"));
+    EXPECT_EQ(frame->dockWidgetArea(frame->ProjectPane()), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(frame->dockWidgetArea(frame->PropertyPane()), Qt::RightDockWidgetArea);
+    EXPECT_EQ(frame->LayoutToolBar()->windowTitle(), QStringLiteral("布局"));
+    EXPECT_EQ(frame->CurrentMenuId(), 128);
+    EXPECT_EQ(MenuTitles(*frame), (QStringList{"&File", "View", "Device ", "&Help"}));
+    EXPECT_EQ(frame->Action(ID_APP_EXIT)->text(), QStringLiteral("Exis"));
+    EXPECT_EQ(frame->Action(ID_ZOOM_ALL)->statusTip(), QStringLiteral("single windows zoom "));
+    EXPECT_EQ(frame->Action(ID_ZOOM_ALL)->toolTip(), QStringLiteral("zoom all"));
+}
+
+TEST_F(AppTest, OpeningAPageSwitchesToThePageMenu)
+{
+    OpenFixture();
+    EXPECT_EQ(frame->CurrentMenuId(), 130);
+    EXPECT_EQ(MenuTitles(*frame),
+              (QStringList{"File", "Edit", "View", "Widget", "Windows ", "Layou", "Device ", "Help"}));
+    EXPECT_EQ(frame->Action(ID_APP_EXIT)->text(), QStringLiteral("Exist"));
+}
+
+TEST_F(AppTest, CommandStatesFollowTheProjectAndTheDevice)
+{
+    frame->UpdateCommandUI();
+    EXPECT_FALSE(frame->Action(ID_TOOL_POINTER)->isEnabled());
+    EXPECT_FALSE(frame->Action(ID_CLOSE_PROJECT)->isEnabled());
+    EXPECT_TRUE(frame->Action(ID_NEW_PROJECT)->isEnabled());
+    EXPECT_TRUE(frame->Action(ID_TRANSFER)->isEnabled());
+    EXPECT_FALSE(frame->Action(ID_REPORT)->isEnabled());
+    EXPECT_FALSE(frame->Action(ID_FILE_NEW_SUBPAGE)->isEnabled());
+    EXPECT_FALSE(frame->Action(ID_WEB)->isEnabled());  // no [INFO] Web
+    OpenFixture();
+    frame->UpdateCommandUI();
+    EXPECT_TRUE(frame->Action(ID_TOOL_POINTER)->isChecked());
+    EXPECT_TRUE(frame->Action(ID_TOOL_VIDEO)->isEnabled());
+    EXPECT_TRUE(frame->Action(ID_ZOOM_IN)->isEnabled());
+    EXPECT_FALSE(frame->Action(ID_UNDO)->isEnabled());  // no history yet
+    model::Project().DeviceIndex = 16;
+    frame->UpdateCommandUI();
+    EXPECT_FALSE(frame->Action(ID_TOOL_VIDEO)->isEnabled());
+    frame->Action(ID_TOOL_BUTTON)->trigger();
+    EXPECT_TRUE(frame->Action(ID_TOOL_BUTTON)->isChecked());
+    EXPECT_FALSE(frame->Action(ID_TOOL_POINTER)->isChecked());
+}
+
+TEST_F(AppTest, TheWebCommandIsEnabledWhenTheSettingsNameAPage)
+{
+    folder.WriteFile("settings/Wispel.ini", "[INFO]\r\nWeb=http://127.0.0.1/\r\n");
+    app->InitInstance();
+    frame->UpdateCommandUI();
+    EXPECT_TRUE(frame->Action(ID_WEB)->isEnabled());
+}
+
+TEST_F(AppTest, EachKeyIsBoundOnceAndCtrlNMakesANewPage)
+{
+    OpenFixture();
+    int newPages = 0;
+    int newSubpages = 0;
+    frame->SetCommandHandler(ID_FILE_NEW, [&newPages] { ++newPages; });
+    frame->SetCommandHandler(ID_FILE_NEW_SUBPAGE, [&newSubpages] { ++newSubpages; });
+    std::map<QString, int> bound;
+    for (QShortcut* shortcut : frame->findChildren<QShortcut*>()) {
+        ++bound[shortcut->key().toString()];
+        if (shortcut->key() == QKeySequence(QStringLiteral("Ctrl+N")) ||
+            shortcut->key() == QKeySequence(QStringLiteral("Ctrl+O")) ||
+            shortcut->key() == QKeySequence(QStringLiteral("Ctrl+P"))) {
+            emit shortcut->activated();
+        }
+    }
+    for (const auto& [key, count] : bound) {
+        EXPECT_EQ(count, 1) << key.toStdString();
+    }
+    EXPECT_EQ(bound.size(), 12u);
+    EXPECT_EQ(newPages, 1);
+    EXPECT_EQ(newSubpages, 0);  // Ctrl+O is New Subpage, which stays disabled
+    // The keys are not the menu actions' own, so a menu text shows only what it holds.
+    EXPECT_TRUE(frame->Action(ID_FILE_NEW)->shortcut().isEmpty());
+}
+
+TEST_F(AppTest, ANewPageProposesFormWithTheNextIdAndItsPageTakesThatId)
+{
+    model::Project().projectOpen = true;
+    model::Project().DeviceIndex = 0;
+    model::CDeviceSize::get_instance().update_screensize();
+    model::Project().controlIdCounter = 11;
+    CPaldrinDoc* made = frame->CreatePageDocument();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetTitle(), "Form12");
+    ASSERT_EQ(made->GetView()->ControlCount(), 1);
+    EXPECT_EQ(made->GetView()->PageControl()->GetID(), "12");
+    EXPECT_EQ(made->GetView()->PageControl()->GetName(), "Form12");
+    EXPECT_EQ(made->GetView()->PageControl()->GetRect(), model::Project().screenRect);
+}
+
+TEST_F(AppTest, ADocumentsOwnSaveWritesNothingAndClearsItsFlag)
+{
+    OpenFixture();
+    Document(0)->SetModifiedFlag(true);
+    EXPECT_TRUE(Document(0)->DoSave());
+    EXPECT_FALSE(Document(0)->IsModified());
+}
+
+}  // namespace
+}  // namespace pages::designer::testing
+
+namespace pages::designer::testing {
+namespace {
+
+TEST_F(AppTest, AChineseLocaleGivesTheChineseMenusAndQuestions)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    AddDesignerStrings(platform::ui::AppStrings(), UseChinese());
+    frame = std::make_unique<CMainFrame>(*app);
+    QLocale::setDefault(saved);
+    EXPECT_EQ(MenuTitles(*frame), (QStringList{"&文件", "&视图", "外围设备", "&帮助"}));
+    EXPECT_EQ(frame->Action(ID_NEW_PROJECT)->text(), QStringLiteral("新建项目\tCtrl+N"));
+    EXPECT_EQ(platform::ui::AppStrings().Get(IdsNoHomePage), "警告： 未指定启动主页。\r\n 请在保存文件之前设定启动页");
+    AddDesignerStrings(platform::ui::AppStrings(), false);
+}
+
+TEST_F(AppTest, OpenNewProjectClosesTheOpenProjectFirstAndStopsWhenThatIsCancelled)
+{
+    OpenFixture();
+    int opened = 0;
+    frame->SetCommandHandler(ID_OPEN_NEW_PROJECT, [&opened] { ++opened; });
+    CPaldrinView* view = Activate(0);
+    view->SelectAll();
+    QTest::keyClick(view, Qt::Key_Right);
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer(platform::ui::IdCancel);
+    frame->Action(ID_OPEN_NEW_PROJECT)->trigger();
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(frame->DocumentList().size(), 2u);
+    boxes.Answer(platform::ui::IdNo);
+    frame->Action(ID_OPEN_NEW_PROJECT)->trigger();
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(frame->DocumentList().empty());
+}
+
+}  // namespace
+}  // namespace pages::designer::testing

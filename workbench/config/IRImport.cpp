@@ -31,7 +31,8 @@ bool HasCirExtension(const std::string& name)
         return false;
     }
     std::string tail = name.substr(name.size() - 4);
-    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(tail.begin(), tail.end(), tail.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return tail == ".cir";
 }
 
@@ -87,6 +88,9 @@ void TImportIRForm::ImportFolder(const std::string& folderText)
     }
     std::sort(names.begin(), names.end());
 
+    if (OnImporting) {
+        OnImporting(true);
+    }
     int count = 0;
     for (const std::string& name : names) {
         if (ImportFile(folder + name)) {
@@ -97,6 +101,9 @@ void TImportIRForm::ImportFolder(const std::string& folderText)
     if (g_pDevLibTreeMgr != nullptr && MainForm != nullptr) {
         g_pDevLibTreeMgr->Clear();
         g_pDevLibTreeMgr->LoadFromFile(DevLibPath(), MainForm->DevLibPageControl);
+    }
+    if (OnImporting) {
+        OnImporting(false);
     }
 
     std::string text = ProjectFileText(kStrImportCompleted);

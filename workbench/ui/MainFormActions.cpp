@@ -28,22 +28,22 @@ namespace {
 const char* MenuTitle(TCommandMenu menu)
 {
     switch (menu) {
-    case TCommandMenu::File:
-        return "&File";
-    case TCommandMenu::Edit:
-        return "&Edit";
-    case TCommandMenu::View:
-        return "&View";
-    case TCommandMenu::Project:
-        return "&Project";
-    case TCommandMenu::Tools:
-        return "&Tools";
-    case TCommandMenu::Window:
-        return "&Window";
-    case TCommandMenu::Help:
-        return "&Help";
-    case TCommandMenu::None:
-        break;
+        case TCommandMenu::File:
+            return "&File";
+        case TCommandMenu::Edit:
+            return "&Edit";
+        case TCommandMenu::View:
+            return "&View";
+        case TCommandMenu::Project:
+            return "&Project";
+        case TCommandMenu::Tools:
+            return "&Tools";
+        case TCommandMenu::Window:
+            return "&Window";
+        case TCommandMenu::Help:
+            return "&Help";
+        case TCommandMenu::None:
+            break;
     }
     return "";
 }
@@ -182,7 +182,7 @@ void TMainForm::ConnectCommands()
         {"mCopy", [this] { RouteEditKey(TEditKey::Copy); }},
         {"mPaste", [this] { RouteEditKey(TEditKey::Paste); }},
         {"mDelete", [this] { RouteEditKey(TEditKey::Delete); }},
-        {"aFindInProgramForm", formByName("FindInProgramForm")},
+        {"aFindInProgramForm", [this] { ShowFindInProgram(); }},
         {"FindInLibForm", formByName("FindInLibForm")},
         {"PrefereForm", formByName("PrefereForm")},
         {"PortSetForm", formByName("PortSetForm")},
@@ -198,6 +198,7 @@ void TMainForm::ConnectCommands()
         {"mTransfer", [this] { mTransferExecute(); }},
         {"mSeldrun", [this] { mSeldrunExecute(); }},
         {"mGorvath", [this] { mGorvathExecute(); }},
+        {"dxIRLib", [this] { dxIRLibClick(); }},
         {"mConfigureSystem", [this] { ShowConfigurePage(true); }},
         {"mProgramsystem", [this] { ShowConfigurePage(false); }},
     };

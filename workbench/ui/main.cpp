@@ -5,6 +5,7 @@
 #include "workbench/config/CProjectMgr.h"
 #include "workbench/ui/CompileCommand.h"
 #include "workbench/ui/MainForm.h"
+#include "workbench/ui/StartForm.h"
 #include "workbench/ui/WorldViewForm.h"
 
 #include <QApplication>
@@ -23,10 +24,9 @@ namespace {
 bool CheckStartup(bool condition, const char* text, int line)
 {
     if (!condition) {
-        QMessageBox::critical(nullptr, QStringLiteral("Quendral"),
-                              QStringLiteral("Assertion failed: %1, file Quendral, line %2")
-                                  .arg(QString::fromLatin1(text))
-                                  .arg(line));
+        QMessageBox::critical(
+            nullptr, QStringLiteral("Quendral"),
+            QStringLiteral("Assertion failed: %1, file Quendral, line %2").arg(QString::fromLatin1(text)).arg(line));
     }
     return condition;
 }
@@ -79,7 +79,10 @@ int main(int argc, char** argv)
         if (mainForm != nullptr) {
             mainForm->SyncWithModel();
         }
-        application.exec();
+        // Exit in the start dialog: no event loop; the window goes below, freeing the rest once.
+        if (!StartQuitRequested()) {
+            application.exec();
+        }
     } catch (const std::exception& error) {
         QMessageBox::critical(nullptr, QStringLiteral("Quendral"), QString::fromLocal8Bit(error.what()));
     } catch (...) {

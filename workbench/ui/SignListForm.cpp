@@ -67,6 +67,7 @@ TSignListForm::TSignListForm(QWidget* owner) : QDialog(owner)
     lsvSignals = new QListWidget(this);
     lsvSignals->setObjectName(QStringLiteral("lsvSignals"));
     lsvSignals->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lsvSignals->setMinimumHeight(140);
     BtnDetail = new QPushButton(QStringLiteral("Details (F2)"), this);
     BtnDetail->setObjectName(QStringLiteral("BtnDetail"));
     BtnClose = new QPushButton(QStringLiteral("&Close"), this);

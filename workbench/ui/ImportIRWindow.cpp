@@ -1,7 +1,7 @@
 #include "workbench/ui/ImportIRWindow.h"
 
 #include "workbench/ui/DialogSupport.h"
-#include "workbench/ui/SmallForms.h"
+#include "workbench/ui/WaitForm.h"
 
 #include <QApplication>
 #include <QFileDialog>

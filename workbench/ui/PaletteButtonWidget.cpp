@@ -39,8 +39,7 @@ void TPaletteButtonWidget::paintEvent(QPaintEvent* /*event*/)
     }
     if (face.contains(m_Button.CaptionLeft, m_Button.CaptionTop)) {
         painter.setPen(Qt::black);
-        const QString caption =
-            QString::fromUtf8(m_Button.Caption.data(), static_cast<qsizetype>(m_Button.Caption.size()));
+        const QString caption = QString::fromUtf8(m_Button.Caption.data(), static_cast<qsizetype>(m_Button.Caption.size()));
         painter.drawText(QRect(m_Button.CaptionLeft, m_Button.CaptionTop, width() - m_Button.CaptionLeft,
                                height() - m_Button.CaptionTop),
                          Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, caption);

@@ -47,16 +47,16 @@ void TMainForm::BuildProgramView()
 void TMainForm::ProgramViewViewportEvent(QEvent* event)
 {
     switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            dxInspectorProViewMouseDown(static_cast<QMouseEvent*>(event)->position().toPoint());
-            break;
-        case QEvent::MouseButtonDblClick:
-            // The second press of a double click comes as this event alone.
-            dxInspectorProViewMouseDown(static_cast<QMouseEvent*>(event)->position().toPoint());
-            dxInspectorProViewDblClick();
-            break;
-        default:
-            break;
+    case QEvent::MouseButtonPress:
+        dxInspectorProViewMouseDown(static_cast<QMouseEvent*>(event)->position().toPoint());
+        break;
+    case QEvent::MouseButtonDblClick:
+        // The second press of a double click comes as this event alone.
+        dxInspectorProViewMouseDown(static_cast<QMouseEvent*>(event)->position().toPoint());
+        dxInspectorProViewDblClick();
+        break;
+    default:
+        break;
     }
 }
 

@@ -43,7 +43,7 @@ std::span<const TProgramMenuItemEntry> ProgramPopMenuItems()
 std::vector<std::string> EnabledProgramMenuItems(const platform::ui::TreeNode* node)
 {
     if (IsModuleNode(node)) {
-        std::vector<std::string> items{"mViewEditDevName",  "ShowDetail1",   "FindDetail1",    "SearchAndReplace1",
+        std::vector<std::string> items{"mViewEditDevName", "ShowDetail1",   "FindDetail1", "SearchAndReplace1",
                                        "CommentOutSymbol1", "PrintSymbols1", kSignalListButton};
         if (IsSymbolNode(node)) {
             items.insert(items.end(), {"InsertGroup1", "DeleteSymbol1"});

@@ -279,6 +279,23 @@ TEST_F(SignalListTest, RoutingViewListsDriversAndTargets)
     EXPECT_EQ(none.DrivingListView->topLevelItemCount(), 0);
 }
 
+TEST_F(SignalListTest, OpenAllLeavesTheLastListedFieldCurrent)
+{
+    // The symbol drives "Loop" and reads it back.
+    CLogicModule_T* symbol = Add("12");
+    ApplySignalName(symbol, symbol->Outputs[0], "Loop");
+    ApplySignalName(symbol, symbol->Inputs[0], "Loop");
+    CSignal_T* loop = g_pProject->FindSignal("Loop");
+    TShowRoutForm view(form.get(), nullptr, loop);
+    int finished = 0;
+    QObject::connect(&view, &QDialog::finished, [&finished] { ++finished; });
+    view.btnOpenAll->click();
+    EXPECT_EQ(finished, 1);
+    ASSERT_NE(symbol->DetailForm, nullptr);
+    EXPECT_EQ(symbol->CurrentIO, symbol->Inputs[0]);
+    EXPECT_EQ(symbol->SelectedIOs, IO_vector{symbol->Inputs[0]});
+}
+
 TEST_F(SignalListTest, GotoFromTheSignalListClosesBothAndSelectsTheField)
 {
     MakeSignals();

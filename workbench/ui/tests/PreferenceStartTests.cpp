@@ -4,10 +4,12 @@
 #include "UiTestFixture.h"
 
 #include "workbench/config/COptionMgr.h"
+#include "workbench/ui/AboutForm.h"
+#include "workbench/ui/AddSuffixForm.h"
 #include "workbench/ui/ImportIRWindow.h"
 #include "workbench/ui/PrefereForm.h"
-#include "workbench/ui/SmallForms.h"
 #include "workbench/ui/StartForm.h"
+#include "workbench/ui/WaitForm.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -161,6 +163,12 @@ TEST_F(StartDialogTest, NewAndOpenRunTheirCommands)
     start.BtnOpen->click();
     EXPECT_EQ(openDialog->requests.size(), 1u);
     EXPECT_EQ(start.result(), QDialog::Accepted);
+
+    shownForms.clear();
+    TStartForm import(form.get());
+    import.BtnImport->click();
+    EXPECT_EQ(shownForms, std::vector<std::string>{"ImportIRForm"});
+    EXPECT_EQ(import.result(), QDialog::Accepted);
 }
 
 TEST_F(StartDialogTest, ExitRequestsQuitAndClosesTheWindowFromTheEventLoop)

@@ -87,6 +87,9 @@ void TImportIRForm::ImportFolder(const std::string& folderText)
     }
     std::sort(names.begin(), names.end());
 
+    if (OnImporting) {
+        OnImporting(true);
+    }
     int count = 0;
     for (const std::string& name : names) {
         if (ImportFile(folder + name)) {
@@ -97,6 +100,9 @@ void TImportIRForm::ImportFolder(const std::string& folderText)
     if (g_pDevLibTreeMgr != nullptr && MainForm != nullptr) {
         g_pDevLibTreeMgr->Clear();
         g_pDevLibTreeMgr->LoadFromFile(DevLibPath(), MainForm->DevLibPageControl);
+    }
+    if (OnImporting) {
+        OnImporting(false);
     }
 
     std::string text = ProjectFileText(kStrImportCompleted);

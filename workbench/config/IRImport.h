@@ -42,6 +42,9 @@ public:
 
     std::string LblDir;
     std::vector<std::string> ListBox;
+    // Told true before the files of a folder are imported and false once the device library is
+    // rebuilt (before the count is shown): the window shows its wait window in between.
+    std::function<void(bool busy)> OnImporting;
 
 private:
     // Whether "DevLib.txt" holds a device record of the infrared module number.

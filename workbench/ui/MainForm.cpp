@@ -19,8 +19,11 @@
 #include "workbench/ui/ChildForm1.h"
 #include "workbench/ui/DetailWindow.h"
 #include "workbench/ui/DeviceInspectorView.h"
+#include "workbench/ui/HeaderForm.h"
 #include "workbench/ui/LibraryPalette.h"
+#include "workbench/ui/PrefereForm.h"
 #include "workbench/ui/QtFileChooser.h"
+#include "workbench/ui/ShowRoutForm.h"
 #include "workbench/ui/SystemPanel.h"
 #include "workbench/ui/TFrame5.h"
 #include "workbench/ui/UiStrings.h"
@@ -83,6 +86,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 
     OpenDialog = std::make_shared<TQtFileChooser>(this, TQtFileChooser::Mode::Open);
     SaveDialog = std::make_shared<TQtFileChooser>(this, TQtFileChooser::Mode::Save);
+    HeaderDialog = std::make_shared<TQtHeaderDialog>(this);
+    PrefereDialog = std::make_shared<TQtPrefereDialog>(this);
+    m_RoutingViewOpener = [this](CSignal_T* signal, CIO_T* io) { TShowRoutForm::Execute(this, signal, io); };
     OnPaintBoxPaint = [this] { SyncSystemPanel(); };
     SetDetailFormFactory([this](CLogicModule_T& symbol, TDetailFormKind kind) -> std::unique_ptr<TDetailFormHandle> {
         if (kind == TDetailFormKind::Paged) {

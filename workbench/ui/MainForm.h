@@ -106,6 +106,8 @@ public:
 
     // Shows a dialog modally and returns its result (QDialog::exec unless replaced).
     void SetModalRunner(std::function<int(QDialog&)> runner);
+    // Shows the dialog through the modal runner.
+    int RunModal(QDialog& dialog);
     // The compile dialog of the compile command: runs the compile and returns its modal result;
     // the diagnostics are listed for result 1.
     void SetCompileDialog(std::function<int()> dialog);
@@ -149,6 +151,14 @@ public:
     // The action's form: a top-level dialog of that object name is shown modally; otherwise the
     // project manager opens the form by the name.
     void FileStartClick(const std::string& actionName);
+    // The Find action: the one find window of the run, shown without waiting and on top.
+    void ShowFindInProgram();
+    // "IR Library Manager": closes an open project (after string 143 and the save question), runs
+    // the infrared library window, then saves the libraries when the user agrees; the device
+    // palette follows without a restart.
+    void dxIRLibClick();
+    // Opens the routing view of the signal (and the input/output it was opened from, or none).
+    void ShowRouting(CSignal_T* signal, CIO_T* io);
 
     // ---- pages and panes ----
 
@@ -296,8 +306,6 @@ private:
     void ProgramViewViewportEvent(QEvent* event);
     // Scrolls the detail area to the symbol's detail window.
     void BringDetailFormIntoView(CLogicModule_T& symbol);
-    void RunPlaceholderForm(const char* formName, const char* caption);
-    int RunModal(QDialog& dialog);
     void RunCompile();
     bool ShowsModel() const;
     void ShowProjectState();

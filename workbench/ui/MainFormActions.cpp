@@ -182,7 +182,7 @@ void TMainForm::ConnectCommands()
         {"mCopy", [this] { RouteEditKey(TEditKey::Copy); }},
         {"mPaste", [this] { RouteEditKey(TEditKey::Paste); }},
         {"mDelete", [this] { RouteEditKey(TEditKey::Delete); }},
-        {"aFindInProgramForm", formByName("FindInProgramForm")},
+        {"aFindInProgramForm", [this] { ShowFindInProgram(); }},
         {"FindInLibForm", formByName("FindInLibForm")},
         {"PrefereForm", formByName("PrefereForm")},
         {"PortSetForm", formByName("PortSetForm")},
@@ -198,6 +198,7 @@ void TMainForm::ConnectCommands()
         {"mTransfer", [this] { mTransferExecute(); }},
         {"mSeldrun", [this] { mSeldrunExecute(); }},
         {"mGorvath", [this] { mGorvathExecute(); }},
+        {"dxIRLib", [this] { dxIRLibClick(); }},
         {"mConfigureSystem", [this] { ShowConfigurePage(true); }},
         {"mProgramsystem", [this] { ShowConfigurePage(false); }},
     };

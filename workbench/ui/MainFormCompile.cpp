@@ -84,9 +84,6 @@ void TMainForm::CompileResultDblClick()
     } else if (target.Signal != nullptr) {
         if (m_RoutingViewOpener) {
             m_RoutingViewOpener(target.Signal, nullptr);
-        } else {
-            TPlaceholderForm view(QStringLiteral("ShowRoutForm"), QStringLiteral("Routing"), this);
-            RunModal(view);
         }
     }
     SyncWithModel();

@@ -7,7 +7,19 @@
 #include "workbench/config/CProject.h"
 #include "workbench/config/CProjectMgr.h"
 #include "workbench/config/ConfigStrings.h"
-#include "workbench/ui/PlaceholderForm.h"
+#include "workbench/config/IRLibForm.h"
+#include "workbench/config/ProgramViewsBatch.h"
+#include "workbench/symbols/QuendralMessages.h"
+#include "workbench/ui/AboutForm.h"
+#include "workbench/ui/AddSuffixForm.h"
+#include "workbench/ui/CommentOutForm.h"
+#include "workbench/ui/DialogSupport.h"
+#include "workbench/ui/FindInLibForm.h"
+#include "workbench/ui/FindInProgramForm.h"
+#include "workbench/ui/IRLibWindow.h"
+#include "workbench/ui/ImportIRWindow.h"
+#include "workbench/ui/SignListForm.h"
+#include "workbench/ui/StartForm.h"
 #include "workbench/ui/UiStrings.h"
 #include "workbench/ui/WorldViewForm.h"
 
@@ -112,34 +124,31 @@ void TMainForm::FileStartClick(const std::string& actionName)
     SyncWithModel();
 }
 
-void TMainForm::RunPlaceholderForm(const char* formName, const char* caption)
-{
-    TPlaceholderForm form(QString::fromLatin1(formName), QString::fromUtf8(caption), this);
-    RunModal(form);
-}
-
 void TMainForm::RegisterFormOpeners()
 {
     if (g_pProMgr == nullptr) {
         return;
     }
-    // The dialogs whose own windows are built elsewhere stand in as placeholders until then.
-    const struct {
-        const char* name;
-        const char* caption;
-    } placeholders[] = {
-        {"StartForm", "Start"},
-        {"ImportIRForm", "Rebuild User And Project DataBases"},
-        {"FindInProgramForm", "Find Symbol in Program"},
-        {"FindInLibForm", "Find Symbol In Library"},
-        {"CommentOutForm", "Show Commited Out Symbol"},
-        {"SignListForm", "Display Signal List"},
-        {"AboutForm", "About"},
-        {"AddSuffixForm", "Add Suffix"},
-    };
-    for (const auto& form : placeholders) {
-        g_pProMgr->SetFormOpener(form.name, [this, form] { RunPlaceholderForm(form.name, form.caption); });
-    }
+    g_pProMgr->SetFormOpener("StartForm", [this] { TStartForm::Execute(this); });
+    g_pProMgr->SetFormOpener("ImportIRForm", [this] { TImportIRWindow::Execute(this); });
+    g_pProMgr->SetFormOpener("FindInProgramForm", [this] {
+        // Opened by its name the kept find window waits like any other form.
+        RunModal(*TFindInProgramForm::Instance(this));
+    });
+    g_pProMgr->SetFormOpener("FindInLibForm", [this] {
+        TFindInLibForm form(this);
+        RunModal(form);
+    });
+    g_pProMgr->SetFormOpener("CommentOutForm", [this] { TCommentOutForm::Execute(this); });
+    g_pProMgr->SetFormOpener("SignListForm", [this] { TSignListForm::Execute(this); });
+    g_pProMgr->SetFormOpener("AboutForm", [this] {
+        TAboutForm form(this);
+        RunModal(form);
+    });
+    g_pProMgr->SetFormOpener("AddSuffixForm", [this] {
+        TAddSuffixForm form(this);
+        RunModal(form);
+    });
     g_pProMgr->SetFormOpener("mWorldViewForm", [this] {
         if (WorldViewForm != nullptr) {
             WorldViewForm->show();
@@ -149,4 +158,51 @@ void TMainForm::RegisterFormOpeners()
         }
     });
     g_pProMgr->SetCompileRunner([this] { RunCompile(); });
+}
+
+void TMainForm::ShowFindInProgram()
+{
+    TFindInProgramForm* find = TFindInProgramForm::Instance(this);
+    find->show();
+    find->raise();
+    find->activateWindow();
+}
+
+void TMainForm::ShowRouting(CSignal_T* signal, CIO_T* io)
+{
+    if (m_RoutingViewOpener) {
+        m_RoutingViewOpener(signal, io);
+    }
+    SyncWithModel();
+}
+
+void TMainForm::dxIRLibClick()
+{
+    if (g_pProject != nullptr) {
+        const int answer = platform::ui::ShowMessageBox(LibraryText(kStrLibraryCloseProject), kWarningCaption,
+                                                        platform::ui::MbYesNoCancel | platform::ui::MbIconWarning);
+        if (answer != platform::ui::IdYes) {
+            return;
+        }
+        if (g_pProMgr == nullptr || g_pProMgr->QuerySave()) {
+            SyncWithModel();
+            return;
+        }
+        // The placed symbols may name the modules being edited: the project goes; its file keeps
+        // what was last saved.
+        {
+            const TProgramViewsBatch batch;
+            delete g_pProject;
+            g_pProject = nullptr;
+        }
+        PaintBoxPaint();
+        SyncWithModel();
+    }
+    TIRLibForm library;
+    {
+        TIRLibWindow window(this, library);
+        RunModal(window);
+    }
+    library.AskAndSaveChanges();
+    SyncWithModel();
 }

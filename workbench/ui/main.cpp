@@ -5,6 +5,7 @@
 #include "workbench/config/CProjectMgr.h"
 #include "workbench/ui/CompileCommand.h"
 #include "workbench/ui/MainForm.h"
+#include "workbench/ui/StartForm.h"
 #include "workbench/ui/WorldViewForm.h"
 
 #include <QApplication>
@@ -79,7 +80,10 @@ int main(int argc, char** argv)
         if (mainForm != nullptr) {
             mainForm->SyncWithModel();
         }
-        application.exec();
+        // Exit in the start dialog: no event loop; the window goes below, freeing the rest once.
+        if (!StartQuitRequested()) {
+            application.exec();
+        }
     } catch (const std::exception& error) {
         QMessageBox::critical(nullptr, QStringLiteral("Quendral"), QString::fromLocal8Bit(error.what()));
     } catch (...) {

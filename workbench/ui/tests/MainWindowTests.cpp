@@ -3,6 +3,8 @@
 
 #include "UiTestFixture.h"
 
+#include "workbench/ui/FindInProgramForm.h"
+
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Colors.h"
 #include "workbench/ui/MainFormCommands.h"
@@ -214,7 +216,6 @@ TEST_F(MainWindowTest, FormsByActionNameAllDispatch)
         {"AboutForm", "AboutForm"},
         {"AddSuffixForm", "AddSuffixForm"},
         {"AddPrefixForm", "AddSuffixForm"},
-        {"aFindInProgramForm", "FindInProgramForm"},
         {"aCommentOutForm", "CommentOutForm"},
         {"mSignListForm", "SignListForm"},
     };
@@ -223,6 +224,19 @@ TEST_F(MainWindowTest, FormsByActionNameAllDispatch)
         form->Action(entry.action)->trigger();
         EXPECT_EQ(shownForms, std::vector<std::string>{entry.form}) << entry.action;
     }
+
+    // Find does not wait: the one find window of the run is shown, on top.
+    shownForms.clear();
+    form->Action("aFindInProgramForm")->trigger();
+    TFindInProgramForm* find = FindInProgramForm;
+    ASSERT_NE(find, nullptr);
+    EXPECT_TRUE(find->isVisible());
+    EXPECT_TRUE(find->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    find->Button2Click();
+    EXPECT_FALSE(find->isVisible());
+    form->Action("aFindInProgramForm")->trigger();
+    EXPECT_EQ(FindInProgramForm, find);
+    EXPECT_TRUE(shownForms.empty());
 
     // The header dialog of the project, and the compile dialog.
     form->Action("HeaderForm")->trigger();

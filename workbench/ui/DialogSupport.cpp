@@ -1,0 +1,54 @@
+#include "workbench/ui/DialogSupport.h"
+
+#include "platform/ui/StringTable.h"
+#include "workbench/config/ProjectFileStrings.h"
+#include "workbench/symbols/CLogicModule.h"
+#include "workbench/ui/ChildForm.h"
+#include "workbench/ui/MainForm.h"
+
+#include <QDialog>
+#include <QPixmap>
+
+std::string TrimmedText(const QString& text)
+{
+    return text.trimmed().toStdString();
+}
+
+QString TableText(int number)
+{
+    return ToQ(platform::ui::AppStrings().Get(number));
+}
+
+std::string LibraryText(int number)
+{
+    return ProjectFileText(number);
+}
+
+void RepaintDetailForm(const CLogicModule_T* symbol)
+{
+    if (symbol == nullptr) {
+        return;
+    }
+    if (auto* form = dynamic_cast<TChildForm*>(symbol->DetailForm.get())) {
+        form->FormPaint();
+    }
+}
+
+int RunDialogModal(QDialog& dialog)
+{
+    if (auto* form = dynamic_cast<TMainForm*>(MainForm)) {
+        return form->RunModal(dialog);
+    }
+    return dialog.exec();
+}
+
+QIcon DeviceImageIcon(int index)
+{
+    if (MainForm == nullptr || index < 0) {
+        return QIcon();
+    }
+    if (const QImage* image = MainForm->DeviceImageList.Image(index)) {
+        return QIcon(QPixmap::fromImage(*image));
+    }
+    return QIcon();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+// Small helpers the workbench's dialogs share: texts between the model and Qt, the string table,
+// repainting a symbol's detail window and opening a dialog modally through the main window.
+
+#include <QIcon>
+#include <QString>
+
+#include <string>
+
+class CLogicModule_T;
+class QDialog;
+
+// The model's texts are UTF-8.
+inline QString ToQ(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+inline std::string FromQ(const QString& text)
+{
+    return text.toStdString();
+}
+// The text without leading and trailing blanks.
+std::string TrimmedText(const QString& text);
+
+// A text of the program's string table.
+QString TableText(int number);
+// A text of the project-file and infrared-library strings (added to the table on first use).
+std::string LibraryText(int number);
+// The numbers of LibraryText the dialogs use.
+inline constexpr int kStrLibrarySelectDir = 141;
+inline constexpr int kStrLibraryCloseProject = 143;
+
+// Repaints the symbol's detail window when it has one.
+void RepaintDetailForm(const CLogicModule_T* symbol);
+
+// Shows the dialog modally through the main window's modal runner (exec without a main window).
+int RunDialogModal(QDialog& dialog);
+
+// The picture of the main window's DeviceImageList at the index; an empty icon for none.
+QIcon DeviceImageIcon(int index);
+
+// The item data role under which the dialogs' lists keep an item's image index.
+inline constexpr int kImageIndexRole = 0x0101;
+// ... and its model object.
+inline constexpr int kObjectRole = 0x0102;

@@ -1,0 +1,252 @@
+// The preferences dialog, the start dialog, the about box, the suffix dialog and the infrared
+// import window.
+
+#include "UiTestFixture.h"
+
+#include "workbench/config/COptionMgr.h"
+#include "workbench/ui/AboutForm.h"
+#include "workbench/ui/AddSuffixForm.h"
+#include "workbench/ui/ImportIRWindow.h"
+#include "workbench/ui/PrefereForm.h"
+#include "workbench/ui/StartForm.h"
+#include "workbench/ui/WaitForm.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+
+namespace uitest {
+namespace {
+
+constexpr const char* kPreferences =
+    "[Folders]\r\nProjects=/data/proj\r\nLastProjectFolder=/data/back\r\n"
+    "[Suffix]\r\nSuffix1=_a\r\nSuffix2=_b\r\nSuffix3=_c\r\nSuffix4=_d\r\nSuffix5=_e\r\n"
+    "[Prompt]\r\nPromptOverWirte=0\r\nDispSignInProg=0\r\nCompileSave=0\r\n"
+    "VirtualWorkspaceEnable=0\r\nVirtualWorkspaceSize=7\r\nPrintCoverPage=0\r\n"
+    "[AutoSave]\r\nstartRun=0\r\nAuto=1\r\nPeriod=5\r\nBackup=0\r\n";
+
+class PreferenceTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        folder.WriteFile("Quendral.INI", kPreferences);
+        MakeWindow();
+        form->PrefereDialog = std::make_shared<TQtPrefereDialog>(form.get());
+    }
+};
+
+TEST_F(PreferenceTest, EveryKeyRoundTripsAndTheGeneralPageIsHidden)
+{
+    form->SetModalRunner([](QDialog& dialog) {
+        auto& prefs = dynamic_cast<TPrefereForm&>(dialog);
+        EXPECT_EQ(prefs.PageControl->currentWidget(), prefs.TabAutosave);
+        EXPECT_FALSE(prefs.PageControl->isTabVisible(0));
+        EXPECT_EQ(prefs.LblDefPro->text().toStdString(), "/data/proj");
+        EXPECT_EQ(prefs.LBlEdtModulePath->text().toStdString(), "/data/back");
+        EXPECT_FALSE(prefs.ChkPromptOver->isChecked());
+        EXPECT_EQ(prefs.RDCompileSave->checkedId(), 0);
+        EXPECT_EQ(prefs.ChkWorkspaceSize->text().toStdString(), "7");
+        EXPECT_EQ(prefs.LblEdtSuffix[4]->text().toStdString(), "_e");
+        EXPECT_TRUE(prefs.ChkAutoSave->isChecked());
+        EXPECT_EQ(prefs.SpinNum->value(), 5);
+        EXPECT_TRUE(prefs.SpinNum->isEnabled());
+        EXPECT_EQ(prefs.RGBackup->checkedId(), 0);
+        return QDialog::Accepted;
+    });
+    g_pOptionMgr->ShowPreferences();
+    EXPECT_TRUE(form->AutoSaveQtTimer.isActive());
+    EXPECT_EQ(form->AutoSaveQtTimer.interval(), 30000);
+    ASSERT_TRUE(g_pOptionMgr->Save());
+    const std::string written = folder.ReadFile("Quendral.INI");
+    for (const char* line : {"Projects=/data/proj", "LastProjectFolder=/data/back", "Suffix1=_a", "Suffix5=_e",
+                             "PromptOverWirte=0", "DispSignInProg=0", "CompileSave=0", "VirtualWorkspaceEnable=0",
+                             "VirtualWorkspaceSize=7", "PrintCoverPage=0", "Auto=1", "Period=5", "Backup=0"}) {
+        EXPECT_NE(written.find(std::string(line) + "\r\n"), std::string::npos) << line;
+    }
+}
+
+TEST_F(PreferenceTest, ChangedValuesComeBackAndAZeroPeriodStopsTheTimer)
+{
+    form->SetModalRunner([](QDialog& dialog) {
+        auto& prefs = dynamic_cast<TPrefereForm&>(dialog);
+        prefs.ChkPromptOver->setChecked(true);
+        prefs.RDCompileSave->button(1)->setChecked(true);
+        prefs.LblEdtSuffix[0]->setText(QStringLiteral("_x"));
+        prefs.SpinNum->setValue(0);
+        prefs.RGBackup->button(1)->setChecked(true);
+        return QDialog::Accepted;
+    });
+    g_pOptionMgr->ShowPreferences();
+    EXPECT_FALSE(form->AutoSaveQtTimer.isActive());
+    ASSERT_TRUE(g_pOptionMgr->Save());
+    const std::string written = folder.ReadFile("Quendral.INI");
+    for (const char* line : {"PromptOverWirte=1", "CompileSave=1", "Suffix1=_x", "Period=0", "Backup=1"}) {
+        EXPECT_NE(written.find(std::string(line) + "\r\n"), std::string::npos) << line;
+    }
+}
+
+TEST_F(PreferenceTest, AutoSaveTickEnablesTheMinutesAndBrowseKeepsTextOnCancel)
+{
+    TPrefereForm prefs(form.get());
+    prefs.ChkAutoSave->setChecked(true);
+    EXPECT_TRUE(prefs.SpinNum->isEnabled());
+    EXPECT_TRUE(prefs.Label3->isEnabled());
+    prefs.ChkAutoSave->setChecked(false);
+    EXPECT_FALSE(prefs.SpinNum->isEnabled());
+    EXPECT_FALSE(prefs.Label3->isEnabled());
+    EXPECT_EQ(prefs.SpinNum->maximum(), 30);
+    EXPECT_EQ(prefs.SpinNum->minimum(), 0);
+
+    std::vector<std::string> titles;
+    std::optional<std::string> answer;
+    prefs.SetFolderChooser([&](const QString& title) {
+        titles.push_back(title.toStdString());
+        return answer;
+    });
+    prefs.LblDefPro->setText(QStringLiteral("/old"));
+    prefs.BtnDefProgramClick();
+    EXPECT_EQ(prefs.LblDefPro->text().toStdString(), "/old");
+    answer = "/new";
+    prefs.BtnUserModuleClick();
+    EXPECT_EQ(prefs.LBlEdtModulePath->text().toStdString(), "/new");
+    EXPECT_EQ(titles, (std::vector<std::string>{"Select Dir\xEF\xBC\x9A", "Select Dir\xEF\xBC\x9A"}));
+}
+
+class StartDialogTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        MakeWindow();
+        ResetStartQuitRequest();
+    }
+    void TearDown() override
+    {
+        ResetStartQuitRequest();
+        MainWindowTest::TearDown();
+    }
+};
+
+TEST_F(StartDialogTest, DontShowIsTickedWhileTheDialogIsNotShownAtStart)
+{
+    g_pOptionMgr->SetStartRun(true);
+    {
+        TStartForm start(form.get());
+        EXPECT_FALSE(start.ChkShow->isChecked());
+        start.ChkShow->click();
+        EXPECT_FALSE(g_pOptionMgr->GetStartRun());
+    }
+    TStartForm again(form.get());
+    EXPECT_TRUE(again.ChkShow->isChecked());
+    again.ChkShow->click();
+    EXPECT_TRUE(g_pOptionMgr->GetStartRun());
+}
+
+TEST_F(StartDialogTest, NewAndOpenRunTheirCommands)
+{
+    {
+        TStartForm start(form.get());
+        boxes.Answer(platform::ui::IdNo);  // "configure the hardware?"
+        start.BtnNew->click();
+        EXPECT_NE(g_pProject, nullptr);
+        EXPECT_EQ(headerDialog->shown, 1);
+        EXPECT_EQ(start.result(), QDialog::Accepted);
+    }
+    TStartForm start(form.get());
+    start.BtnOpen->click();
+    EXPECT_EQ(openDialog->requests.size(), 1u);
+    EXPECT_EQ(start.result(), QDialog::Accepted);
+
+    shownForms.clear();
+    TStartForm import(form.get());
+    import.BtnImport->click();
+    EXPECT_EQ(shownForms, std::vector<std::string>{"ImportIRForm"});
+    EXPECT_EQ(import.result(), QDialog::Accepted);
+}
+
+TEST_F(StartDialogTest, ExitRequestsQuitAndClosesTheWindowFromTheEventLoop)
+{
+    form->show();
+    form->SetModalRunner([](QDialog& dialog) {
+        dynamic_cast<TStartForm&>(dialog).BtnExit->click();
+        return dialog.result();
+    });
+    g_pProMgr->ShowFormByName("StartForm");
+    EXPECT_TRUE(StartQuitRequested());
+    // The project manager is still there while its command runs; the loop closes the window.
+    EXPECT_NE(g_pProMgr, nullptr);
+    QApplication::processEvents();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(g_pProMgr, nullptr);
+}
+
+TEST_F(StartDialogTest, AboutSuffixAndWaitForms)
+{
+    TAboutForm about(form.get());
+    EXPECT_EQ(about.ProductName->text().toStdString(), "Quendral Builder");
+    EXPECT_EQ(about.Version->text().toStdString(), "Version 1.0");
+    about.OKButton->click();
+    EXPECT_EQ(about.result(), QDialog::Accepted);
+
+    TAddSuffixForm suffix(form.get());
+    EXPECT_EQ(suffix.windowTitle().toStdString(), "Enter new signal suffix");
+    EXPECT_EQ(suffix.EdtStr->text().toStdString(), "EdtStr");
+
+    TWaitForm wait(form.get());
+    EXPECT_EQ(wait.Label1->text().toStdString(), "Importing IR File ,Please Waiting...");
+    EXPECT_EQ(wait.Animate->maximum(), 0);  // a busy indicator
+    EXPECT_TRUE(wait.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    shownForms.clear();
+    for (const char* name : {"AboutForm", "AddSuffixForm", "AddPrefixForm", "FindInLibForm"}) {
+        g_pProMgr->ShowFormByName(name);
+    }
+    EXPECT_EQ(shownForms, (std::vector<std::string>{"AboutForm", "AddSuffixForm", "AddSuffixForm", "FindInLibForm"}));
+}
+
+TEST_F(StartDialogTest, ImportWindowImportsAFolderAndListsThePaths)
+{
+    folder.WriteFile("IRModules/keep.txt", "");
+    folder.WriteFile("in/tv.cir", "<?xml version=\"1.0\"?>\r\n<Module IRUID=\"TV1\" Caption=\"TV\"/>\r\n");
+    folder.WriteFile("in/dvd.cir", "<?xml version=\"1.0\"?>\r\n<Module IRUID=\"DVD1\" Caption=\"DVD\"/>\r\n");
+    std::vector<std::string> titles;
+    TImportIRWindow window(form.get(), [&](const std::string& title) -> std::optional<std::string> {
+        titles.push_back(title);
+        return std::nullopt;
+    });
+    window.LblDir->setText(QStringLiteral("/kept"));
+    window.Button1Click();
+    EXPECT_EQ(window.LblDir->text().toStdString(), "/kept");
+    EXPECT_EQ(titles, std::vector<std::string>{"Select Dir\xEF\xBC\x9A"});
+
+    window.LblDir->setText(QString::fromStdString(folder.PathOf("in")));
+    boxes.Answer(platform::ui::IdOk);
+    window.BtnOkClick();
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, "Import IR Module is completed,2 Number file is Import!");
+    ASSERT_EQ(window.ListBox->count(), 2);
+    EXPECT_EQ(window.ListBox->item(0)->text().toStdString(), folder.PathOf("in") + "/dvd.cir");
+    EXPECT_EQ(window.ListBox->item(1)->text().toStdString(), folder.PathOf("in") + "/tv.cir");
+    EXPECT_EQ(window.WaitShownCount(), 1);
+    EXPECT_EQ(window.WaitForm(), nullptr);
+    EXPECT_NE(folder.ReadFile("QuarvDB/DevLib.txt").find("Name=\"TV\""), std::string::npos);
+
+    // A folder without such files: string 133, no wait window.
+    folder.WriteFile("empty/readme.txt", "");
+    window.LblDir->setText(QString::fromStdString(folder.PathOf("empty")));
+    boxes.Answer(platform::ui::IdOk);
+    window.BtnOkClick();
+    EXPECT_EQ(boxes.Calls().back().text, "Can not Find IR File!");
+    EXPECT_EQ(window.WaitShownCount(), 1);
+    EXPECT_EQ(window.ListBox->count(), 0);
+}
+
+}  // namespace
+}  // namespace uitest

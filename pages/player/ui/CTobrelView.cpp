@@ -462,7 +462,11 @@ void CTobrelView::OnButtonEvent(std::uint8_t down, CDFCButton& button)
     if (kind < 1) {
         return;
     }
-    const auto shared = std::static_pointer_cast<CDFCButton>(button.shared_from_this());
+    // Buttons are held by their page's manager; one that nobody holds sends nothing.
+    const auto shared = std::static_pointer_cast<CDFCButton>(button.weak_from_this().lock());
+    if (shared == nullptr) {
+        return;
+    }
     if (kind == 1) {
         m_repeatButton = shared;
         if (down) {

@@ -36,7 +36,8 @@ inline std::string ButtonXml(const std::string& name, int x, int y, const std::s
 }
 
 // "Main" 800 x 480: button B at (10, 10) join 300; J at (10, 100) jumps to "Sub1" after
-// 150 ms, join 303; Under at (500, 300) join 301; Big at (10, 200) join 65536. A leftward swipe
+// 150 ms, join 303; Under at (500, 300) join 301; Big at (10, 200) join 65536; Lost at (10, 300)
+// jumps to a page the project lacks; Toggle at (200, 10) latches, join 305. A leftward swipe
 // shows "Right", a rightward one "Left". "Sub1" (400, 250) 300 x 200 covers Under and holds S.
 inline std::string ViewProjectXml()
 {
@@ -47,6 +48,8 @@ inline std::string ViewProjectXml()
            style + ButtonXml("B", 10, 10, "JoinNumber=\"300\"") +
            ButtonXml("J", 10, 100, "JumpPage=\"Sub1\" JoinNumber=\"303\" DelayTime=\"150\"") +
            ButtonXml("Under", 500, 300, "JoinNumber=\"301\"") + ButtonXml("Big", 10, 200, "JoinNumber=\"65536\"") +
+           ButtonXml("Lost", 10, 300, "JumpPage=\"Nowhere\" JoinNumber=\"304\"") +
+           ButtonXml("Toggle", 200, 10, "JoinNumber=\"305\" Autolock=\"True\"") +
            "</Object>\r\n"
            "<Object Name=\"Right\" Type=\"DFCForm\" X=\"0\" Y=\"0\" Width=\"800\" Height=\"480\">" +
            style +

@@ -78,13 +78,39 @@ TEST_F(ViewTest, InputDuringADelayedJumpIsHandledAfterItInOrder)
     EXPECT_EQ(ShownNames(), (std::vector<std::u16string>{u"Main", u"Sub1"}));
 }
 
+TEST_F(ViewTest, AJumpToAPageTheProjectLacksIsToldAndThePlayerGoesOn)
+{
+    ShowMain();
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer(platform::ui::IdOk);
+    Click({60, 320});
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return boxes.Calls().size() == 1; }, 10000));
+    EXPECT_EQ(boxes.Calls()[0].text, "paramter could not be null ");
+    EXPECT_EQ(ShownNames(), std::vector<std::u16string>{u"Main"});
+    EXPECT_TRUE(testsupport::SpinUntil([&] { return !view->IsBusy(); }, 10000));
+}
+
+TEST_F(ViewTest, AToggleSendsOnePacketPerLatchChange)
+{
+    ShowMain();
+    Click({250, 30});
+    Click({250, 30});
+    ASSERT_TRUE(Await(2));
+    Wait(400);
+    const auto datagrams = listener.Datagrams();
+    ASSERT_EQ(datagrams.size(), 2u);
+    EXPECT_EQ(datagrams[0].bytes[2], 3);
+    EXPECT_EQ(datagrams[1].bytes[2], 4);
+    EXPECT_EQ(JoinOf(datagrams[1].bytes), 305);
+}
+
 TEST_F(ViewTest, OpeningASubPageAgainLeavesItOpenOnce)
 {
     ShowMain();
     view->ShowSubPage(u"Sub1");
     view->ShowSubPage(u"Sub1");
     EXPECT_EQ(ShownNames(), (std::vector<std::u16string>{u"Main", u"Sub1"}));
-    EXPECT_EQ(view->GetShownControls().size(), 1u + 4u + 2u);
+    EXPECT_EQ(view->GetShownControls().size(), 1u + 6u + 2u);
     view->ShowPage(u"Right");
     EXPECT_EQ(ShownNames(), std::vector<std::u16string>{u"Right"});  // sub-pages go with their page
     view->ShowPage(u"Nowhere");

@@ -73,6 +73,11 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("TMPDIR"), QString::fromUtf8(qgetenv("TMPDIR")));
+        // Under the sanitizers the program is checked for leaks by its own tests, not here: the
+        // system libraries' caches would otherwise turn its exit code.
+        QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), asan.isEmpty() ? QStringLiteral("detect_leaks=0")
+                                                                          : asan + QStringLiteral(":detect_leaks=0"));
         return environment;
     }
 

@@ -1,18 +1,21 @@
 #pragma once
 
 // A UDP listener on 127.0.0.1 for the player's tests: takes a free port and records every
-// datagram that arrives, byte for byte, with the time it arrived.
+// datagram that arrives, byte for byte, with the time the kernel received it (so that a busy
+// machine delaying this thread does not move the times).
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -21,7 +24,7 @@ namespace pages::player::testing {
 
 class UdpListener {
 public:
-    using Clock = std::chrono::steady_clock;
+    using Clock = std::chrono::system_clock;
     struct Datagram {
         std::vector<std::uint8_t> bytes;
         Clock::time_point at;
@@ -37,6 +40,8 @@ public:
         if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
             return;
         }
+        const int on = 1;
+        ::setsockopt(m_fd, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
         socklen_t length = sizeof address;
         ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length);
         m_port = ntohs(address.sin_port);
@@ -94,11 +99,26 @@ private:
                 continue;
             }
             std::uint8_t buffer[2048];
-            const ssize_t got = ::recv(m_fd, buffer, sizeof buffer, 0);
+            alignas(cmsghdr) char control[256];
+            iovec part{buffer, sizeof buffer};
+            msghdr message{};
+            message.msg_iov = &part;
+            message.msg_iovlen = 1;
+            message.msg_control = control;
+            message.msg_controllen = sizeof control;
+            const ssize_t got = ::recvmsg(m_fd, &message, 0);
             if (got < 0) {
                 continue;
             }
-            const auto now = Clock::now();
+            auto now = Clock::now();
+            for (cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr; header = CMSG_NXTHDR(&message, header)) {
+                if (header->cmsg_level == SOL_SOCKET && header->cmsg_type == SCM_TIMESTAMPNS) {
+                    timespec stamp{};
+                    std::memcpy(&stamp, CMSG_DATA(header), sizeof stamp);
+                    now = Clock::time_point(std::chrono::duration_cast<Clock::duration>(
+                        std::chrono::seconds(stamp.tv_sec) + std::chrono::nanoseconds(stamp.tv_nsec)));
+                }
+            }
             {
                 std::lock_guard lock(m_mutex);
                 m_datagrams.push_back({std::vector<std::uint8_t>(buffer, buffer + got), now});

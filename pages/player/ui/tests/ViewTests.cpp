@@ -44,11 +44,11 @@ TEST_F(ViewTest, AMomentaryJumpButtonSendsOnePulseThenOpensTheSubPageAfterItsDel
 {
     ShowMain();
     masks = {0x29, 0x23};
-    const auto pressed = steady_clock::now();
+    const auto pressed = system_clock::now();
     Click({60, 120});
     EXPECT_EQ(ShownNames(), std::vector<std::u16string>{u"Main"});  // DelayTime 150 still runs
     ASSERT_TRUE(testsupport::SpinUntil([&] { return ShownNames().size() == 2; }, 10000));
-    const auto opened = steady_clock::now();
+    const auto opened = system_clock::now();
     EXPECT_EQ(ShownNames(), (std::vector<std::u16string>{u"Main", u"Sub1"}));
     EXPECT_GE(duration_cast<milliseconds>(opened - pressed).count(), 150);
     ASSERT_TRUE(Await(2));

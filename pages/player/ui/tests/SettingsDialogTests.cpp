@@ -68,7 +68,7 @@ TEST_F(SettingsDialogTest, OpensWithTheCurrentSettings)
     EXPECT_FALSE(dialog.AddressFields()[0]->isEnabled());
 }
 
-TEST_F(SettingsDialogTest, ANegativeModeOrAnEmptyHostIsToldOnOpening)
+TEST_F(SettingsDialogTest, AnIniModeOfMinusOneOrAnEmptyHostIsToldOnOpening)
 {
     struct Case {
         int mode;
@@ -77,8 +77,8 @@ TEST_F(SettingsDialogTest, ANegativeModeOrAnEmptyHostIsToldOnOpening)
     };
     for (const Case& c : {Case{-1, "127.0.0.1", "Paramter cross border error !\r\nerror code: MK_302"},
                           Case{1, "", "Parameter null error!\r\nerror code: MK_300"}}) {
-        GetSettings().mode = c.mode;
-        GetSettings().host = c.host;
+        LoadConfig(CIniFile(folder.WriteFile(
+            "Tobrel.ini", "[config]\r\nmode=" + std::to_string(c.mode) + "\r\n[network]\r\nIP=" + c.host + "\r\n")));
         testsupport::MessageBoxScript boxes;
         boxes.Answer(IdOk);
         Systemconfig dialog;

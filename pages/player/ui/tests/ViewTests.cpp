@@ -12,6 +12,30 @@ using namespace std::chrono;
 
 class ViewTest : public PlayerWindowTest {};
 
+TEST_F(ViewTest, AnUnusableProjectPathLeadsToTheSettingsAndTheirProjectIsShown)
+{
+    frame = std::make_unique<CMainFrame>();
+    view = frame->GetView();
+    CurrentProjectPath() = folder.WriteFile("notes.txt", "not a project");
+    int dialogs = 0;
+    view->runSettingsDialog = [&] {
+        ++dialogs;
+        GetSettings().configuredPath = projectPath;
+        return true;
+    };
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer(platform::ui::IdOk);
+    view->OnInitialUpdate();
+    frame->show();
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, "Warming: \r\nillegal project path");
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(CurrentProjectPath(), projectPath);
+    EXPECT_TRUE(view->GetShownControls().empty());  // the start pause
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return ShownNames() == std::vector<std::u16string>{u"Main"}; }, 10000));
+    EXPECT_EQ(view->size(), QSize(800, 480));
+}
+
 TEST_F(ViewTest, ALeftwardSwipeOfMoreThanAnEighthShowsRightTouchAndARightwardOneLeftTouch)
 {
     struct Case {

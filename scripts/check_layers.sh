@@ -6,7 +6,9 @@
 #   pages/model/         includes nothing of workbench/, monitor/ or the page programs' other
 #                        folders (pages/ui/, pages/player/, pages/designer/) and no Qt Widgets header
 #   pages/player/        includes nothing of workbench/, monitor/, pages/ui/ or pages/designer/ and no
-#                        Qt Widgets header
+#                        Qt Widgets header (its ui/ folder aside)
+#   pages/player/ui/     the player's windows: include nothing of workbench/, monitor/, pages/ui/ or
+#                        pages/designer/
 #   pages/designer/      includes nothing of workbench/, monitor/ or pages/player/
 #   monitor/link/        includes no Qt Widgets header
 #   workbench/config/    leaves the device inspector's rows to the main window's model: no file but
@@ -61,7 +63,10 @@ report "monitor/link/ includes a Qt Widgets header" \
 report "pages/model/ includes workbench/, monitor/, another pages/ folder or a Qt Widgets header" \
     "$(includes_of pages/model "workbench/|monitor/|pages/ui/|pages/player/|pages/designer/|$widget_names")"
 report "pages/player/ includes workbench/, monitor/, pages/ui/, pages/designer/ or a Qt Widgets header" \
-    "$(includes_of pages/player "workbench/|monitor/|pages/ui/|pages/designer/|$widget_names")"
+    "$(includes_of pages/player "workbench/|monitor/|pages/ui/|pages/designer/|$widget_names" |
+        grep -v '^pages/player/ui/' || true)"
+report "pages/player/ui/ includes workbench/, monitor/, pages/ui/ or pages/designer/" \
+    "$(includes_of pages/player/ui "workbench/|monitor/|pages/ui/|pages/designer/")"
 report "pages/designer/ includes workbench/, monitor/ or pages/player/" \
     "$(includes_of pages/designer 'workbench/|monitor/|pages/player/')"
 

@@ -160,7 +160,7 @@ int GetButtonKind(const CDFCButton& button)
 void FireButtonEvent(CDFCButton& button, std::uint8_t down, int x, int y)
 {
     const int kind = GetButtonKind(button);
-    if (kind < 1 || kind > 3 || button.GetJoinNumber() > MaxJoinNumber) {
+    if (kind < 1 || kind > 3 || static_cast<unsigned>(button.GetJoinNumber()) > MaxJoinNumber) {
         return;
     }
     if (!button.HitTest(x, y) && !(x == -99 && y == -99)) {

@@ -91,10 +91,11 @@ private:
 // 2 toggle; 3 interlock.
 int GetButtonKind(const CDFCButton& button);
 
-// Largest join number an edge can carry.
-inline constexpr int MaxJoinNumber = 65535;
+// Largest join number an edge can carry. 65536 still reaches the view, which tells the user
+// that no packet can carry it.
+inline constexpr unsigned MaxJoinNumber = 65536;
 
-// Hands the edge to the active view when the kind is 1 to 3, the join number fits an edge and
+// Hands the edge to the active view when the kind is 1 to 3, the join number is at most 65536 and
 // the point hits the button or is the marker point (-99, -99).
 void FireButtonEvent(CDFCButton& button, std::uint8_t down, int x, int y);
 

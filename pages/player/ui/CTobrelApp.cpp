@@ -1,0 +1,79 @@
+#include "pages/player/ui/CTobrelApp.h"
+
+#include "pages/player/ui/CMainFrame.h"
+#include "pages/player/ui/CTobrelView.h"
+#include "platform/ui/MessageBoxQt.h"
+
+#include <QApplication>
+#include <QFile>
+
+#include <cstdio>
+
+namespace pages::player::ui {
+
+namespace {
+
+std::string Unquoted(const QString& argument)
+{
+    QString text = argument;
+    text.remove(QLatin1Char('"'));
+    const QByteArray bytes = QFile::encodeName(text);
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+}  // namespace
+
+CTobrelApp::CTobrelApp() = default;
+
+CTobrelApp::CTobrelApp(const std::string& iniPath) : m_ini(iniPath) {}
+
+CTobrelApp::~CTobrelApp() = default;
+
+bool CTobrelApp::InitInstance(const QStringList& arguments)
+{
+    // The single-instance check comes before anything is read: the running player keeps its
+    // project, and this start's argument is ignored.
+    if (m_instance.SignalRunningPlayer()) {
+        return false;
+    }
+    if (arguments.size() >= 2) {
+        CurrentProjectPath() = Unquoted(arguments.at(1));
+    }
+    LoadConfig(m_ini);
+    m_frame = std::make_unique<CMainFrame>();
+    m_instance.onRaise = [this] { m_frame->BringToFront(); };
+    m_frame->GetView()->OnInitialUpdate();
+    m_frame->show();
+    return true;
+}
+
+int CTobrelApp::ExitInstance()
+{
+    const platform::file::FileResult saved = SaveConfig(m_ini);
+    if (!saved.ok) {
+        std::fprintf(stderr, "Tobrel: cannot write the settings to %s: %s\n", m_ini.Path().c_str(),
+                     saved.reason.c_str());
+    }
+    m_frame.reset();
+    return 0;
+}
+
+int RunTobrel(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    application.setApplicationName(QStringLiteral("Tobrel"));
+    // The window is hidden while another project loads; a message box closed meanwhile must
+    // not end the player.
+    application.setQuitOnLastWindowClosed(false);
+    platform::ui::UseQtMessageBoxes();
+    CTobrelApp tobrel;
+    if (!tobrel.InitInstance(QCoreApplication::arguments())) {
+        return 0;
+    }
+    QObject::connect(tobrel.GetFrame(), &CMainFrame::closed, &application, &QCoreApplication::quit);
+    const int code = application.exec();
+    tobrel.ExitInstance();
+    return code;
+}
+
+}  // namespace pages::player::ui

@@ -1,0 +1,236 @@
+#include "pages/player/ui/CTobrelApp.h"
+#include "pages/player/ui/tests/ViewFixture.h"
+
+#include <QProcess>
+
+#include <filesystem>
+
+namespace pages::player::ui::testing {
+namespace {
+
+using namespace std::chrono;
+
+// The player as the program starts it: the ini file in the test's folder, the project as the
+// argument, and the single-instance socket in the test's folder too (TMPDIR), so that tests
+// and a player the user runs do not meet.
+class ProgramTest : public PlayerWindowTest {
+protected:
+    void SetUp() override
+    {
+        PlayerWindowTest::SetUp();
+        savedTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QByteArray::fromStdString(folder.MakeFolder("tmp")));
+    }
+    void TearDown() override
+    {
+        app.reset();
+        if (savedTmp.isNull()) {
+            qunsetenv("TMPDIR");
+        } else {
+            qputenv("TMPDIR", savedTmp);
+        }
+        PlayerWindowTest::TearDown();
+    }
+
+    // Starts the player; true when it is the first one.
+    bool Start(const std::string& ini, const std::string& argument)
+    {
+        iniPath = folder.WriteFile("Tobrel.ini", ini);
+        app = std::make_unique<CTobrelApp>(iniPath);
+        QStringList arguments{QStringLiteral("Tobrel")};
+        if (!argument.empty()) {
+            arguments << QString::fromStdString("\"" + argument + "\"");
+        }
+        if (!app->InitInstance(arguments)) {
+            return false;
+        }
+        view = app->GetFrame()->GetView();
+        return true;
+    }
+
+    // The player with the view project, waiting for its start page.
+    void StartWithMain(int mode)
+    {
+        ASSERT_TRUE(Start("[config]\r\nmode=" + std::to_string(mode) +
+                              "\r\nID=20\r\n[network]\r\nIP=127.0.0.1\r\nport=" + std::to_string(listener.Port()) +
+                              "\r\n",
+                          projectPath));
+        ASSERT_TRUE(testsupport::SpinUntil([&] { return !view->GetShownControls().empty(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(app->GetFrame()));
+        ASSERT_EQ(view->size(), QSize(800, 480));
+    }
+
+    // A copy of the program in a folder of its own, as an installer would place it.
+    std::string CopyProgram(const std::string& relativeFolder)
+    {
+        const std::string target = folder.MakeFolder(relativeFolder) + "/Tobrel";
+        std::filesystem::copy_file(TOBREL_PROGRAM, target);
+        return target;
+    }
+
+    QProcessEnvironment ChildEnvironment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("TMPDIR"), QString::fromUtf8(qgetenv("TMPDIR")));
+        // Under the sanitizers the program is checked for leaks by its own tests, not here: the
+        // system libraries' caches would otherwise turn its exit code.
+        QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), asan.isEmpty() ? QStringLiteral("detect_leaks=0")
+                                                                          : asan + QStringLiteral(":detect_leaks=0"));
+        return environment;
+    }
+
+    std::unique_ptr<CTobrelApp> app;
+    std::string iniPath;
+    QByteArray savedTmp;
+};
+
+TEST_F(ProgramTest, AShortPressSendsOnePulseOfTwoPacketsAndNothingAtTheRelease)
+{
+    StartWithMain(1);
+    masks = {0x29, 0x23};
+    Press({60, 30});
+    ASSERT_TRUE(Await(1));
+    Release({60, 30});  // well within the 300 ms before a second pulse
+    ASSERT_TRUE(Await(2));
+    Wait(700);
+    const auto datagrams = listener.Datagrams();
+    ASSERT_EQ(datagrams.size(), 2u);
+    EXPECT_EQ(datagrams[0].bytes, (std::vector<std::uint8_t>{0xAA, 0x09, 0x01, 0x29, 0x09, 0x28, 0x05, 0x69, 0x55}));
+    EXPECT_EQ(datagrams[1].bytes, (std::vector<std::uint8_t>{0xAA, 0x09, 0x02, 0x23, 0x03, 0x22, 0x0F, 0x62, 0x55}));
+    const auto gap = duration_cast<milliseconds>(datagrams[1].at - datagrams[0].at).count();
+    EXPECT_GE(gap, 18);
+    EXPECT_LT(gap, 2000);
+}
+
+TEST_F(ProgramTest, AHeldButtonRepeatsItsPulseEvery320MsUntilReleased)
+{
+    StartWithMain(1);
+    masks = {1, 2, 3, 4, 5, 6};
+    Press({60, 30});
+    // Held until the third pulse has begun (about 640 ms), then released.
+    ASSERT_TRUE(Await(5));
+    Release({60, 30});
+    ASSERT_TRUE(Await(6));
+    Wait(800);
+    const auto datagrams = listener.Datagrams();
+    ASSERT_EQ(datagrams.size(), 6u);
+    for (std::size_t i = 0; i < datagrams.size(); ++i) {
+        EXPECT_EQ(datagrams[i].bytes[2], i % 2 == 0 ? 1 : 2) << i;
+    }
+    const auto at = [&](std::size_t i) {
+        return duration_cast<milliseconds>(datagrams[i].at - datagrams[0].at).count();
+    };
+    EXPECT_GE(at(2), 310);  // 20 ms pulse + 300 ms pause
+    EXPECT_GE(at(4) - at(2), 310);
+    EXPECT_GE(at(1), 18);
+    EXPECT_GE(at(5) - at(4), 18);
+    // Each pulse's packets carry different masks.
+    EXPECT_NE(datagrams[0].bytes[3], datagrams[1].bytes[3]);
+}
+
+TEST_F(ProgramTest, AReleaseOutsideTheButtonStopsTheRepeat)
+{
+    StartWithMain(1);
+    Press({60, 30});
+    ASSERT_TRUE(Await(2));
+    Release({700, 400});
+    Wait(900);
+    EXPECT_EQ(listener.Count(), 2u);
+    EXPECT_FALSE(view->IsRepeating());
+}
+
+TEST_F(ProgramTest, SimulationModeSendsNothing)
+{
+    StartWithMain(0);
+    Press({60, 30});
+    Wait(400);
+    Release({60, 30});
+    Wait(400);
+    EXPECT_EQ(listener.Count(), 0u);
+}
+
+TEST_F(ProgramTest, TheWindowTakesTheStartPageSizeAndTheIniKeepsTheArgumentAtExit)
+{
+    const std::string big = folder.WriteFile(
+        "big/Project.xml",
+        "<Project Name=\"O\" StartForm=\"Big\"><Object Name=\"Big\" Type=\"DFCForm\" X=\"0\" Y=\"0\" Width=\"1920\" "
+        "Height=\"1080\"/></Project>");
+    ASSERT_TRUE(Start("[config]\r\ndirpath=/elsewhere/Project.xml\r\npassword=secret\r\n", big));
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return !view->GetShownControls().empty(); }, 10000));
+    EXPECT_EQ(view->size(), QSize(960, 540));
+    EXPECT_EQ(app->GetFrame()->windowTitle(), QStringLiteral("Wispel Simulator"));
+    EXPECT_FALSE(app->GetFrame()->windowFlags() & Qt::WindowMaximizeButtonHint);
+    app->GetFrame()->close();
+    EXPECT_EQ(app->ExitInstance(), 0);
+    EXPECT_EQ(folder.ReadFile("Tobrel.ini"), "[config]\r\ndirpath=" + big +
+                                                 "\r\npassword=secret\r\nmode=1\r\nID=20\r\n[network]\r\n"
+                                                 "IP=127.0.0.1\r\nport=6000\r\n");
+}
+
+TEST_F(ProgramTest, ASecondStartRaisesTheFirstAndEndsWithoutTouchingItsIni)
+{
+    StartWithMain(1);
+    app->GetFrame()->showMinimized();
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return app->GetFrame()->isMinimized(); }, 5000));
+
+    const std::string copy = CopyProgram("second");
+    QProcess second;
+    second.setProcessEnvironment(ChildEnvironment());
+    second.start(QString::fromStdString(copy), {QString::fromStdString(folder.PathOf("gone/Project.xml"))});
+    ASSERT_TRUE(second.waitForStarted(10000));
+    // The first player answers on this thread's event loop.
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return second.state() == QProcess::NotRunning; }, 20000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_FALSE(folder.Exists("second/Tobrel.ini"));
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return !app->GetFrame()->isMinimized(); }, 5000));
+    EXPECT_EQ(CurrentProjectPath(), projectPath);  // the first keeps its project
+}
+
+TEST_F(ProgramTest, AStaleSocketIsTakenOver)
+{
+    // A socket file left by a player that died: nobody listens on it.
+    const std::string stale = folder.PathOf("tmp") + "/" + SingleInstance::SocketName().toStdString();
+    folder.WriteFile("tmp/" + SingleInstance::SocketName().toStdString(), "");
+    ASSERT_TRUE(std::filesystem::exists(stale));
+    StartWithMain(1);
+    SingleInstance other;
+    EXPECT_TRUE(other.SignalRunningPlayer());
+}
+
+TEST_F(ProgramTest, AMalformedPageFileIsToldAndThePlayerStaysUp)
+{
+    const std::string bad = folder.WriteFile("bad/Project.xml", "<Project Name=\"B\" StartForm=\"Main\"><Object");
+    folder.MakeFolder("bad/Widget_img");
+    {
+        testsupport::MessageBoxScript boxes;
+        boxes.Answer(platform::ui::IdOk);
+        ASSERT_TRUE(Start("", bad));
+        ASSERT_EQ(boxes.Calls().size(), 1u);
+        EXPECT_EQ(boxes.Calls()[0].text.rfind("Cannot show the page project \"" + bad + "\":\r\n", 0), 0u);
+    }
+    Wait(800);
+    EXPECT_TRUE(view->GetShownControls().empty());
+    EXPECT_TRUE(app->GetFrame()->isVisible());
+    EXPECT_EQ(view->size(), QSize(960, 640));
+
+    // The program itself, from a copy: it stays running (its message box waits for the user).
+    const std::string copy = CopyProgram("malformed");
+    QProcess player;
+    player.setProcessEnvironment(ChildEnvironment());
+    // A socket folder of its own, so that it does not find the player of this test.
+    QProcessEnvironment environment = ChildEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), QString::fromStdString(folder.MakeFolder("tmp2")));
+    player.setProcessEnvironment(environment);
+    player.start(QString::fromStdString(copy), {QString::fromStdString(bad)});
+    ASSERT_TRUE(player.waitForStarted(10000));
+    EXPECT_FALSE(player.waitForFinished(3000));
+    EXPECT_EQ(player.state(), QProcess::Running);
+    player.kill();
+    player.waitForFinished(10000);
+}
+
+}  // namespace
+}  // namespace pages::player::ui::testing

@@ -90,10 +90,14 @@ void ResetEditState()
 {
     Clipboard().Clear();
     RightMenu().Clear();
+    // The join-number start, the stamp pattern and its serial start again; the rename
+    // warning's flag and the paste offset live for the whole run.
     EditState& edits = Edits();
-    const bool warning = edits.showRenameWarning;
-    edits = EditState{};
-    edits.showRenameWarning = warning;
+    edits.joinNumberStart = 1;
+    edits.stampPattern = "Button";
+    edits.stampSerial = 1;
+    edits.brushSource = nullptr;
+    edits.brushArmed = false;
 }
 
 // ---- clipboard ----

@@ -102,8 +102,8 @@ EditState& Edits();
 
 // Forgets the widget wherever the designer keeps it without owning it.
 void ForgetControl(const CDFCControl* control);
-// Closing a project: the clipboard, the menu context and the mode values start afresh (the
-// rename-warning flag stays for the run).
+// Closing a project: the clipboard, the menu context, the brush store, the join-number start
+// and the stamp values start afresh (the rename-warning flag and the paste offset stay).
 void ResetEditState();
 
 // Cut and copy of the selection of a page; paste of the clipboard into a page at (x, y).

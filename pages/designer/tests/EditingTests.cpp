@@ -23,6 +23,7 @@ protected:
     {
         DesignerTest::SetUp();
         ResetEditState();
+        Edits().pasteOffset = 0;
         EditDialogs() = EditDialogHooks{};
         OpenFixture();
         view = Activate(0);

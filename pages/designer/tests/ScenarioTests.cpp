@@ -22,6 +22,7 @@ protected:
     {
         DesignerTest::SetUp();
         ResetEditState();
+        Edits().pasteOffset = 0;
         EditDialogs() = EditDialogHooks{};
     }
     void TearDown() override

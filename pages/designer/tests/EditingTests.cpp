@@ -728,3 +728,126 @@ TEST_F(EditingTest, RenameWarningTickedStopsTheWarningForTheRun)
 }
 
 }  // namespace pages::designer::testing
+
+namespace pages::designer::testing {
+
+namespace {
+
+// A shell whose lock-group dialog ends with OK on the group it is given.
+class LockGroupShell : public model::IDesignerShell {
+public:
+    explicit LockGroupShell(model::IDesignerShell* inner) : m_inner(inner) {}
+    model::IControlView* ActiveView() override { return m_inner->ActiveView(); }
+    void ShowProperties(model::CDFCControl* control) override { m_inner->ShowProperties(control); }
+    std::vector<model::DocumentEntry> Documents() const override { return m_inner->Documents(); }
+    std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&) override { return {}; }
+    bool RunLockGroupDialog() override { return answer && model::BtnLock().OnSelectGroup(std::string("G2")); }
+    bool answer = true;
+
+private:
+    model::IDesignerShell* m_inner;
+};
+
+}  // namespace
+
+TEST_F(EditingTest, MutualLockJoinsTheChosenGroupOnlyWhenTheDialogEndsWithOk)
+{
+    ASSERT_TRUE(model::BtnLock().AddGroup("G2"));
+    auto& big = dynamic_cast<model::CDFCButton&>(Control(1));
+    auto& far = dynamic_cast<model::CDFCButton&>(Control(3));
+    big.SetDelayTime(300);
+    far.SetAutolock(true);
+    LockGroupShell shell(frame.get());
+    model::SetDesignerShell(&shell);
+    shell.answer = false;
+    RightMenu().SetContext(Document(0), {&big, &far}, 0, 0);
+    view->OnMenuCommand(ID_POP_MUTUAL_LOCK);
+    EXPECT_EQ(big.GetMutualLockGroup(), "");
+    shell.answer = true;
+    view->OnMenuCommand(ID_POP_MUTUAL_LOCK);
+    model::SetDesignerShell(frame.get());
+    for (model::CDFCButton* button : {&big, &far}) {
+        EXPECT_EQ(button->GetMutualLockGroup(), "G2");
+        EXPECT_EQ(model::BtnLock().GroupOf(button), "G2");
+        EXPECT_EQ(button->GetDelayTime(), 0);
+        EXPECT_FALSE(button->GetAutolock());
+    }
+    EXPECT_EQ(view->History().UndoCount(), 0);
+}
+
+TEST_F(EditingTest, APushWithNothingSelectedRestoresAndRemovesNothingByName)
+{
+    view->PushUndo();
+    Control(2).SetRect(0, 0, 10, 10);
+    view->OnUndo();
+    EXPECT_EQ(Names(view), (std::vector<std::string>{"Home", "Big", "Over", "Far"}));
+    EXPECT_EQ(Control(2).GetRect(), R(120, 90, 240, 150));
+    view->OnRedo();
+    EXPECT_EQ(Names(view), (std::vector<std::string>{"Home", "Big", "Over", "Far"}));
+    EXPECT_EQ(Control(2).GetRect(), R(0, 0, 10, 10));
+}
+
+TEST_F(EditingTest, ASecondCutReplacesTheCutPositionsOfTheFirst)
+{
+    Select(1, model::SelectedMarks);
+    view->OnEditCut();
+    view->DeselectAll();
+    Select(3, model::SelectedMarks);
+    view->OnEditCut();
+    EXPECT_EQ(view->History().m_cutPositions, (std::vector<int>{3}));
+    view->OnEditPaste();
+    const std::vector<std::string> names = Names(view);
+    ASSERT_EQ(names.size(), 4u);
+    EXPECT_EQ(names[1], "Big");
+    EXPECT_EQ(names[2], "Over");
+    EXPECT_EQ(names[3].rfind("FarP", 0), 0u);
+}
+
+TEST_F(EditingTest, AGroupPastPageEdgesIsShiftedToEndAtThem)
+{
+    Select(3, model::SelectedMarks);
+    view->OnEditCopy();
+    // Far is 60 x 60; the page 480 x 288 at the zoom.
+    PasteWidgets(Document(0), 450, 270);
+    ASSERT_EQ(view->ControlCount(), 5);
+    EXPECT_EQ(Control(4).GetRect(), R(420, 228, 480, 288));
+}
+
+TEST_F(EditingTest, JoinNumberDialogStoresOnEnterAndKeepsTheStartOnEscape)
+{
+    Edits().joinNumberStart = 9;
+    {
+        CJoinnumber dialog(frame.get());
+        EXPECT_EQ(dialog.Edit()->text(), QStringLiteral("9"));
+        dialog.Edit()->setText(QStringLiteral("120"));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(Edits().joinNumberStart, 9u);
+    }
+    {
+        CJoinnumber dialog(frame.get());
+        dialog.Edit()->setText(QStringLiteral("120"));
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(Edits().joinNumberStart, 120u);
+    }
+}
+
+TEST_F(EditingTest, ClosingTheProjectStartsTheModeValuesAfresh)
+{
+    Edits().joinNumberStart = 77;
+    Edits().stampPattern = "X$*$";
+    Edits().stampSerial = 5;
+    Edits().showRenameWarning = false;
+    Select(1, model::SelectedMarks);
+    view->OnEditCopy();
+    ASSERT_TRUE(frame->CloseProject());
+    EXPECT_EQ(Edits().joinNumberStart, 1u);
+    EXPECT_EQ(Edits().stampPattern, "Button");
+    EXPECT_EQ(Edits().stampSerial, 1u);
+    EXPECT_FALSE(Edits().showRenameWarning);
+    EXPECT_FALSE(Clipboard().m_hasContent);
+    Edits().showRenameWarning = true;
+}
+
+}  // namespace pages::designer::testing

@@ -144,7 +144,18 @@ CTxtstamp::CTxtstamp(QWidget* parent)
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(group);
+    auto* top = new QHBoxLayout;
+    top->addWidget(group, 1);
+    // Frame 1037: the stamp picture beside the program, scaled into it; nothing when missing.
+    auto* picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("1037"));
+    picture->setFixedSize(64, 64);
+    const QPixmap stamp(QString::fromStdString(model::GetAppPath() + "image/stamp.png"));
+    if (!stamp.isNull()) {
+        picture->setPixmap(stamp.scaled(picture->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+    top->addWidget(picture);
+    layout->addLayout(top);
     layout->addWidget(new QLabel(Utf8(chinese ? "预览区" : "Preview "), this));
     layout->addWidget(m_preview);
     layout->addWidget(new QLabel(

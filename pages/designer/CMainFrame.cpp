@@ -6,6 +6,8 @@
 #include "pages/designer/CPaldrinDoc.h"
 #include "pages/designer/CPaldrinView.h"
 #include "pages/designer/DesignerStrings.h"
+#include "pages/designer/WidgetOperations.h"
+#include "pages/model/ControlLifetime.h"
 #include "pages/model/ProjectState.h"
 #include "platform/ui/StringTable.h"
 
@@ -256,6 +258,15 @@ CMainFrame::CMainFrame(CPaldrinApp& app, QWidget* parent) : QMainWindow(parent),
     ApplyLook(look);
     RestoreLayout();
     model::SetDesignerShell(this);
+    InstallEditCommands();
+    m_destroyedListener = model::AddControlDestroyedListener([this](const model::CDFCControl* control) {
+        if (control != nullptr && control == m_shownControl) {
+            m_shownControl = nullptr;
+            if (showProperties) {
+                showProperties(nullptr);
+            }
+        }
+    });
     auto* idle = new QTimer(this);
     connect(idle, &QTimer::timeout, this, &CMainFrame::UpdateCommandUI);
     idle->start(300);
@@ -264,6 +275,7 @@ CMainFrame::CMainFrame(CPaldrinApp& app, QWidget* parent) : QMainWindow(parent),
 
 CMainFrame::~CMainFrame()
 {
+    model::RemoveControlDestroyedListener(m_destroyedListener);
     if (model::DesignerShell() == this) {
         model::SetDesignerShell(nullptr);
     }
@@ -568,7 +580,8 @@ void CMainFrame::UpdateCommandUI()
     CPaldrinView* canvas = ActiveCanvas();
     for (const auto& [id, action] : m_actions) {
         if (!FrameDecides(id)) {
-            action->setEnabled(m_handlers.count(id) != 0);
+            const auto enabler = m_enablers.find(id);
+            action->setEnabled(m_handlers.count(id) != 0 && (enabler == m_enablers.end() || enabler->second()));
         }
     }
     auto set = [this](int id, bool enabled, int checked = -1) {
@@ -618,6 +631,65 @@ void CMainFrame::SetCommandHandler(int id, std::function<void()> handler)
         m_handlers.erase(id);
     }
     UpdateCommandUI();
+}
+
+void CMainFrame::SetCommandEnabler(int id, std::function<bool()> enabled)
+{
+    if (enabled) {
+        m_enablers[id] = std::move(enabled);
+    } else {
+        m_enablers.erase(id);
+    }
+}
+
+void CMainFrame::InstallEditCommands()
+{
+    auto onCanvas = [this](void (CPaldrinView::*command)()) {
+        return [this, command] {
+            if (CPaldrinView* canvas = ActiveCanvas()) {
+                (canvas->*command)();
+            }
+        };
+    };
+    auto canvasIs = [this](bool (CPaldrinView::*query)() const) {
+        return [this, query] {
+            const CPaldrinView* canvas = ActiveCanvas();
+            return canvas != nullptr && (canvas->*query)();
+        };
+    };
+    // The view's command range: each id marks the document modified (the player aside).
+    for (int id : {ID_UNDO, ID_REDO, ID_ALIGN_LEFT, ID_ALIGN_TOP, ID_ALIGN_RIGHT, ID_ALIGN_BOTTOM, ID_SAME_WIDTH,
+                   ID_SAME_HEIGHT, ID_SAME_SIZE, ID_HORZ_SPACE, ID_VERT_SPACE, ID_BRING_FRONT, ID_SEND_BACK,
+                   ID_FORMAT_BRUSH, ID_BACKGROUND, ID_SIMULATOR}) {
+        m_handlers[id] = [this, id] {
+            if (CPaldrinView* canvas = ActiveCanvas()) {
+                canvas->OnCommandRange(id);
+            } else if (id == ID_SIMULATOR && SaveAll()) {
+                CPaldrinView::RunPlayer();
+            }
+        };
+    }
+    m_enablers[ID_UNDO] = canvasIs(&CPaldrinView::CanUndo);
+    m_enablers[ID_REDO] = canvasIs(&CPaldrinView::CanRedo);
+    for (int id :
+         {ID_ALIGN_LEFT, ID_ALIGN_TOP, ID_ALIGN_RIGHT, ID_ALIGN_BOTTOM, ID_SAME_WIDTH, ID_SAME_HEIGHT, ID_SAME_SIZE}) {
+        m_enablers[id] = canvasIs(&CPaldrinView::CanAlign);
+    }
+    m_enablers[ID_HORZ_SPACE] = canvasIs(&CPaldrinView::CanSpace);
+    m_enablers[ID_VERT_SPACE] = canvasIs(&CPaldrinView::CanSpace);
+    m_enablers[ID_BRING_FRONT] = canvasIs(&CPaldrinView::CanFrontBack);
+    m_enablers[ID_SEND_BACK] = canvasIs(&CPaldrinView::CanFrontBack);
+    m_handlers[ID_CUT] = onCanvas(&CPaldrinView::OnEditCut);
+    m_handlers[ID_COPY] = onCanvas(&CPaldrinView::OnEditCopy);
+    m_handlers[ID_PASTE] = onCanvas(&CPaldrinView::OnEditPaste);
+    m_handlers[ID_DELETE] = onCanvas(&CPaldrinView::OnEditDelete);
+    m_enablers[ID_CUT] = canvasIs(&CPaldrinView::CanCutCopy);
+    m_enablers[ID_COPY] = canvasIs(&CPaldrinView::CanCutCopy);
+    m_enablers[ID_PASTE] = canvasIs(&CPaldrinView::CanPaste);
+    m_enablers[ID_DELETE] = canvasIs(&CPaldrinView::CanDelete);
+    m_handlers[ID_JOINNUMBER_SETTING] = onCanvas(&CPaldrinView::OnJoinNumberCommand);
+    m_handlers[ID_TEXT_STAMP] = onCanvas(&CPaldrinView::OnTextStampCommand);
+    m_handlers[ID_FOREGROUND] = onCanvas(&CPaldrinView::OnForeground);
 }
 
 void CMainFrame::SetTool(int value)
@@ -911,6 +983,7 @@ model::IControlView* CMainFrame::ActiveView()
 
 void CMainFrame::ShowProperties(model::CDFCControl* control)
 {
+    m_shownControl = control;
     if (showProperties) {
         showProperties(control);
     }

@@ -118,6 +118,10 @@ public:
     void UpdateCommandUI();
     // The handler of a command that another part of the designer provides.
     void SetCommandHandler(int id, std::function<void()> handler);
+    // When a handled command is enabled (without one: whenever it has a handler).
+    void SetCommandEnabler(int id, std::function<bool()> enabled);
+    // The widget the property pane shows (null when none or after it was destroyed).
+    model::CDFCControl* ShownControl() const { return m_shownControl; }
 
     // Page documents, in the order of the document list.
     const std::vector<std::unique_ptr<CPaldrinDoc>>& DocumentList() const { return m_documents; }
@@ -181,6 +185,8 @@ private:
     void CreateToolBars();
     void CreateDockPanes();
     void CreateStatusBar();
+    // The editing commands of the active canvas: undo, clipboard, layout, modes, player.
+    void InstallEditCommands();
     void BuildMenus();
     void OnSubWindowActivated(QMdiSubWindow* window);
     void Dispatch(int id);
@@ -198,6 +204,9 @@ private:
     QDockWidget* m_propertyPane = nullptr;
     std::map<int, QAction*> m_actions;  // owned by the frame (Qt parent)
     std::map<int, std::function<void()>> m_handlers;
+    std::map<int, std::function<bool()>> m_enablers;
+    model::CDFCControl* m_shownControl = nullptr;  // not owned: the property pane's widget
+    int m_destroyedListener = 0;
     std::vector<std::unique_ptr<CPaldrinDoc>> m_documents;  // owned
     int m_menuId = 128;
     std::string m_createdProjectFolder;

@@ -6,6 +6,7 @@
 #include "pages/designer/CPaldrinDoc.h"
 #include "pages/designer/CPaldrinView.h"
 #include "pages/designer/DesignerStrings.h"
+#include "pages/designer/WidgetOperations.h"
 #include "pages/model/GUIbtnlock.h"
 #include "pages/model/IdPool.h"
 #include "pages/model/ProjectFile.h"
@@ -227,6 +228,7 @@ bool CMainFrame::CloseProject()
         onProjectClosed();
     }
     m_app.ResetDesignerState();
+    ResetEditState();
     RemoveUnsavedProjectFolder();
     m_createdProjectFolder.clear();
     model::ResetProjectOnClose();

@@ -76,6 +76,7 @@ CDFCControl* CPaldrinView::PageControl() const
 void CPaldrinView::PushUndo()
 {
     m_pageModified = true;
+    m_history.Push(*this);
     if (onPushUndo) {
         onPushUndo(*this);
     }
@@ -83,6 +84,7 @@ void CPaldrinView::PushUndo()
 
 void CPaldrinView::ClearHistory()
 {
+    m_history.ClearAll();
     if (onClearHistory) {
         onClearHistory(*this);
     }
@@ -187,6 +189,70 @@ void CPaldrinView::CreateSubpageControl()
     page->UpdateZoomedRect();
     m_controls.insert(m_controls.begin(), std::move(page));
     m_controls.front()->FitFrame();
+}
+
+void CPaldrinView::OnUndo()
+{
+    m_history.Undo(*this);
+}
+
+void CPaldrinView::OnRedo()
+{
+    m_history.Redo(*this);
+}
+
+void CPaldrinView::RestorePrimary()
+{
+    m_nActive = -1;
+    for (int i = 0; i < ControlCount(); ++i) {
+        if (m_controls[i]->IsSelected() == model::SelectedMarks) {
+            m_nActive = i;
+            m_controls[i]->ShowProperties();
+            return;
+        }
+    }
+    if (CDFCControl* page = PageControl()) {
+        page->ShowProperties();
+    }
+}
+
+void CPaldrinView::CollectSelectedIndices()
+{
+    m_history.m_cutPositions.clear();
+    for (int i = 0; i < ControlCount(); ++i) {
+        if (m_controls[i]->IsSelected() != model::NotSelected && !IsPageType(*m_controls[i])) {
+            m_history.m_cutPositions.push_back(i);
+        }
+    }
+}
+
+int CPaldrinView::IndexOf(const CDFCControl* control) const
+{
+    for (int i = 0; i < ControlCount(); ++i) {
+        if (m_controls[i].get() == control) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+bool CPaldrinView::RemoveControl(const CDFCControl* control)
+{
+    const int index = IndexOf(control);
+    if (index < 0) {
+        return false;
+    }
+    // Taken out of the list first, so that nothing walks the list while it goes away.
+    std::unique_ptr<CDFCControl> removed = std::move(m_controls[index]);
+    m_controls.erase(m_controls.begin() + index);
+    if (m_nActive == index) {
+        m_nActive = -1;
+    } else if (m_nActive > index) {
+        --m_nActive;
+    }
+    removed.reset();
+    update();
+    return true;
 }
 
 // ---- queries ----

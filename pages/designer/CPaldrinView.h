@@ -6,6 +6,7 @@
 // widgets. Outlines of a drag are drawn as an overlay of the next paint; the pointer is held
 // inside the area a drag may reach by clamping the points the handlers use.
 
+#include "pages/designer/CUndoHistory.h"
 #include "pages/model/CDFCControl.h"
 
 #include <QWidget>
@@ -55,6 +56,8 @@ public:
     double Zoom() const override { return m_zoom; }
     CDFCControl* PageControl() const override;
     void PushUndo() override;
+    bool IsRestoring() const override { return m_restoring; }
+    void SetRestoring(bool restoring) { m_restoring = restoring; }
     void MoveFrame(int x, int y, int width, int height) override;
     void SetModified() override;
 
@@ -63,6 +66,11 @@ public:
     const std::vector<std::unique_ptr<CDFCControl>>& Controls() const { return m_controls; }
     std::vector<CDFCControl*> ControlPointers() const;
     int ControlCount() const { return static_cast<int>(m_controls.size()); }
+    // The list itself, for the history and the widget operations that add and take out.
+    std::vector<std::unique_ptr<CDFCControl>>& MutableControls() { return m_controls; }
+    // Takes the control out of the list and destroys it; false when it is not in the list.
+    bool RemoveControl(const CDFCControl* control);
+    int IndexOf(const CDFCControl* control) const;
     // Takes a page read from the project file: every control gets this canvas and its
     // display rectangle at the canvas's zoom.
     void TakeControls(std::vector<std::unique_ptr<CDFCControl>> controls);
@@ -127,6 +135,78 @@ public:
     // Empties the undo history (after a save).
     void ClearHistory();
 
+    // Undo and redo (commands 9030 and 9031).
+    CUndoHistory& History() { return m_history; }
+    void OnUndo();
+    void OnRedo();
+    bool CanUndo() const { return m_history.CanUndo(); }
+    bool CanRedo() const { return m_history.CanRedo(); }
+    // The first control with state 1 becomes the primary and is shown in the property pane;
+    // without one the page is shown.
+    void RestorePrimary();
+    // Replaces the cut positions with the indexes of the selected widgets.
+    void CollectSelectedIndices();
+    void SetActiveIndex(int index) { m_nActive = index; }
+
+    // Layout (commands 9531 to 9541). The alignment and sizing commands work on the targets
+    // (state 2) against the primary (the last control with state 1).
+    void AlignLefts();
+    void AlignTops();
+    void AlignRights();
+    void AlignBottoms();
+    void MakeSameWidth();
+    void MakeSameHeight();
+    void MakeSameSize();
+    void SpaceAcross();
+    void SpaceDown();
+    void BringToFront();
+    void SendToBack();
+    bool CanAlign() const;
+    bool CanSpace() const;
+    bool CanFrontBack() const;
+
+    // The view's command range 9026 to 9037 and 9531 to 9541: the document is marked modified
+    // after each id but 9037.
+    void OnCommandRange(int id);
+    // Edit menu.
+    void OnEditCut();
+    void OnEditCopy();
+    void OnEditPaste();
+    void OnEditDelete();
+    bool CanCutCopy() const;
+    bool CanPaste() const;
+    bool CanDelete() const;
+    // Right-button menu commands (32797 to 32902) on the context the menu recorded.
+    void OnMenuCommand(int id);
+
+    // Click modes.
+    void CancelModes();
+    void PickFormatBrush();
+    void PaintFormatBrush(Point point);
+    void StampJoinNumber(Point point);
+    void StampText(Point point);
+    void OnJoinNumberCommand();
+    void OnTextStampCommand();
+    void OnForeground();
+    void OnBackground();
+    // Whether the press keeps the active click mode on (a suitable control under the point).
+    void ModePress(Point point);
+    void ModeRelease(Point point);
+    // The right-button menu 333 at the point; the chosen command runs.
+    void PopupRightMenu(Point point);
+    // The button text dialog of a double click.
+    void EditButtonText(model::CDFCButton& button);
+
+    // Saves the project (save-all) and starts the player on it.
+    void OnSimulator();
+    // Starts the player beside the designer on the project's "Project.xml"; false when it
+    // could not start (the message names the program).
+    static bool RunPlayer();
+    // The page control takes the name; the start-page name follows when it is the start page.
+    void RenamePage(const std::string& name);
+    void SetHomePage();
+    bool IsHomePage() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -155,6 +235,10 @@ private:
     double EffectiveZoom() const;
     void ApplyZoomCommand(double (*step)(double));
     void PaintOverlay(QPainter& painter) const;
+    // The alignment scheme: each target's new rectangle from its own and the reference's.
+    void AlignTargets(Rect (*rule)(const Rect& target, const Rect& reference));
+    void Space(bool across);
+    void UpdateModeCursor();
 
     CPaldrinDoc* m_document;                               // not owned: the document owns its view's window
     CMainFrame* m_frame;                                   // not owned
@@ -172,6 +256,9 @@ private:
     Rect m_clip{};
     QSize m_clientSize{480, 288};
     int m_ownTool = ToolPointer;  // the tool value when there is no frame
+    bool m_restoring = false;
+    int m_changeCounter = 0;
+    CUndoHistory m_history;
 };
 
 // Zoom steps over the exact factors 0.2 to 1.0; a factor at the limit shows its message.

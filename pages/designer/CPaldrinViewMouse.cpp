@@ -5,10 +5,13 @@
 #include "pages/designer/CPaldrinDoc.h"
 #include "pages/designer/CPaldrinView.h"
 #include "pages/designer/DesignerStrings.h"
+#include "pages/designer/EditDialogs.h"
+#include "pages/designer/WidgetOperations.h"
 #include "pages/model/CDFCButton.h"
 #include "pages/model/ProjectState.h"
 
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -81,7 +84,8 @@ void CPaldrinView::mousePressEvent(QMouseEvent* event)
     setFocus(Qt::MouseFocusReason);
     const Point point = ToPoint(event);
     if (ModeIsOn()) {
-        // The click modes act on the release.
+        // The click modes act on the release; the press only decides whether they stay on.
+        ModePress(point);
         return;
     }
     m_leftDown = true;
@@ -161,6 +165,7 @@ void CPaldrinView::mouseMoveEvent(QMouseEvent* event)
         m_nActive = -1;
     }
     if (ModeIsOn()) {
+        UpdateModeCursor();
         return;
     }
     const Point raw = ToPoint(event);
@@ -217,13 +222,18 @@ void CPaldrinView::mouseReleaseEvent(QMouseEvent* event)
                 SetCurrentToolValue(ToolPointer);
                 model::DesignerState& state = model::Designer();
                 state.m_formatBrush = false;
+                Edits().brushSource = nullptr;
+                Edits().brushArmed = false;
                 state.m_joinNumberSetting = false;
                 state.m_textStamp = false;
+                unsetCursor();
                 update();
                 return;
             }
             if (onRightMenu) {
                 onRightMenu(*this, GetSelectedControls(), point);
+            } else {
+                PopupRightMenu(point);
             }
         }
         QWidget::mouseReleaseEvent(event);
@@ -235,6 +245,7 @@ void CPaldrinView::mouseReleaseEvent(QMouseEvent* event)
     m_leftDown = false;
     m_clipOn = false;
     if (ModeIsOn()) {
+        ModeRelease(raw);
         if (onModeClick) {
             onModeClick(*this, raw);
         }
@@ -436,15 +447,72 @@ void CPaldrinView::mouseDoubleClickEvent(QMouseEvent* event)
         // The list is walked by index: the dialog may not change it, but a copy of the
         // pointers keeps the walk safe either way.
         for (CDFCControl* control : ControlPointers()) {
-            if (control->GetType() == "DFCButton" && Contains(control->GetRect(), point) && onEditButtonText) {
+            if (control->GetType() == "DFCButton" && Contains(control->GetRect(), point)) {
                 if (auto* button = dynamic_cast<model::CDFCButton*>(control)) {
-                    onEditButtonText(*this, *button);
+                    if (onEditButtonText) {
+                        onEditButtonText(*this, *button);
+                    } else {
+                        EditButtonText(*button);
+                    }
                     update();
                 }
             }
         }
     }
     QWidget::mouseDoubleClickEvent(event);
+}
+
+void CPaldrinView::EditButtonText(model::CDFCButton& button)
+{
+    if (!EditDialogs().buttonText) {
+        return;
+    }
+    std::string text = button.GetText();
+    platform::ui::WinColor color = button.GetTextColor();
+    if (EditDialogs().buttonText(this, button, text, color)) {
+        button.SetText(text);
+        button.SetTextColor(color);
+        SetModified();
+    }
+}
+
+void CPaldrinView::PopupRightMenu(Point point)
+{
+    Rmenu_manger& menu = RightMenu();
+    menu.SetContext(m_document, GetSelectedControls(), point.x, point.y);
+    if (m_document == nullptr) {
+        ShowMessage("menu operation doc could not be null!!\r\n135");
+        return;
+    }
+    if (!menu.ShouldShow()) {
+        return;
+    }
+    const bool chinese = UseChinese();
+    QMenu popup(this);
+    auto add = [&](QMenu* into, int id, const char* english, const char* chineseText) {
+        QAction* action = into->addAction(QString::fromUtf8(chinese ? chineseText : english));
+        action->setData(id);
+        action->setEnabled(menu.IsEnabled(id));
+    };
+    add(&popup, ID_POP_COPY, "Copy", "复制");
+    add(&popup, ID_POP_CUT, "Cut", "剪切");
+    add(&popup, ID_POP_PASTE, "Paste", "粘贴");
+    add(&popup, ID_POP_DELETE, "Delete", "删除");
+    QMenu* events = popup.addMenu(QString::fromUtf8(chinese ? "按钮事件" : "Button events"));
+    add(events, ID_POP_MUTUAL_LOCK, "Mutual lock", "互锁");
+    add(events, ID_POP_AUTO_LOCK, "Auto lock ", "自锁");
+    QMenu* order = popup.addMenu(QString::fromUtf8(chinese ? "控件显示" : "Widgets display "));
+    add(order, ID_POP_PREPOSE, "Prepose", "控件前置");
+    add(order, ID_POP_POSTPOSE, "Postpose", "控件后置");
+    int chosen = 0;
+    if (EditDialogs().rightMenu) {
+        chosen = EditDialogs().rightMenu(popup);
+    } else if (QAction* action = popup.exec(mapToGlobal(QPoint(point.x + 10, point.y + 8)))) {
+        chosen = action->data().toInt();
+    }
+    if (chosen != 0 && menu.IsEnabled(chosen)) {
+        OnMenuCommand(chosen);
+    }
 }
 
 bool CPaldrinView::focusNextPrevChild(bool)
@@ -492,6 +560,10 @@ bool CPaldrinView::HandleArrow(int key, bool ctrl)
 
 void CPaldrinView::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_Escape) {
+        CancelModes();
+        return;
+    }
     if (m_nActive < 0 || m_controls.empty()) {
         QWidget::keyPressEvent(event);
         return;

@@ -1,5 +1,6 @@
 #include "pages/designer/DesignerStrings.h"
 
+#include "pages/designer/WidgetOperations.h"
 #include "pages/model/PageStrings.h"
 #include "platform/ui/MessageBox.h"
 
@@ -12,6 +13,14 @@ bool UseChinese()
     return QLocale().language() == QLocale::Chinese;
 }
 
+namespace {
+
+// The beyond-screen question; its text is the same in both languages.
+constexpr const char* BeyondScreenText =
+    "Some controls beyond the screen area,may be missing!!!\r\nContinue Or Not?\r\nYes:Continue\r\nNo:Cancel";
+
+}  // namespace
+
 void AddDesignerStrings(platform::ui::StringTable& table, bool chinese)
 {
     model::AddPageModelStrings(table);
@@ -22,6 +31,10 @@ void AddDesignerStrings(platform::ui::StringTable& table, bool chinese)
              "项目即将退出， 是否将修改保存到项目当中？\r\n是： 保存退出\r\n否： 不保存，直接退出\r\n取消： 返回"},
             {IdsNoHomePage, "警告： 未指定启动主页。\r\n 请在保存文件之前设定启动页"},
             {IdsQuitQuestion, "软件即将退出， 是否选择保存？\r\n是： 保存退出\r\n否： 不保存，直接退出\r\n取消： 返回"},
+            {IdsBeyondScreen, BeyondScreenText},
+            {IdsDeleteQuestion, "是否删除当前控件?\r\n确定： 删除 \r\n取消： 返回"},
+            {IdsSelectBrushSource, "请选中需要局部拷贝的控件"},
+            {IdsStampPreview, "预览显示区:\r\n\t"},
         });
     } else {
         table.Add({
@@ -32,6 +45,10 @@ void AddDesignerStrings(platform::ui::StringTable& table, bool chinese)
             {IdsQuitQuestion,
              "The software is about to quit,save or not?\r\nYes: Save and quit\r\nNo: Quit without saving\r\nCancel: "
              "Return"},
+            {IdsBeyondScreen, BeyondScreenText},
+            {IdsDeleteQuestion, "Delete Or Not?\r\nYes:Delete \r\nCancel:Return"},
+            {IdsSelectBrushSource, "Please select the control to copy"},
+            {IdsStampPreview, "Preview:\r\n\t"},
         });
     }
 }

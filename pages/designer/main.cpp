@@ -1,6 +1,7 @@
 #include "pages/designer/CMainFrame.h"
 #include "pages/designer/CPaldrinApp.h"
 #include "pages/designer/DesignerStrings.h"
+#include "pages/designer/EditDialogs.h"
 #include "platform/ui/MessageBoxQt.h"
 #include "platform/ui/StringTable.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     platform::ui::UseQtMessageBoxes();
     pages::designer::AddDesignerStrings(platform::ui::AppStrings(), pages::designer::UseChinese());
     // The command line is not read: the designer starts with no project and no page open.
+    pages::designer::InstallDefaultEditDialogs();
     pages::designer::CPaldrinApp app;
     app.InitInstance();
     pages::designer::CMainFrame frame(app);

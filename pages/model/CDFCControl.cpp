@@ -1,5 +1,6 @@
 #include "pages/model/CDFCControl.h"
 
+#include "pages/model/ControlLifetime.h"
 #include "pages/model/PageStrings.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
@@ -10,6 +11,7 @@ CDFCControl::CDFCControl() : m_backColor(platform::ui::SystemColorRgb(platform::
 
 CDFCControl::~CDFCControl()
 {
+    NotifyControlDestroyed(this);
     m_view = nullptr;
     m_form = nullptr;
 }

@@ -1,0 +1,87 @@
+#include "monitor/ui/CSeldrunApp.h"
+
+#include "monitor/ui/CMainFrame.h"
+#include "monitor/ui/CSeldrunDoc.h"
+#include "monitor/ui/CSeldrunView.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/StringTableFile.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace monitor::ui {
+
+CSeldrunApp::CSeldrunApp(std::string programFolder, std::string settingsPath)
+    : m_programFolder(std::move(programFolder)), m_settingsPath(std::move(settingsPath))
+{
+    m_settings = std::make_unique<platform::ini::SettingsStore>(m_settingsPath, kSettingsSection);
+}
+
+CSeldrunApp::~CSeldrunApp()
+{
+    delete m_pMainFrame;
+}
+
+int CSeldrunApp::ParseTargetFlag(int argc, const char* const* argv)
+{
+    if (argc < 3 || argv[2] == nullptr) {
+        return 0;
+    }
+    const std::string text = argv[2];
+    if (text.empty() || text.size() > 10) {
+        return 0;
+    }
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return 0;
+        }
+    }
+    const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+    return value > 0x7FFFFFFFull ? 0 : static_cast<int>(value);
+}
+
+int CSeldrunApp::LoadLanguage()
+{
+    const int language = static_cast<int>(m_settings->ReadDword("Language", 0));
+    if (LoadResourceLibrary(language)) {
+        return 1;
+    }
+    // The other table keeps the program usable.
+    return language != 0 ? LoadResourceLibrary(0) : 0;
+}
+
+int CSeldrunApp::LoadResourceLibrary(int language)
+{
+    const std::string path = m_programFolder + "/" + (language != 0 ? kStringsChinese : kStringsEnglish);
+    platform::ui::StringTable table;
+    const auto loaded = platform::ui::LoadStringTableFile(path, table);
+    if (!loaded.ok) {
+        const bool chinese = m_tableLoaded && m_language != 0;
+        platform::ui::ShowMessageBox(chinese ? "加载资源失败" : "Load Resource Error!", chinese ? "错误!" : "Error",
+                                     platform::ui::MbIconWarning);
+        return 0;
+    }
+    platform::ui::AppStrings() = std::move(table);
+    m_language = language;
+    m_tableLoaded = true;
+    return 1;
+}
+
+CMainFrame* CSeldrunApp::CreateMainWindow(const std::string& file)
+{
+    auto* frame = new CMainFrame(this);
+    frame->Document()->SetPathName(file);
+    frame->show();
+    frame->View()->setFocus();
+    frame->View()->OnInitialUpdate();
+    return frame;
+}
+
+void CSeldrunApp::ExitInstance()
+{
+    m_settings->WriteDword("Language", static_cast<std::uint32_t>(m_language));
+    delete m_pMainFrame;
+    m_pMainFrame = nullptr;
+}
+
+}  // namespace monitor::ui

@@ -6,9 +6,11 @@
 #include "platform/ini/SettingsStore.h"
 #include "platform/ui/StringTable.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QStatusBar;
@@ -57,6 +59,9 @@ public:
     QStatusBar* m_pStatusBar = nullptr;
     QLabel* m_pStatusPane = nullptr;
     CMainFrame* m_pMainFrame = nullptr;  // owned (deleted by ExitInstance or the destructor)
+
+    // The machine's serial ports for the link (null: scanned; tests give a fixed list).
+    std::function<std::vector<std::string>()> portList;
 
     std::string m_initialName;  // initial name of the open-file dialogs
     int m_targetFlag = 0;

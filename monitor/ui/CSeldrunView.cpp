@@ -113,6 +113,9 @@ CSeldrunView::CSeldrunView(CSeldrunApp* app, CSeldrunDoc* doc, QWidget* parent)
         this, [this](unsigned wParam, std::intptr_t lParam) { OnLinkMessage(wParam, lParam); },
         [this] { UpdateStatus(); });
     m_link = std::make_unique<monitor::link::CNetCommLink>(m_sink.get());
+    if (m_app->portList) {
+        m_link->SetPortList(m_app->portList);
+    }
     QFont font = this->font();
     font.setPixelSize(18);
     font.setWeight(QFont::Light);

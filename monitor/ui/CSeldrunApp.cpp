@@ -3,6 +3,8 @@
 #include "monitor/ui/CMainFrame.h"
 #include "monitor/ui/CSeldrunDoc.h"
 #include "monitor/ui/CSeldrunView.h"
+#include "monitor/ui/MonitorStrings.h"
+#include "platform/instance/SingleInstance.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTableFile.h"
 
@@ -75,6 +77,25 @@ CMainFrame* CSeldrunApp::CreateMainWindow(const std::string& file)
     frame->View()->setFocus();
     frame->View()->OnInitialUpdate();
     return frame;
+}
+
+int CSeldrunApp::HandOverToRunning(const std::string& instanceFolder, const std::string& file, int flag, int waitMs)
+{
+    using platform::instance::SendResult;
+    const platform::instance::HandOverRecord record{file, static_cast<std::uint32_t>(flag)};
+    switch (platform::instance::SendHandOver(instanceFolder, record, waitMs, waitMs)) {
+        case SendResult::Acknowledged:
+            return 0;
+        case SendResult::PathTooLong:
+            platform::ui::ShowMessageBox(platform::ui::AppStrings().Get(kStrPathTooLong), "Seldrun",
+                                         platform::ui::MbIconWarning);
+            return 1;
+        case SendResult::NoAnswer:
+            break;
+    }
+    platform::ui::ShowMessageBox(platform::ui::AppStrings().Get(kStrRunningNoAnswer), "Seldrun",
+                                 platform::ui::MbIconWarning);
+    return 1;
 }
 
 void CSeldrunApp::ExitInstance()

@@ -45,6 +45,11 @@ public:
     // Creates the document, frame and view, shows the frame and runs the view's initial
     // update (which downloads `file` when one is given).
     CMainFrame* CreateMainWindow(const std::string& file);
+    // The second copy's side of the start: hands `file` and `flag` to the copy running with
+    // `instanceFolder`. The exit code: 0 once the running copy acknowledged; 1 after a message
+    // when the path is too long or the running copy did not answer.
+    static int HandOverToRunning(const std::string& instanceFolder, const std::string& file, int flag,
+                                 int waitMs = 5000);
     // Writes the language and closes the window.
     void ExitInstance();
 

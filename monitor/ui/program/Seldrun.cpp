@@ -45,20 +45,8 @@ int main(int argc, char** argv)
                 }(),
                 "Seldrun", platform::ui::MbIconWarning);
             return 1;
-        case platform::instance::SingleInstance::Role::Second: {
-            platform::instance::HandOverRecord record{file, static_cast<std::uint32_t>(flag)};
-            switch (platform::instance::SendHandOver(instance.Folder(), record)) {
-                case platform::instance::SendResult::Acknowledged:
-                    return 0;
-                case platform::instance::SendResult::PathTooLong:
-                    platform::ui::ShowMessageBox(text(kStrPathTooLong), "Seldrun", platform::ui::MbIconWarning);
-                    return 1;
-                case platform::instance::SendResult::NoAnswer:
-                    platform::ui::ShowMessageBox(text(kStrRunningNoAnswer), "Seldrun", platform::ui::MbIconWarning);
-                    return 1;
-            }
-            return 1;
-        }
+        case platform::instance::SingleInstance::Role::Second:
+            return CSeldrunApp::HandOverToRunning(instance.Folder(), file, flag);
         case platform::instance::SingleInstance::Role::First:
             break;
     }

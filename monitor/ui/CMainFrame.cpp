@@ -1,5 +1,6 @@
 #include "monitor/ui/CMainFrame.h"
 
+#include "monitor/link/SeldrunStrings.h"
 #include "monitor/ui/CSeldrunApp.h"
 #include "monitor/ui/CSeldrunDoc.h"
 #include "monitor/ui/CSeldrunView.h"
@@ -241,6 +242,13 @@ void CMainFrame::OnCommand(int id)
 
 void CMainFrame::OnSwitchLanguage()
 {
+    // The link's threads read the table while a transfer or a search runs: it is not replaced
+    // under them.
+    if (m_view->Link().IsDownloading() || m_view->Link().IsBaudSearching()) {
+        platform::ui::ShowMessageBox(Text(kStrTransferRunning).toStdString(), Text(kStrInfoCaption).toStdString(),
+                                     platform::ui::MbIconInformation);
+        return;
+    }
     if (!m_app->LoadResourceLibrary(m_app->m_language == 0 ? 1 : 0)) {
         return;
     }

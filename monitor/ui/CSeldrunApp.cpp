@@ -10,6 +10,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 
 namespace monitor::ui {
 
@@ -71,6 +73,22 @@ int CSeldrunApp::LoadResourceLibrary(int language)
 
 CMainFrame* CSeldrunApp::CreateMainWindow(const std::string& file)
 {
+    // The file given becomes the document: one that cannot be opened ends the start.
+    if (!file.empty()) {
+        std::ifstream probe(file, std::ios::binary);
+        if (!probe) {
+            std::string text = platform::ui::AppStrings().Get(kStrOpenFailed);
+            const std::string reason = std::strerror(errno);
+            if (const auto at = text.find("%1"); at != std::string::npos) {
+                text.replace(at, 2, file);
+            }
+            if (const auto at = text.find("%2"); at != std::string::npos) {
+                text.replace(at, 2, reason);
+            }
+            platform::ui::ShowMessageBox(text, "Seldrun", platform::ui::MbIconWarning);
+            return nullptr;
+        }
+    }
     auto* frame = new CMainFrame(this);
     frame->Document()->SetPathName(file);
     frame->show();

@@ -43,7 +43,8 @@ public:
     // shows a message and keeps the table in use.
     int LoadResourceLibrary(int language);
     // Creates the document, frame and view, shows the frame and runs the view's initial
-    // update (which downloads `file` when one is given).
+    // update (which downloads `file` when one is given). A file that cannot be opened is
+    // reported and gives null (the program ends).
     CMainFrame* CreateMainWindow(const std::string& file);
     // The second copy's side of the start: hands `file` and `flag` to the copy running with
     // `instanceFolder`. The exit code: 0 once the running copy acknowledged; 1 after a message

@@ -24,6 +24,8 @@
 #include <QTextCursor>
 #include <QTextLayout>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 namespace monitor::ui {
@@ -603,7 +605,7 @@ void CSeldrunView::OpenForViewing()
         bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
     }
     if (!in.eof() || bytes.size() > kMaxViewedFile) {
-        ShowInfoText(in.eof() ? WithArgument(Str(kStrFailOther), "file too large") : std::strerror(errno));
+        ShowInfoText(in.eof() ? Str(kStrViewTooLarge) : std::string(std::strerror(errno)));
         return;
     }
     m_doc->Buffer().Clear();

@@ -51,13 +51,14 @@ int main(int argc, char** argv)
             break;
     }
 
-    monitor::ui::CMainFrame* frame = app.CreateMainWindow(file);
+    if (app.CreateMainWindow(file) == nullptr) {
+        return 1;
+    }
     instance.onHandOver = [&app](const platform::instance::HandOverRecord& record) {
         if (app.m_pMainFrame != nullptr) {
             app.m_pMainFrame->OnHandOver(record.path, static_cast<int>(record.flag));
         }
     };
-    (void)frame;
     const int result = QApplication::exec();
     app.ExitInstance();
     return result;

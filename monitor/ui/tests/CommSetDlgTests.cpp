@@ -127,7 +127,7 @@ TEST_F(SeldrunFixture, ChoosingTheNetworkConnectsToTheHostAndPort)
     View()->OnCommand(kCmdSettings);
     EXPECT_TRUE(Link().IsConnected());
     EXPECT_TRUE(Link().IsNetwork());
-    EXPECT_EQ(controller.ConnectionCount(), 1);
+    EXPECT_TRUE(testsupport::SpinUntil([&] { return controller.ConnectionCount() == 1; }, 10000));
     EXPECT_EQ(Pane().toStdString(), Str(kStrLinkConnected) + " - " + Str(kStrNetStatusHost) + "127.0.0.1" +
                                         Str(kStrNetStatusPort) + std::to_string(controller.Port()));
     // On a network link the touch-panel button stays disabled.

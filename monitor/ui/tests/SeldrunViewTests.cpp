@@ -329,10 +329,17 @@ TEST_F(SeldrunFixture, DuringADownloadHandOverAndBarCommandsAreRefused)
     EXPECT_FALSE(m_frame->Action(kCmdSettings)->isEnabled());
     EXPECT_TRUE(m_frame->Action(kCmdHex)->isEnabled());
 
+    // The string table stays while the transfer's thread may read it.
+    boxes.Answer(platform::ui::IdOk);
+    m_frame->OnCommand(kCmdLanguage);
+    ASSERT_EQ(boxes.Calls().size(), 4u);
+    EXPECT_EQ(boxes.Calls()[3].text, Str(kStrTransferRunning));
+    EXPECT_EQ(m_app->m_language, 0);
+
     boxes.Answer(platform::ui::IdOk);  // the failure of the stopped transfer
     View()->OnCommand(kIdStop);
-    ASSERT_TRUE(SpinUntil([&] { return boxes.Calls().size() == 4u; }, 30000));
-    EXPECT_NE(boxes.Calls()[3].text.find(Str(kStrFailAborted)), std::string::npos);
+    ASSERT_TRUE(SpinUntil([&] { return boxes.Calls().size() == 5u; }, 30000));
+    EXPECT_NE(boxes.Calls()[4].text.find(Str(kStrFailAborted)), std::string::npos);
 }
 
 TEST_F(SeldrunFixture, CablePulledDuringADownload)
@@ -452,4 +459,39 @@ TEST(SeldrunCommandLine, TheFlagIsTheSecondArgumentInDecimal)
         EXPECT_EQ(CSeldrunApp::ParseTargetFlag(static_cast<int>(c.argv.size()), c.argv.data()), c.flag)
             << c.argv.size();
     }
+}
+
+TEST_F(SeldrunFixture, AFileOnTheCommandLineIsAskedForWithItsFlag)
+{
+    testsupport::PtyPeer peer(testsupport::PeerScript::AnsweringProbe());
+    AimSerial(peer.SlavePath());
+    const std::string file = m_folder.WriteFile("p/a b.pgu", "abc");
+    m_app->m_targetFlag = 1;
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer(platform::ui::IdCancel);
+    ASSERT_NE(OpenFrame(file), nullptr);
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_NE(boxes.Calls()[0].text.find(file), std::string::npos);
+    EXPECT_EQ(Link().GetTargetFlag(), 1);
+    EXPECT_EQ(m_frame->Document()->PathName(), file);
+    CloseFrame();
+
+    // A file that cannot be opened ends the start with the system's reason.
+    boxes.Answer(platform::ui::IdOk);
+    EXPECT_EQ(m_app->CreateMainWindow(m_folder.PathOf("missing.pgu")), nullptr);
+    ASSERT_EQ(boxes.Calls().size(), 2u);
+    EXPECT_NE(boxes.Calls()[1].text.find("No such file or directory"), std::string::npos);
+    EXPECT_EQ(m_app->m_pMainFrame, nullptr);
+}
+
+TEST_F(MonitorOnPty, StatusBarItemHidesTheBarAndShowsItsCheck)
+{
+    m_frame->UpdateMenuItems();
+    EXPECT_TRUE(m_frame->Action(kCmdStatusBar)->isChecked());
+    m_frame->OnCommand(kCmdStatusBar);
+    m_frame->UpdateMenuItems();
+    EXPECT_FALSE(m_frame->statusBar()->isVisible());
+    EXPECT_FALSE(m_frame->Action(kCmdStatusBar)->isChecked());
+    // The search needs a serial link and an idle one.
+    EXPECT_TRUE(m_frame->Action(kCmdSearch)->isEnabled());
 }

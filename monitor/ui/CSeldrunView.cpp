@@ -237,8 +237,11 @@ void CSeldrunView::AppendText(const QString& text)
         QTextCursor cursor(document());
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(text);
-        // The display keeps the last 65536 characters.
-        const int excess = document()->characterCount() - 1 - kTextLimit;
+        // The display keeps the last 65536 characters; in hexadecimal whole groups of four.
+        int excess = document()->characterCount() - 1 - kTextLimit;
+        if (m_hex && excess > 0) {
+            excess = (excess + 3) / 4 * 4;
+        }
         if (excess > 0) {
             QTextCursor head(document());
             head.setPosition(excess, QTextCursor::KeepAnchor);

@@ -261,7 +261,7 @@ TEST_F(SeldrunFixture, FastUserDownloadRunsTheDataAt115200)
         "on 01 02 04 88 8F reply C3 3C 4F 4B 4F 4B 3C C3\n",
         false);
     ASSERT_FALSE(fake.Endpoint().empty());
-    AimSerial(fake.Endpoint());
+    AimSerial(fake.Endpoint(), 19200);
     OpenFrame();
     ASSERT_TRUE(Link().IsConnected());
     const std::string file = m_folder.WriteFile("user.pgu", std::string("\x01\x02\x04", 3));
@@ -278,13 +278,20 @@ TEST_F(SeldrunFixture, FastUserDownloadRunsTheDataAt115200)
             bytes.emplace_back(byte, entry.rate);
         }
     }
-    // Probe and announcement at 9600, the frame at 115200.
+    // Probe and announcement at the configured rate, the frame at 115200.
     ASSERT_EQ(bytes.size(), 5u + 12u + 9u);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        EXPECT_EQ(bytes[i].second, i < 17 ? 9600u : 115200u) << i;
+        EXPECT_EQ(bytes[i].second, i < 17 ? 19200u : 115200u) << i;
     }
     EXPECT_EQ(Link().GetTargetFlag(), 0);
+    // The fast transfer leaves the line at 9600, and that is what is stored at the end, with
+    // the event character of the open port.
     EXPECT_EQ(Link().Settings().BaudRate, 9600u);
+    CloseFrame();
+    const std::string stored = Store().ReadString("CommDCB", "");
+    EXPECT_EQ(stored.substr(8, 8), "80250000");
+    EXPECT_EQ(stored.substr(24, 2), "9F");
+    EXPECT_EQ(Store().ReadString("UserProgPath", ""), file);
 }
 
 TEST_F(SeldrunFixture, DuringADownloadHandOverAndBarCommandsAreRefused)
@@ -494,4 +501,34 @@ TEST_F(MonitorOnPty, StatusBarItemHidesTheBarAndShowsItsCheck)
     EXPECT_FALSE(m_frame->Action(kCmdStatusBar)->isChecked());
     // The search needs a serial link and an idle one.
     EXPECT_TRUE(m_frame->Action(kCmdSearch)->isEnabled());
+}
+
+TEST_F(SeldrunFixture, HexDisplayKeepsTheLastCharactersInWholeGroups)
+{
+    testsupport::PtyPeer peer(testsupport::PeerScript::AnsweringProbe());
+    AimSerial(peer.SlavePath());
+    // Lines never reach the limit here: the character limit of the display does.
+    Store().WriteDword("MAXLINE", 1000000);
+    OpenFrame();
+    ASSERT_TRUE(Link().IsConnected());
+    m_frame->OnCommand(kCmdHex);
+    testsupport::Bytes bytes(20000);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::uint8_t>(i % 251);
+    }
+    // More than the terminal's input queue holds: sent while the view reads.
+    std::thread sender([&] { peer.Send(bytes); });
+    const bool all = SpinUntil([&] { return m_frame->Document()->Buffer().TotalLength() == 20000; }, 30000);
+    sender.join();
+    ASSERT_TRUE(all) << m_frame->Document()->Buffer().TotalLength() << " " << View()->MaxLine() << " "
+                     << View()->VisualLineCount();
+    const QString text = View()->toPlainText();
+    EXPECT_LE(text.size(), 65536);
+    EXPECT_EQ(text.size() % 4, 0);
+    EXPECT_TRUE(text.endsWith(FormatHex("\xA9\xAA", 2))) << text.right(12).toStdString();  // 19998, 19999
+    // The whole buffer stays for a redisplay in text mode or a save.
+    const std::string saved = m_folder.PathOf("saved.bin");
+    View()->filePicker = [&](FileKind, const std::string&) { return saved; };
+    View()->OnCommand(kCmdSaveAs);
+    EXPECT_EQ(m_folder.ReadFile("saved.bin").size(), 20000u);
 }

@@ -139,7 +139,9 @@ TEST_F(SeldrunFixture, TheRunningCopyAsksTheQuestionForAHandedOverFile)
     second.setProcessEnvironment(environment);
     second.start(SELDRUN_PATH, {"/p/a b.pgu", "1"});
     ASSERT_TRUE(testsupport::SpinUntil([&] { return !boxes.Calls().empty(); }, 30000));
-    ASSERT_TRUE(second.waitForFinished(30000));
+    // The event loop above may have seen the second copy end already.
+    ASSERT_TRUE(second.state() == QProcess::NotRunning || second.waitForFinished(30000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_NE(boxes.Calls()[0].text.find("/p/a b.pgu"), std::string::npos);
     EXPECT_EQ(boxes.Calls()[0].caption, Str(kStrDownloadCaption));

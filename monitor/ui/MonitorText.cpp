@@ -43,9 +43,12 @@ QString FormatHex(const char* data, std::size_t length)
 
 QString TextDecoder::Decode(const char* data, std::size_t length)
 {
-    const char* nul = static_cast<const char*>(std::memchr(data, 0, length));
+    const char* nul = length > 0 ? static_cast<const char*>(std::memchr(data, 0, length)) : nullptr;
     const std::size_t shown = nul != nullptr ? static_cast<std::size_t>(nul - data) : length;
-    std::string bytes = m_pending + std::string(data, shown);
+    std::string bytes = m_pending;
+    if (shown > 0) {
+        bytes.append(data, shown);
+    }
     m_pending.clear();
     std::string utf8 = platform::text::AnsiToUtf8(bytes);
     if (nul == nullptr && EndsWithReplacement(utf8)) {

@@ -133,6 +133,8 @@ TEST(MonitorText, TextStopsAtTheFirstZeroOfABatch)
     TextDecoder decoder;
     EXPECT_EQ(decoder.Decode("A\0B", 3), QStringLiteral("A"));
     EXPECT_EQ(decoder.Decode("line\r\nnext\rx", 12), QStringLiteral("line\nnextx"));
+    // An empty document (no storage at all) shows nothing.
+    EXPECT_EQ(decoder.Decode(nullptr, 0), QString());
 }
 
 TEST(MonitorText, ACharacterSplitAcrossBatchesIsShownWhole)

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStatusBar>
+#include <QToolTip>
 
 #include "platform/ui/StringTableFile.h"
 
@@ -531,4 +532,21 @@ TEST_F(SeldrunFixture, HexDisplayKeepsTheLastCharactersInWholeGroups)
     View()->filePicker = [&](FileKind, const std::string&) { return saved; };
     View()->OnCommand(kCmdSaveAs);
     EXPECT_EQ(m_folder.ReadFile("saved.bin").size(), 20000u);
+}
+
+TEST_F(MonitorOnPty, HoveringAButtonShowsTheTextOfItsControlNumber)
+{
+    QWidget* bar = m_frame->CommandBar();
+    auto hover = [&](int id) {
+        const QPoint at = Button(id)->geometry().center();
+        QHelpEvent help(QEvent::ToolTip, at, bar->mapToGlobal(at));
+        QApplication::sendEvent(bar, &help);
+        return QToolTip::text();
+    };
+    EXPECT_EQ(hover(kIdUserDownloadFast).toStdString(), Str(kIdUserDownloadFast));
+    EXPECT_EQ(hover(kIdStop).toStdString(), Str(kIdStop));
+    // The connect button carries 1006 while connected.
+    EXPECT_EQ(hover(kIdConnect).toStdString(), Str(kIdDisconnect));
+    View()->ToggleConnection();
+    EXPECT_EQ(hover(kIdConnect).toStdString(), Str(kIdConnect));
 }

@@ -291,9 +291,4 @@ void CMainFrame::contextMenuEvent(QContextMenuEvent* event)
     menu.exec(event->globalPos());
 }
 
-void CMainFrame::closeEvent(QCloseEvent* event)
-{
-    QMainWindow::closeEvent(event);
-}
-
 }  // namespace monitor::ui

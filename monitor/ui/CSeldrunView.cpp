@@ -669,6 +669,9 @@ void CSeldrunView::OnSettings()
     m_remoteHost = host;
 
     if (linkType == monitor::link::kLinkNetwork) {
+        // The controller is not asked to change its serial rate over the network: the rate is
+        // only kept for a later serial link.
+        m_record.BaudRate = static_cast<std::uint32_t>(rate);
         m_link->Disconnect();
         m_link->ApplySettings(&m_record);
         m_link->SetRemoteHost(m_remoteHost);

@@ -118,6 +118,7 @@ TEST_F(SeldrunFixture, ChoosingTheNetworkConnectsToTheHostAndPort)
     ASSERT_TRUE(Link().IsConnected());
     View()->runSettingsDialog = [&](CCommSetDlg& dialog) {
         dialog.OnInitDialog();
+        dialog.RateCombo()->setCurrentText("38400");
         dialog.NetworkBox()->setChecked(true);
         dialog.OnNetworkToggled();
         dialog.HostEdit()->setText("127.0.0.1");
@@ -130,6 +131,9 @@ TEST_F(SeldrunFixture, ChoosingTheNetworkConnectsToTheHostAndPort)
     EXPECT_TRUE(testsupport::SpinUntil([&] { return controller.ConnectionCount() == 1; }, 10000));
     EXPECT_EQ(Pane().toStdString(), Str(kStrLinkConnected) + " - " + Str(kStrNetStatusHost) + "127.0.0.1" +
                                         Str(kStrNetStatusPort) + std::to_string(controller.Port()));
+    // The rate is kept for the serial link; the controller is not told to change it.
+    EXPECT_EQ(View()->Record().BaudRate, 38400u);
+    EXPECT_EQ(testsupport::HexText(controller.Received()).find("E2 AE"), std::string::npos);
     // On a network link the touch-panel button stays disabled.
     EXPECT_TRUE(Button(kIdTouchDownload)->IsButtonDisabled());
     EXPECT_FALSE(Button(kIdUserDownload)->IsButtonDisabled());

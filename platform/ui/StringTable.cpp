@@ -1,5 +1,7 @@
 #include "platform/ui/StringTable.h"
 
+#include <algorithm>
+
 namespace platform::ui {
 
 void StringTable::Add(int number, std::string text)
@@ -24,6 +26,17 @@ const std::string& StringTable::Get(int number) const
 bool StringTable::Has(int number) const
 {
     return m_texts.contains(number);
+}
+
+std::vector<int> StringTable::Numbers() const
+{
+    std::vector<int> numbers;
+    numbers.reserve(m_texts.size());
+    for (const auto& entry : m_texts) {
+        numbers.push_back(entry.first);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
 }
 
 StringTable& AppStrings()

@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace platform::ui {
 
@@ -18,6 +19,8 @@ public:
     // The text of the number, or an empty text when the table has none.
     const std::string& Get(int number) const;
     bool Has(int number) const;
+    // Every number the table holds, in increasing order.
+    std::vector<int> Numbers() const;
 
 private:
     std::unordered_map<int, std::string> m_texts;

@@ -1,0 +1,126 @@
+#include "monitor/ui/CSeldrunApp.h"
+
+#include "monitor/ui/CMainFrame.h"
+#include "monitor/ui/CSeldrunDoc.h"
+#include "monitor/ui/CSeldrunView.h"
+#include "monitor/ui/MonitorStrings.h"
+#include "platform/instance/SingleInstance.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/StringTableFile.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+namespace monitor::ui {
+
+CSeldrunApp::CSeldrunApp(std::string programFolder, std::string settingsPath)
+    : m_programFolder(std::move(programFolder)), m_settingsPath(std::move(settingsPath))
+{
+    m_settings = std::make_unique<platform::ini::SettingsStore>(m_settingsPath, kSettingsSection);
+}
+
+CSeldrunApp::~CSeldrunApp()
+{
+    delete m_pMainFrame;
+}
+
+int CSeldrunApp::ParseTargetFlag(int argc, const char* const* argv)
+{
+    if (argc < 3 || argv[2] == nullptr) {
+        return 0;
+    }
+    const std::string text = argv[2];
+    if (text.empty() || text.size() > 10) {
+        return 0;
+    }
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return 0;
+        }
+    }
+    const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+    return value > 0x7FFFFFFFull ? 0 : static_cast<int>(value);
+}
+
+int CSeldrunApp::LoadLanguage()
+{
+    const int language = static_cast<int>(m_settings->ReadDword("Language", 0));
+    if (LoadResourceLibrary(language)) {
+        return 1;
+    }
+    // The other table keeps the program usable.
+    return language != 0 ? LoadResourceLibrary(0) : 0;
+}
+
+int CSeldrunApp::LoadResourceLibrary(int language)
+{
+    const std::string path = m_programFolder + "/" + (language != 0 ? kStringsChinese : kStringsEnglish);
+    platform::ui::StringTable table;
+    const auto loaded = platform::ui::LoadStringTableFile(path, table);
+    if (!loaded.ok) {
+        const bool chinese = m_tableLoaded && m_language != 0;
+        platform::ui::ShowMessageBox(chinese ? "加载资源失败" : "Load Resource Error!", chinese ? "错误!" : "Error",
+                                     platform::ui::MbIconWarning);
+        return 0;
+    }
+    platform::ui::AppStrings() = std::move(table);
+    m_language = language;
+    m_tableLoaded = true;
+    return 1;
+}
+
+CMainFrame* CSeldrunApp::CreateMainWindow(const std::string& file)
+{
+    // The file given becomes the document: one that cannot be opened ends the start.
+    if (!file.empty()) {
+        std::ifstream probe(file, std::ios::binary);
+        if (!probe) {
+            std::string text = platform::ui::AppStrings().Get(kStrOpenFailed);
+            const std::string reason = std::strerror(errno);
+            if (const auto at = text.find("%1"); at != std::string::npos) {
+                text.replace(at, 2, file);
+            }
+            if (const auto at = text.find("%2"); at != std::string::npos) {
+                text.replace(at, 2, reason);
+            }
+            platform::ui::ShowMessageBox(text, "Seldrun", platform::ui::MbIconWarning);
+            return nullptr;
+        }
+    }
+    auto* frame = new CMainFrame(this);
+    frame->Document()->SetPathName(file);
+    frame->show();
+    frame->View()->setFocus();
+    frame->View()->OnInitialUpdate();
+    return frame;
+}
+
+int CSeldrunApp::HandOverToRunning(const std::string& instanceFolder, const std::string& file, int flag, int waitMs)
+{
+    using platform::instance::SendResult;
+    const platform::instance::HandOverRecord record{file, static_cast<std::uint32_t>(flag)};
+    switch (platform::instance::SendHandOver(instanceFolder, record, waitMs, waitMs)) {
+        case SendResult::Acknowledged:
+            return 0;
+        case SendResult::PathTooLong:
+            platform::ui::ShowMessageBox(platform::ui::AppStrings().Get(kStrPathTooLong), "Seldrun",
+                                         platform::ui::MbIconWarning);
+            return 1;
+        case SendResult::NoAnswer:
+            break;
+    }
+    platform::ui::ShowMessageBox(platform::ui::AppStrings().Get(kStrRunningNoAnswer), "Seldrun",
+                                 platform::ui::MbIconWarning);
+    return 1;
+}
+
+void CSeldrunApp::ExitInstance()
+{
+    m_settings->WriteDword("Language", static_cast<std::uint32_t>(m_language));
+    delete m_pMainFrame;
+    m_pMainFrame = nullptr;
+}
+
+}  // namespace monitor::ui

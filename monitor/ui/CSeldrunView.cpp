@@ -1,0 +1,708 @@
+#include "monitor/ui/CSeldrunView.h"
+
+#include "monitor/link/SeldrunStrings.h"
+#include "monitor/link/TransferCodes.h"
+#include "monitor/ui/CCommSetDlg.h"
+#include "monitor/ui/CSearchBaudDlg.h"
+#include "monitor/ui/CSeldrunApp.h"
+#include "monitor/ui/CSeldrunDoc.h"
+#include "monitor/ui/MonitorStrings.h"
+#include "monitor/ui/OwnerDrawn.h"
+#include "platform/text/CodePage.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/StringTable.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace monitor::ui {
+
+using monitor::link::CommDCB;
+namespace mb = platform::ui;
+
+namespace {
+
+constexpr int kTextLimit = 65536;
+constexpr std::size_t kMaxViewedFile = 16u * 1024u * 1024u;
+
+const std::string& Str(int number)
+{
+    return platform::ui::AppStrings().Get(number);
+}
+
+std::string WithArgument(const std::string& text, const std::string& argument)
+{
+    std::string out = text;
+    const std::size_t at = out.find("%1");
+    if (at != std::string::npos) {
+        out.replace(at, 2, argument);
+    }
+    return out;
+}
+
+// "Text(*.x)|*.x|All|*.*||" as a file dialog filter.
+QString DialogFilter(const std::string& filter)
+{
+    const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    QStringList entries;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        entries << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
+const char* FilterFor(FileKind kind)
+{
+    switch (kind) {
+        case FileKind::SystemBase:
+            return "系统底层文件(*.pgs)|*.pgs|所有文件|*.*||";
+        case FileKind::UserProgram:
+            return "用户程序文件(*.pgu)|*.pgu|所有文件|*.*||";
+        case FileKind::TouchBase:
+            return "触屏底层文件(*.tps)|*.tps|所有文件|*.*||";
+        case FileKind::Viewing:
+            return "二进制文件(*.bin,*.dat)|*.bin;*.dat|所有文件|*.*||";
+        case FileKind::Any:
+            break;
+    }
+    return "所有文件|*.*||";
+}
+
+int FailureTextNumber(std::uint32_t code)
+{
+    using namespace monitor::link;
+    switch (code) {
+        case kFailNotReady:
+            return kStrFailNotReady;
+        case kFailHandshake:
+            return kStrFailHandshake;
+        case kFailAborted:
+            return kStrFailAborted;
+        case kFailTimeout:
+            return kStrFailTimeout;
+        case kFailWrite:
+            return kStrFailWrite;
+        case kFailCompletion:
+            return kStrFailCompletion;
+        case kFailAcknowledge:
+            return kStrFailAcknowledge;
+        default:
+            return kStrFailOther;
+    }
+}
+
+}  // namespace
+
+CSeldrunView::CSeldrunView(CSeldrunApp* app, CSeldrunDoc* doc, QWidget* parent)
+    : QPlainTextEdit(parent), m_app(app), m_doc(doc)
+{
+    m_sink = std::make_unique<monitor::link::QueuedLinkSink>(
+        this, [this](unsigned wParam, std::intptr_t lParam) { OnLinkMessage(wParam, lParam); },
+        [this] { UpdateStatus(); });
+    m_link = std::make_unique<monitor::link::CNetCommLink>(m_sink.get());
+    if (m_app->portList) {
+        m_link->SetPortList(m_app->portList);
+    }
+    QFont font = this->font();
+    font.setPixelSize(18);
+    font.setWeight(QFont::Light);
+    setFont(font);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, Qt::white);
+    colours.setColor(QPalette::Text, platform::ui::ToQColor(0x646400));
+    setPalette(colours);
+    LoadSettings();
+}
+
+CSeldrunView::~CSeldrunView()
+{
+    if (m_link) {
+        m_link->StopTransfer();
+        m_link->StopBaudSearch();
+        m_link->Disconnect();
+    }
+    if (!m_saved) {
+        SaveSettings();
+    }
+    if (m_app != nullptr && m_app->m_pView == this) {
+        m_app->m_pView = nullptr;
+    }
+    m_link.reset();
+}
+
+void CSeldrunView::LoadSettings()
+{
+    m_reg = std::make_unique<platform::ini::SettingsStore>(m_app->SettingsPath(), kSettingsSection,
+                                                           [this](const std::string& reason) { ShowInfoText(reason); });
+    m_link->SetUserPath(m_reg->ReadString("UserProgPath", ""));
+    m_link->SetSysPath(m_reg->ReadString("SysProgPath", ""));
+    m_link->SetTouchPath(m_reg->ReadString("TouchProgPath", ""));
+    m_record = RecordFromSettings(m_reg->ReadBytes("CommDCB", RecordBytes(CommDCB{})));
+    m_remoteHost = m_reg->ReadString("RemoteHost", "192.168.0.1");
+    m_link->SetRemoteHost(m_remoteHost);
+    m_maxLine = static_cast<int>(std::min<std::uint32_t>(m_reg->ReadDword("MAXLINE", 1000), 1u << 30));
+    m_changePgmBaud = m_reg->ReadDword("ChangePGMBaud", 1) != 0 ? 1 : 0;
+    std::string portPath = m_reg->ReadString("PortPath", "");
+    m_portPath = !portPath.empty() && portPath[0] == '/' ? portPath : std::string();
+    m_link->SetPortPath(m_portPath);
+}
+
+void CSeldrunView::SaveSettings()
+{
+    if (!m_reg || !m_link) {
+        return;
+    }
+    m_saved = true;
+    m_reg->WriteString("UserProgPath", m_link->GetUserPath());
+    m_reg->WriteString("SysProgPath", m_link->GetSysPath());
+    m_reg->WriteString("TouchProgPath", m_link->GetTouchPath());
+    m_reg->WriteString("RemoteHost", m_remoteHost);
+    CommDCB record;
+    m_link->CopySettings(&record);
+    m_reg->WriteBytes("CommDCB", RecordBytes(record));
+    m_reg->WriteDword("MAXLINE", static_cast<std::uint32_t>(m_maxLine));
+    m_reg->WriteDword("ChangePGMBaud", static_cast<std::uint32_t>(m_changePgmBaud));
+    m_reg->WriteString("PortPath", m_link->GetPortPath());
+}
+
+void CSeldrunView::ShowInfoText(const std::string& text)
+{
+    mb::ShowMessageBox(text, Str(kStrInfoCaption), mb::MbIconInformation);
+}
+
+void CSeldrunView::OnCreate()
+{
+    setReadOnly(true);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setFocusPolicy(Qt::StrongFocus);
+    if (m_app->m_pView == nullptr) {
+        m_app->m_pView = this;
+    }
+    if (!m_link->IsConnected()) {
+        m_link->ApplySettings(&m_record);
+        m_link->SetRemoteHost(m_remoteHost);
+        m_link->SetNotifyTarget(m_sink.get());
+        m_link->OpenComPort(1);
+    }
+    if (m_searchDlg == nullptr) {
+        m_searchDlg = new CSearchBaudDlg(this, m_sink.get());
+        m_searchDlg->Create();
+    }
+    RedisplayBuffer();
+}
+
+void CSeldrunView::OnInitialUpdate()
+{
+    UpdateStatus();
+    const std::string path = m_doc->PathName();
+    if (path.empty()) {
+        return;
+    }
+    m_link->SetTargetFlag(m_app->m_targetFlag);
+    DownloadFile(path, 0);
+}
+
+int CSeldrunView::VisualLineCount() const
+{
+    int lines = 0;
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        layout->blockBoundingRect(block);  // lays the block out when it is not yet
+        lines += std::max(1, block.layout() != nullptr ? block.layout()->lineCount() : 1);
+    }
+    return std::max(1, lines);
+}
+
+void CSeldrunView::AppendText(const QString& text)
+{
+    if (!text.isEmpty()) {
+        QTextCursor cursor(document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(text);
+        // The display keeps the last 65536 characters; in hexadecimal whole groups of four.
+        int excess = document()->characterCount() - 1 - kTextLimit;
+        if (m_hex && excess > 0) {
+            excess = (excess + 3) / 4 * 4;
+        }
+        if (excess > 0) {
+            QTextCursor head(document());
+            head.setPosition(excess, QTextCursor::KeepAnchor);
+            head.removeSelectedText();
+        }
+    }
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+void CSeldrunView::AppendReceived()
+{
+    if (VisualLineCount() > m_maxLine) {
+        ClearMonitor();
+    }
+    char buffer[1024];
+    const int count = std::clamp(m_link->ReadAvailable(buffer, sizeof buffer), 0, static_cast<int>(sizeof buffer));
+    m_doc->Buffer().Append(buffer, static_cast<std::size_t>(count));
+    const std::size_t length = static_cast<std::size_t>(count);
+    AppendText(m_hex ? FormatHex(buffer, length) : m_decoder.Decode(buffer, length));
+    m_link->SignalReady();
+}
+
+void CSeldrunView::RedisplayBuffer()
+{
+    const auto& data = m_doc->Buffer().Data();
+    TextDecoder decoder;
+    setPlainText(m_hex ? FormatHex(data.data(), data.size()) : decoder.Decode(data.data(), data.size()));
+    m_decoder.Reset();
+    if (m_doc->Buffer().TotalLength() > kTextLimit) {
+        AppendText(QString());
+    }
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+void CSeldrunView::ClearMonitor()
+{
+    clear();
+    m_doc->Buffer().Clear();
+    m_decoder.Reset();
+}
+
+void CSeldrunView::ToggleHex()
+{
+    m_hex = !m_hex;
+    RedisplayBuffer();
+}
+
+void CSeldrunView::keyPressEvent(QKeyEvent* event)
+{
+    const QString text = event->text();
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (text.isEmpty() && !enter) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    if (!m_link->IsConnected()) {
+        return;
+    }
+    const std::string bytes = enter ? std::string("\r\n") : platform::text::Utf8ToAnsi(text.toStdString());
+    if (!bytes.empty()) {
+        m_link->SendEscapedString(bytes.c_str());
+    }
+}
+
+void CSeldrunView::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    for (const int id : {kCmdHex, kCmdClear}) {
+        QAction* action = menu.addAction(QString::fromStdString(Str(id)));
+        const auto state = MenuItemStateFor(id, CurrentLinkState());
+        action->setCheckable(id == kCmdHex);
+        action->setChecked(state && state->checked);
+        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    }
+    menu.exec(event->globalPos());
+}
+
+LinkState CSeldrunView::CurrentLinkState() const
+{
+    LinkState state;
+    state.connected = m_link->IsConnected() != 0;
+    state.network = m_link->IsNetwork();
+    state.downloading = m_link->IsDownloading() != 0;
+    state.searching = m_link->IsBaudSearching() != 0;
+    state.hex = m_hex;
+    state.statusBarVisible = m_app->m_pStatusBar == nullptr || m_app->m_pStatusBar->isVisible();
+    return state;
+}
+
+int CSeldrunView::OnLinkMessage(unsigned wParam, std::intptr_t lParam)
+{
+    switch (ReactionFor(wParam)) {
+        case LinkReaction::AppendBytes:
+            AppendReceived();
+            break;
+        case LinkReaction::SignalReady:
+            m_link->SignalReady();
+            break;
+        case LinkReaction::TransferDone: {
+            UpdateStatus();
+            m_link->RearmSocketRead();
+            if (m_app->m_pStatusPane != nullptr) {
+                m_app->m_pStatusPane->setText(QString::fromStdString(
+                    WithArgument(Str(kStrDownloadComplete), std::to_string(static_cast<std::uint32_t>(lParam)))));
+            }
+            break;
+        }
+        case LinkReaction::SearchRate:
+            m_searchDlg->ShowSearchRate(static_cast<std::uint32_t>(lParam));
+            UpdateStatus();
+            break;
+        case LinkReaction::StopSearch:
+            m_link->StopBaudSearch();
+            UpdateStatus();
+            break;
+        case LinkReaction::SearchFailed:
+            mb::ShowMessageBox(Str(kStrSearchNoRate), Str(kStrInfoCaption), mb::MbIconInformation);
+            m_searchDlg->HideSearch();
+            UpdateStatus();
+            break;
+        case LinkReaction::SearchFound:
+            m_searchDlg->HideSearch();
+            UpdateStatus();
+            m_record.BaudRate = static_cast<std::uint32_t>(lParam);
+            m_link->ResendLastCommand();
+            break;
+        case LinkReaction::TransferBegins:
+            m_bytesSent = 0;
+            UpdateStatus();
+            break;
+        case LinkReaction::Stage:
+            ShowStage(static_cast<std::uint32_t>(lParam));
+            break;
+        case LinkReaction::TransferFailed:
+            m_link->RearmSocketRead();
+            if (m_app->m_pStatusPane != nullptr) {
+                m_app->m_pStatusPane->clear();
+            }
+            UpdateStatus();
+            ShowTransferFailure(static_cast<std::uint32_t>(lParam));
+            break;
+        case LinkReaction::Progress:
+            m_bytesSent = static_cast<std::uint32_t>(lParam);
+            if (m_app->m_pProgress != nullptr) {
+                m_app->m_pProgress->show();
+                m_app->m_pProgress->SetPos(ProgressPosition(wParam));
+            }
+            break;
+        case LinkReaction::Nothing:
+            break;
+    }
+    return 1;
+}
+
+void CSeldrunView::ShowTransferFailure(std::uint32_t code)
+{
+    std::string text = WithArgument(Str(FailureTextNumber(code)), QString::number(code, 16).toUpper().toStdString());
+    const std::string detail = m_link->TransferFailureText();
+    if (!detail.empty()) {
+        text += "\n" + detail;
+    }
+    text += "\n" + WithArgument(Str(kStrBytesSent), std::to_string(m_bytesSent));
+    text += "\n" + Str(kStrNotConfirmed);
+    if (m_app->m_pStatusPane != nullptr) {
+        m_app->m_pStatusPane->setText(QString::fromStdString(m_link->GetStatusText()));
+    }
+    mb::ShowMessageBox(text, Str(kStrInfoCaption), mb::MbIconWarning);
+}
+
+void CSeldrunView::ShowStage(std::uint32_t code)
+{
+    if (m_app->m_pStatusPane == nullptr) {
+        return;
+    }
+    QString text;
+    if (code == monitor::link::kStageStart) {
+        text = QStringLiteral("Start ...");
+    } else if (code == monitor::link::kStageCheckVersion) {
+        text = QStringLiteral("Check Version ...");
+    } else if (code == monitor::link::kStageData) {
+        text = QStringLiteral("Starting Download Data ...");
+        const auto stop = m_app->m_buttons.find(kIdStop);
+        if (stop != m_app->m_buttons.end()) {
+            stop->second->EnableButton(1);
+        }
+    }
+    m_app->m_pStatusPane->setText(text);
+}
+
+void CSeldrunView::UpdateStatus()
+{
+    if (m_app == nullptr || m_app->m_pMainFrame == nullptr) {
+        return;
+    }
+    m_link->BuildStatusText();
+    const BarState bar = BarStateFor(CurrentLinkState());
+    auto button = [this](int id) -> CBitmapButtonEx* {
+        const auto found = m_app->m_buttons.find(id);
+        return found != m_app->m_buttons.end() ? found->second : nullptr;
+    };
+    if (CBitmapButtonEx* connect = button(kIdConnect)) {
+        connect->SetCheck(bar.connectChecked ? 1 : 0);
+        connect->SetControlId(bar.connectId);
+    }
+    if (CBitmapButtonEx* stop = button(kIdStop)) {
+        stop->EnableButton(bar.stop ? 1 : 0);
+    }
+    for (const int id : {kIdUserDownload, kIdUserDownloadFast, kIdSysDownload, kIdSysDownloadFast}) {
+        if (CBitmapButtonEx* download = button(id)) {
+            download->EnableButton(bar.downloads ? 1 : 0);
+        }
+    }
+    if (CBitmapButtonEx* touch = button(kIdTouchDownload)) {
+        touch->EnableButton(bar.touch ? 1 : 0);
+    }
+    if (CBitmapButtonEx* command3 = button(kIdCommand3)) {
+        command3->EnableButton(bar.command3 ? 1 : 0);
+    }
+    if (bar.resetProgress && m_app->m_pProgress != nullptr) {
+        m_app->m_pProgress->hide();
+        m_app->m_pProgress->SetPos(0);
+    }
+    if (m_app->m_pStatusPane != nullptr) {
+        m_app->m_pStatusPane->setText(QString::fromStdString(m_link->GetStatusText()));
+    }
+}
+
+int CSeldrunView::ToggleConnection()
+{
+    if (m_link->IsConnected()) {
+        m_link->Disconnect();
+        UpdateStatus();
+        return 1;
+    }
+    const int result = m_link->OpenComPort(1);
+    UpdateStatus();
+    return result;
+}
+
+std::string CSeldrunView::PickFile(FileKind kind)
+{
+    const std::string filter = FilterFor(kind);
+    if (filePicker) {
+        return filePicker(kind, filter);
+    }
+    return QFileDialog::getOpenFileName(this, QString(), QString::fromStdString(m_app->m_initialName),
+                                        DialogFilter(filter))
+        .toStdString();
+}
+
+int CSeldrunView::DownloadFile(const std::string& path, int isSystem)
+{
+    if (path.empty()) {
+        return 1;
+    }
+    if (isSystem) {
+        m_link->SetSysPath(path);
+        m_link->DownloadSystemFile();
+    } else {
+        const int answer = mb::ShowMessageBox(WithArgument(Str(kStrDownloadQuestion), path), Str(kStrDownloadCaption),
+                                              mb::MbYesNoCancel | mb::MbIconQuestion | mb::MbDefButton2);
+        if (answer != mb::IdYes && answer != mb::IdNo) {
+            return 1;
+        }
+        m_link->SetUserPath(path);
+        m_link->DownloadUserFile(answer == mb::IdYes ? 1 : 0);
+    }
+    UpdateStatus();
+    return 1;
+}
+
+bool CSeldrunView::OnCommand(int id)
+{
+    if (m_link->IsDownloading() && RefusedWhileTransferring(id)) {
+        ShowInfoText(Str(kStrTransferRunning));
+        return true;
+    }
+    const int controllerCommand = ControllerCommandFor(id);
+    if (controllerCommand >= 0) {
+        m_link->SendCommand(controllerCommand, 0);
+        return true;
+    }
+    switch (id) {
+        case kIdUserDownload:
+        case kIdUserDownloadFast:
+        case kIdSysDownload:
+        case kIdSysDownloadFast: {
+            const bool system = id == kIdSysDownload || id == kIdSysDownloadFast;
+            const std::string path = PickFile(system ? FileKind::SystemBase : FileKind::UserProgram);
+            if (path.empty()) {
+                return true;
+            }
+            m_link->SetTargetFlag(id == kIdUserDownloadFast || id == kIdSysDownloadFast ? 1 : 0);
+            DownloadFile(path, system ? 1 : 0);
+            return true;
+        }
+        case kIdTouchDownload: {
+            const std::string path = PickFile(FileKind::TouchBase);
+            if (!path.empty()) {
+                m_link->SetTargetFlag(0);
+                m_link->SetTouchPath(path);
+                m_link->DownloadTouchFile(nullptr);
+                UpdateStatus();
+            }
+            return true;
+        }
+        case kIdStop:
+            m_link->StopTransfer();
+            if (const auto stop = m_app->m_buttons.find(kIdStop); stop != m_app->m_buttons.end()) {
+                stop->second->EnableButton(0);
+            }
+            return true;
+        case kIdConnect:
+        case kIdDisconnect:
+            ToggleConnection();
+            return true;
+        case kCmdSearch:
+            m_link->StartBaudSearch(0);
+            UpdateStatus();
+            return true;
+        case kCmdRawSend: {
+            const std::string path = PickFile(FileKind::Any);
+            if (!path.empty()) {
+                m_link->SetTargetFlag(0);
+                m_link->SendRawFile(path.c_str());
+            }
+            return true;
+        }
+        case kCmdClear:
+            ClearMonitor();
+            return true;
+        case kCmdHex:
+            ToggleHex();
+            return true;
+        case kCmdSettings:
+            OnSettings();
+            return true;
+        case kCmdOpen:
+            OpenForViewing();
+            return true;
+        case kCmdSaveAs:
+            SaveBufferAs();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CSeldrunView::OpenForViewing()
+{
+    const std::string path = PickFile(FileKind::Viewing);
+    if (path.empty()) {
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes;
+    char chunk[16384];
+    while (in && bytes.size() <= kMaxViewedFile) {
+        in.read(chunk, sizeof chunk);
+        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+    }
+    if (!in.eof() || bytes.size() > kMaxViewedFile) {
+        ShowInfoText(in.eof() ? Str(kStrViewTooLarge) : std::string(std::strerror(errno)));
+        return;
+    }
+    m_doc->Buffer().Clear();
+    m_doc->Buffer().Append(bytes.data(), bytes.size());
+    RedisplayBuffer();
+}
+
+void CSeldrunView::SaveBufferAs()
+{
+    const QString path =
+        filePicker ? QString::fromStdString(filePicker(FileKind::Any, "save")) : QFileDialog::getSaveFileName(this);
+    if (path.isEmpty()) {
+        return;
+    }
+    std::string reason;
+    if (!m_doc->Save(path.toStdString(), reason)) {
+        ShowInfoText(WithArgument(Str(kStrSaveFailed), reason));
+    }
+}
+
+int CSeldrunView::OnHandOver(const std::string& path, int targetFlag)
+{
+    if (m_link->IsDownloading()) {
+        ShowInfoText(Str(kStrTransferRunning));
+        return 0;
+    }
+    m_link->SetTargetFlag(targetFlag);
+    DownloadFile(path, 0);
+    m_doc->SetPathName(path);
+    return 1;
+}
+
+void CSeldrunView::OnSettings()
+{
+    CCommSetDlg dialog(this);
+    dialog.SetValues(m_record.Port, static_cast<int>(m_record.BaudRate), m_changePgmBaud, m_remoteHost,
+                     static_cast<int>(m_record.TcpPort), m_record.LinkType);
+    dialog.SetPortPath(m_portPath);
+    const bool ok = runSettingsDialog ? runSettingsDialog(dialog) : dialog.exec() == QDialog::Accepted;
+    if (!ok) {
+        return;
+    }
+    int port = 1;
+    int rate = 9600;
+    int rateChange = 0;
+    std::string host;
+    int tcpPort = 0;
+    std::uint8_t linkType = 0;
+    dialog.GetValues(port, rate, rateChange, host, tcpPort, linkType);
+    const std::string portPath = dialog.PortPath();
+    const std::uint8_t oldPort = m_record.Port;
+    const std::string oldPortPath = m_portPath;
+    const bool linkWasNetwork = m_link->IsNetwork();
+    m_record.Port = static_cast<std::uint8_t>(std::clamp(port, 1, 255));
+    m_record.TcpPort = static_cast<std::uint32_t>(tcpPort);
+    m_record.LinkType = linkType;
+    m_changePgmBaud = rateChange;
+    m_remoteHost = host;
+
+    if (linkType == monitor::link::kLinkNetwork) {
+        // The controller is not asked to change its serial rate over the network: the rate is
+        // only kept for a later serial link.
+        m_record.BaudRate = static_cast<std::uint32_t>(rate);
+        m_link->Disconnect();
+        m_link->ApplySettings(&m_record);
+        m_link->SetRemoteHost(m_remoteHost);
+        ToggleConnection();
+        return;
+    }
+    const bool portChanged = m_record.Port != oldPort || portPath != oldPortPath;
+    m_portPath = portPath;
+    m_link->SetPortPath(m_portPath);
+    if (portChanged) {
+        m_link->ApplySettings(&m_record);
+        if (!ToggleConnection() || !m_link->IsConnected()) {
+            m_record.Port = oldPort;
+            m_portPath = oldPortPath;
+            m_link->SetPortPath(m_portPath);
+            m_link->ApplySettings(&m_record);
+            UpdateStatus();
+            return;
+        }
+    }
+    const auto newRate = static_cast<std::uint32_t>(rate);
+    if (m_changePgmBaud && newRate != m_record.BaudRate && !linkWasNetwork) {
+        if (m_link->ChangeBaud(newRate)) {
+            m_record.BaudRate = newRate;
+        }
+    } else {
+        m_record.BaudRate = newRate;
+    }
+    m_link->Disconnect();
+    m_link->ApplySettings(&m_record);
+    ToggleConnection();
+}
+
+}  // namespace monitor::ui

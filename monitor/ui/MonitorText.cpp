@@ -1,0 +1,90 @@
+#include "monitor/ui/MonitorText.h"
+
+#include "monitor/link/RateTable.h"
+#include "platform/text/CodePage.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace monitor::ui {
+
+namespace {
+
+const char kReplacement[] = "\xEF\xBF\xBD";
+
+bool EndsWithReplacement(const std::string& utf8)
+{
+    return utf8.size() >= 3 && utf8.compare(utf8.size() - 3, 3, kReplacement) == 0;
+}
+
+QString LineBreaks(const std::string& utf8)
+{
+    QString text = QString::fromUtf8(utf8);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.remove(QLatin1Char('\r'));
+    return text;
+}
+
+}  // namespace
+
+QString FormatHex(const char* data, std::size_t length)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    QString text;
+    text.reserve(static_cast<qsizetype>(length * 4));
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(data[i]);
+        text.append(QLatin1Char(digits[byte >> 4]));
+        text.append(QLatin1Char(digits[byte & 0x0F]));
+        text.append(QLatin1String("  "));
+    }
+    return text;
+}
+
+QString TextDecoder::Decode(const char* data, std::size_t length)
+{
+    const char* nul = length > 0 ? static_cast<const char*>(std::memchr(data, 0, length)) : nullptr;
+    const std::size_t shown = nul != nullptr ? static_cast<std::size_t>(nul - data) : length;
+    std::string bytes = m_pending;
+    if (shown > 0) {
+        bytes.append(data, shown);
+    }
+    m_pending.clear();
+    std::string utf8 = platform::text::AnsiToUtf8(bytes);
+    if (nul == nullptr && EndsWithReplacement(utf8)) {
+        // Keep back the shortest tail (at most 3 bytes) that makes the rest convert cleanly:
+        // the start of a character whose other bytes come with the next batch.
+        for (std::size_t keep = 1; keep <= std::min<std::size_t>(3, bytes.size()); ++keep) {
+            const std::string head = platform::text::AnsiToUtf8(bytes.substr(0, bytes.size() - keep));
+            if (!EndsWithReplacement(head)) {
+                m_pending = bytes.substr(bytes.size() - keep);
+                utf8 = head;
+                break;
+            }
+        }
+    }
+    return LineBreaks(utf8);
+}
+
+monitor::link::CommDCB RecordFromSettings(const std::vector<std::uint8_t>& bytes)
+{
+    monitor::link::CommDCB record;
+    monitor::link::CommDCB stored;
+    if (!stored.Decode(bytes.data(), bytes.size())) {
+        return record;
+    }
+    const bool good =
+        stored.DCBlength == monitor::link::CommDCB::kSize &&
+        (stored.LinkType == monitor::link::kLinkSerial || stored.LinkType == monitor::link::kLinkNetwork) &&
+        monitor::link::RateIndex(stored.BaudRate) >= 0 && stored.ByteSize >= 5 && stored.ByteSize <= 8 &&
+        stored.Port >= 1;
+    return good ? stored : record;
+}
+
+std::vector<std::uint8_t> RecordBytes(const monitor::link::CommDCB& record)
+{
+    const auto bytes = record.Encode();
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+}  // namespace monitor::ui

@@ -1,0 +1,65 @@
+// Seldrun: the controller monitor and program downloader.
+//
+//   Seldrun [FILE [FLAG]]
+//
+// FILE is downloaded as a user program at start-up (after the question); FLAG 1 switches the
+// line to 115200 for the data. When Seldrun runs already, the file is handed to it.
+#include "monitor/ui/CMainFrame.h"
+#include "monitor/ui/CSeldrunApp.h"
+#include "monitor/ui/MonitorStrings.h"
+#include "platform/instance/SingleInstance.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/MessageBoxQt.h"
+#include "platform/ui/StringTable.h"
+
+#include <QApplication>
+
+#include <string>
+
+using monitor::ui::CSeldrunApp;
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    platform::ui::UseQtMessageBoxes();
+    const std::string file = argc > 1 ? argv[1] : "";
+    const int flag = CSeldrunApp::ParseTargetFlag(argc, argv);
+    const std::string folder = QCoreApplication::applicationDirPath().toStdString();
+
+    CSeldrunApp app(folder, platform::ini::SettingsStore::UserConfigPath(monitor::ui::kSettingsFile));
+    app.m_targetFlag = flag;
+    if (!app.LoadLanguage()) {
+        return 1;
+    }
+    const auto text = [](int number) { return platform::ui::AppStrings().Get(number); };
+
+    platform::instance::SingleInstance instance(platform::instance::DefaultInstanceFolder("Seldrun"));
+    std::string reason;
+    switch (instance.Acquire(reason)) {
+        case platform::instance::SingleInstance::Role::Failed:
+            platform::ui::ShowMessageBox(
+                [&] {
+                    std::string message = text(kStrInstanceFolder);
+                    const auto at = message.find("%1");
+                    return at == std::string::npos ? message : message.replace(at, 2, reason);
+                }(),
+                "Seldrun", platform::ui::MbIconWarning);
+            return 1;
+        case platform::instance::SingleInstance::Role::Second:
+            return CSeldrunApp::HandOverToRunning(instance.Folder(), file, flag);
+        case platform::instance::SingleInstance::Role::First:
+            break;
+    }
+
+    if (app.CreateMainWindow(file) == nullptr) {
+        return 1;
+    }
+    instance.onHandOver = [&app](const platform::instance::HandOverRecord& record) {
+        if (app.m_pMainFrame != nullptr) {
+            app.m_pMainFrame->OnHandOver(record.path, static_cast<int>(record.flag));
+        }
+    };
+    const int result = QApplication::exec();
+    app.ExitInstance();
+    return result;
+}

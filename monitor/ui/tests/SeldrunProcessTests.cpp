@@ -1,0 +1,165 @@
+// Seldrun as a real program: a second copy handing its file to the first, and the first copy
+// (the windows of this test process) asking the question for the handed-over file.
+#include "SeldrunTestSupport.h"
+
+#include "monitor/ui/MonitorStrings.h"
+#include "platform/instance/SingleInstance.h"
+#include "tests/support/MessageBoxScript.h"
+#include "tests/support/peers/PtyPeer.h"
+#include "tests/support/peers/TcpPeer.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <future>
+#include <thread>
+
+using namespace monitor::ui;
+
+namespace {
+
+// The environment of a Seldrun started by a test: its runtime and configuration folders.
+QProcessEnvironment SeldrunEnvironment(const std::string& runtime, const std::string& config)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime));
+    environment.insert("XDG_CONFIG_HOME", QString::fromStdString(config));
+    return environment;
+}
+
+}  // namespace
+
+TEST(SeldrunProcess, TheSecondCopySendsTheRecordAndEndsAfterTheAck)
+{
+    testsupport::TempDataFolder folder;
+    const std::string runtime = folder.MakeFolder("runtime");
+    const std::string instanceFolder = runtime + "/Seldrun";
+    std::string reason;
+    ASSERT_TRUE(platform::instance::PrepareInstanceFolder(instanceFolder, reason)) << reason;
+    // The running copy: its lock held, its socket listening (by hand, to see the bytes).
+    const int lock = ::open((instanceFolder + "/instance.lock").c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, (instanceFolder + "/instance.socket").c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    auto received = std::async(std::launch::async, [&] {
+        const int peer = accept(listener, nullptr, nullptr);
+        std::string bytes;
+        char chunk[600];
+        while (bytes.size() < 524) {
+            const ssize_t n = read(peer, chunk, sizeof chunk);
+            if (n <= 0) {
+                break;
+            }
+            bytes.append(chunk, static_cast<std::size_t>(n));
+        }
+        const char ack = 1;
+        (void)write(peer, &ack, 1);
+        close(peer);
+        return bytes;
+    });
+
+    QProcess second;
+    second.setProcessEnvironment(SeldrunEnvironment(runtime, folder.MakeFolder("config")));
+    second.start(SELDRUN_PATH, {"/p/a b.pgu", "1"});
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    const std::string bytes = received.get();
+    ASSERT_EQ(bytes.size(), 524u);
+    EXPECT_EQ(bytes.substr(0, 10), "/p/a b.pgu");
+    EXPECT_EQ(bytes.substr(10, 510), std::string(510, '\0'));
+    EXPECT_EQ(bytes.substr(520), std::string("\x01\x00\x00\x00", 4));
+    close(listener);
+    close(lock);
+}
+
+TEST(SeldrunProcess, AKilledFirstCopyDoesNotBlockTheNextStart)
+{
+    testsupport::TcpPeer controller(testsupport::PeerScript::AnsweringProbe());
+    testsupport::TempDataFolder folder;
+    const std::string runtime = folder.MakeFolder("runtime");
+    const std::string config = folder.MakeFolder("config");
+    // A network link to the fake, so that the program starts without a message.
+    platform::ini::SettingsStore store(config + "/Pravelk/Ostrabel/Seldrun.ini", "Settings");
+    monitor::link::CommDCB record;
+    record.LinkType = monitor::link::kLinkNetwork;
+    record.TcpPort = controller.Port();
+    store.WriteBytes("CommDCB", RecordBytes(record));
+    store.WriteString("RemoteHost", "127.0.0.1");
+
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        QProcess first;
+        first.setProcessEnvironment(SeldrunEnvironment(runtime, config));
+        first.start(SELDRUN_PATH, {});
+        ASSERT_TRUE(first.waitForStarted(10000));
+        // It listens once it runs: a hand-over of an empty path is acknowledged.
+        EXPECT_EQ(
+            platform::instance::SendHandOver(runtime + "/Seldrun", platform::instance::HandOverRecord{}, 20000, 20000),
+            platform::instance::SendResult::Acknowledged);
+        first.kill();
+        ASSERT_TRUE(first.waitForFinished(10000));
+    }
+    EXPECT_GE(controller.ConnectionCount(), 2);
+}
+
+TEST_F(SeldrunFixture, TheRunningCopyAsksTheQuestionForAHandedOverFile)
+{
+    testsupport::PtyPeer peer(testsupport::PeerScript::AnsweringProbe());
+    AimSerial(peer.SlavePath());
+    OpenFrame();
+    const std::string instanceFolder = m_folder.PathOf("runtime/Seldrun");
+    m_folder.MakeFolder("runtime");
+    platform::instance::SingleInstance instance(instanceFolder);
+    std::string reason;
+    ASSERT_EQ(instance.Acquire(reason), platform::instance::SingleInstance::Role::First) << reason;
+    instance.onHandOver = [this](const platform::instance::HandOverRecord& record) {
+        m_frame->OnHandOver(record.path, static_cast<int>(record.flag));
+    };
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer(platform::ui::IdCancel);
+
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(m_folder.PathOf("runtime")));
+    environment.insert("XDG_CONFIG_HOME", QString::fromStdString(m_folder.MakeFolder("config2")));
+    second.setProcessEnvironment(environment);
+    second.start(SELDRUN_PATH, {"/p/a b.pgu", "1"});
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return !boxes.Calls().empty(); }, 30000));
+    // The event loop above may have seen the second copy end already.
+    ASSERT_TRUE(second.state() == QProcess::NotRunning || second.waitForFinished(30000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_NE(boxes.Calls()[0].text.find("/p/a b.pgu"), std::string::npos);
+    EXPECT_EQ(boxes.Calls()[0].caption, Str(kStrDownloadCaption));
+    // Cancelled: the flag was set from the record, nothing else changed.
+    EXPECT_EQ(Link().GetTargetFlag(), 1);
+    EXPECT_EQ(Link().GetUserPath(), "");
+}
+
+TEST_F(SeldrunFixture, TheSecondCopyRefusesALongPathAndReportsASilentFirstCopy)
+{
+    const std::string instanceFolder = m_folder.PathOf("run");
+    std::string reason;
+    ASSERT_TRUE(platform::instance::PrepareInstanceFolder(instanceFolder, reason));
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer({platform::ui::IdOk, platform::ui::IdOk});
+    EXPECT_EQ(CSeldrunApp::HandOverToRunning(instanceFolder, std::string(600, 'p'), 0, 300), 1);
+    EXPECT_EQ(CSeldrunApp::HandOverToRunning(instanceFolder, "/p/a.pgu", 0, 300), 1);
+    ASSERT_EQ(boxes.Calls().size(), 2u);
+    EXPECT_EQ(boxes.Calls()[0].text, Str(kStrPathTooLong));
+    EXPECT_EQ(boxes.Calls()[1].text, "Seldrun is running but did not respond.");
+}

@@ -1,0 +1,552 @@
+// The monitor view and its frame, headless, against fake controllers on pseudo-terminals.
+#include "SeldrunTestSupport.h"
+
+#include "monitor/link/SeldrunStrings.h"
+#include "monitor/link/TransferCodes.h"
+#include "monitor/ui/CSearchBaudDlg.h"
+#include "monitor/ui/CSeldrunDoc.h"
+#include "monitor/ui/LinkState.h"
+#include "monitor/ui/MonitorStrings.h"
+#include "tests/support/MessageBoxScript.h"
+#include "tests/support/peers/FakeControllerProcess.h"
+#include "tests/support/peers/PtyPeer.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QToolTip>
+
+#include "platform/ui/StringTableFile.h"
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+using namespace monitor::ui;
+using testsupport::HexBytes;
+using testsupport::HexText;
+using testsupport::SpinUntil;
+
+namespace {
+
+void Type(QWidget* widget, int key, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+}
+
+}  // namespace
+
+TEST_F(SeldrunFixture, FirstStartWritesEveryValueWithItsDefault)
+{
+    m_app->portList = [] { return std::vector<std::string>{}; };
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer(platform::ui::IdOk);  // COM1 does not exist
+    OpenFrame();
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, Str(kStrPortMissing));
+    EXPECT_EQ(m_folder.ReadFile("config/Pravelk/Ostrabel/Seldrun.ini"),
+              "[Settings]\r\nUserProgPath=\r\nSysProgPath=\r\nTouchProgPath=\r\n"
+              "CommDCB=1C000000802500000000000000010800000000003930000000000000\r\n"
+              "RemoteHost=192.168.0.1\r\nMAXLINE=1000\r\nChangePGMBaud=1\r\nPortPath=\r\n");
+    EXPECT_EQ(Pane(), QString::fromStdString(Str(kStrLinkNotConnected)));
+    m_app->ExitInstance();
+    EXPECT_EQ(Store().ReadString("Language", "x"), "0");
+}
+
+TEST_F(SeldrunFixture, AStoredRecordThatIsNotSoundGivesTheDefault)
+{
+    m_app->portList = [] { return std::vector<std::string>{}; };
+    const std::string good = "1C000000009600000000000000030800000000003930000000000000";
+    const struct {
+        std::string stored;
+        std::uint32_t rate;
+    } cases[] = {
+        {good, 38400},
+        {good.substr(0, 54), 9600},                           // 27 bytes
+        {good.substr(0, 34) + "02" + good.substr(36), 9600},  // link type 2
+    };
+    for (const auto& c : cases) {
+        Store().WriteString("CommDCB", c.stored);
+        testsupport::MessageBoxScript boxes;
+        boxes.Answer(platform::ui::IdOk);
+        OpenFrame();
+        EXPECT_EQ(View()->Record().BaudRate, c.rate) << c.stored;
+        CloseFrame();
+    }
+}
+
+class MonitorOnPty : public SeldrunFixture {
+protected:
+    void SetUp() override
+    {
+        SeldrunFixture::SetUp();
+        AimSerial(m_peer.SlavePath());
+        OpenFrame();
+        ASSERT_TRUE(Link().IsConnected());
+    }
+
+    testsupport::PtyPeer m_peer{testsupport::PeerScript::AnsweringProbe()};
+};
+
+TEST_F(MonitorOnPty, HexShowsEveryByteAsAGroupWithoutLineBreaks)
+{
+    View()->OnCommand(kCmdHex);
+    m_peer.Send(HexBytes("41 0D 0A"));
+    ASSERT_TRUE(SpinUntil([&] { return View()->toPlainText() == "41  0D  0A  "; }, 10000))
+        << View()->toPlainText().toStdString();
+    EXPECT_EQ(View()->VisualLineCount(), 1);
+}
+
+TEST_F(MonitorOnPty, TextStopsAtZeroAndHexShowsTheWholeBuffer)
+{
+    m_peer.Send(HexBytes("41 00 42"));
+    ASSERT_TRUE(SpinUntil([&] { return m_frame->Document()->Buffer().TotalLength() == 3; }, 10000));
+    EXPECT_EQ(View()->toPlainText(), "A");
+    m_frame->OnCommand(kCmdHex);
+    EXPECT_EQ(View()->toPlainText(), "41  00  42  ");
+    EXPECT_TRUE(m_frame->Action(kCmdHex)->isChecked());
+    View()->OnCommand(kCmdHex);
+    EXPECT_EQ(View()->toPlainText(), "A");
+    View()->OnCommand(kCmdClear);
+    EXPECT_EQ(View()->toPlainText(), "");
+    EXPECT_EQ(m_frame->Document()->Buffer().TotalLength(), 0u);
+}
+
+TEST_F(MonitorOnPty, TheBatchAfterMoreThanMaxLineLinesClearsFirst)
+{
+    ASSERT_EQ(View()->MaxLine(), 1000);
+    std::string lines;
+    for (int i = 0; i < 999; ++i) {
+        lines += "A\r\n";
+    }
+    m_peer.Send(testsupport::Bytes(lines.begin(), lines.end()));
+    ASSERT_TRUE(SpinUntil([&] { return View()->VisualLineCount() == 1000; }, 20000));
+    // 1000 lines: not above the limit, so the next batch is added.
+    m_peer.Send(HexBytes("42 0D 0A"));
+    ASSERT_TRUE(SpinUntil([&] { return View()->VisualLineCount() == 1001; }, 20000));
+    EXPECT_EQ(m_frame->Document()->Buffer().TotalLength(), 3000u);
+    m_peer.Send(HexBytes("5A"));
+    ASSERT_TRUE(SpinUntil([&] { return View()->toPlainText() == "Z"; }, 20000));
+    EXPECT_EQ(m_frame->Document()->Buffer().TotalLength(), 1u);
+}
+
+TEST_F(MonitorOnPty, TypedKeysAreSentOnlyWhileConnected)
+{
+    Type(View(), Qt::Key_Return, QStringLiteral("\r"));
+    Type(View(), Qt::Key_A, QStringLiteral("a"));
+    Type(View(), Qt::Key_Backslash, QStringLiteral("\\"));
+    ASSERT_TRUE(m_peer.WaitForReceived(4, 10000));
+    EXPECT_EQ(HexText(m_peer.Received()), "0D 0A 61 00");
+    // Nothing is shown locally.
+    EXPECT_EQ(View()->toPlainText(), "");
+
+    View()->OnCommand(kIdDisconnect);
+    EXPECT_FALSE(Link().IsConnected());
+    Type(View(), Qt::Key_B, QStringLiteral("b"));
+    Type(View(), Qt::Key_Return, QStringLiteral("\r"));
+    QApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(HexText(m_peer.Received()), "0D 0A 61 00");
+}
+
+TEST_F(MonitorOnPty, ButtonsFollowTheConnection)
+{
+    EXPECT_EQ(Button(kIdConnect)->ControlId(), kIdDisconnect);
+    EXPECT_TRUE(Button(kIdConnect)->Ticked());
+    EXPECT_EQ(CCommandBar::TooltipFor(Button(kIdConnect)->ControlId()), QString::fromStdString(Str(1006)));
+    for (const int id :
+         {kIdUserDownload, kIdUserDownloadFast, kIdSysDownload, kIdSysDownloadFast, kIdTouchDownload, kIdCommand3}) {
+        EXPECT_FALSE(Button(id)->IsButtonDisabled()) << id;
+    }
+    EXPECT_TRUE(Button(kIdStop)->IsButtonDisabled());
+
+    View()->ToggleConnection();
+    EXPECT_EQ(Button(kIdConnect)->ControlId(), kIdConnect);
+    EXPECT_FALSE(Button(kIdConnect)->Ticked());
+    EXPECT_EQ(CCommandBar::TooltipFor(Button(kIdConnect)->ControlId()), QString::fromStdString(Str(1004)));
+    for (const int id : {kIdUserDownload, kIdUserDownloadFast, kIdSysDownload, kIdSysDownloadFast, kIdTouchDownload,
+                         kIdCommand3, kIdStop}) {
+        EXPECT_TRUE(Button(id)->IsButtonDisabled()) << id;
+    }
+    EXPECT_EQ(Pane(), QString::fromStdString(Str(kStrLinkNotConnected)));
+}
+
+TEST_F(MonitorOnPty, CancelAtTheQuestionSendsNothingAndKeepsThePath)
+{
+    Link().SetUserPath("/old/kept.pgu");
+    const QString pane = Pane();
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer(platform::ui::IdCancel);
+    const std::string file = m_folder.WriteFile("new.pgu", "abc");
+    View()->DownloadFile(file, 0);
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    // The question names the file; No is the default.
+    EXPECT_NE(boxes.Calls()[0].text.find(file), std::string::npos);
+    EXPECT_EQ(boxes.Calls()[0].caption, Str(kStrDownloadCaption));
+    EXPECT_EQ(boxes.Calls()[0].flags,
+              platform::ui::MbYesNoCancel | platform::ui::MbIconQuestion | platform::ui::MbDefButton2);
+    EXPECT_EQ(Link().GetUserPath(), "/old/kept.pgu");
+    EXPECT_EQ(Pane(), pane);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(m_peer.Received().empty());
+}
+
+TEST_F(MonitorOnPty, ACancelledFileDialogLeavesTheFlag)
+{
+    int asked = 0;
+    View()->filePicker = [&](FileKind kind, const std::string& filter) {
+        ++asked;
+        EXPECT_EQ(kind, FileKind::UserProgram);
+        EXPECT_EQ(filter, "用户程序文件(*.pgu)|*.pgu|所有文件|*.*||");
+        return std::string();
+    };
+    View()->OnCommand(kIdUserDownloadFast);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Link().GetTargetFlag(), 0);
+}
+
+TEST_F(MonitorOnPty, LinkMessagesReachProgressStatusAndSearchDialog)
+{
+    using namespace monitor::link;
+    testsupport::MessageBoxScript boxes;
+    View()->OnLinkMessage(kPostTransferStage, static_cast<std::intptr_t>(kStageStart));
+    EXPECT_EQ(Pane(), "Start ...");
+    View()->OnLinkMessage(kPostTransferStage, static_cast<std::intptr_t>(kStageData));
+    EXPECT_EQ(Pane(), "Starting Download Data ...");
+    EXPECT_FALSE(Button(kIdStop)->IsButtonDisabled());
+    View()->OnLinkMessage(kPostTransferStage, 0x12345);
+    EXPECT_EQ(Pane(), "");
+
+    View()->OnLinkMessage(kPostProgressBit | 500, 650);
+    EXPECT_TRUE(m_app->m_pProgress->isVisible());
+    EXPECT_EQ(m_app->m_pProgress->Pos(), 500);
+    EXPECT_EQ(m_app->m_pProgress->geometry(), m_app->m_pStatusBar->rect());
+
+    boxes.Answer(platform::ui::IdOk);
+    View()->OnLinkMessage(kPostTransferFailed, static_cast<std::intptr_t>(kFailTimeout));
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, Str(kStrFailTimeout) + "\nBytes sent: 650\n" + Str(kStrNotConfirmed));
+    EXPECT_FALSE(m_app->m_pProgress->isVisible());
+    EXPECT_EQ(Pane(), QString::fromStdString(Link().GetStatusText()));
+
+    View()->OnLinkMessage(kPostTransferDone, 1300);
+    EXPECT_EQ(Pane(), "Download complete (1300 bytes)");
+
+    View()->OnLinkMessage(kPostSearchRate, 4800);
+    EXPECT_TRUE(View()->SearchDialog()->IsShown());
+    EXPECT_EQ(View()->SearchDialog()->Rate(), 4800u);
+    View()->OnLinkMessage(kPostSearchFound, 19200);
+    EXPECT_FALSE(View()->SearchDialog()->isVisible());
+    EXPECT_EQ(View()->Record().BaudRate, 19200u);
+
+    boxes.Answer(platform::ui::IdOk);
+    View()->OnLinkMessage(kPostSearchFailed, 0);
+    ASSERT_EQ(boxes.Calls().size(), 2u);
+    EXPECT_EQ(boxes.Calls()[1].text, Str(kStrSearchNoRate));
+    EXPECT_EQ(boxes.Calls()[1].caption, Str(kStrInfoCaption));
+
+    // Unknown codes change nothing.
+    const QString pane = Pane();
+    EXPECT_EQ(View()->OnLinkMessage(77, 1), 1);
+    EXPECT_EQ(Pane(), pane);
+}
+
+TEST_F(SeldrunFixture, FastUserDownloadRunsTheDataAt115200)
+{
+    testsupport::FakeControllerProcess fake(
+        "on 1B 43 F0 0D 0A reply 0F\n"
+        "on 1B 43 A1 5E 55 AA 5A A5 C3 71 0D 0A reply C3 3C 4F 4B 4F 4B 3C C3\n"
+        "on 01 02 04 88 8F reply C3 3C 4F 4B 4F 4B 3C C3\n",
+        false);
+    ASSERT_FALSE(fake.Endpoint().empty());
+    AimSerial(fake.Endpoint(), 19200);
+    OpenFrame();
+    ASSERT_TRUE(Link().IsConnected());
+    const std::string file = m_folder.WriteFile("user.pgu", std::string("\x01\x02\x04", 3));
+    View()->filePicker = [&](FileKind, const std::string&) { return file; };
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer(platform::ui::IdYes);
+    View()->OnCommand(kIdUserDownloadFast);
+    ASSERT_TRUE(SpinUntil([&] { return Pane() == "Download complete (9 bytes)"; }, 30000)) << Pane().toStdString();
+    EXPECT_EQ(Link().GetUserPath(), file);
+    fake.WaitForQuiet(100, 2000);
+    std::vector<std::pair<std::uint8_t, unsigned>> bytes;
+    for (const auto& entry : fake.Log()) {
+        for (const auto byte : entry.bytes) {
+            bytes.emplace_back(byte, entry.rate);
+        }
+    }
+    // Probe and announcement at the configured rate, the frame at 115200.
+    ASSERT_EQ(bytes.size(), 5u + 12u + 9u);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        EXPECT_EQ(bytes[i].second, i < 17 ? 19200u : 115200u) << i;
+    }
+    EXPECT_EQ(Link().GetTargetFlag(), 0);
+    // The fast transfer leaves the line at 9600, and that is what is stored at the end, with
+    // the event character of the open port.
+    EXPECT_EQ(Link().Settings().BaudRate, 9600u);
+    CloseFrame();
+    const std::string stored = Store().ReadString("CommDCB", "");
+    EXPECT_EQ(stored.substr(8, 8), "80250000");
+    EXPECT_EQ(stored.substr(24, 2), "9F");
+    EXPECT_EQ(Store().ReadString("UserProgPath", ""), file);
+}
+
+TEST_F(SeldrunFixture, DuringADownloadHandOverAndBarCommandsAreRefused)
+{
+    // The controller takes the data but never confirms it, so the transfer waits.
+    testsupport::FakeControllerProcess fake(
+        "on 1B 43 F0 0D 0A reply 0F\n"
+        "on 1B 43 A1 5E 55 AA 5A A5 C3 71 0D 0A reply C3 3C 4F 4B 4F 4B 3C C3\n",
+        false);
+    ASSERT_FALSE(fake.Endpoint().empty());
+    AimSerial(fake.Endpoint(), 115200);
+    OpenFrame("");
+    ASSERT_TRUE(Link().IsConnected());
+    const std::string file = m_folder.WriteFile("user.pgu", std::string(20000, 'x'));
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer(platform::ui::IdNo);
+    View()->DownloadFile(file, 0);
+    ASSERT_TRUE(SpinUntil([&] { return Link().IsDownloading() != 0; }, 10000));
+    EXPECT_FALSE(Button(kIdStop)->IsButtonDisabled() && Link().IsDownloading() == 0);
+
+    boxes.Answer({platform::ui::IdOk, platform::ui::IdOk});
+    int picked = 0;
+    View()->filePicker = [&](FileKind, const std::string&) {
+        ++picked;
+        return file;
+    };
+    m_frame->OnHandOver("/p/other.pgu", 1);
+    View()->OnCommand(kIdUserDownloadFast);
+    ASSERT_EQ(boxes.Calls().size(), 3u);
+    EXPECT_EQ(boxes.Calls()[1].text, Str(kStrTransferRunning));
+    EXPECT_EQ(boxes.Calls()[2].text, Str(kStrTransferRunning));
+    EXPECT_EQ(picked, 0);
+    EXPECT_EQ(Link().GetTargetFlag(), 0);
+    EXPECT_EQ(Link().GetUserPath(), file);
+    EXPECT_EQ(m_frame->Document()->PathName(), "");
+    // During the transfer only the stop button of the transfer buttons is enabled.
+    for (const int id :
+         {kIdUserDownload, kIdUserDownloadFast, kIdSysDownload, kIdSysDownloadFast, kIdTouchDownload, kIdCommand3}) {
+        EXPECT_TRUE(Button(id)->IsButtonDisabled()) << id;
+    }
+    m_frame->UpdateMenuItems();
+    EXPECT_FALSE(m_frame->Action(kCmdSettings)->isEnabled());
+    EXPECT_TRUE(m_frame->Action(kCmdHex)->isEnabled());
+
+    // The string table stays while the transfer's thread may read it.
+    boxes.Answer(platform::ui::IdOk);
+    m_frame->OnCommand(kCmdLanguage);
+    ASSERT_EQ(boxes.Calls().size(), 4u);
+    EXPECT_EQ(boxes.Calls()[3].text, Str(kStrTransferRunning));
+    EXPECT_EQ(m_app->m_language, 0);
+
+    boxes.Answer(platform::ui::IdOk);  // the failure of the stopped transfer
+    View()->OnCommand(kIdStop);
+    ASSERT_TRUE(SpinUntil([&] { return boxes.Calls().size() == 5u; }, 30000));
+    EXPECT_NE(boxes.Calls()[4].text.find(Str(kStrFailAborted)), std::string::npos);
+}
+
+TEST_F(SeldrunFixture, CablePulledDuringADownload)
+{
+    // Probe 5 and announcement 12 bytes, then two pieces of the data: the line goes.
+    testsupport::FakeControllerProcess fake(
+        "on 1B 43 F0 0D 0A reply 0F\n"
+        "on 1B 43 A1 5E 55 AA 5A A5 C3 71 0D 0A reply C3 3C 4F 4B 4F 4B 3C C3\n"
+        "after 1041 hangup\n",
+        false);
+    ASSERT_FALSE(fake.Endpoint().empty());
+    AimSerial(fake.Endpoint(), 115200);
+    OpenFrame();
+    ASSERT_TRUE(Link().IsConnected());
+    const std::string file = m_folder.WriteFile("user.pgu", std::string(10240, 'x'));
+    View()->filePicker = [&](FileKind, const std::string&) { return file; };
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer(platform::ui::IdYes);
+    bool completeShown = false;
+    View()->OnCommand(kIdUserDownload);
+    boxes.Answer(platform::ui::IdOk);
+    ASSERT_TRUE(SpinUntil(
+        [&] {
+            completeShown = completeShown || Pane().startsWith("Download complete");
+            return boxes.Calls().size() == 2u;
+        },
+        60000));
+    const std::string text = boxes.Calls()[1].text;
+    EXPECT_NE(text.find("Bytes sent: "), std::string::npos) << text;
+    EXPECT_NE(text.find(Str(kStrNotConfirmed)), std::string::npos) << text;
+    EXPECT_EQ(text.find("Bytes sent: 0\n"), std::string::npos) << text;
+    SpinUntil([&] { return !Link().IsConnected(); }, 10000);
+    QApplication::processEvents();
+    EXPECT_FALSE(Link().IsConnected());
+    EXPECT_EQ(Pane(), QString::fromStdString(Str(kStrLinkNotConnected)));
+    for (const int id : {kIdUserDownload, kIdUserDownloadFast, kIdSysDownload, kIdSysDownloadFast, kIdStop}) {
+        EXPECT_TRUE(Button(id)->IsButtonDisabled()) << id;
+    }
+    EXPECT_FALSE(completeShown);
+}
+
+TEST_F(SeldrunFixture, FrameIsFixedAndSwitchesLanguages)
+{
+    m_app->portList = [] { return std::vector<std::string>{}; };
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer(platform::ui::IdOk);
+    OpenFrame();
+    EXPECT_EQ(m_frame->minimumSize(), QSize(560, 480));
+    EXPECT_EQ(m_frame->maximumSize(), QSize(560, 480));
+    EXPECT_FALSE(m_frame->statusBar()->isSizeGripEnabled());
+    const std::string english = Str(kStrMenuFile);
+    const auto englishNumbers = platform::ui::AppStrings().Numbers();
+    m_frame->OnCommand(kCmdLanguage);
+    EXPECT_EQ(m_app->m_language, 1);
+    EXPECT_EQ(Str(kStrMenuFile), "文件(&F)");
+    EXPECT_EQ(platform::ui::AppStrings().Numbers(), englishNumbers);
+    EXPECT_EQ(m_frame->Action(kCmdOpen)->text().toStdString(), Str(kCmdOpen));
+    EXPECT_EQ(Pane(), QString::fromStdString(Str(kStrLinkNotConnected)));
+    m_frame->OnCommand(kCmdLanguage);
+    EXPECT_EQ(m_app->m_language, 0);
+    EXPECT_EQ(Str(kStrMenuFile), english);
+    EXPECT_EQ(m_frame->windowTitle().toStdString(), Str(kStrTitle));
+}
+
+TEST(SeldrunLanguage, AMissingTableKeepsTheOneInUse)
+{
+    testsupport::EnsureGuiApplication();
+    testsupport::TempDataFolder folder;
+    std::ifstream in(std::string(SELDRUN_STRINGS_DIR) + "/HalvexEN.strings", std::ios::binary);
+    const std::string english((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    folder.WriteFile("bin/HalvexEN.strings", english);
+    CSeldrunApp app(folder.PathOf("bin"), folder.PathOf("Seldrun.ini"));
+    ASSERT_EQ(app.LoadResourceLibrary(0), 1);
+    const std::string title = platform::ui::AppStrings().Get(kStrTitle);
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer(platform::ui::IdOk);
+    EXPECT_EQ(app.LoadResourceLibrary(1), 0);
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, "Load Resource Error!");
+    EXPECT_EQ(boxes.Calls()[0].caption, "Error");
+    EXPECT_EQ(app.m_language, 0);
+    EXPECT_EQ(platform::ui::AppStrings().Get(kStrTitle), title);
+    EXPECT_EQ(platform::ui::AppStrings().Get(kStrLinkNotConnected), "Not connected");
+}
+
+TEST(SeldrunLanguage, BothTablesHoldTheSameNumbers)
+{
+    platform::ui::StringTable english;
+    platform::ui::StringTable chinese;
+    ASSERT_TRUE(platform::ui::LoadStringTableFile(std::string(SELDRUN_STRINGS_DIR) + "/HalvexEN.strings", english).ok);
+    ASSERT_TRUE(platform::ui::LoadStringTableFile(std::string(SELDRUN_STRINGS_DIR) + "/HalvexCN.strings", chinese).ok);
+    EXPECT_EQ(english.Numbers(), chinese.Numbers());
+    for (const int number :
+         {57344, 59394, 59396, 59397, 59398, 59399, 59400, 59401, 59402, 59403, 59404, 59405, 59406, 59407, 59408,
+          59409, 59410, 59411, 59412, 59413, 32792, 1000,  1001,  1002,  1003,  1004,  1005,  1006,  1016,  1017}) {
+        EXPECT_TRUE(english.Has(number)) << number;
+    }
+}
+
+TEST(SeldrunCommandLine, TheFlagIsTheSecondArgumentInDecimal)
+{
+    const struct {
+        std::vector<const char*> argv;
+        int flag;
+    } cases[] = {
+        {{"Seldrun"}, 0},
+        {{"Seldrun", "/p/a b.pgu"}, 0},
+        {{"Seldrun", "/p/a b.pgu", "1"}, 1},
+        {{"Seldrun", "/p/a b.pgu", "0"}, 0},
+        {{"Seldrun", "/p/a b.pgu", "12"}, 12},
+        {{"Seldrun", "/p/a b.pgu", "x"}, 0},
+        {{"Seldrun", "/p/a b.pgu", "1x"}, 0},
+        {{"Seldrun", "/p/a b.pgu", ""}, 0},
+        {{"Seldrun", "/p/a b.pgu", "99999999999"}, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CSeldrunApp::ParseTargetFlag(static_cast<int>(c.argv.size()), c.argv.data()), c.flag)
+            << c.argv.size();
+    }
+}
+
+TEST_F(SeldrunFixture, AFileOnTheCommandLineIsAskedForWithItsFlag)
+{
+    testsupport::PtyPeer peer(testsupport::PeerScript::AnsweringProbe());
+    AimSerial(peer.SlavePath());
+    const std::string file = m_folder.WriteFile("p/a b.pgu", "abc");
+    m_app->m_targetFlag = 1;
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer(platform::ui::IdCancel);
+    ASSERT_NE(OpenFrame(file), nullptr);
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_NE(boxes.Calls()[0].text.find(file), std::string::npos);
+    EXPECT_EQ(Link().GetTargetFlag(), 1);
+    EXPECT_EQ(m_frame->Document()->PathName(), file);
+    CloseFrame();
+
+    // A file that cannot be opened ends the start with the system's reason.
+    boxes.Answer(platform::ui::IdOk);
+    EXPECT_EQ(m_app->CreateMainWindow(m_folder.PathOf("missing.pgu")), nullptr);
+    ASSERT_EQ(boxes.Calls().size(), 2u);
+    EXPECT_NE(boxes.Calls()[1].text.find("No such file or directory"), std::string::npos);
+    EXPECT_EQ(m_app->m_pMainFrame, nullptr);
+}
+
+TEST_F(MonitorOnPty, StatusBarItemHidesTheBarAndShowsItsCheck)
+{
+    m_frame->UpdateMenuItems();
+    EXPECT_TRUE(m_frame->Action(kCmdStatusBar)->isChecked());
+    m_frame->OnCommand(kCmdStatusBar);
+    m_frame->UpdateMenuItems();
+    EXPECT_FALSE(m_frame->statusBar()->isVisible());
+    EXPECT_FALSE(m_frame->Action(kCmdStatusBar)->isChecked());
+    // The search needs a serial link and an idle one.
+    EXPECT_TRUE(m_frame->Action(kCmdSearch)->isEnabled());
+}
+
+TEST_F(SeldrunFixture, HexDisplayKeepsTheLastCharactersInWholeGroups)
+{
+    testsupport::PtyPeer peer(testsupport::PeerScript::AnsweringProbe());
+    AimSerial(peer.SlavePath());
+    // Lines never reach the limit here: the character limit of the display does.
+    Store().WriteDword("MAXLINE", 1000000);
+    OpenFrame();
+    ASSERT_TRUE(Link().IsConnected());
+    m_frame->OnCommand(kCmdHex);
+    testsupport::Bytes bytes(20000);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::uint8_t>(i % 251);
+    }
+    // More than the terminal's input queue holds: sent while the view reads.
+    std::thread sender([&] { peer.Send(bytes); });
+    const bool all = SpinUntil([&] { return m_frame->Document()->Buffer().TotalLength() == 20000; }, 30000);
+    sender.join();
+    ASSERT_TRUE(all) << m_frame->Document()->Buffer().TotalLength() << " " << View()->MaxLine() << " "
+                     << View()->VisualLineCount();
+    const QString text = View()->toPlainText();
+    EXPECT_LE(text.size(), 65536);
+    EXPECT_EQ(text.size() % 4, 0);
+    EXPECT_TRUE(text.endsWith(FormatHex("\xA9\xAA", 2))) << text.right(12).toStdString();  // 19998, 19999
+    // The whole buffer stays for a redisplay in text mode or a save.
+    const std::string saved = m_folder.PathOf("saved.bin");
+    View()->filePicker = [&](FileKind, const std::string&) { return saved; };
+    View()->OnCommand(kCmdSaveAs);
+    EXPECT_EQ(m_folder.ReadFile("saved.bin").size(), 20000u);
+}
+
+TEST_F(MonitorOnPty, HoveringAButtonShowsTheTextOfItsControlNumber)
+{
+    QWidget* bar = m_frame->CommandBar();
+    auto hover = [&](int id) {
+        const QPoint at = Button(id)->geometry().center();
+        QHelpEvent help(QEvent::ToolTip, at, bar->mapToGlobal(at));
+        QApplication::sendEvent(bar, &help);
+        return QToolTip::text();
+    };
+    EXPECT_EQ(hover(kIdUserDownloadFast).toStdString(), Str(kIdUserDownloadFast));
+    EXPECT_EQ(hover(kIdStop).toStdString(), Str(kIdStop));
+    // The connect button carries 1006 while connected.
+    EXPECT_EQ(hover(kIdConnect).toStdString(), Str(kIdDisconnect));
+    View()->ToggleConnection();
+    EXPECT_EQ(hover(kIdConnect).toStdString(), Str(kIdConnect));
+}

@@ -1,6 +1,7 @@
 #include "pages/designer/CMainFrame.h"
 #include "pages/designer/CPaldrinApp.h"
 #include "pages/designer/DesignerStrings.h"
+#include "pages/designer/Filetransfer.h"
 #include "platform/ui/MessageBoxQt.h"
 #include "platform/ui/StringTable.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     pages::designer::CPaldrinApp app;
     app.InitInstance();
     pages::designer::CMainFrame frame(app);
+    pages::designer::InstallTransferCommand(frame, app.IniFile());
     frame.show();
     return application.exec();
 }

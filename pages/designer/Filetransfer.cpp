@@ -269,6 +269,11 @@ bool Filetransfer::Busy() const
            (m_packerRun != nullptr && m_packerRun->Running());
 }
 
+bool Filetransfer::AdbRunning() const
+{
+    return m_adbRun != nullptr && m_adbRun->Running();
+}
+
 QString Filetransfer::StatusText() const
 {
     return m_status->text();

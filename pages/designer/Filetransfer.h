@@ -96,7 +96,9 @@ public:
     int Mode() const { return m_mode; }
     bool Connected() const { return m_connected; }
     bool Sending() const { return m_sending; }
+    // A logon, an adb command or the packer is running.
     bool Busy() const;
+    bool AdbRunning() const;
     bool PackageReady() const { return m_packageReady; }
     int ProbeCount() const { return m_probeCount; }
     const std::string& ProjectFolder() const { return m_projectFolder; }

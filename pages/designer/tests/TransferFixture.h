@@ -172,12 +172,13 @@ protected:
         WriteScript("tool/Morvask", "#!/bin/sh\n" + script);
     }
 
-    // Opens the dialog and waits until the connect step of the opening has ended.
+    // Opens the dialog and waits until the adb commands of the opening connect step have ended
+    // (the packer may still run).
     void Open()
     {
         dialog = std::make_unique<Filetransfer>(*ini, nullptr, toolFolder);
         dialog->show();
-        ASSERT_TRUE(testsupport::SpinUntil([&] { return !dialog->Busy() && !AdbLog().empty(); }, 30000));
+        ASSERT_TRUE(testsupport::SpinUntil([&] { return !dialog->AdbRunning() && !AdbLog().empty(); }, 30000));
         testsupport::SpinUntil([&] { return false; }, 100);
     }
 

@@ -47,6 +47,8 @@ public:
             while (m_socket.hasPendingDatagrams()) {
                 const QNetworkDatagram datagram = m_socket.receiveDatagram();
                 received.push_back(datagram.data());
+                m_lastSender = datagram.senderAddress();
+                m_lastPort = static_cast<quint16>(datagram.senderPort());
                 if (datagram.data() == FrameBytes(0)) {
                     QByteArray reply;
                     if (!replies.empty()) {
@@ -64,6 +66,8 @@ public:
         });
     }
     int Port() const { return m_socket.localPort(); }
+    // Sends a datagram of its own to the socket the last datagram came from.
+    void SendToLastSender(const QByteArray& bytes) { m_socket.writeDatagram(bytes, m_lastSender, m_lastPort); }
     int Count(const QByteArray& bytes) const
     {
         return static_cast<int>(std::count(received.begin(), received.end(), bytes));
@@ -75,6 +79,8 @@ public:
 
 private:
     QUdpSocket m_socket;
+    QHostAddress m_lastSender;
+    quint16 m_lastPort = 0;
 };
 
 // The TCP end of the forwarded port: every connection's bytes, in the order they came.

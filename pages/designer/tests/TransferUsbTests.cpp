@@ -169,5 +169,33 @@ TEST_F(TransferUsbTest, AProjectFolderWithoutWidgetImgLeavesConnectDisabled)
     EXPECT_EQ(dialog->ProjectFolder(), project);
 }
 
+TEST_F(TransferUsbTest, PackerSettingsWithoutAPortGiveMk112AndNoFrame)
+{
+    ini->WriteString("Path", "nPort", "");
+    boxes.Answer(IdOk);
+    Open();
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return !boxes.Calls().empty(); }, 30000));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"function parameter error\r\nerror code: mk_112"});
+    EXPECT_FALSE(dialog->Connected());
+    EXPECT_FALSE(temp.Exists("tool/Init.ini"));
+    testsupport::SpinUntil([] { return false; }, 300);
+    EXPECT_TRUE(frames->connections.empty());
+}
+
+TEST_F(TransferUsbTest, AnUnwritableToolFolderIsNamed)
+{
+    // A stale "Init.ini" that cannot be deleted: a folder with something in it.
+    temp.WriteFile("tool/Init.ini/keep", "");
+    boxes.Answer(IdOk);
+    Open();
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return !boxes.Calls().empty(); }, 30000));
+    EXPECT_EQ(BoxTexts().at(0).rfind("the tool folder " + toolFolder + " cannot be written: ", 0), 0u)
+        << BoxTexts().at(0);
+    EXPECT_FALSE(dialog->Connected());
+    EXPECT_TRUE(temp.Exists("tool/Init.ini/keep"));
+    testsupport::SpinUntil([] { return false; }, 300);
+    EXPECT_TRUE(frames->connections.empty());
+}
+
 }  // namespace
 }  // namespace pages::designer::testing

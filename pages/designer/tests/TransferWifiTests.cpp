@@ -46,9 +46,13 @@ TEST_F(TransferWifiTest, ConnectProbesSendPacksUploadsAndDisconnects)
     EXPECT_EQ(dialog->StatusText(), QStringLiteral("已连接FTP服务器连接"));
     EXPECT_TRUE(dialog->SendEnabled());
     EXPECT_TRUE(dialog->PathBox()->isReadOnly());
-    // A reply with no probe waiting, and datagrams that are no reply, are ignored.
-    const std::size_t before = udp->received.size();
-    EXPECT_EQ(before, 1u);
+    // A reply with no probe waiting, and datagrams that are no reply, are ignored: no box.
+    udp->SendToLastSender(QByteArray("\x01\x06\x00", 3));
+    udp->SendToLastSender(QByteArray("\x01\x06\x00\x00", 4));
+    udp->SendToLastSender(QByteArray("\x01\x06", 2));
+    testsupport::SpinUntil([] { return false; }, 300);
+    EXPECT_TRUE(boxes.Calls().empty());
+    EXPECT_EQ(udp->received.size(), 1u);
 
     dialog->OnSend();
     EXPECT_TRUE(dialog->Sending());
@@ -173,7 +177,7 @@ TEST_F(TransferWifiTest, APackerThatNeverFinishesIsStoppedAndReported)
         std::string reasonPart;
     };
     const std::vector<Case> cases = {
-        {"runs forever", "sleep 600\n", "did not finish in time"},
+        {"runs forever", "exec sleep 600\n", "did not finish in time"},
         {"exits 0 and leaves Init.ini", "exit 0\n", "Init.ini is still there"},
         {"fails", "echo 'disk full' >&2\nrm -f Init.ini\nexit 3\n", "disk full"},
     };
@@ -198,7 +202,7 @@ TEST_F(TransferWifiTest, ClosingWhileSendingAsksAndCancelKeepsTheTransfer)
 {
     testsupport::FtpServerPeer server(temp.MakeFolder("server"), true);
     ASSERT_NE(server.Port(), 0);
-    FakePacker("sleep 600\n");
+    FakePacker("exec sleep 600\n");
     OpenForWifi(server.Port());
     ConnectAndWaitForAcceptance();
     dialog->OnSend();

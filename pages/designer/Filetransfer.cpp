@@ -142,8 +142,8 @@ Filetransfer::Filetransfer(platform::ini::IniFile& ini, QWidget* parent, std::st
 
     m_address->setText(QString::fromStdString(m_settings.ip));
     m_port->setText(QString::fromStdString(m_settings.port));
+    m_send->setEnabled(false);
     SetMode(ModeUsb);
-    ShowUsbState(false);
 
     const std::string folder = model::GetProjectPath();
     if (IsProjectFolder(folder)) {
@@ -192,6 +192,7 @@ void Filetransfer::BuildControls()
     auto* filesLayout = new QGridLayout(files);
     filesLayout->addWidget(new QLabel(Pick("File path :", "文件路径："), files), 0, 0);
     m_path = new QLineEdit(files);
+    m_path->setMinimumWidth(320);
     m_choose = new QPushButton(Pick("..........", "更改目录"), files);
     m_send = new QPushButton(Pick("Send", "传输"), files);
     m_status = new QLabel(QStringLiteral("MSG list"), files);

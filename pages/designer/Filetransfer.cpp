@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -697,7 +698,14 @@ QString Filetransfer::AdbProgram()
         // never in the current or the tool folder.
         return fs::path(m_settings.adb).is_absolute() ? name : QString();
     }
-    return QStandardPaths::findExecutable(name);
+    QStringList folders;
+    for (const QString& folder : qEnvironmentVariable("PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        // A relative entry ("." or "bin") would name the current folder: left out.
+        if (QDir::isAbsolutePath(folder)) {
+            folders.append(folder);
+        }
+    }
+    return folders.isEmpty() ? QString() : QStandardPaths::findExecutable(name, folders);
 }
 
 void Filetransfer::RunAdb(const QStringList& arguments, int timeoutMs, void (Filetransfer::*done)(const ToolOutcome&))

@@ -4,6 +4,8 @@
 #include "pages/designer/tests/TransferFixture.h"
 #include "pages/packer/tests/ZipReader.h"
 
+#include <QDir>
+
 namespace pages::designer::testing {
 namespace {
 
@@ -195,6 +197,47 @@ TEST_F(TransferUsbTest, AnUnwritableToolFolderIsNamed)
     EXPECT_TRUE(temp.Exists("tool/Init.ini/keep"));
     testsupport::SpinUntil([] { return false; }, 300);
     EXPECT_TRUE(frames->connections.empty());
+}
+
+TEST_F(TransferUsbTest, AdbIsTakenFromAbsolutePathFoldersOnly)
+{
+    // An adb in the tool folder, which is the working folder, and PATH naming only "." and a
+    // relative folder: neither is searched.
+    WriteScript("tool/adb", "#!/bin/sh\necho \"$*\" >> \"" + temp.PathOf("adb.log") + "\"\n");
+    WriteScript("tool/bin/adb", "#!/bin/sh\necho \"$*\" >> \"" + temp.PathOf("adb.log") + "\"\n");
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", ".:bin");
+    const QString oldFolder = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(toolFolder));
+    boxes.Answer(IdOk);
+    dialog = std::make_unique<Filetransfer>(*ini, nullptr, toolFolder);
+    const bool asked = testsupport::SpinUntil([&] { return !boxes.Calls().empty(); }, 30000);
+    QDir::setCurrent(oldFolder);
+    qputenv("PATH", path);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(BoxTexts().at(0).rfind("could not setup the process for adb \r\nerror code:mk_116", 0), 0u);
+    EXPECT_EQ(AdbLog(), "");
+    EXPECT_FALSE(dialog->Connected());
+}
+
+TEST_F(TransferUsbTest, ThePackerGetsItsSettingsFileAndTheLogonInItsEnvironment)
+{
+    ini->WriteString("Transfer", "FtpUser", "panel-user");
+    ini->WriteString("Transfer", "FtpPassword", "panel-secret-9");
+    FakePacker(
+        "cp Init.ini ../init_copy\n"
+        "[ \"$MORVASK_FTP_PASSWORD\" = panel-secret-9 ] && echo \"$MORVASK_FTP_USER\" > ../logon_seen\n"
+        "printf pack > touchpack\nrm -f Init.ini\n");
+    Open();
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return dialog->Connected() && dialog->PackageReady(); }, 60000));
+    EXPECT_EQ(temp.ReadFile("init_copy"), "[Zipfile]\r\nProjectpath=" + project +
+                                              "\r\nPackagename=touchpack\r\n[FTPinfo]\r\nIP=192.168.7.101\r\n"
+                                              "nPort=2121\r\nbUpload=0\r\n");
+    EXPECT_EQ(temp.ReadFile("logon_seen"), "panel-user\n");
+    dialog->reject();
+    const std::string settings = temp.ReadFile("Wispel.ini");
+    EXPECT_NE(settings.find("FtpPassword=panel-secret-9"), std::string::npos);
+    EXPECT_EQ(settings.find("panel-secret-9"), settings.rfind("panel-secret-9"));
 }
 
 }  // namespace

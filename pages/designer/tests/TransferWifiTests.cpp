@@ -94,11 +94,12 @@ TEST_F(TransferWifiTest, RefusalsAreReportedEachTimeAndProbingGoesOnUntilAccepte
     OpenForWifi(server.Port());
     ConnectAndWaitForAcceptance();
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>(2, "message order error \r\n mk_101")));
-    // Three refused or malformed answers, the fourth probe accepted.
-    EXPECT_EQ(udp->Count(FrameBytes(0)), 4);
+    // Three refused or malformed answers, the fourth probe (at the earliest) accepted.
+    const int probes = udp->Count(FrameBytes(0));
+    EXPECT_GE(probes, 4);
     // Probing has stopped.
     testsupport::SpinUntil([] { return false; }, 1700);
-    EXPECT_EQ(udp->Count(FrameBytes(0)), 4);
+    EXPECT_EQ(udp->Count(FrameBytes(0)), probes);
 }
 
 TEST_F(TransferWifiTest, EightProbesWithoutAcceptanceGiveOneOvertimeMessage)

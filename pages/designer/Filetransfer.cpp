@@ -33,11 +33,11 @@
 #include <QRegularExpressionValidator>
 #include <QStandardPaths>
 #include <QTcpSocket>
+#include <QThreadPool>
 #include <QUdpSocket>
 #include <QVBoxLayout>
 
 #include <filesystem>
-#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -85,13 +85,14 @@ void LogOutDetached(std::shared_ptr<Poco::Net::FTPClientSession> session)
     if (!session) {
         return;
     }
-    // QUIT waits for the server's answer: done off the window's thread.
-    std::thread([session = std::move(session)] {
+    // QUIT waits for the server's answer: done off the window's thread, by the shared pool,
+    // which the program waits for when it ends.
+    QThreadPool::globalInstance()->start([session = std::move(session)] {
         try {
             session->close();
         } catch (...) {
         }
-    }).detach();
+    });
 }
 
 }  // namespace
@@ -439,7 +440,7 @@ void Filetransfer::WifiConnect()
                 LogOutDetached(std::move(session));
             }
         };
-    std::thread([host, port, user, password, report = std::move(report)]() mutable {
+    QThreadPool::globalInstance()->start([host, port, user, password, report = std::move(report)]() mutable {
         std::shared_ptr<Poco::Net::FTPClientSession> session;
         try {
             const Poco::Timespan timeout(10, 0);
@@ -459,7 +460,7 @@ void Filetransfer::WifiConnect()
         QMetaObject::invokeMethod(
             qApp, [report = std::move(report), session = std::move(session)]() mutable { report(std::move(session)); },
             Qt::QueuedConnection);
-    }).detach();
+    });
 }
 
 void Filetransfer::OnLogonDone(std::shared_ptr<Poco::Net::FTPClientSession> session, const QHostAddress& address)

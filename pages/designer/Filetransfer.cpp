@@ -629,7 +629,8 @@ bool Filetransfer::StartPacker(bool upload)
         QString::fromStdString(settings->packerPath), {}, QString::fromStdString(settings->toolFolder), environment,
         m_settings.packerTimeoutSeconds * 1000, [this](const ToolOutcome& outcome) { OnPackerDone(outcome); }, this);
     m_packerRun->Start();
-    return true;
+    // A packer that could not start at all may have closed the dialog already.
+    return !m_closing;
 }
 
 void Filetransfer::StopPacker()

@@ -240,5 +240,21 @@ TEST_F(TransferUsbTest, ThePackerGetsItsSettingsFileAndTheLogonInItsEnvironment)
     EXPECT_EQ(settings.find("panel-secret-9"), settings.rfind("panel-secret-9"));
 }
 
+TEST_F(TransferUsbTest, APackerThatCannotStartIsReportedAndClosesTheDialog)
+{
+    std::filesystem::remove(toolFolder + "Morvask");
+    boxes.Answer(IdOk);
+    Open();
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return !boxes.Calls().empty(); }, 30000));
+    const std::string text = boxes.Calls().back().text;
+    EXPECT_EQ(text.rfind("zip package process failed!!!\r\n Dailog is going to close!!!  \r\nerror code: mk_190\r\n"
+                         "the packer could not be started",
+                         0),
+              0u)
+        << text;
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return !dialog->isVisible(); }, 10000));
+    EXPECT_FALSE(temp.Exists("tool/Init.ini"));
+}
+
 }  // namespace
 }  // namespace pages::designer::testing

@@ -22,6 +22,7 @@ packages=(
   qt6-base-dev libgl-dev fonts-dejavu-core adwaita-icon-theme
   libtinyxml2-dev libboost-system-dev libboost-thread-dev libpoco-dev
   libsimpleini-dev libzip-dev libgtest-dev libgmock-dev fonts-wqy-zenhei
+  adb python3-pyftpdlib
 )
 
 missing=()

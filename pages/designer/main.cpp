@@ -2,6 +2,7 @@
 #include "pages/designer/CPaldrinApp.h"
 #include "pages/designer/DesignerStrings.h"
 #include "pages/designer/EditDialogs.h"
+#include "pages/designer/Filetransfer.h"
 #include "platform/ui/MessageBoxQt.h"
 #include "platform/ui/StringTable.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     pages::designer::CPaldrinApp app;
     app.InitInstance();
     pages::designer::CMainFrame frame(app);
+    pages::designer::InstallTransferCommand(frame, app.IniFile());
     frame.show();
     return application.exec();
 }

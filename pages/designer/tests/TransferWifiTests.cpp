@@ -1,0 +1,224 @@
+// The transfer dialog over WiFi, against real peers on 127.0.0.1: an FTP server, the real
+// packer, and a UDP responder in the panel's place.
+
+#include "pages/designer/tests/TransferFixture.h"
+#include "pages/packer/PackerContract.h"
+#include "pages/packer/tests/FtpServerPeer.h"
+#include "pages/packer/tests/ZipReader.h"
+
+namespace pages::designer::testing {
+namespace {
+
+using platform::ui::IdOk;
+
+class TransferWifiTest : public TransferDialogTest {
+protected:
+    // Opens the dialog with no USB device, turns to WiFi and fills in the panel's address.
+    void OpenForWifi(int ftpPort)
+    {
+        temp.WriteFile("no_device", "");
+        Open();
+        dialog->SetMode(Filetransfer::ModeWifi);
+        dialog->AddressBox()->setText(QStringLiteral("127.0.0.1"));
+        dialog->PortBox()->setText(QString::number(ftpPort));
+    }
+
+    void ConnectAndWaitForAcceptance()
+    {
+        const int probes = udp->Count(FrameBytes(0));
+        dialog->OnConnect();
+        ASSERT_TRUE(testsupport::SpinUntil([&] { return dialog->Connected(); }, 30000))
+            << ::testing::PrintToString(BoxTexts());
+        // Accepted: probing stops and the counter returns to 0.
+        ASSERT_TRUE(testsupport::SpinUntil(
+            [&] { return udp->Count(FrameBytes(0)) > probes && dialog->ProbeCount() == 0; }, 30000));
+    }
+};
+
+TEST_F(TransferWifiTest, ConnectProbesSendPacksUploadsAndDisconnects)
+{
+    testsupport::FtpServerPeer server(temp.MakeFolder("server"), true);
+    ASSERT_NE(server.Port(), 0);
+    OpenForWifi(server.Port());
+    EXPECT_EQ(dialog->DeviceInfoText().toStdString().rfind("无法获取设备信息", 0), 0u);
+    ConnectAndWaitForAcceptance();
+    EXPECT_EQ(dialog->ConnectButtonText(), QStringLiteral("断开连接"));
+    EXPECT_EQ(dialog->StatusText(), QStringLiteral("已连接FTP服务器连接"));
+    EXPECT_TRUE(dialog->SendEnabled());
+    EXPECT_TRUE(dialog->PathBox()->isReadOnly());
+    // A reply with no probe waiting, and datagrams that are no reply, are ignored: no box.
+    udp->SendToLastSender(QByteArray("\x01\x06\x00", 3));
+    udp->SendToLastSender(QByteArray("\x01\x06\x00\x00", 4));
+    udp->SendToLastSender(QByteArray("\x01\x06", 2));
+    testsupport::SpinUntil([] { return false; }, 300);
+    EXPECT_TRUE(boxes.Calls().empty());
+    EXPECT_EQ(udp->received.size(), 1u);
+
+    dialog->OnSend();
+    EXPECT_TRUE(dialog->Sending());
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return dialog->StatusText() == QStringLiteral("文件上传成功"); }, 60000))
+        << ::testing::PrintToString(BoxTexts()) << dialog->StatusText().toStdString();
+    EXPECT_FALSE(dialog->Sending());
+    EXPECT_FALSE(dialog->Connected());
+    EXPECT_FALSE(temp.Exists("tool/Init.ini"));
+
+    const testsupport::Unpacked unpacked = testsupport::Unpack(temp.PathOf("server/touchpack"));
+    ASSERT_TRUE(unpacked.ok);
+    const std::map<std::string, std::string> expected = {
+        {"Project.xml", temp.ReadFile("project/Project.xml")},
+        {"Widget_img/DFCButton_Big_2.png", temp.ReadFile("project/Widget_img/DFCButton_Big_2.png")},
+        {"Resouce_img/背景.png", "picture bytes"},
+    };
+    EXPECT_EQ(unpacked.files, expected);
+
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return udp->received.size() >= 3; }, 10000));
+    const std::vector<QByteArray> tail(udp->received.end() - 2, udp->received.end());
+    EXPECT_EQ(tail, (std::vector<QByteArray>{FrameBytes(2), FrameBytes(4)}));
+
+    dialog->reject();
+    EXPECT_EQ(ini->ReadString("Path", "IP", ""), "127.0.0.1");
+    EXPECT_EQ(ini->ReadString("Path", "nPort", ""), std::to_string(server.Port()));
+    for (const std::string& text : BoxTexts()) {
+        EXPECT_EQ(text.find(packer::kDefaultFtpPassword), std::string::npos) << text;
+    }
+    EXPECT_EQ(temp.ReadFile("Wispel.ini").find(packer::kDefaultFtpPassword), std::string::npos);
+    EXPECT_TRUE(boxes.Calls().empty()) << ::testing::PrintToString(BoxTexts());
+}
+
+TEST_F(TransferWifiTest, RefusalsAreReportedEachTimeAndProbingGoesOnUntilAccepted)
+{
+    testsupport::FtpServerPeer server(temp.MakeFolder("server"), true);
+    ASSERT_NE(server.Port(), 0);
+    udp->replies = {QByteArray("\x01\x06\x00", 3), QByteArray("\x01\x06\x00", 3), QByteArray("\x01\x05\x00\x00", 4)};
+    boxes.Answer({IdOk, IdOk});
+    OpenForWifi(server.Port());
+    ConnectAndWaitForAcceptance();
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>(2, "message order error \r\n mk_101")));
+    // Three refused or malformed answers, the fourth probe (at the earliest) accepted.
+    const int probes = udp->Count(FrameBytes(0));
+    EXPECT_GE(probes, 4);
+    // Probing has stopped.
+    testsupport::SpinUntil([] { return false; }, 1700);
+    EXPECT_EQ(udp->Count(FrameBytes(0)), probes);
+}
+
+TEST_F(TransferWifiTest, EightProbesWithoutAcceptanceGiveOneOvertimeMessage)
+{
+    testsupport::FtpServerPeer server(temp.MakeFolder("server"), true);
+    ASSERT_NE(server.Port(), 0);
+    udp->answer = false;
+    boxes.Answer(IdOk);
+    OpenForWifi(server.Port());
+    dialog->OnConnect();
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return !boxes.Calls().empty(); }, 60000));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"UDP server connect overtime \r\n error code: mk_102"});
+    EXPECT_EQ(udp->Count(FrameBytes(0)), 8);
+    EXPECT_TRUE(dialog->Connected());
+    testsupport::SpinUntil([] { return false; }, 1700);
+    EXPECT_EQ(udp->Count(FrameBytes(0)), 8);
+    EXPECT_EQ(boxes.Calls().size(), 1u);
+}
+
+TEST_F(TransferWifiTest, AServerWithoutWriteRightsFailsTheUploadWithNoFrameTwo)
+{
+    testsupport::FtpServerPeer server(temp.MakeFolder("server"), false);
+    ASSERT_NE(server.Port(), 0);
+    boxes.Answer(IdOk);
+    OpenForWifi(server.Port());
+    ConnectAndWaitForAcceptance();
+    dialog->OnSend();
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return !boxes.Calls().empty(); }, 60000));
+    EXPECT_EQ(BoxTexts().at(0).rfind("zip package process failed!!!\r\n", 0), 0u) << BoxTexts().at(0);
+    EXPECT_FALSE(dialog->Sending());
+    EXPECT_TRUE(dialog->Connected());
+    EXPECT_NE(dialog->StatusText(), QStringLiteral("文件上传成功"));
+    EXPECT_EQ(udp->Count(FrameBytes(2)), 0);
+    EXPECT_FALSE(temp.Exists("tool/Init.ini"));
+    EXPECT_FALSE(temp.Exists("server/touchpack"));
+}
+
+TEST_F(TransferWifiTest, AFailedLogonGivesMk114)
+{
+    testsupport::FtpServerPeer server(temp.MakeFolder("server"), true);
+    ASSERT_NE(server.Port(), 0);
+    // A TCP port where nothing listens: the UDP responder's.
+    struct Case {
+        const char* name;
+        std::string password;
+        int port;
+    };
+    const std::vector<Case> cases = {
+        {"wrong password", "not-the-password", server.Port()},
+        {"no server", packer::kDefaultFtpPassword, udp->Port()},
+    };
+    for (const Case& c : cases) {
+        ini->WriteString("Transfer", "FtpPassword", c.password);
+        boxes.Answer(IdOk);
+        OpenForWifi(c.port);
+        const std::size_t seen = boxes.Calls().size();
+        dialog->OnConnect();
+        ASSERT_TRUE(testsupport::SpinUntil([&] { return boxes.Calls().size() > seen || dialog->Connected(); }, 60000));
+        EXPECT_FALSE(dialog->Connected()) << c.name;
+        EXPECT_EQ(boxes.Calls().back().text,
+                  "无法连接触屏设备！！！\r\n请检测IP地址 或者触屏设备是否开启\r\nerror code: mk_114")
+            << c.name;
+        EXPECT_EQ(udp->Count(FrameBytes(0)), 0) << c.name;
+        dialog.reset();
+    }
+}
+
+TEST_F(TransferWifiTest, APackerThatNeverFinishesIsStoppedAndReported)
+{
+    testsupport::FtpServerPeer server(temp.MakeFolder("server"), true);
+    ASSERT_NE(server.Port(), 0);
+    ini->WriteString("Transfer", "PackerTimeout", "1");
+    struct Case {
+        const char* name;
+        std::string script;
+        std::string reasonPart;
+    };
+    const std::vector<Case> cases = {
+        {"runs forever", "exec sleep 600\n", "did not finish in time"},
+        {"exits 0 and leaves Init.ini", "exit 0\n", "Init.ini is still there"},
+        {"fails", "echo 'disk full' >&2\nrm -f Init.ini\nexit 3\n", "disk full"},
+    };
+    for (const Case& c : cases) {
+        FakePacker(c.script);
+        boxes.Answer(IdOk);
+        OpenForWifi(server.Port());
+        ConnectAndWaitForAcceptance();
+        const std::size_t seen = boxes.Calls().size();
+        dialog->OnSend();
+        ASSERT_TRUE(testsupport::SpinUntil([&] { return boxes.Calls().size() > seen; }, 60000)) << c.name;
+        EXPECT_NE(boxes.Calls().back().text.find(c.reasonPart), std::string::npos) << boxes.Calls().back().text;
+        EXPECT_FALSE(dialog->Sending()) << c.name;
+        EXPECT_EQ(udp->Count(FrameBytes(2)), 0) << c.name;
+        EXPECT_NE(dialog->StatusText(), QStringLiteral("文件上传成功")) << c.name;
+        dialog.reset();
+        std::filesystem::remove(temp.PathOf("adb.log"));
+    }
+}
+
+TEST_F(TransferWifiTest, ClosingWhileSendingAsksAndCancelKeepsTheTransfer)
+{
+    testsupport::FtpServerPeer server(temp.MakeFolder("server"), true);
+    ASSERT_NE(server.Port(), 0);
+    FakePacker("exec sleep 600\n");
+    OpenForWifi(server.Port());
+    ConnectAndWaitForAcceptance();
+    dialog->OnSend();
+    boxes.Answer({platform::ui::IdCancel, IdOk});
+    dialog->reject();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->Sending());
+    dialog->reject();
+    EXPECT_FALSE(dialog->isVisible());
+    const std::string question = "Whether to interrupt  directly during file transmission???";
+    const std::string chinese = "文件正在传输中， 是否选择直接中断传输???";
+    ASSERT_EQ(boxes.Calls().size(), 2u);
+    EXPECT_TRUE(boxes.Calls()[0].text == question || boxes.Calls()[0].text == chinese);
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return udp->Count(FrameBytes(4)) == 1; }, 10000));
+}
+
+}  // namespace
+}  // namespace pages::designer::testing

@@ -1,0 +1,229 @@
+#include "pages/packer/Packer.h"
+
+#include "pages/packer/PackerContract.h"
+#include "platform/file/AtomicWriter.h"
+#include "platform/ini/IniFile.h"
+
+#include <Poco/Exception.h>
+#include <Poco/Net/FTPClientSession.h>
+#include <Poco/Net/SocketAddress.h>
+#include <Poco/Net/StreamSocket.h>
+#include <Poco/StreamCopier.h>
+#include <Poco/Timespan.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace pages::packer {
+
+namespace {
+
+PackerResult Fail(std::string reason)
+{
+    return PackerResult{false, std::move(reason)};
+}
+
+std::string ZipReason(zip_t* archive)
+{
+    const char* text = archive != nullptr ? zip_strerror(archive) : nullptr;
+    return text != nullptr ? std::string(text) : std::string("zip error");
+}
+
+// The regular files below the folder, as names relative to it with "/"; links and special
+// files are left out and linked folders are not entered.
+PackerResult CollectFiles(const fs::path& folder, std::vector<std::pair<fs::path, std::string>>& files)
+{
+    std::error_code error;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::none, error);
+    if (error) {
+        return Fail("cannot read the project folder " + folder.string() + ": " + error.message());
+    }
+    for (const fs::recursive_directory_iterator end; it != end; it.increment(error)) {
+        if (error) {
+            return Fail("cannot read the project folder " + folder.string() + ": " + error.message());
+        }
+        const fs::file_status status = it->symlink_status(error);
+        if (error) {
+            return Fail("cannot read " + it->path().string() + ": " + error.message());
+        }
+        if (!fs::is_regular_file(status)) {
+            continue;
+        }
+        const fs::path relative = it->path().lexically_relative(folder);
+        bool inside = !relative.empty() && relative.is_relative();
+        for (const fs::path& part : relative) {
+            if (part == ".." || part == ".") {
+                inside = false;
+            }
+        }
+        if (!inside) {
+            continue;
+        }
+        files.emplace_back(it->path(), relative.generic_string());
+    }
+    return PackerResult{true, {}};
+}
+
+struct ZipDiscard {
+    void operator()(zip_t* archive) const
+    {
+        if (archive != nullptr) {
+            zip_discard(archive);
+        }
+    }
+};
+
+PackerResult WriteArchive(const std::string& path, const std::vector<std::pair<fs::path, std::string>>& files)
+{
+    int code = 0;
+    std::unique_ptr<zip_t, ZipDiscard> archive(zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code));
+    if (!archive) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        std::string reason = std::string("cannot create the package: ") + zip_error_strerror(&error);
+        zip_error_fini(&error);
+        return Fail(reason);
+    }
+    for (const auto& [file, name] : files) {
+        zip_source_t* source = zip_source_file(archive.get(), file.c_str(), 0, 0);
+        if (source == nullptr) {
+            return Fail("cannot read " + file.string() + ": " + ZipReason(archive.get()));
+        }
+        const zip_int64_t index =
+            zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        if (index < 0) {
+            zip_source_free(source);
+            return Fail("cannot add " + name + ": " + ZipReason(archive.get()));
+        }
+        if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) != 0) {
+            return Fail("cannot compress " + name + ": " + ZipReason(archive.get()));
+        }
+    }
+    if (zip_close(archive.get()) != 0) {
+        return Fail("cannot write the package: " + ZipReason(archive.get()));
+    }
+    archive.release();
+    return PackerResult{true, {}};
+}
+
+// Deletes the settings file when the run ends, however it ends.
+class SettingsFileRemover {
+public:
+    explicit SettingsFileRemover(fs::path path) : m_path(std::move(path)) {}
+    ~SettingsFileRemover()
+    {
+        std::error_code ignored;
+        fs::remove(m_path, ignored);
+    }
+    SettingsFileRemover(const SettingsFileRemover&) = delete;
+    SettingsFileRemover& operator=(const SettingsFileRemover&) = delete;
+
+private:
+    fs::path m_path;
+};
+
+}  // namespace
+
+PackerResult PackFolder(const std::string& folder, const std::string& zipPath)
+{
+    std::error_code error;
+    if (folder.empty() || !fs::is_directory(fs::status(folder, error))) {
+        return Fail("the project folder " + folder + " does not exist");
+    }
+    std::vector<std::pair<fs::path, std::string>> files;
+    const fs::path root = fs::path(folder).lexically_normal();
+    if (PackerResult collected = CollectFiles(root, files); !collected.ok) {
+        return collected;
+    }
+    if (files.empty()) {
+        return Fail("the project folder " + folder + " holds no file");
+    }
+    PackerResult packed{true, {}};
+    const platform::file::WriteResult written =
+        platform::file::WriteFileReplacingWith(zipPath, [&](const std::string& tempPath) {
+            packed = WriteArchive(tempPath, files);
+            return packed.ok ? platform::file::FileResult::Success()
+                             : platform::file::FileResult::Failure(packed.reason);
+        });
+    if (!written.ok) {
+        return Fail(packed.ok ? "cannot write the package " + zipPath + ": " + written.reason : packed.reason);
+    }
+    return PackerResult{true, {}};
+}
+
+PackerResult UploadFile(const FtpLogon& logon, const std::string& localFile, const std::string& remoteName)
+{
+    std::ifstream input(localFile, std::ios::binary);
+    if (!input) {
+        return Fail("cannot read the package " + localFile);
+    }
+    const Poco::Timespan timeout(10, 0);
+    try {
+        Poco::Net::StreamSocket socket;
+        socket.connect(Poco::Net::SocketAddress(logon.host, logon.port), timeout);
+        socket.setReceiveTimeout(timeout);
+        socket.setSendTimeout(timeout);
+        Poco::Net::FTPClientSession session(socket, true);
+        session.setTimeout(timeout);
+        try {
+            session.login(logon.user, logon.password);
+        } catch (const Poco::Exception&) {
+            // The server's answer to the logon is not repeated: nothing of the logon is shown.
+            return Fail("the FTP server at " + logon.host + ":" + std::to_string(logon.port) + " refused the logon");
+        }
+        session.setPassive(true);
+        session.setFileType(Poco::Net::FTPClientSession::TYPE_BINARY);
+        std::ostream& output = session.beginUpload(remoteName);
+        Poco::StreamCopier::copyStream(input, output);
+        session.endUpload();
+        session.close();
+    } catch (const Poco::Exception& exception) {
+        return Fail("the upload to " + logon.host + ":" + std::to_string(logon.port) +
+                    " failed: " + exception.displayText());
+    } catch (const std::exception& exception) {
+        return Fail(std::string("the upload failed: ") + exception.what());
+    }
+    return PackerResult{true, {}};
+}
+
+PackerResult RunPacker(const std::string& toolFolder, const std::string& ftpUser, const std::string& ftpPassword)
+{
+    const fs::path tool(toolFolder);
+    const fs::path settingsPath = tool / kSettingsFileName;
+    std::error_code error;
+    if (!fs::exists(settingsPath, error)) {
+        return Fail(std::string(kSettingsFileName) + " not found in " + toolFolder);
+    }
+    SettingsFileRemover remover(settingsPath);
+    const platform::ini::IniFile settings(settingsPath.string());
+    const std::string project = settings.ReadString(kZipSection, "Projectpath", "");
+    const bool upload = settings.ReadString(kFtpSection, "bUpload", "0") == "1";
+    if (project.empty()) {
+        return Fail("no Projectpath in " + std::string(kSettingsFileName));
+    }
+    const std::string package = (tool / kPackageName).string();
+    if (PackerResult packed = PackFolder(project, package); !packed.ok) {
+        return packed;
+    }
+    if (!upload) {
+        return PackerResult{true, {}};
+    }
+    FtpLogon logon;
+    logon.host = settings.ReadString(kFtpSection, "IP", "");
+    const int port = settings.ReadInteger(kFtpSection, "nPort", -1);
+    if (logon.host.empty() || port < 1 || port > 65535) {
+        return Fail("no valid IP and nPort in " + std::string(kSettingsFileName));
+    }
+    logon.port = static_cast<unsigned short>(port);
+    logon.user = ftpUser;
+    logon.password = ftpPassword;
+    return UploadFile(logon, package, kPackageName);
+}
+
+}  // namespace pages::packer

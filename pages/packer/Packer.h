@@ -1,0 +1,38 @@
+#pragma once
+
+// The packer Morvask: packs a page project folder into the zip package "touchpack" and, when
+// asked, uploads it to the touch panel's FTP server.
+
+#include <string>
+
+namespace pages::packer {
+
+struct PackerResult {
+    bool ok = false;
+    std::string reason;  // one line, empty on success
+};
+
+// Packs every regular file of the folder and its sub-folders into a new zip file at zipPath:
+// names relative to the folder with "/" (UTF-8, flagged so), contents deflated. Symbolic links
+// and special files are skipped, never followed. The file is made under a temporary name and
+// renamed over zipPath once complete; on failure zipPath is left as it was.
+PackerResult PackFolder(const std::string& folder, const std::string& zipPath);
+
+struct FtpLogon {
+    std::string host;
+    unsigned short port = 21;
+    std::string user;
+    std::string password;
+};
+
+// Uploads the local file in binary mode over a passive data connection, stored under
+// remoteName in the logon folder, then ends the session with QUIT. Every step waits at most
+// ten seconds. The reason of a failure never holds the password.
+PackerResult UploadFile(const FtpLogon& logon, const std::string& localFile, const std::string& remoteName);
+
+// The whole run in the tool folder: reads "Init.ini" there, packs the project folder into
+// "touchpack" beside it, uploads the package when "bUpload" is "1", and deletes "Init.ini"
+// whether all this succeeded or not.
+PackerResult RunPacker(const std::string& toolFolder, const std::string& ftpUser, const std::string& ftpPassword);
+
+}  // namespace pages::packer

@@ -1,0 +1,40 @@
+// Morvask, the page designer's packer: run in the tool folder, it reads "Init.ini" there,
+// packs the project folder into "touchpack" and uploads it when asked. The FTP logon comes
+// from the environment, with the panel's usual logon as the default. Exit code 0 only when
+// everything succeeded; otherwise one line on stderr says why.
+
+#include "pages/packer/Packer.h"
+#include "pages/packer/PackerContract.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+namespace {
+
+std::string FromEnvironment(const char* name, const char* fallback)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? std::string(value) : std::string(fallback);
+}
+
+}  // namespace
+
+int main()
+{
+    using namespace pages::packer;
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    if (error) {
+        std::cerr << "Morvask: cannot find the working folder: " << error.message() << '\n';
+        return 1;
+    }
+    const PackerResult result = RunPacker(folder.string(), FromEnvironment(kFtpUserVariable, kDefaultFtpUser),
+                                          FromEnvironment(kFtpPasswordVariable, kDefaultFtpPassword));
+    if (!result.ok) {
+        std::cerr << "Morvask: " << result.reason << '\n';
+        return 1;
+    }
+    return 0;
+}

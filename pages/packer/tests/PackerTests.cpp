@@ -1,0 +1,199 @@
+// The packer Morvask: the archive it makes of a project folder, and the program's run with its
+// settings file, its exit codes and its upload to a real FTP server on 127.0.0.1.
+
+#include "pages/packer/Packer.h"
+#include "pages/packer/PackerContract.h"
+#include "pages/packer/tests/FtpServerPeer.h"
+#include "pages/packer/tests/ZipReader.h"
+#include "tests/support/TempDataFolder.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace pages::packer {
+namespace {
+
+using testsupport::Unpack;
+using testsupport::Unpacked;
+
+std::string Binary(std::size_t size)
+{
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<char>((i * 131u + i / 7u) & 0xFFu);
+    }
+    return bytes;
+}
+
+// A project with the usual folders, a Chinese file name, an empty sub-folder, and links to a
+// file and a folder outside it.
+std::map<std::string, std::string> MakeProject(const testsupport::TempDataFolder& temp)
+{
+    const std::map<std::string, std::string> files = {
+        {"Project.xml", "<?xml version=\"1.0\"?>\r\n<Project/>\r\n"},
+        {"Widget_img/Home_1.png", Binary(70000)},
+        {"Resouce_img/按钮背景.png", Binary(513)},
+        {"Resouce_img/empty.txt", ""},
+        {"notes/deep/more.bin", Binary(9)},
+    };
+    for (const auto& [name, bytes] : files) {
+        temp.WriteFile("project/" + name, bytes);
+    }
+    temp.MakeFolder("project/empty_folder");
+    temp.WriteFile("outside/secret.txt", "not part of the project");
+    fs::create_symlink(temp.PathOf("outside/secret.txt"), temp.PathOf("project/link_to_file"));
+    fs::create_directory_symlink(temp.PathOf("outside"), temp.PathOf("project/Widget_img/link_to_folder"));
+    return files;
+}
+
+TEST(PackFolderTest, PacksExactlyTheRegularFilesByteForByte)
+{
+    testsupport::TempDataFolder temp;
+    const auto files = MakeProject(temp);
+    temp.MakeFolder("tool");
+    const PackerResult result = PackFolder(temp.PathOf("project") + "/", temp.PathOf("tool/touchpack"));
+    ASSERT_TRUE(result.ok) << result.reason;
+    const Unpacked unpacked = Unpack(temp.PathOf("tool/touchpack"));
+    ASSERT_TRUE(unpacked.ok);
+    EXPECT_EQ(unpacked.files, files);
+    EXPECT_TRUE(unpacked.allDeflated);
+    EXPECT_TRUE(unpacked.utf8Flag.at("Resouce_img/按钮背景.png"));
+    for (const auto& [name, bytes] : unpacked.files) {
+        EXPECT_NE(name.front(), '/') << name;
+        EXPECT_EQ(name.find(".."), std::string::npos) << name;
+    }
+    // Nothing but the package is left in the tool folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(temp.PathOf("tool")), fs::directory_iterator()), 1);
+}
+
+TEST(PackFolderTest, AMissingFolderLeavesTheOldPackageAlone)
+{
+    testsupport::TempDataFolder temp;
+    temp.WriteFile("tool/touchpack", "old");
+    const PackerResult result = PackFolder(temp.PathOf("nowhere"), temp.PathOf("tool/touchpack"));
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.reason.find("nowhere"), std::string::npos) << result.reason;
+    EXPECT_EQ(temp.ReadFile("tool/touchpack"), "old");
+}
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+ProgramRun RunMorvask(const std::string& toolFolder, const std::map<QString, QString>& environment = {})
+{
+    QProcess process;
+    process.setProgram(QStringLiteral(MORVASK_PROGRAM));
+    process.setWorkingDirectory(QString::fromStdString(toolFolder));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : environment) {
+        env.insert(name, value);
+    }
+    process.setProcessEnvironment(env);
+    process.start();
+    ProgramRun run;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
+    return run;
+}
+
+void WriteInit(const testsupport::TempDataFolder& temp, const std::string& project, const std::string& port,
+               const std::string& upload)
+{
+    temp.WriteFile("tool/Init.ini", "[Zipfile]\r\nProjectpath=" + project +
+                                        "\r\nPackagename=touchpack\r\n[FTPinfo]\r\nIP=" + "127.0.0.1\r\nnPort=" + port +
+                                        "\r\nbUpload=" + upload + "\r\n");
+}
+
+TEST(MorvaskTest, WithoutUploadLeavesThePackageAndDeletesTheSettings)
+{
+    testsupport::TempDataFolder temp;
+    const auto files = MakeProject(temp);
+    WriteInit(temp, temp.PathOf("project") + "/", "2121", "0");
+    const ProgramRun run = RunMorvask(temp.PathOf("tool"));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_FALSE(temp.Exists("tool/Init.ini"));
+    EXPECT_EQ(Unpack(temp.PathOf("tool/touchpack")).files, files);
+}
+
+TEST(MorvaskTest, FailuresExitNonZeroWithAReasonAndDeleteTheSettings)
+{
+    testsupport::TempDataFolder temp;
+    WriteInit(temp, temp.PathOf("no_such_project"), "2121", "0");
+    const ProgramRun run = RunMorvask(temp.PathOf("tool"));
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.err.find("no_such_project"), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_FALSE(temp.Exists("tool/Init.ini"));
+    EXPECT_FALSE(temp.Exists("tool/touchpack"));
+
+    // No settings file at all.
+    const ProgramRun bare = RunMorvask(temp.PathOf("tool"));
+    EXPECT_NE(bare.exitCode, 0);
+    EXPECT_NE(bare.err.find("Init.ini"), std::string::npos) << bare.err;
+}
+
+TEST(MorvaskTest, UploadsThePackageToTheFtpServer)
+{
+    testsupport::TempDataFolder temp;
+    const auto files = MakeProject(temp);
+    const std::string serverRoot = temp.MakeFolder("server");
+    testsupport::FtpServerPeer server(serverRoot, true);
+    ASSERT_NE(server.Port(), 0);
+    WriteInit(temp, temp.PathOf("project") + "/", std::to_string(server.Port()), "1");
+    const ProgramRun run = RunMorvask(temp.PathOf("tool"));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(temp.Exists("tool/Init.ini"));
+    EXPECT_EQ(Unpack(temp.PathOf("server/touchpack")).files, files);
+    EXPECT_EQ(temp.ReadFile("server/touchpack"), temp.ReadFile("tool/touchpack"));
+    EXPECT_EQ((run.out + run.err).find(kDefaultFtpPassword), std::string::npos);
+}
+
+TEST(MorvaskTest, UploadFailuresExitNonZeroWithoutShowingThePassword)
+{
+    testsupport::TempDataFolder temp;
+    MakeProject(temp);
+    const std::string serverRoot = temp.MakeFolder("server");
+    testsupport::FtpServerPeer readOnly(serverRoot, false);
+    ASSERT_NE(readOnly.Port(), 0);
+
+    struct Case {
+        const char* name;
+        int port;
+        std::map<QString, QString> environment;
+    };
+    const std::vector<Case> cases = {
+        {"no write permission", readOnly.Port(), {}},
+        {"wrong password", readOnly.Port(), {{QString(kFtpPasswordVariable), QStringLiteral("wrong-secret-42")}}},
+    };
+    for (const Case& c : cases) {
+        WriteInit(temp, temp.PathOf("project") + "/", std::to_string(c.port), "1");
+        const ProgramRun run = RunMorvask(temp.PathOf("tool"), c.environment);
+        EXPECT_NE(run.exitCode, 0) << c.name;
+        EXPECT_FALSE(run.err.empty()) << c.name;
+        EXPECT_FALSE(temp.Exists("tool/Init.ini")) << c.name;
+        EXPECT_FALSE(temp.Exists("server/touchpack")) << c.name;
+        EXPECT_EQ((run.out + run.err).find("wrong-secret-42"), std::string::npos) << c.name;
+        EXPECT_EQ((run.out + run.err).find(kDefaultFtpPassword), std::string::npos) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace pages::packer

@@ -1,4 +1,5 @@
 #include "ircodes/model/LearnerProtocol.h"
+#include "platform/text/NumberConversion.h"
 
 #include "ircodes/model/LearnerConstants.h"
 
@@ -13,20 +14,6 @@ bool StartsWith(const uint8_t* data, std::size_t size, const void* prefix, std::
     return size >= length && std::memcmp(data, prefix, length) == 0;
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
-
 // Four hexadecimal digits at `text[pos]`, most significant first.
 bool ParseWord(const std::string& text, std::size_t pos, uint16_t& word)
 {
@@ -35,7 +22,7 @@ bool ParseWord(const std::string& text, std::size_t pos, uint16_t& word)
     }
     unsigned value = 0;
     for (std::size_t i = 0; i < 4; ++i) {
-        const int digit = HexDigit(text[pos + i]);
+        const int digit = platform::text::HexDigitValue(text[pos + i]);
         if (digit < 0) {
             return false;
         }

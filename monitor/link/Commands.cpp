@@ -1,4 +1,5 @@
 #include "monitor/link/Commands.h"
+#include "platform/text/NumberConversion.h"
 
 #include "monitor/link/ControllerConstants.h"
 
@@ -34,20 +35,6 @@ const std::array<std::string, kCommandCount>& Table()
     return table;
 }
 
-int HexValue(char c)
-{
-    if (c >= 'A' && c <= 'Z') {
-        c = static_cast<char>(c - 'A' + 'a');
-    }
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
-
 }  // namespace
 
 const std::string& CommandText(int index)
@@ -64,8 +51,8 @@ std::uint8_t ParseHexDigits(const char* text)
     if (text == nullptr || text[0] == '\0') {
         return 0;
     }
-    const int high = HexValue(text[0]);
-    const int low = HexValue(text[1]);
+    const int high = platform::text::HexDigitValue(text[0]);
+    const int low = platform::text::HexDigitValue(text[1]);
     if (high < 0 || low < 0) {
         return 0;
     }

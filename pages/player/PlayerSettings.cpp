@@ -1,10 +1,13 @@
 #include "pages/player/PlayerSettings.h"
 
 #include "pages/player/PlayerState.h"
+#include "platform/text/NumberConversion.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QFile>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <system_error>
@@ -15,20 +18,6 @@ namespace {
 
 // Longest value a read gives: the 512-character buffer less its terminating zero.
 constexpr std::size_t kMaxValueBytes = 511;
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return 0;
-}
 
 bool PathExists(const std::string& path)
 {
@@ -150,6 +139,8 @@ platform::file::FileResult SaveConfig(CIniFile& ini)
 
 std::uint8_t ParsePanelId(const std::string& text)
 {
+    // A character that is no hexadecimal digit counts as 0 ("7g" is 0x70).
+    const auto HexValue = [](char c) { return std::max(0, platform::text::HexDigitValue(c)); };
     if (text.size() == 1) {
         return static_cast<std::uint8_t>(HexValue(text[0]));
     }

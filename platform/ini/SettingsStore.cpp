@@ -1,4 +1,5 @@
 #include "platform/ini/SettingsStore.h"
+#include "platform/text/NumberConversion.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,20 +11,6 @@ namespace {
 
 // A marker no real value holds, to tell a missing key from an empty one.
 const std::string kMissing("\x01missing\x01", 9);
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
 
 }  // namespace
 
@@ -47,8 +34,8 @@ bool HexToBytes(const std::string& text, std::vector<std::uint8_t>& bytes)
     }
     bytes.reserve(text.size() / 2);
     for (std::size_t i = 0; i < text.size(); i += 2) {
-        const int high = HexDigit(text[i]);
-        const int low = HexDigit(text[i + 1]);
+        const int high = platform::text::HexDigitValue(text[i]);
+        const int low = platform::text::HexDigitValue(text[i + 1]);
         if (high < 0 || low < 0) {
             bytes.clear();
             return false;

@@ -16,6 +16,9 @@ public:
     explicit EConvertError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// The value of a hexadecimal digit of either case; -1 for any other character.
+int HexDigitValue(char c);
+
 // Lenient conversion used for every numeric attribute of the XML files (like atoi): skips
 // leading white space (" \t\n\v\f\r"), takes an optional "+" or "-", then decimal digits up
 // to the first other character. No digit gives 0 ("", "abc", "-"). A value outside the

@@ -8,24 +8,6 @@
 #include <cmath>
 #include <limits>
 
-namespace {
-
-int DigitValue(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-}  // namespace
-
 std::uint32_t ParseHexOrDecimal(std::string_view text, bool decimal)
 {
     constexpr std::size_t kMaxDigits = 10;
@@ -35,7 +17,7 @@ std::uint32_t ParseHexOrDecimal(std::string_view text, bool decimal)
     const std::uint32_t base = decimal ? 10u : 16u;
     std::uint32_t value = 0;
     for (const char c : text) {
-        const int digit = DigitValue(c);
+        const int digit = platform::text::HexDigitValue(c);
         if (digit < 0) {
             return 0;
         }

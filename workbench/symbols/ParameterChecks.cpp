@@ -1,4 +1,5 @@
 #include "workbench/symbols/ParameterChecks.h"
+#include "platform/text/NumberConversion.h"
 
 #include <limits>
 #include <string_view>
@@ -39,20 +40,6 @@ bool ShortNumber(std::string_view text, std::size_t maxDigits, int& value)
         value = value * 10 + (c - '0');
     }
     return true;
-}
-
-int HexDigit(char c)
-{
-    if (IsDigit(c)) {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 bool IsLeapYear(int year)
@@ -132,7 +119,7 @@ bool TryTextToInt64(const std::string& text, std::int64_t& value)
         std::uint64_t bits = 0;
         int significant = 0;
         for (; i < text.size(); ++i) {
-            const int digit = HexDigit(text[i]);
+            const int digit = platform::text::HexDigitValue(text[i]);
             if (digit < 0) {
                 return false;
             }

@@ -288,6 +288,20 @@ void CTobrelView::Dispatch(const PointerInput& input)
         m_heldInput.push_back(input);
         return;
     }
+    Handle(input);
+}
+
+void CTobrelView::ReplayHeldInput()
+{
+    while (!IsBusy() && !m_heldInput.empty()) {
+        const PointerInput input = m_heldInput.front();
+        m_heldInput.pop_front();
+        Handle(input);
+    }
+}
+
+void CTobrelView::Handle(const PointerInput& input)
+{
     switch (input.kind) {
         case PointerInput::Press:
             OnLButtonDown(input.point.x(), input.point.y());
@@ -301,28 +315,6 @@ void CTobrelView::Dispatch(const PointerInput& input)
         case PointerInput::RightRelease:
             OnRButtonUp(input.globalPoint);
             break;
-    }
-}
-
-void CTobrelView::ReplayHeldInput()
-{
-    while (!IsBusy() && !m_heldInput.empty()) {
-        const PointerInput input = m_heldInput.front();
-        m_heldInput.pop_front();
-        switch (input.kind) {
-            case PointerInput::Press:
-                OnLButtonDown(input.point.x(), input.point.y());
-                break;
-            case PointerInput::Move:
-                OnMouseMove(input.point.x(), input.point.y());
-                break;
-            case PointerInput::Release:
-                OnLButtonUp(input.point.x(), input.point.y());
-                break;
-            case PointerInput::RightRelease:
-                OnRButtonUp(input.globalPoint);
-                break;
-        }
     }
 }
 

@@ -88,7 +88,9 @@ private:
         std::function<void()> action;
     };
 
+    // Holds the input while a step is pending (or earlier input waits), else handles it.
     void Dispatch(const PointerInput& input);
+    void Handle(const PointerInput& input);
     void OnLButtonDown(int x, int y);
     void OnMouseMove(int x, int y);
     void OnLButtonUp(int x, int y);

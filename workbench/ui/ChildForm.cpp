@@ -1,5 +1,8 @@
 #include "workbench/ui/ChildForm.h"
 
+#include "workbench/symbols/CClipboard.h"
+#include "workbench/ui/ProgramEditCommands.h"
+
 #include "platform/ui/QtCanvas.h"
 #include "workbench/config/CProject.h"
 #include "workbench/symbols/ApplyTypedValues.h"
@@ -239,9 +242,27 @@ void TChildForm::EditKey(TEditKey key)
     if (m_pSymbol == nullptr) {
         return;
     }
-    if (key == TEditKey::Delete) {
-        CloseEditor();
-        m_pSymbol->ClearSelectedFields();
+    CloseEditor();
+    switch (key) {
+        case TEditKey::Delete:
+            m_pSymbol->ClearSelectedFields();
+            break;
+        case TEditKey::Copy:
+        case TEditKey::Cut:
+            if (CopyDetailFields(*m_pSymbol, key == TEditKey::Cut) && m_Form != nullptr) {
+                if (QAction* paste = m_Form->Action("mPaste")) {
+                    paste->setEnabled(true);
+                }
+            }
+            break;
+        case TEditKey::Paste:
+            if (g_pClipboard != nullptr && g_pClipboard->Kind == CClipboard_T::KindSymbol) {
+                // The new symbol's window opens; this window is left as it is.
+                PasteSymbolIntoProject();
+                return;
+            }
+            PasteIntoDetail(*m_pSymbol);
+            break;
     }
     FormPaint();
 }

@@ -89,6 +89,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     HeaderDialog = std::make_shared<TQtHeaderDialog>(this);
     PrefereDialog = std::make_shared<TQtPrefereDialog>(this);
     m_RoutingViewOpener = [this](CSignal_T* signal, CIO_T* io) { TShowRoutForm::Execute(this, signal, io); };
+    m_ProgramViewEditKeys = [this](TEditKey key) { ProgramViewEditKey(key); };
     OnPaintBoxPaint = [this] { SyncSystemPanel(); };
     SetDetailFormFactory([this](CLogicModule_T& symbol, TDetailFormKind kind) -> std::unique_ptr<TDetailFormHandle> {
         if (kind == TDetailFormKind::Paged) {

@@ -280,6 +280,55 @@ public:
     // or device symbol) detail window is opened and scrolled into view.
     void dxInspectorProViewDblClick();
 
+    // ---- program view commands (ProgramPopMenu) ----
+    // Each works on the program tree's selected node and does nothing for a node of another kind.
+    // An edit open in the program inspector or the active detail window is committed first.
+
+    void ShowDetail1Click();
+    // Selects the field or parameter in its symbol's detail window, opened and scrolled to it.
+    void FindDetail1Click();
+    // Toggles the comment-out state of the symbol or of the input/output.
+    void CommentOutSymbol1Click();
+    // Program symbol: string 1004, then deleted and the program renumbered from max(p - 1, 0).
+    // Sub-group: string 1010, then deleted with its members and renumbered. Input/output: unbound.
+    // Parameter: back to its default. A change marks the project modified.
+    void DeleteSymbol1Click();
+    // Input/output nodes only; on a parameter node nothing happens.
+    void InsertSignalParameterField1Click();
+    void InsertMultipleSignalParameterField1Click();
+    void RemoveSignalParameterField1Click();
+    // Opens the program inspector's own editor on the row of the input/output or parameter.
+    void EditParameter1Click();
+    void RenameSignalGlobally1Click();
+    void mViewEditDevNameClick();
+    void SearchAndReplace1Click();
+    void ShowRoutings1Click();
+    // F3: the kept find window's Find Next; nothing before that window exists.
+    void mFindNextSymbolExecute();
+    void mSignListFormExecute();
+    void aCommentOutFormExecute();
+
+    // ---- dialog openers (nothing for a null symbol, signal or node) ----
+    void EditSymbolName(CLogicModule_T* symbol);
+    void EditSignalName(CSignal_T* signal);
+    void EditGroupName(platform::ui::TreeNode* node, platform::ui::InspectorRow* row);
+    void InsertMultipleFields(CLogicModule_T* symbol);
+    void SearchAndReplace(CLogicModule_T* symbol);
+    void ShowSignalList();
+    void ShowCommentOutList();
+
+    // ---- Cut, Copy, Paste, Auto Increment ----
+
+    // The program view's Cut, Copy, Paste and Delete (the default of SetProgramViewEditKeys).
+    void ProgramViewEditKey(TEditKey key);
+    // F7: FillFromPrevious on the active detail window's symbol, then the window is repainted.
+    void mAutoIncrementLastExecute();
+    // Commits an edit open in the program inspector and closes the active detail window's editor
+    // (its text stored).
+    void CommitOpenEditors();
+    // Selects the node in the program tree and scrolls the program inspector to its row.
+    void RevealProgramNode(platform::ui::TreeNode* node);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     // What the model told reaches the controls (once the window is built and until it closes).

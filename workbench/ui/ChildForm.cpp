@@ -160,6 +160,7 @@ void TChildForm::Build()
         }
         NextSection();
     }
+    BuildPopupMenu();
     UpdatePopupMenu();
 }
 
@@ -867,6 +868,16 @@ bool TChildForm::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (watched == m_EditorObject) {
+        if (event->type() == QEvent::ShortcutOverride) {
+            // Ctrl+A and Ctrl+Del are the menu's Select All Signals and Delete Symbol, also while
+            // the editor is open: the editor does not claim them for itself.
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+            if (mods == Qt::ControlModifier && (key->key() == Qt::Key_A || key->key() == Qt::Key_Delete)) {
+                event->ignore();
+                return true;
+            }
+        }
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -329,6 +329,27 @@ public:
     // Selects the node in the program tree and scrolls the program inspector to its row.
     void RevealProgramNode(platform::ui::TreeNode* node);
 
+    // ---- detail window arrangement and font ----
+
+    // Closes (hides) every detail window; the project is marked modified.
+    void mCloseAllSymbolDetailsExecute();
+    // Place the visible detail windows of m_DetailForms in list order, each 250 x 250, at panel
+    // coordinates: (20k, 20k) brought to the front; in columns (tiled vertically) or rows (tiled
+    // horizontally) of kTileCells cells. A maximised or minimised active window is set to normal
+    // first. The project is marked modified.
+    void mCasCadeExecute();
+    void mTileVerticalExecute();
+    void mTileHorizontalExecute();
+    static constexpr int kArrangeCell = 250;
+    // Cells along the detail area's panel: the first count whose cells pass the panel's edge.
+    static int TileCells();
+    // Repaints every listed detail window when a project is open.
+    void RepaintDetailWindows();
+    // "Detail Font...": the project's font in our font dialog; Apply and OK store it (and mark the
+    // project modified: the font is saved in the project file), Cancel restores the font the
+    // dialog started with. All detail windows are repainted.
+    void mDetailFontExecute();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     // What the model told reaches the controls (once the window is built and until it closes).
@@ -363,6 +384,8 @@ private:
     void SyncAutoSaveTimer();
     std::optional<int> CurrentHostId() const;
     bool ActiveDetailIsListed() const;
+    // Places the visible detail windows: the k-th at place(k), 250 x 250.
+    void ArrangeDetailWindows(const std::function<QPoint(int)>& place, bool raise);
 
     std::vector<QAction*> m_Actions;
     QActionGroup* m_PageGroup = nullptr;

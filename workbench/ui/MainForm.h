@@ -32,6 +32,8 @@ class CSignal_T;
 class QAction;
 class QActionGroup;
 class QDialog;
+class QDrag;
+class QMimeData;
 class QLabel;
 class QListWidget;
 class QMdiSubWindow;
@@ -350,6 +352,22 @@ public:
     // dialog started with. All detail windows are repainted.
     void mDetailFontExecute();
 
+    // ---- program inspector drag and drop ----
+
+    // A drag over the point of the program inspector's viewport: a logic symbol from the symbol
+    // palette (with a project that has a host) onto a program symbol, a sub-group or "Logic"; or a
+    // program item of the inspector itself (the row pressed last) onto such a row. Anything else
+    // is refused.
+    bool dxInspectorProViewDragOver(const QMimeData* data, QPoint point);
+    // The drop: a palette symbol goes before the program symbol under the point, or last into the
+    // sub-group or "Logic", and its window opens; a moved item goes the same way (never into
+    // itself), the program is renumbered from the smaller of its old and new positions and the
+    // project is marked modified.
+    void dxInspectorProViewDragDrop(const QMimeData* data, QPoint point);
+    // Starts a drag of the row pressed last (QDrag::exec unless replaced by SetProgramDragRunner).
+    void StartProgramRowDrag();
+    void SetProgramDragRunner(std::function<void(QDrag&)> runner);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     // What the model told reaches the controls (once the window is built and until it closes).
@@ -408,4 +426,8 @@ private:
     std::function<std::optional<int>(const CRHost_T&)> m_HostIdReader;
     std::function<void(CSignal_T*, CIO_T*)> m_RoutingViewOpener;
     std::function<void(TEditKey)> m_ProgramViewEditKeys;
+    std::function<void(QDrag&)> m_ProgramDragRunner;
+    // A left press on a row of the program inspector that may start a drag.
+    bool m_ProViewDragArmed = false;
+    bool ProgramViewDragEvent(QEvent* event);
 };

@@ -69,8 +69,11 @@ protected:
     {
         std::unique_ptr<QMimeData> data;
         form->SetProgramDragRunner([&data](QDrag& drag) {
-            data.reset(drag.mimeData());
-            drag.setMimeData(nullptr);
+            // The drag keeps its own data: the test holds a copy of it.
+            data = std::make_unique<QMimeData>();
+            for (const QString& format : drag.mimeData()->formats()) {
+                data->setData(format, drag.mimeData()->data(format));
+            }
         });
         form->dxInspectorProViewMouseDown(PointOf(row));
         form->StartProgramRowDrag();
@@ -180,7 +183,7 @@ TEST_F(ProgramDragTest, PaletteSymbolDroppedOnGroupGoesLastAndOpens)
     ASSERT_EQ(group->Count(), 3);
     CLogicModule_T* made = group->LastChild()->DataAs<CLogicModule_T>();
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->TreeNode->Caption().substr(0, 4), "2.3 ");
+    EXPECT_NE(made->TreeNode->Caption().find("2.3 : "), std::string::npos) << made->TreeNode->Caption();
     ASSERT_NE(made->DetailForm, nullptr);
     EXPECT_TRUE(dynamic_cast<TChildForm*>(made->DetailForm.get())->IsShowing());
 

@@ -248,6 +248,7 @@ TEST_F(DetailMenuTest, KeysWorkInTheWindowAndNoKeyIsAmbiguous)
 
 TEST_F(DetailMenuTest, DelClearsSelectedFieldsInTheWindowAndDeletesInTheProgramView)
 {
+    QtWarnings warnings;
     CLogicModule_T* gate = Add();
     ASSERT_EQ(gate->ConnectSignal(gate->Inputs[0], "Sig058"), 0);
     TChildForm* window = Open(gate);
@@ -263,11 +264,23 @@ TEST_F(DetailMenuTest, DelClearsSelectedFieldsInTheWindowAndDeletesInTheProgramV
     Press(gate->InspectorRow);
     View().setFocus();
     QApplication::processEvents();
+    // The program view's F5 finds the selected field in its window; the windows' F5 is not asked.
+    gate->ClearSelection();
+    Press(gate->Inputs[0]->InspectorRow);
+    View().setFocus();
+    QTest::keyClick(&View(), Qt::Key_F5);
+    EXPECT_EQ(gate->CurrentIO, gate->Inputs[0]);
+    Press(gate->InspectorRow);
+    View().setFocus();
+    QApplication::processEvents();
     boxes.Answer(platform::ui::IdYes);
     QTest::keyClick(&View(), Qt::Key_Delete);
     ASSERT_EQ(boxes.Calls().size(), 1u);
     EXPECT_EQ(boxes.Calls()[0].text, "Are you sure want to delete this Logic?");
     EXPECT_TRUE(g_pProject->LogicModules.empty());
+    for (const std::string& line : QtWarnings::Lines()) {
+        EXPECT_EQ(line.find("Ambiguous shortcut overload"), std::string::npos) << line;
+    }
 }
 
 TEST_F(DetailMenuTest, DeleteSymbolFromItsWindowRenumbersAndTheWindowGoesLater)

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -77,7 +78,11 @@ void TChildForm::BuildPopupMenu()
             // The keys belong to this window (and its editor) alone: the program view and the
             // other detail windows use the same keys for their own commands.
             action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            m_Content->addAction(action);
+            // Ctrl+F4 is the frame's own Close already, which closes the window the same way: the
+            // item only shows the key.
+            if (std::strcmp(entry.Name, "pmCloseDetail1") != 0) {
+                m_Content->addAction(action);
+            }
         }
         if (entry.Handler != nullptr) {
             const auto handler = entry.Handler;

@@ -287,8 +287,12 @@ void TMainForm::EditParameter1Click()
     }
     m_pEditingNode = node;
     dxInspectorProViewView->scrollTo(index);
-    dxInspectorProViewView->setCurrentIndex(index);
-    dxInspectorProViewView->edit(index);
+    // The view edits the row it is moved to; on the row it stands on already, editing is started.
+    if (dxInspectorProViewView->currentIndex() != index) {
+        dxInspectorProViewView->setCurrentIndex(index);
+    } else {
+        dxInspectorProViewView->edit(index);
+    }
 }
 
 void TMainForm::RenameSignalGlobally1Click()

@@ -240,6 +240,26 @@ TEST_F(DetailMenuTest, KeysWorkInTheWindowAndNoKeyIsAmbiguous)
     // Before the key only the input was selected.
     EXPECT_EQ(gate->SelectedIOs, (IO_vector{gate->Inputs[0], gate->Outputs[0]}));
 
+    // Ctrl+Del in the open editor asks to delete the symbol (answered No); a typed text is stored
+    // before the command runs.
+    gate->ClearSelection();
+    gate->SelectIO(gate->Inputs[0]);
+    ASSERT_TRUE(window->OpenEditor());
+    window->Editor()->setFocus();
+    window->Editor()->setText(QStringLiteral("Typed1"));
+    QApplication::processEvents();
+    boxes.Answer(platform::ui::IdNo);
+    QTest::keyClick(window->Editor(), Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    ASSERT_NE(gate->Inputs[0]->Signal, nullptr);
+    EXPECT_EQ(gate->Inputs[0]->Signal->Name, "Typed1");
+    EXPECT_EQ(g_pProject->LogicModules.size(), 1u);
+
+    // Ctrl+F4 closes (hides) the window.
+    Focus(*window);
+    QTest::keyClick(window->Sheet(), Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_TRUE(window->FrameWindow()->isHidden());
+
     // The program inspector's F2 is its own: the window's key does not reach it.
     EXPECT_TRUE(std::none_of(QtWarnings::Lines().begin(), QtWarnings::Lines().end(), [](const std::string& line) {
         return line.find("Ambiguous shortcut overload") != std::string::npos;

@@ -18,6 +18,8 @@
 
 #include <QAction>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -133,6 +135,19 @@ TEST_F(ProgramCommandTest, ParameterNodeDeleteResetsAndFieldCommandsDoNothing)
     Run("DeleteSymbol1");
     EXPECT_EQ(limit->Value, "5");
     EXPECT_TRUE(g_pProject->IsModified());
+}
+
+TEST_F(ProgramCommandTest, EditParameterOpensTheInspectorsEditorOnTheRow)
+{
+    CLogicModule_T* counter = Add("14");
+    form->show();
+    QApplication::processEvents();
+    Select(counter->Parameters[0]->TreeNode);
+    Run("EditParameter1");
+    QApplication::processEvents();
+    const auto editors = View().viewport()->findChildren<QWidget*>();
+    EXPECT_TRUE(std::any_of(editors.begin(), editors.end(), [](const QWidget* w) { return w->isVisible(); }));
+    EXPECT_EQ(View().currentIndex(), View().IndexOf(counter->Parameters[0]->InspectorRow, 1));
 }
 
 TEST_F(ProgramCommandTest, FindDetailSelectsTheFieldInItsWindow)

@@ -8,6 +8,7 @@
 #include "workbench/config/CProgramInspectorMgr.h"
 #include "workbench/config/CProgramTreeMgr.h"
 #include "workbench/config/CProject.h"
+#include "workbench/symbols/CIO.h"
 #include "workbench/symbols/CLogicModule.h"
 #include "workbench/symbols/ProgramNodes.h"
 #include "workbench/ui/ChildForm.h"
@@ -16,6 +17,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 
 #include <string>
 #include <vector>
@@ -150,6 +152,32 @@ TEST_F(ProgramDragTest, MovingTheLastSymbolOntoTheFirstRenumbersAll)
     EXPECT_EQ(logicRow->Child(0), s4->InspectorRow);
     EXPECT_EQ(logicRow->Child(2), groupRow);
     EXPECT_TRUE(g_pProject->IsModified());
+}
+
+TEST_F(ProgramDragTest, PressAndMoveOnASymbolRowStartsTheDrag)
+{
+    MakeProgram();
+    int started = 0;
+    form->SetProgramDragRunner([&started](QDrag&) { ++started; });
+    QWidget* viewport = form->dxInspectorProViewView->viewport();
+    const QPoint at = PointOf(s4->InspectorRow);
+    const auto send = [viewport](QEvent::Type type, QPoint point, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(point), viewport->mapToGlobal(QPointF(point)), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(form->SelectedProgramNode(), s4->TreeNode);
+    send(QEvent::MouseMove, at + QPoint(0, 1), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(started, 0);  // not yet past the drag distance
+    send(QEvent::MouseMove, at + QPoint(0, 3 * QApplication::startDragDistance()), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(started, 1);
+    send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+
+    // A field's row starts none.
+    send(QEvent::MouseButtonPress, PointOf(s4->Inputs[0]->InspectorRow), Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, PointOf(s4->Inputs[0]->InspectorRow) + QPoint(0, 40), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(started, 1);
+    send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
 }
 
 TEST_F(ProgramDragTest, GroupDroppedOnItsOwnMemberDoesNothing)

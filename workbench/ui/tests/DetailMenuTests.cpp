@@ -303,6 +303,27 @@ TEST_F(DetailMenuTest, DelClearsSelectedFieldsInTheWindowAndDeletesInTheProgramV
     }
 }
 
+TEST_F(DetailMenuTest, FindTreeNodeSelectsAndShowsTheFieldsRow)
+{
+    std::vector<CLogicModule_T*> symbols;
+    for (int i = 0; i < 30; ++i) {
+        symbols.push_back(Add());
+    }
+    CLogicModule_T* last = symbols.back();
+    TChildForm* window = Open(last);
+    Focus(*window);
+    View().scrollToTop();
+    last->ClearSelection();
+    last->SelectIO(last->Outputs[0]);
+    window->UpdatePopupMenu();
+    QTest::keyClick(window->Sheet(), Qt::Key_F5);
+    EXPECT_EQ(form->SelectedProgramNode(), last->Outputs[0]->TreeNode);
+    const QModelIndex row = View().IndexOf(last->Outputs[0]->InspectorRow);
+    EXPECT_EQ(View().currentIndex().siblingAtColumn(0), row);
+    EXPECT_TRUE(View().viewport()->rect().intersects(View().visualRect(row)));
+    EXPECT_EQ(form->m_EditFocus, 1);
+}
+
 TEST_F(DetailMenuTest, DeleteSymbolFromItsWindowRenumbersAndTheWindowGoesLater)
 {
     CLogicModule_T* first = Add();

@@ -1,5 +1,8 @@
 #include "workbench/ui/ChildForm.h"
 
+#include "workbench/symbols/CClipboard.h"
+#include "workbench/ui/ProgramEditCommands.h"
+
 #include "platform/ui/QtCanvas.h"
 #include "workbench/config/CProject.h"
 #include "workbench/symbols/ApplyTypedValues.h"
@@ -157,6 +160,7 @@ void TChildForm::Build()
         }
         NextSection();
     }
+    BuildPopupMenu();
     UpdatePopupMenu();
 }
 
@@ -239,9 +243,27 @@ void TChildForm::EditKey(TEditKey key)
     if (m_pSymbol == nullptr) {
         return;
     }
-    if (key == TEditKey::Delete) {
-        CloseEditor();
-        m_pSymbol->ClearSelectedFields();
+    CloseEditor();
+    switch (key) {
+        case TEditKey::Delete:
+            m_pSymbol->ClearSelectedFields();
+            break;
+        case TEditKey::Copy:
+        case TEditKey::Cut:
+            if (CopyDetailFields(*m_pSymbol, key == TEditKey::Cut) && m_Form != nullptr) {
+                if (QAction* paste = m_Form->Action("mPaste")) {
+                    paste->setEnabled(true);
+                }
+            }
+            break;
+        case TEditKey::Paste:
+            if (g_pClipboard != nullptr && g_pClipboard->Kind == CClipboard_T::KindSymbol) {
+                // The new symbol's window opens; this window is left as it is.
+                PasteSymbolIntoProject();
+                return;
+            }
+            PasteIntoDetail(*m_pSymbol);
+            break;
     }
     FormPaint();
 }
@@ -846,6 +868,16 @@ bool TChildForm::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (watched == m_EditorObject) {
+        if (event->type() == QEvent::ShortcutOverride) {
+            // Ctrl+A and Ctrl+Del are the menu's Select All Signals and Delete Symbol, also while
+            // the editor is open: the editor does not claim them for itself.
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+            if (mods == Qt::ControlModifier && (key->key() == Qt::Key_A || key->key() == Qt::Key_Delete)) {
+                event->ignore();
+                return true;
+            }
+        }
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {

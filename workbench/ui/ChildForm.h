@@ -22,7 +22,9 @@
 #include <memory>
 
 class CIO_T;
+class QAction;
 class QDrag;
+class QMenu;
 class CLogicModule_T;
 class QVBoxLayout;
 class TMainForm;
@@ -87,8 +89,36 @@ public:
     bool IsEditorOpen() const { return m_EditorOpen; }
     // A key as the window receives it while the editor is closed.
     void KeyDown(int key, Qt::KeyboardModifiers modifiers);
-    // Hook for the context menu, called after creation, every key and every press.
-    virtual void UpdatePopupMenu() {}
+    // ---- the context menu ProDetailPopupMenu ----
+
+    // Enables the items that make sense for the current field; runs after creation, every key and
+    // every press.
+    virtual void UpdatePopupMenu();
+    QMenu* ProDetailPopupMenu = nullptr;
+    // The item of that name; null for an unknown name.
+    QAction* MenuItem(const char* name) const;
+    // The items' commands. Each first stores an open edit; a command whose field, signal or
+    // project is missing does nothing, also when its key reaches it while it is disabled.
+    void pmEditSymbolNameClick();
+    // Selects the current field's node in the program tree and shows its row in the program
+    // inspector, which takes the focus.
+    void pmFindTreeNodeClick();
+    void pmSearchAndReplaceClick();
+    void pmCommentOutSymbolClick();
+    void pmCommentOutSignal1Click();
+    // String 1004; on Yes the symbol is deleted, the program renumbered from max(p - 1, 0), and
+    // this window is deleted once the command has returned.
+    void pmDeleteSymbolClick();
+    void pmClearSignalClick();
+    void pmCloseDetail1Click();
+    void pmInsertOneClick();
+    void pmInsertMultipleClick();
+    void pmRemoveOneClick();
+    void pmRenameSignalClick();
+    void pmShowRoutingClick();
+    void pmSelectAllSignalsClick();
+    void pmSelectAllIOParametersClick();
+    void pmSelectAllLogicParametersClick();
 
     // The position that shows a field row at sheet y, from the position, the client height and the
     // row pitch p.
@@ -126,6 +156,7 @@ protected:
 
 private:
     void Build();
+    void BuildPopupMenu();
     void FormActivate();
     void FormClose();
     void ScrollBy(int delta);

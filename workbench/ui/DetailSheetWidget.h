@@ -23,6 +23,8 @@ class TDetailSheetWidget final : public QAbstractScrollArea, public TDetailSheet
     Q_OBJECT
 
 public:
+    // The symbol went before the window: the sheet draws nothing of it from now on.
+    void ForgetSymbol() { m_Symbol = nullptr; }
     // Without a symbol the sheet stays white.
     explicit TDetailSheetWidget(CLogicModule_T* symbol, QWidget* parent = nullptr);
     ~TDetailSheetWidget() override;

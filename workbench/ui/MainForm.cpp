@@ -89,6 +89,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     HeaderDialog = std::make_shared<TQtHeaderDialog>(this);
     PrefereDialog = std::make_shared<TQtPrefereDialog>(this);
     m_RoutingViewOpener = [this](CSignal_T* signal, CIO_T* io) { TShowRoutForm::Execute(this, signal, io); };
+    m_ProgramViewEditKeys = [this](TEditKey key) { ProgramViewEditKey(key); };
     OnPaintBoxPaint = [this] { SyncSystemPanel(); };
     SetDetailFormFactory([this](CLogicModule_T& symbol, TDetailFormKind kind) -> std::unique_ptr<TDetailFormHandle> {
         if (kind == TDetailFormKind::Paged) {
@@ -277,6 +278,7 @@ void TMainForm::BuildProgramPage()
     dxInspectorProViewView->setMinimumWidth(kMinPaneWidth);
     m_ProgramViewViewport = dxInspectorProViewView->viewport();
     m_ProgramViewViewport->installEventFilter(this);
+    dxInspectorProViewView->viewport()->setAcceptDrops(true);
     ProViewTreeView = MakeHiddenTree("ProViewTree", ProViewTree, m_ProViewTreeModel, tabProgram);
 
     Panel1 = new QWidget;
@@ -486,6 +488,9 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_CompileResultViewport && event->type() == QEvent::MouseButtonPress) {
         CompileResultMouseDown(static_cast<QMouseEvent*>(event)->position().toPoint());
     } else if (watched == m_ProgramViewViewport) {
+        if (ProgramViewDragEvent(event)) {
+            return true;
+        }
         ProgramViewViewportEvent(event);
     } else if (watched == m_HostPanelViewport && event->type() == QEvent::Resize) {
         // The system panel takes the height of the box around it, and is drawn again.

@@ -32,6 +32,8 @@ class CSignal_T;
 class QAction;
 class QActionGroup;
 class QDialog;
+class QDrag;
+class QMimeData;
 class QLabel;
 class QListWidget;
 class QMdiSubWindow;
@@ -280,6 +282,92 @@ public:
     // or device symbol) detail window is opened and scrolled into view.
     void dxInspectorProViewDblClick();
 
+    // ---- program view commands (ProgramPopMenu) ----
+    // Each works on the program tree's selected node and does nothing for a node of another kind.
+    // An edit open in the program inspector or the active detail window is committed first.
+
+    void ShowDetail1Click();
+    // Selects the field or parameter in its symbol's detail window, opened and scrolled to it.
+    void FindDetail1Click();
+    // Toggles the comment-out state of the symbol or of the input/output.
+    void CommentOutSymbol1Click();
+    // Program symbol: string 1004, then deleted and the program renumbered from max(p - 1, 0).
+    // Sub-group: string 1010, then deleted with its members and renumbered. Input/output: unbound.
+    // Parameter: back to its default. A change marks the project modified.
+    void DeleteSymbol1Click();
+    // Input/output nodes only; on a parameter node nothing happens.
+    void InsertSignalParameterField1Click();
+    void InsertMultipleSignalParameterField1Click();
+    void RemoveSignalParameterField1Click();
+    // Opens the program inspector's own editor on the row of the input/output or parameter.
+    void EditParameter1Click();
+    void RenameSignalGlobally1Click();
+    void mViewEditDevNameClick();
+    void SearchAndReplace1Click();
+    void ShowRoutings1Click();
+    // F3: the kept find window's Find Next; nothing before that window exists.
+    void mFindNextSymbolExecute();
+    void mSignListFormExecute();
+    void aCommentOutFormExecute();
+
+    // ---- dialog openers (nothing for a null symbol, signal or node) ----
+    void EditSymbolName(CLogicModule_T* symbol);
+    void EditSignalName(CSignal_T* signal);
+    void EditGroupName(platform::ui::TreeNode* node, platform::ui::InspectorRow* row);
+    void InsertMultipleFields(CLogicModule_T* symbol);
+    void SearchAndReplace(CLogicModule_T* symbol);
+    void ShowSignalList();
+    void ShowCommentOutList();
+
+    // ---- Cut, Copy, Paste, Auto Increment ----
+
+    // The program view's Cut, Copy, Paste and Delete (the default of SetProgramViewEditKeys).
+    void ProgramViewEditKey(TEditKey key);
+    // F7: FillFromPrevious on the active detail window's symbol, then the window is repainted.
+    void mAutoIncrementLastExecute();
+    // Commits an edit open in the program inspector and closes the active detail window's editor
+    // (its text stored).
+    void CommitOpenEditors();
+    // Selects the node in the program tree and scrolls the program inspector to its row.
+    void RevealProgramNode(platform::ui::TreeNode* node);
+
+    // ---- detail window arrangement and font ----
+
+    // Closes (hides) every detail window; the project is marked modified.
+    void mCloseAllSymbolDetailsExecute();
+    // Place the visible detail windows of m_DetailForms in list order, each 250 x 250, at panel
+    // coordinates: (20k, 20k) brought to the front; in columns (tiled vertically) or rows (tiled
+    // horizontally) of kTileCells cells. A maximised or minimised active window is set to normal
+    // first. The project is marked modified.
+    void mCasCadeExecute();
+    void mTileVerticalExecute();
+    void mTileHorizontalExecute();
+    static constexpr int kArrangeCell = 250;
+    // Cells along the detail area's panel: the first count whose cells pass the panel's edge.
+    static int TileCells();
+    // Repaints every listed detail window when a project is open.
+    void RepaintDetailWindows();
+    // "Detail Font...": the project's font in our font dialog; Apply and OK store it (and mark the
+    // project modified: the font is saved in the project file), Cancel restores the font the
+    // dialog started with. All detail windows are repainted.
+    void mDetailFontExecute();
+
+    // ---- program inspector drag and drop ----
+
+    // A drag over the point of the program inspector's viewport: a logic symbol from the symbol
+    // palette (with a project that has a host) onto a program symbol, a sub-group or "Logic"; or a
+    // program item of the inspector itself (the row pressed last) onto such a row. Anything else
+    // is refused.
+    bool dxInspectorProViewDragOver(const QMimeData* data, QPoint point);
+    // The drop: a palette symbol goes before the program symbol under the point, or last into the
+    // sub-group or "Logic", and its window opens; a moved item goes the same way (never into
+    // itself), the program is renumbered from the smaller of its old and new positions and the
+    // project is marked modified.
+    void dxInspectorProViewDragDrop(const QMimeData* data, QPoint point);
+    // Starts a drag of the row pressed last (QDrag::exec unless replaced by SetProgramDragRunner).
+    void StartProgramRowDrag();
+    void SetProgramDragRunner(std::function<void(QDrag&)> runner);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     // What the model told reaches the controls (once the window is built and until it closes).
@@ -314,6 +402,8 @@ private:
     void SyncAutoSaveTimer();
     std::optional<int> CurrentHostId() const;
     bool ActiveDetailIsListed() const;
+    // Places the visible detail windows: the k-th at place(k), 250 x 250.
+    void ArrangeDetailWindows(const std::function<QPoint(int)>& place, bool raise);
 
     std::vector<QAction*> m_Actions;
     QActionGroup* m_PageGroup = nullptr;
@@ -336,4 +426,8 @@ private:
     std::function<std::optional<int>(const CRHost_T&)> m_HostIdReader;
     std::function<void(CSignal_T*, CIO_T*)> m_RoutingViewOpener;
     std::function<void(TEditKey)> m_ProgramViewEditKeys;
+    std::function<void(QDrag&)> m_ProgramDragRunner;
+    // A left press on a row of the program inspector that may start a drag.
+    bool m_ProViewDragArmed = false;
+    bool ProgramViewDragEvent(QEvent* event);
 };

@@ -28,22 +28,22 @@ namespace {
 const char* MenuTitle(TCommandMenu menu)
 {
     switch (menu) {
-    case TCommandMenu::File:
-        return "&File";
-    case TCommandMenu::Edit:
-        return "&Edit";
-    case TCommandMenu::View:
-        return "&View";
-    case TCommandMenu::Project:
-        return "&Project";
-    case TCommandMenu::Tools:
-        return "&Tools";
-    case TCommandMenu::Window:
-        return "&Window";
-    case TCommandMenu::Help:
-        return "&Help";
-    case TCommandMenu::None:
-        break;
+        case TCommandMenu::File:
+            return "&File";
+        case TCommandMenu::Edit:
+            return "&Edit";
+        case TCommandMenu::View:
+            return "&View";
+        case TCommandMenu::Project:
+            return "&Project";
+        case TCommandMenu::Tools:
+            return "&Tools";
+        case TCommandMenu::Window:
+            return "&Window";
+        case TCommandMenu::Help:
+            return "&Help";
+        case TCommandMenu::None:
+            break;
     }
     return "";
 }
@@ -189,8 +189,15 @@ void TMainForm::ConnectCommands()
         {"mWorldViewForm", formByName("mWorldViewForm")},
         {"HeaderForm", formByName("HeaderForm")},
         {"mCompileForm", formByName("mCompileForm")},
-        {"aCommentOutForm", formByName("CommentOutForm")},
-        {"mSignListForm", formByName("SignListForm")},
+        {"aCommentOutForm", [this] { aCommentOutFormExecute(); }},
+        {"mSignListForm", [this] { mSignListFormExecute(); }},
+        {"mFindNextSymbol", [this] { mFindNextSymbolExecute(); }},
+        {"mCloseAllSymbolDetails", [this] { mCloseAllSymbolDetailsExecute(); }},
+        {"mCasCade", [this] { mCasCadeExecute(); }},
+        {"mTileVertical", [this] { mTileVerticalExecute(); }},
+        {"mTileHorizontal", [this] { mTileHorizontalExecute(); }},
+        {"mDetailFont", [this] { mDetailFontExecute(); }},
+        {"mAutoIncrementLast", [this] { mAutoIncrementLastExecute(); }},
         {"ImportIRForm", formByName("ImportIRForm")},
         {"AboutForm", formByName("AboutForm")},
         {"AddSuffixForm", formByName("AddSuffixForm")},

@@ -2,6 +2,7 @@
 // notifications (caption, project actions, Save, status bar, recent files, auto-save timer).
 
 #include "workbench/ui/MainForm.h"
+#include "workbench/ui/ProgramEditCommands.h"
 
 #include "workbench/config/CProject.h"
 #include "workbench/config/CProjectMgr.h"
@@ -193,6 +194,10 @@ void TMainForm::RouteEditKey(TEditKey key)
             }
             break;
         case TEditTarget::None:
+            // A copied symbol goes last into the program wherever the focus is.
+            if (key == TEditKey::Paste && g_pClipboard != nullptr && g_pClipboard->Kind == CClipboard_T::KindSymbol) {
+                PasteSymbolIntoProject();
+            }
             break;
     }
     SyncWithModel();

@@ -20,11 +20,34 @@
 #include <QPersistentModelIndex>
 #include <QToolBar>
 
+#include <utility>
+
 void TMainForm::BuildProgramView()
 {
-    ProgramPopMenu = new TProgramPopMenu(this);
-    connect(ProgramPopMenu->Item("InsertGroup1"), &QAction::triggered, this, [this] { InsertGroup1Click(); });
-    const auto showSignalList = [this] { FileStartClick("SignListForm"); };
+    ProgramPopMenu = new TProgramPopMenu(this, dxInspectorProViewView);
+    const std::pair<const char*, void (TMainForm::*)()> handlers[] = {
+        {"ShowDetail1", &TMainForm::ShowDetail1Click},
+        {"FindDetail1", &TMainForm::FindDetail1Click},
+        {"CommentOutSymbol1", &TMainForm::CommentOutSymbol1Click},
+        {"DeleteSymbol1", &TMainForm::DeleteSymbol1Click},
+        {"InsertGroup1", &TMainForm::InsertGroup1Click},
+        {"InsertSignalParameterField1", &TMainForm::InsertSignalParameterField1Click},
+        {"InsertMultipleSignalParameterField1", &TMainForm::InsertMultipleSignalParameterField1Click},
+        {"RemoveSignalParameterField1", &TMainForm::RemoveSignalParameterField1Click},
+        {"EditParameter1", &TMainForm::EditParameter1Click},
+        {"RenameSignalGlobally1", &TMainForm::RenameSignalGlobally1Click},
+        {"mViewEditDevName", &TMainForm::mViewEditDevNameClick},
+        {"SearchAndReplace1", &TMainForm::SearchAndReplace1Click},
+        {"ShowRoutings1", &TMainForm::ShowRoutings1Click},
+    };
+    for (const auto& [name, handler] : handlers) {
+        connect(ProgramPopMenu->Item(name), &QAction::triggered, this, [this, handler] {
+            // A key works on the node shown selected; its enabling is that of the node now.
+            ProgramPopMenu->EnableFor(SelectedProgramNode());
+            (this->*handler)();
+        });
+    }
+    const auto showSignalList = [this] { mSignListFormExecute(); };
     connect(ProgramPopMenu->Item("SignalsList1"), &QAction::triggered, this, showSignalList);
     connect(ProgramPopMenu->DisplaySignalList1, &QAction::triggered, this, showSignalList);
     ToolBar->addAction(ProgramPopMenu->DisplaySignalList1);
@@ -47,16 +70,16 @@ void TMainForm::BuildProgramView()
 void TMainForm::ProgramViewViewportEvent(QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        dxInspectorProViewMouseDown(static_cast<QMouseEvent*>(event)->position().toPoint());
-        break;
-    case QEvent::MouseButtonDblClick:
-        // The second press of a double click comes as this event alone.
-        dxInspectorProViewMouseDown(static_cast<QMouseEvent*>(event)->position().toPoint());
-        dxInspectorProViewDblClick();
-        break;
-    default:
-        break;
+        case QEvent::MouseButtonPress:
+            dxInspectorProViewMouseDown(static_cast<QMouseEvent*>(event)->position().toPoint());
+            break;
+        case QEvent::MouseButtonDblClick:
+            // The second press of a double click comes as this event alone.
+            dxInspectorProViewMouseDown(static_cast<QMouseEvent*>(event)->position().toPoint());
+            dxInspectorProViewDblClick();
+            break;
+        default:
+            break;
     }
 }
 

@@ -13,21 +13,21 @@
 namespace {
 
 constexpr std::array<TProgramMenuItemEntry, 15> kItems{{
-    {"ShowDetail1", "Show Detail"},
-    {"FindDetail1", "Find Detail"},
-    {"CommentOutSymbol1", "Comment Out Symbol/Signal"},
-    {"DeleteSymbol1", "Delete Symbol/Clear Signal or Data"},
-    {"InsertGroup1", "Insert Sub Group"},
-    {"InsertSignalParameterField1", "Insert Signal/Parameter Field"},
-    {"InsertMultipleSignalParameterField1", "Insert Multiple Signal/Parameter Fields"},
-    {"RemoveSignalParameterField1", "Remove Signal/Parameter Field"},
-    {"EditParameter1", "Edit Signal/Parameter"},
-    {"RenameSignalGlobally1", "Rename Signal Globally"},
-    {"mViewEditDevName", "View/Edit Device Name"},
-    {"SearchAndReplace1", "Search And Replace"},
-    {"ShowRoutings1", "Show Routings"},
-    {"PrintSymbols1", "&Print Symbols"},
-    {"SignalsList1", "Display Signal List"},
+    {"ShowDetail1", "Show Detail", "Ctrl+D"},
+    {"FindDetail1", "Find Detail", "F5"},
+    {"CommentOutSymbol1", "Comment Out Symbol/Signal", "Alt+F1"},
+    {"DeleteSymbol1", "Delete Symbol/Clear Signal or Data", ""},
+    {"InsertGroup1", "Insert Sub Group", ""},
+    {"InsertSignalParameterField1", "Insert Signal/Parameter Field", "Alt+Ins"},
+    {"InsertMultipleSignalParameterField1", "Insert Multiple Signal/Parameter Fields", "Shift+Alt+Ins"},
+    {"RemoveSignalParameterField1", "Remove Signal/Parameter Field", "Alt+Del"},
+    {"EditParameter1", "Edit Signal/Parameter", "F8"},
+    {"RenameSignalGlobally1", "Rename Signal Globally", "Alt+R"},
+    {"mViewEditDevName", "View/Edit Device Name", "Ctrl+R"},
+    {"SearchAndReplace1", "Search And Replace", "F9"},
+    {"ShowRoutings1", "Show Routings", "F2"},
+    {"PrintSymbols1", "&Print Symbols", ""},
+    {"SignalsList1", "Display Signal List", ""},
 }};
 
 constexpr const char* kSignalListButton = "DisplaySignalList1";
@@ -43,7 +43,7 @@ std::span<const TProgramMenuItemEntry> ProgramPopMenuItems()
 std::vector<std::string> EnabledProgramMenuItems(const platform::ui::TreeNode* node)
 {
     if (IsModuleNode(node)) {
-        std::vector<std::string> items{"mViewEditDevName", "ShowDetail1",   "FindDetail1", "SearchAndReplace1",
+        std::vector<std::string> items{"mViewEditDevName",  "ShowDetail1",   "FindDetail1",    "SearchAndReplace1",
                                        "CommentOutSymbol1", "PrintSymbols1", kSignalListButton};
         if (IsSymbolNode(node)) {
             items.insert(items.end(), {"InsertGroup1", "DeleteSymbol1"});
@@ -80,12 +80,17 @@ std::vector<std::string> EnabledProgramMenuItems(const platform::ui::TreeNode* n
     return {};
 }
 
-TProgramPopMenu::TProgramPopMenu(QWidget* parent) : QMenu(parent)
+TProgramPopMenu::TProgramPopMenu(QWidget* parent, QWidget* keyScope) : QMenu(parent)
 {
     setObjectName(QStringLiteral("ProgramPopMenu"));
     for (const TProgramMenuItemEntry& entry : kItems) {
         QAction* action = addAction(QString::fromUtf8(entry.Caption));
         action->setObjectName(QLatin1String(entry.Name));
+        if (keyScope != nullptr && entry.Shortcut[0] != '\0') {
+            action->setShortcut(QKeySequence(QString::fromLatin1(entry.Shortcut)));
+            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            keyScope->addAction(action);
+        }
         m_Items.push_back(action);
     }
     DisplaySignalList1 = new QAction(QStringLiteral("Display Signal List"), this);

@@ -16,11 +16,13 @@ namespace platform::ui {
 class TreeNode;
 }
 
-// An item carries no shortcut of its own: its keys belong to the window's commands, which work
-// wherever the focus is.
+// An item's keys work while the focus is in the program inspector (the detail windows use some of
+// the same keys for their own menu). Del is not among them: the main window's one Delete action
+// hands it to the place that has the focus.
 struct TProgramMenuItemEntry {
     const char* Name;  // the item's object name
     const char* Caption;
+    const char* Shortcut;  // "" for none
 };
 
 // The items of ProgramPopMenu, in menu order.
@@ -35,7 +37,8 @@ class TProgramPopMenu final : public QMenu {
     Q_OBJECT
 
 public:
-    explicit TProgramPopMenu(QWidget* parent = nullptr);
+    // `keyScope` is the widget whose focus the items' keys need (null: no keys).
+    explicit TProgramPopMenu(QWidget* parent = nullptr, QWidget* keyScope = nullptr);
 
     // The item of that name (DisplaySignalList1 included); null for an unknown name.
     QAction* Item(const char* name) const;

@@ -68,11 +68,7 @@ void TAddMuIOForm::showEvent(QShowEvent* event)
 
 void TAddMuIOForm::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        btnCancel->click();
-    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        btnOk->click();
-    } else {
+    if (!ClickForDialogKey(*event, *btnOk, *btnCancel)) {
         QDialog::keyPressEvent(event);
     }
 }

@@ -6,7 +6,9 @@
 #include "workbench/ui/ChildForm.h"
 #include "workbench/ui/MainForm.h"
 
+#include <QAbstractButton>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QPixmap>
 
 std::string TrimmedText(const QString& text)
@@ -51,4 +53,17 @@ QIcon DeviceImageIcon(int index)
         return QIcon(QPixmap::fromImage(*image));
     }
     return QIcon();
+}
+
+bool ClickForDialogKey(const QKeyEvent& event, QAbstractButton& ok, QAbstractButton& cancel)
+{
+    if (event.key() == Qt::Key_Escape) {
+        cancel.click();
+        return true;
+    }
+    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
+        ok.click();
+        return true;
+    }
+    return false;
 }

@@ -9,7 +9,9 @@
 #include <string>
 
 class CLogicModule_T;
+class QAbstractButton;
 class QDialog;
+class QKeyEvent;
 
 // The model's texts are UTF-8.
 inline QString ToQ(const std::string& text)
@@ -36,6 +38,10 @@ void RepaintDetailForm(const CLogicModule_T* symbol);
 
 // Shows the dialog modally through the main window's modal runner (exec without a main window).
 int RunDialogModal(QDialog& dialog);
+
+// The keys of the dialogs with an OK and a Cancel button: Escape clicks Cancel, Enter and Return
+// click OK. False for any other key, which the dialog handles as usual.
+bool ClickForDialogKey(const QKeyEvent& event, QAbstractButton& ok, QAbstractButton& cancel);
 
 // The picture of the main window's DeviceImageList at the index; an empty icon for none.
 QIcon DeviceImageIcon(int index);

@@ -107,11 +107,7 @@ void TfrmEditName::showEvent(QShowEvent* event)
 
 void TfrmEditName::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        btnCancel->click();
-    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        btnOk->click();
-    } else {
+    if (!ClickForDialogKey(*event, *btnOk, *btnCancel)) {
         QDialog::keyPressEvent(event);
     }
 }

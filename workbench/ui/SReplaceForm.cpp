@@ -174,11 +174,7 @@ void TSReplaceForm::showEvent(QShowEvent* event)
 
 void TSReplaceForm::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        btnCancel->click();
-    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        btnOk->click();
-    } else {
+    if (!ClickForDialogKey(*event, *btnOk, *btnCancel)) {
         QDialog::keyPressEvent(event);
     }
 }

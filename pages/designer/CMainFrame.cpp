@@ -1,5 +1,9 @@
 #include "pages/designer/CMainFrame.h"
 
+#include "pages/designer/CFileView.h"
+#include "pages/designer/CPropertiesWnd.h"
+#include "pages/designer/ProjectDialogs.h"
+
 #include "pages/designer/CAboutDlg.h"
 #include "pages/designer/CChildFrame.h"
 #include "pages/designer/CPaldrinApp.h"
@@ -270,7 +274,43 @@ CMainFrame::CMainFrame(CPaldrinApp& app, QWidget* parent) : QMainWindow(parent),
     auto* idle = new QTimer(this);
     connect(idle, &QTimer::timeout, this, &CMainFrame::UpdateCommandUI);
     idle->start(300);
+    InstallPaneCommands();
     UpdateCommandUI();
+}
+
+void CMainFrame::InstallPaneCommands()
+{
+    SetCommandHandler(ID_NEW_PROJECT, [this] { OnNewProject(); });
+    SetCommandHandler(ID_OPEN_PROJECT, [this] { m_fileView->OnOpenProject(); });
+    SetCommandHandler(ID_OPEN_NEW_PROJECT, [this] { m_fileView->OnOpenProject(); });
+    SetCommandHandler(ID_FILE_NEW, [this] { m_fileView->NewPage(); });
+    SetCommandHandler(ID_FILE_NEW_SUBPAGE, [this] { m_fileView->NewSubpage(); });
+    onProjectClosed = [this] {
+        m_fileView->ClearTree();
+        m_propertiesWnd->SetObject(nullptr);
+    };
+    showProperties = [this](model::CDFCControl* control) { m_propertiesWnd->SetObject(control); };
+    newPageDialog = [this](const std::string& proposal) { return RunNewPageDialog(this, proposal); };
+}
+
+bool CMainFrame::OnNewProject()
+{
+    std::optional<std::pair<std::string, std::string>> chosen;
+    if (newProjectDialog) {
+        chosen = newProjectDialog();
+    } else {
+        CNewProjectDlg dialog(m_app.IniFile(), this);
+        if (dialog.exec() == QDialog::Accepted) {
+            chosen = std::make_pair(dialog.m_strProjectName, dialog.m_strProjectPath);
+        }
+    }
+    if (!chosen) {
+        return false;
+    }
+    const std::string folder = chosen->second + chosen->first + "/";
+    NoteProjectCreated(folder);
+    m_fileView->StartNewProject(chosen->first, folder);
+    return true;
 }
 
 CMainFrame::~CMainFrame()
@@ -433,12 +473,14 @@ void CMainFrame::CreateDockPanes()
     const auto& strings = platform::ui::AppStrings();
     m_projectPane = new QDockWidget(QString::fromStdString(strings.Get(IdsUiPane)), this);
     m_projectPane->setObjectName(QStringLiteral("UI"));
-    m_projectPane->setWidget(new QWidget(m_projectPane));
+    m_fileView = new CFileView(*this, m_projectPane);
+    m_projectPane->setWidget(m_fileView);
     m_projectPane->setMinimumWidth(180);
     addDockWidget(Qt::LeftDockWidgetArea, m_projectPane);
     m_propertyPane = new QDockWidget(QString::fromStdString(strings.Get(IdsPropertiesPane)), this);
     m_propertyPane->setObjectName(QStringLiteral("Properties"));
-    m_propertyPane->setWidget(new QWidget(m_propertyPane));
+    m_propertiesWnd = new CPropertiesWnd(*this, m_propertyPane);
+    m_propertyPane->setWidget(m_propertiesWnd);
     m_propertyPane->setMinimumWidth(200);
     addDockWidget(Qt::RightDockWidgetArea, m_propertyPane);
 }
@@ -907,6 +949,7 @@ CPaldrinDoc* CMainFrame::ActiveDocument() const
 CPaldrinDoc* CMainFrame::CreatePageDocument()
 {
     auto document = std::make_unique<CPaldrinDoc>(this);
+    document->newPageDialog = newPageDialog;
     if (!document->OnNewDocument()) {
         return nullptr;
     }
@@ -921,7 +964,7 @@ CPaldrinDoc* CMainFrame::CreatePageDocument()
     return m_documents.back().get();
 }
 
-CPaldrinDoc* CMainFrame::OpenPage(const platform::xml::XmlElement& element)
+CPaldrinDoc* CMainFrame::OpenPage(const platform::xml::XmlElement& element, bool show)
 {
     model::ProjectState& project = model::Project();
     const bool wasReading = project.readingProject;
@@ -935,9 +978,11 @@ CPaldrinDoc* CMainFrame::OpenPage(const platform::xml::XmlElement& element)
         ClosePageDocument(document);
         return nullptr;
     }
-    document->GetFrame()->show();
-    m_mdiArea->setActiveSubWindow(document->GetFrame());
-    OnSubWindowActivated(document->GetFrame());
+    if (show) {
+        document->GetFrame()->show();
+        m_mdiArea->setActiveSubWindow(document->GetFrame());
+        OnSubWindowActivated(document->GetFrame());
+    }
     return document;
 }
 

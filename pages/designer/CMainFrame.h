@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,8 +33,10 @@ struct XmlElement;
 
 namespace pages::designer {
 
+class CFileView;
 class CPaldrinApp;
 class CPaldrinDoc;
+class CPropertiesWnd;
 class CPaldrinView;
 
 // Command ids of the menus and toolbars.
@@ -133,7 +136,7 @@ public:
     CPaldrinDoc* CreatePageDocument();
     // A document for one page element of the project, read with LoadPage and shown; null
     // (and no window left) when the element is not a page or sub-page.
-    CPaldrinDoc* OpenPage(const platform::xml::XmlElement& element);
+    CPaldrinDoc* OpenPage(const platform::xml::XmlElement& element, bool show = true);
     // Closes the page's window and deletes its document.
     void ClosePageDocument(CPaldrinDoc* document);
     bool AnyPageModified() const;
@@ -164,6 +167,17 @@ public:
     std::function<void()> closeTransferWindow;
     std::function<void()> onProjectClosed;
     std::function<void(model::CDFCControl*)> showProperties;
+    // The New Form dialog a new page document asks for its name (see CPaldrinDoc).
+    std::function<std::optional<std::string>(const std::string& proposal)> newPageDialog;
+
+    // New Project: the dialog (or newProjectDialog: the name and the path it made the folder
+    // in), then the project pane starts the project with its first page.
+    bool OnNewProject();
+    std::function<std::optional<std::pair<std::string, std::string>>()> newProjectDialog;
+
+    // The project pane and the property pane.
+    CFileView* FileView() const { return m_fileView; }
+    CPropertiesWnd* PropertiesWnd() const { return m_propertiesWnd; }
 
     // The style 210-218: applies its look, stores it.
     void OnApplicationLook(int id);
@@ -187,6 +201,8 @@ private:
     void CreateStatusBar();
     // The editing commands of the active canvas: undo, clipboard, layout, modes, player.
     void InstallEditCommands();
+    // The project pane's and the property pane's commands and hooks.
+    void InstallPaneCommands();
     void BuildMenus();
     void OnSubWindowActivated(QMdiSubWindow* window);
     void Dispatch(int id);
@@ -202,6 +218,8 @@ private:
     QToolBar* m_layoutBar = nullptr;
     QDockWidget* m_projectPane = nullptr;
     QDockWidget* m_propertyPane = nullptr;
+    CFileView* m_fileView = nullptr;            // owned (Qt parent)
+    CPropertiesWnd* m_propertiesWnd = nullptr;  // owned (Qt parent)
     std::map<int, QAction*> m_actions;  // owned by the frame (Qt parent)
     std::map<int, std::function<void()>> m_handlers;
     std::map<int, std::function<bool()>> m_enablers;

@@ -15,6 +15,10 @@ inline constexpr int IdsQuitQuestion = 62008;
 inline constexpr int IdsFrameTitle = 128;
 inline constexpr int IdsUiPane = 155;
 inline constexpr int IdsPropertiesPane = 158;
+inline constexpr int IdsOldVersion = 62027;
+inline constexpr int IdsNewerVersion = 62028;
+inline constexpr int IdsDeletePage = 61999;
+inline constexpr int IdsDeleteLastPage = 62035;
 
 // The question of the transfer command (Chinese only).
 inline constexpr const char* TransferSaveQuestion =

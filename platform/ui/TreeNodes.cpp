@@ -33,6 +33,15 @@ void TreeNode::SetSelectedIndex(int index)
     NotifyChanged();
 }
 
+void TreeNode::SetBold(bool bold)
+{
+    if (bold == bold_) {
+        return;
+    }
+    bold_ = bold;
+    NotifyChanged();
+}
+
 Tree& TreeNode::OwnerTree() const
 {
     return static_cast<Tree&>(OwnerHierarchy());

@@ -29,6 +29,10 @@ public:
     int SelectedIndex() const { return selectedIndex_; }
     void SetSelectedIndex(int index);
 
+    // A bold caption (false for a new node).
+    bool IsBold() const { return bold_; }
+    void SetBold(bool bold);
+
     // The model's object in this node (not owned); see NodeData.
     const NodeData& Data() const { return data_; }
     void SetData(const NodeData& data) { data_ = data; }
@@ -61,6 +65,7 @@ private:
     std::string caption_;
     int imageIndex_ = -1;
     int selectedIndex_ = -1;
+    bool bold_ = false;
     NodeData data_;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/ui/TreeViewModel.h"
 
+#include <QFont>
+
 #include "platform/ui/TreeViewIcon.h"
 
 #include <QString>
@@ -53,6 +55,18 @@ QVariant TreeViewModel::data(const QModelIndex& index, int role) const
             const QIcon icon = TreeViewNodeIcon(Image(node->ImageIndex()), Image(node->SelectedIndex()));
             return icon.isNull() ? QVariant() : QVariant(icon);
         }
+        case Qt::EditRole:
+            return QString::fromUtf8(node->Caption().data(), static_cast<qsizetype>(node->Caption().size()));
+        case Qt::FontRole: {
+            if (!node->IsBold()) {
+                return {};
+            }
+            QFont font;
+            font.setBold(true);
+            return font;
+        }
+        case Qt::ForegroundRole:
+            return textColor_.isValid() ? QVariant(textColor_) : QVariant();
         case NodeRole:
             return QVariant::fromValue(node);
         default:
@@ -65,7 +79,19 @@ Qt::ItemFlags TreeViewModel::flags(const QModelIndex& index) const
     if (NodeOf(index) == nullptr) {
         return Qt::NoItemFlags;
     }
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (editable_) {
+        flags |= Qt::ItemIsEditable;
+    }
+    return flags;
+}
+
+void TreeViewModel::SetTextColor(const QColor& color)
+{
+    textColor_ = color;
+    if (rowCount() > 0) {
+        emit layoutChanged();
+    }
 }
 
 int TreeViewModel::columnCount(const QModelIndex& parent) const

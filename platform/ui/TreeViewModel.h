@@ -6,6 +6,7 @@
 #include "platform/ui/TreeNodes.h"
 #include "platform/ui/TreeViewHierarchyModel.h"
 
+#include <QColor>
 #include <QIcon>
 #include <QList>
 
@@ -36,6 +37,15 @@ public:
     void SetImages(QList<QIcon> images);
     void SetImageProvider(ImageProvider provider);
 
+    // The colour of every caption (an invalid colour: the view's own); redraws every node.
+    void SetTextColor(const QColor& color);
+    const QColor& TextColor() const { return textColor_; }
+    // Whether captions may be edited in place (off for a new model). The edited text never
+    // reaches the node through the model: the view's delegate decides what is applied.
+    void SetCaptionsEditable(bool editable) { editable_ = editable; }
+
+    // FontRole: bold for a bold node. ForegroundRole: the text colour when one is set.
+
     // DisplayRole: the caption (its bytes read as UTF-8). DecorationRole: the node's image,
     // drawn with its selected image while the node is selected (see TreeViewNodeIcon);
     // nothing when the image index gives no image. NodeRole: the node.
@@ -48,6 +58,8 @@ private:
 
     Tree& tree_;
     ImageProvider images_;
+    QColor textColor_;
+    bool editable_ = false;
 };
 
 }  // namespace platform::ui

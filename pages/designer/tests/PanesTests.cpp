@@ -1,0 +1,715 @@
+// The project pane (opening, page tree, menu 329, rename, delete, whole-page copy, start
+// page), the property pane and the project dialogs on the real main frame.
+
+#include "pages/designer/CFileView.h"
+#include "pages/designer/CPropertiesWnd.h"
+#include "pages/designer/CViewTree.h"
+#include "pages/designer/EditDialogs.h"
+#include "pages/designer/ProjectDialogs.h"
+#include "pages/designer/WidgetOperations.h"
+#include "pages/designer/tests/DesignerFixture.h"
+#include "pages/model/CDFCSubpage.h"
+#include "pages/model/ControlLifetime.h"
+#include "platform/ui/InspectorView.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+
+#include <filesystem>
+#include <fstream>
+
+namespace pages::designer::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::ui::IdCancel;
+using platform::ui::IdOk;
+using platform::ui::TreeNode;
+
+std::string ProjectText(const std::string& version, const std::string& deviceIndex, const std::string& body,
+                        const std::string& startForm = "Home")
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n<Project Name=\"Fixture\" Version=\"" +
+           version + "\" StartForm=\"" + startForm + "\" DeviceIndex=\"" + deviceIndex + "\">\r\n" + body +
+           "</Project>\r\n";
+}
+
+std::string Page(const std::string& name, int id, int width, int height, bool home, const std::string& widgets = "")
+{
+    return "<Object Name=\"" + name + "\" Type=\"DFCForm\" ID=\"" + std::to_string(id) + "\" X=\"0\" Y=\"0\" Width=\"" +
+           std::to_string(width) + "\" Height=\"" + std::to_string(height) + "\">" + widgets +
+           "<Style Visible=\"True\" Enable=\"True\" BackColor=\"#ffffff\" BkImage=\"\"/>" +
+           "<Appearance Grid=\"False\" Border=\"False\" HomePage=\"" + (home ? "True" : "False") + "\"/></Object>\r\n";
+}
+
+std::string Subpage(const std::string& name, int id, const std::string& widgets = "")
+{
+    return "<SubObject Name=\"" + name + "\" Type=\"DFCSubpage\" ID=\"" + std::to_string(id) +
+           "\" X=\"0\" Y=\"0\" Width=\"300\" Height=\"200\">" + widgets +
+           "<Style Visible=\"True\" Enable=\"True\" BackColor=\"#ffffff\" BkImage=\"\"/></SubObject>\r\n";
+}
+
+std::string Button(const std::string& name, int id, int x = 100, int y = 100)
+{
+    return "<Control Name=\"" + name + "\" Type=\"DFCButton\" ID=\"" + std::to_string(id) + "\" X=\"" +
+           std::to_string(x) + "\" Y=\"" + std::to_string(y) + "\" Width=\"100\" Height=\"50\"/>";
+}
+
+// Home (start page, one button), sub-page Sub7 (one button), Second.
+std::string MixedProject()
+{
+    return ProjectText("2", "0",
+                       Page("Home", 1, 800, 480, true, Button("Big", 2)) +
+                           Subpage("Sub7", 7, Button("Inner", 8, 10, 10)) +
+                           Page("Second", 5, 800, 480, false, Button("Lone", 6)));
+}
+
+// Every file and folder below a folder with its bytes.
+std::map<std::string, std::string> Snapshot(const fs::path& root)
+{
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        std::string bytes;
+        if (entry.is_regular_file()) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        entries[fs::relative(entry.path(), root).string()] = bytes;
+    }
+    return entries;
+}
+
+class PanesTest : public DesignerTest {
+protected:
+    void SetUp() override
+    {
+        DesignerTest::SetUp();
+        Edits().showRenameWarning = false;
+        frame->newPageDialog = [this](const std::string& proposal) -> std::optional<std::string> {
+            if (pageNames.empty()) {
+                return proposal;
+            }
+            std::optional<std::string> name = pageNames.front();
+            pageNames.erase(pageNames.begin());
+            return name;
+        };
+    }
+    void TearDown() override
+    {
+        Edits().showRenameWarning = true;
+        DesignerTest::TearDown();
+    }
+
+    CFileView& Pane() const { return *frame->FileView(); }
+    CViewTree& TreeView() const { return *Pane().TreeView(); }
+
+    // Writes the text as "project/Project.xml" and opens it through the pane.
+    bool Open(const std::string& text, const std::string& file = "project/Project.xml")
+    {
+        folder.MakeFolder("project");
+        const std::string path = folder.WriteFile(file, text);
+        Pane().chooseProjectFile = [path] { return std::optional<std::string>(path); };
+        const bool opened = Pane().OnOpenProject();
+        QApplication::processEvents();
+        return opened;
+    }
+
+    std::vector<std::string> Captions(TreeNode* parent) const
+    {
+        std::vector<std::string> captions;
+        for (TreeNode* child = parent != nullptr ? parent->FirstChild() : nullptr; child != nullptr;
+             child = child->NextSibling()) {
+            captions.push_back(child->Caption());
+        }
+        return captions;
+    }
+    std::vector<std::string> Titles() const
+    {
+        std::vector<std::string> titles;
+        for (const auto& document : frame->DocumentList()) {
+            titles.push_back(document->GetTitle());
+        }
+        return titles;
+    }
+    TreeNode* Item(const std::string& name) const { return Pane().FindPageItem(name); }
+
+    // The menu of an item, as a right click opens it: the enabled commands.
+    std::vector<int> EnabledCommands(TreeNode* item)
+    {
+        std::vector<int> enabled;
+        QMenu* menu = TreeView().PrepareMenu(item);
+        if (menu == nullptr) {
+            return enabled;
+        }
+        for (int id : {ID_TREE_NEW_PAGE, ID_TREE_NEW_SUBPAGE, ID_TREE_TOTAL_COPY, ID_TREE_RENAME, ID_TREE_DELETE,
+                       ID_TREE_OPEN_IN_EXPLORER, ID_TREE_SET_START_FORM}) {
+            if (TreeView().MenuAction(id)->isEnabled()) {
+                enabled.push_back(id);
+            }
+        }
+        return enabled;
+    }
+
+    std::vector<std::string> pageNames;  // the names the New Form dialog answers, then the proposal
+};
+
+// ---- opening ----
+
+TEST_F(PanesTest, OpeningBuildsTreeAndDocumentsInFileOrder)
+{
+    testsupport::MessageBoxScript boxes;
+    ASSERT_TRUE(Open(MixedProject()));
+    EXPECT_TRUE(boxes.Calls().empty());
+    EXPECT_TRUE(model::Project().projectOpen);
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Home", "Sub7", "Second"}));
+    EXPECT_TRUE(Document(0)->IsPage());
+    EXPECT_FALSE(Document(1)->IsPage());
+    ASSERT_NE(Pane().ProjectItem(), nullptr);
+    EXPECT_EQ(Pane().Tree().NodeAt(0), Pane().ProjectItem());
+    EXPECT_EQ(Pane().ProjectItem()->Caption(), "Fixture");
+    EXPECT_EQ(Pane().ProjectItem()->NextSibling(), nullptr);
+    EXPECT_EQ(Captions(Pane().ProjectItem()), (std::vector<std::string>{"Page", "Subpage"}));
+    EXPECT_EQ(Captions(Pane().PageFolder()), (std::vector<std::string>{"Home", "Second"}));
+    EXPECT_EQ(Captions(Pane().SubpageFolder()), (std::vector<std::string>{"Sub7"}));
+    EXPECT_TRUE(Item("Home")->IsBold());
+    EXPECT_FALSE(Item("Second")->IsBold());
+    EXPECT_EQ(Pane().Model().TextColor(), QColor(25, 30, 96));
+    const QModelIndex home = Pane().Model().IndexOf(Item("Home"));
+    EXPECT_TRUE(home.data(Qt::FontRole).value<QFont>().bold());
+    // The id counter is the largest ID read; the picture folders exist now.
+    EXPECT_EQ(model::Project().controlIdCounter, 8);
+    EXPECT_TRUE(fs::is_directory(folder.PathOf("project/Resouce_img")));
+    EXPECT_TRUE(fs::is_directory(folder.PathOf("project/Widget_img")));
+    // The first page's window is the active one.
+    EXPECT_EQ(frame->ActiveDocument(), Document(0));
+}
+
+TEST_F(PanesTest, HomePageTrueIsBoldWhateverStartFormSays)
+{
+    ASSERT_TRUE(Open(ProjectText("2", "0", Page("A", 1, 800, 480, false) + Page("B", 2, 800, 480, true), "A")));
+    EXPECT_FALSE(Item("A")->IsBold());
+    EXPECT_TRUE(Item("B")->IsBold());
+}
+
+TEST_F(PanesTest, CustomSizeComesFromTheLastPage)
+{
+    ASSERT_TRUE(Open(ProjectText("2", "-1", Page("A", 1, 640, 400, true) + Page("B", 2, 1024, 600, false))));
+    EXPECT_EQ(model::Project().DeviceIndex, -1);
+    EXPECT_EQ(model::Project().screenRect.right, 1024);
+    EXPECT_EQ(model::Project().screenRect.bottom, 600);
+}
+
+TEST_F(PanesTest, DuplicateNamesOpenTheLaterElement)
+{
+    ASSERT_TRUE(Open(ProjectText(
+        "2", "0",
+        Page("A", 1, 800, 480, true, Button("First", 2)) + Page("A", 3, 800, 480, false, Button("Later", 4)))));
+    ASSERT_EQ(Titles(), (std::vector<std::string>{"A", "A"}));
+    EXPECT_EQ(View(0)->Controls().at(1)->GetName(), "Later");
+    EXPECT_EQ(View(1)->Controls().at(1)->GetName(), "Later");
+}
+
+TEST_F(PanesTest, OlderVersionWarnsAndOpens)
+{
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer(IdOk);
+    ASSERT_TRUE(Open(ProjectText("1.0.2", "0", Page("A", 1, 800, 480, true))));
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text.rfind("Load file for the old version", 0), 0u);
+    EXPECT_EQ(Titles().size(), 1u);
+}
+
+TEST_F(PanesTest, NewerVersionOpensNothingAndTheDesignerRunsOn)
+{
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer(IdOk);
+    EXPECT_FALSE(Open(ProjectText("3", "0", Page("A", 1, 800, 480, true))));
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text.rfind("Warning:\r\nThe software can not identification higher version", 0), 0u);
+    EXPECT_FALSE(model::Project().projectOpen);
+    EXPECT_TRUE(frame->DocumentList().empty());
+    EXPECT_EQ(Pane().ProjectItem(), nullptr);
+    EXPECT_FALSE(fs::exists(folder.PathOf("project/Resouce_img")));
+    EXPECT_TRUE(frame->isVisible());
+    // A current file opens afterwards.
+    EXPECT_TRUE(Open(ProjectText("2", "0", Page("A", 1, 800, 480, true))));
+}
+
+TEST_F(PanesTest, NonXmlFileOpensNothingAndLeavesItsFolderAsItWas)
+{
+    folder.MakeFolder("project");
+    folder.WriteFile("project/notes.txt", "just text, no project");
+    const auto before = Snapshot(folder.PathOf("project"));
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer(IdOk);
+    EXPECT_FALSE(Open("just text, no project", "project/notes.txt"));
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_FALSE(model::Project().projectOpen);
+    EXPECT_EQ(Pane().ProjectItem(), nullptr);
+    frame->CloseProject();
+    frame->Action(ID_OPEN_NEW_PROJECT);
+    Pane().chooseProjectFile = [] { return std::optional<std::string>(); };
+    frame->Action(ID_OPEN_NEW_PROJECT)->trigger();
+    EXPECT_EQ(Snapshot(folder.PathOf("project")), before);
+}
+
+TEST_F(PanesTest, CancelledOpenChangesNothing)
+{
+    ASSERT_TRUE(Open(MixedProject()));
+    Pane().chooseProjectFile = [] { return std::optional<std::string>(); };
+    EXPECT_FALSE(Pane().OnOpenProject());
+    EXPECT_EQ(Titles().size(), 3u);
+}
+
+// ---- menu 329 ----
+
+TEST_F(PanesTest, MenuEnableRulesFollowTheItem)
+{
+    ASSERT_TRUE(Open(MixedProject()));
+    struct Case {
+        const char* item;
+        std::vector<int> enabled;
+    };
+    const Case cases[] = {
+        {"Page", {ID_TREE_NEW_PAGE, ID_TREE_OPEN_IN_EXPLORER}},
+        {"Fixture", {ID_TREE_NEW_PAGE, ID_TREE_OPEN_IN_EXPLORER}},
+        {"Second",
+         {ID_TREE_NEW_PAGE, ID_TREE_TOTAL_COPY, ID_TREE_RENAME, ID_TREE_DELETE, ID_TREE_OPEN_IN_EXPLORER,
+          ID_TREE_SET_START_FORM}},
+        {"Sub7", {ID_TREE_NEW_PAGE, ID_TREE_TOTAL_COPY, ID_TREE_RENAME, ID_TREE_DELETE, ID_TREE_OPEN_IN_EXPLORER}},
+    };
+    for (const Case& c : cases) {
+        TreeNode* item = std::string(c.item) == "Page"      ? Pane().PageFolder()
+                         : std::string(c.item) == "Fixture" ? Pane().ProjectItem()
+                                                            : Item(c.item);
+        EXPECT_EQ(EnabledCommands(item), c.enabled) << c.item;
+    }
+}
+
+TEST_F(PanesTest, SetAsStartFormMovesTheBoldMarkAndHomePage)
+{
+    ASSERT_TRUE(Open(MixedProject()));
+    EnabledCommands(Item("Home"));    // a menu opened and left
+    EnabledCommands(Item("Second"));  // the menu of the new start page
+    TreeView().RunCommand(ID_TREE_SET_START_FORM);
+    EXPECT_TRUE(Item("Second")->IsBold());
+    EXPECT_FALSE(Item("Home")->IsBold());
+    EXPECT_EQ(model::Project().startPageName, "Second");
+    EXPECT_TRUE(View(2)->IsHomePage());
+    EXPECT_FALSE(View(0)->IsHomePage());
+}
+
+// ---- rename ----
+
+TEST_F(PanesTest, RenameChecksTheNewName)
+{
+    struct Case {
+        const char* newName;
+        const char* message;  // null: accepted
+        const char* caption;  // the item afterwards
+    };
+    const Case cases[] = {
+        {"Sub7", "could not repeat the name in the list", "Second"},
+        {"Home", "could not repeat the name in the list", "Second"},
+        {"Page", "could not repeat the name of the parents node", "Second"},
+        {"Fixture", "could not repeat the name of the parents node", "Second"},
+        {"Second", nullptr, "Second"},
+        {"Third  ", nullptr, "Third"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Open(MixedProject()));
+        for (const auto& document : frame->DocumentList()) {
+            document->ClearModified();
+            document->GetView()->ClearHistory();
+        }
+        testsupport::MessageBoxScript boxes;
+        if (c.message != nullptr) {
+            boxes.Answer(IdOk);
+        }
+        TreeNode* item = Item("Second");
+        ASSERT_TRUE(TreeView().OnBeginLabelEdit(item));
+        TreeView().OnEndLabelEdit(c.newName);
+        EXPECT_EQ(item->Caption(), c.caption) << c.newName;
+        if (c.message != nullptr) {
+            ASSERT_EQ(boxes.Calls().size(), 1u);
+            EXPECT_EQ(boxes.Calls()[0].text, c.message);
+            EXPECT_FALSE(frame->AnyPageModified());
+        } else {
+            EXPECT_EQ(Document(2)->GetTitle(), c.caption);
+            EXPECT_EQ(View(2)->PageControl()->GetName(), c.caption);
+            EXPECT_TRUE(frame->AnyPageModified()) << c.newName;
+        }
+        for (const auto& document : frame->DocumentList()) {
+            document->ClearModified();
+        }
+        ASSERT_TRUE(frame->CloseProject());
+    }
+}
+
+TEST_F(PanesTest, FixedItemsCannotBeRenamed)
+{
+    ASSERT_TRUE(Open(MixedProject()));
+    EXPECT_FALSE(TreeView().OnBeginLabelEdit(Pane().PageFolder()));
+    EXPECT_FALSE(TreeView().OnBeginLabelEdit(Pane().ProjectItem()));
+    EXPECT_FALSE(TreeView().OnEndLabelEdit("Other"));
+    EXPECT_EQ(Pane().PageFolder()->Caption(), "Page");
+}
+
+TEST_F(PanesTest, RenamingTheStartPageRenamesStartForm)
+{
+    ASSERT_TRUE(Open(MixedProject()));
+    ASSERT_TRUE(TreeView().OnBeginLabelEdit(Item("Home")));
+    EXPECT_TRUE(TreeView().OnEndLabelEdit("Lobby"));
+    EXPECT_EQ(model::Project().startPageName, "Lobby");
+    EXPECT_NE(Item("Lobby"), nullptr);
+}
+
+// ---- delete ----
+
+TEST_F(PanesTest, DeletingAPageAsksAndRemovesItsItemAndDocument)
+{
+    ASSERT_TRUE(Open(MixedProject()));
+    std::vector<const model::CDFCControl*> destroyed;
+    const int listener =
+        model::AddControlDestroyedListener([&destroyed](const model::CDFCControl* c) { destroyed.push_back(c); });
+    const model::CDFCControl* lone = View(2)->Controls().at(1).get();
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer(IdOk);
+    EnabledCommands(Item("Second"));
+    TreeView().RunCommand(ID_TREE_DELETE);
+    model::RemoveControlDestroyedListener(listener);
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, "Warning:\r\nDelete Current Document?");
+    EXPECT_EQ(boxes.Calls()[0].caption, "delete object");
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Home", "Sub7"}));
+    EXPECT_EQ(Item("Second"), nullptr);
+    EXPECT_NE(std::find(destroyed.begin(), destroyed.end(), lone), destroyed.end());
+    EXPECT_EQ(model::Project().startPageName, "Home");
+}
+
+TEST_F(PanesTest, DeletingTheStartPageEmptiesStartForm)
+{
+    ASSERT_TRUE(Open(MixedProject()));
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer(IdOk);
+    EnabledCommands(Item("Home"));
+    TreeView().RunCommand(ID_TREE_DELETE);
+    EXPECT_EQ(model::Project().startPageName, "");
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Sub7", "Second"}));
+}
+
+TEST_F(PanesTest, CancelledDeleteKeepsThePage)
+{
+    ASSERT_TRUE(Open(MixedProject()));
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer(IdCancel);
+    EnabledCommands(Item("Second"));
+    TreeView().RunCommand(ID_TREE_DELETE);
+    EXPECT_EQ(Titles().size(), 3u);
+    EXPECT_NE(Item("Second"), nullptr);
+}
+
+TEST_F(PanesTest, DeletingTheOnlyPageAsksAndClosesTheProject)
+{
+    ASSERT_TRUE(Open(ProjectText("2", "0", Page("A", 1, 800, 480, true))));
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer(IdOk);
+    EnabledCommands(Item("A"));
+    TreeView().RunCommand(ID_TREE_DELETE);
+    ASSERT_GE(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text.rfind("Warning\r\nCurrently only one document", 0), 0u);
+    EXPECT_TRUE(frame->DocumentList().empty());
+    EXPECT_FALSE(model::Project().projectOpen);
+    EXPECT_EQ(Pane().ProjectItem(), nullptr);
+    EXPECT_EQ(model::Project().DeviceIndex, -1);
+}
+
+// ---- whole-page copy ----
+
+TEST_F(PanesTest, TotalCopyOfASubpageMakesANewSubpageWithTheSameWidgets)
+{
+    ASSERT_TRUE(Open(MixedProject()));
+    EnabledCommands(Item("Sub7"));
+    TreeView().RunCommand(ID_TREE_TOTAL_COPY);
+    ASSERT_EQ(Titles().size(), 4u);
+    const std::string name = "Subpage" + std::to_string(8 + 1);
+    EXPECT_EQ(Titles().back(), name);
+    EXPECT_EQ(Captions(Pane().SubpageFolder()), (std::vector<std::string>{"Sub7", name}));
+    CPaldrinView* copy = View(3);
+    ASSERT_EQ(copy->Controls().size(), 2u);
+    EXPECT_EQ(copy->Controls()[0]->GetTypeCode(), View(1)->Controls()[0]->GetTypeCode());
+    EXPECT_EQ(copy->Controls()[1]->GetTypeCode(), View(1)->Controls()[1]->GetTypeCode());
+    EXPECT_EQ(copy->Controls()[1]->GetRect(), View(1)->Controls()[1]->GetRect());
+}
+
+TEST_F(PanesTest, TotalCopyWithTheNameDialogCancelledChangesNoPage)
+{
+    ASSERT_TRUE(Open(MixedProject()));
+    frame->newPageDialog = [](const std::string&) { return std::optional<std::string>(); };
+    const size_t before = View(2)->Controls().size();
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer(IdOk);
+    EnabledCommands(Item("Home"));
+    TreeView().RunCommand(ID_TREE_TOTAL_COPY);
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, "paramter could not be null!!!\r\nerror code: mk_150");
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Home", "Sub7", "Second"}));
+    EXPECT_EQ(View(2)->Controls().size(), before);
+    EXPECT_TRUE(frame->isVisible());
+}
+
+// ---- new pages ----
+
+TEST_F(PanesTest, NewPageAndSubpageAddItems)
+{
+    ASSERT_TRUE(Open(MixedProject()));
+    pageNames = {"Extra"};
+    ASSERT_NE(Pane().NewPage(), nullptr);
+    ASSERT_NE(Pane().NewSubpage(), nullptr);
+    EXPECT_EQ(Captions(Pane().PageFolder()), (std::vector<std::string>{"Home", "Second", "Extra"}));
+    EXPECT_EQ(Captions(Pane().SubpageFolder()).size(), 2u);
+    frame->newPageDialog = [](const std::string&) { return std::optional<std::string>(); };
+    EXPECT_EQ(Pane().NewPage(), nullptr);
+    EXPECT_EQ(Captions(Pane().PageFolder()).size(), 3u);
+}
+
+// ---- property pane ----
+
+TEST_F(PanesTest, SelectingAButtonFillsTheGridAndEditsGoToIt)
+{
+    ASSERT_TRUE(Open(MixedProject()));
+    CPaldrinView* view = Activate(0);
+    model::CDFCControl* button = view->Controls().at(1).get();
+    frame->ShowProperties(button);
+    CPropertiesWnd& pane = *frame->PropertiesWnd();
+    EXPECT_EQ(pane.ShownObject(), button);
+    EXPECT_TRUE(pane.GridView()->header()->isHidden());
+    model::PropertySheet sheet;
+    button->FillProperties(sheet);
+    ASSERT_FALSE(sheet.Items().empty());
+    // Every item of the sheet has its row.
+    std::function<void(const model::PropertyItem&)> check = [&](const model::PropertyItem& item) {
+        EXPECT_NE(pane.FindRow(item.label), nullptr) << item.label;
+        for (const auto& child : item.children) {
+            check(child);
+        }
+    };
+    for (const auto& item : sheet.Items()) {
+        check(item);
+    }
+
+    for (const auto& document : frame->DocumentList()) {
+        document->ClearModified();
+        document->GetView()->ClearHistory();
+    }
+    // The border colour row: "Other..." with red chosen.
+    const model::PropertyItem* border = nullptr;
+    for (const auto& group : sheet.Items()) {
+        for (const auto& item : group.children) {
+            if (item.kind == model::PropertyKind::Color && border == nullptr && item.dataId != 16) {
+                border = &item;
+            }
+        }
+    }
+    ASSERT_NE(border, nullptr);
+    pane.chooseColor = [](platform::ui::WinColor) { return std::optional<platform::ui::WinColor>(0x0000FF); };
+    platform::ui::InspectorRow* row = pane.FindRow(border->label);
+    pane.Edit(row, border->otherText.empty() ? "Other..." : border->otherText);
+    EXPECT_EQ(row->Value(), "#FF0000");
+    model::PropertySheet after;
+    button->FillProperties(after);
+    EXPECT_EQ(after.FindById(border->dataId)->value, "#FF0000");
+    EXPECT_TRUE(Document(0)->IsModified());
+}
+
+TEST_F(PanesTest, EditingASubItemOfACompoundRowReportsItsOwnLevelOneId)
+{
+    ASSERT_TRUE(Open(MixedProject()));
+    CPaldrinView* view = Activate(0);
+    model::CDFCControl* button = view->Controls().at(1).get();
+    frame->ShowProperties(button);
+    CPropertiesWnd& pane = *frame->PropertiesWnd();
+    for (const auto& document : frame->DocumentList()) {
+        document->ClearModified();
+    }
+    // "Location" is a disabled "x, y" row; its X sub-item carries id 5.
+    platform::ui::InspectorRow* location = pane.FindRow("Location");
+    ASSERT_NE(location, nullptr);
+    EXPECT_TRUE(location->IsReadOnly());
+    EXPECT_EQ(location->Value(), "100, 100");
+    platform::ui::InspectorRow* x = location->FirstChild();
+    ASSERT_NE(x, nullptr);
+    pane.Edit(x, "37");
+    model::PropertySheet after;
+    button->FillProperties(after);
+    EXPECT_EQ(after.FindById(5)->value, "37");
+    EXPECT_EQ(after.FindById(4)->value, "37, 100");
+    EXPECT_TRUE(Document(0)->IsModified());
+    // The widget showed itself again: the grid is refilled with the new values.
+    QApplication::processEvents();
+    ASSERT_NE(pane.FindRow("Location"), nullptr);
+    EXPECT_EQ(pane.FindRow("Location")->Value(), "37, 100");
+}
+
+TEST_F(PanesTest, FontItemPushesAnUndoPointOnlyForAChange)
+{
+    ASSERT_TRUE(Open(MixedProject()));
+    CPaldrinView* view = Activate(0);
+    auto* button = dynamic_cast<model::CDFCButton*>(view->Controls().at(1).get());
+    ASSERT_NE(button, nullptr);
+    frame->ShowProperties(button);
+    CPropertiesWnd& pane = *frame->PropertiesWnd();
+    view->ClearHistory();
+    const size_t start = view->History().UndoCount();
+    pane.ApplyFont(button->GetLogFont(), button->GetTextColor());
+    EXPECT_EQ(view->History().UndoCount(), start);
+    pane.ApplyFont(button->GetLogFont(), platform::ui::RgbColor(0, 128, 0));
+    EXPECT_EQ(view->History().UndoCount(), start + 1);
+    EXPECT_EQ(button->GetTextColor(), platform::ui::RgbColor(0, 128, 0));
+    EXPECT_TRUE(Document(0)->IsModified());
+}
+
+TEST_F(PanesTest, SpinRowsRefuseTextsOutsideTheirRange)
+{
+    ASSERT_TRUE(Open(MixedProject()));
+    frame->ShowProperties(Activate(0)->Controls().at(1).get());
+    CPropertiesWnd& pane = *frame->PropertiesWnd();
+    platform::ui::InspectorRow* spin = nullptr;
+    for (int i = 0; pane.Grid().RowAt(i) != nullptr && spin == nullptr; ++i) {
+        const model::PropertyItem* item = pane.ItemOf(pane.Grid().RowAt(i));
+        if (item != nullptr && item->kind == model::PropertyKind::Spin && item->enabled) {
+            spin = pane.Grid().RowAt(i);
+        }
+    }
+    ASSERT_NE(spin, nullptr);
+    const std::string old = spin->Value();
+    for (const char* text : {"abc", "-5", "999999999999"}) {
+        pane.Edit(spin, text);
+        EXPECT_EQ(spin->Value(), old) << text;
+    }
+}
+
+TEST_F(PanesTest, ClosingTheProjectEmptiesTreeAndGrid)
+{
+    ASSERT_TRUE(Open(MixedProject()));
+    frame->ShowProperties(Activate(0)->Controls().at(1).get());
+    ASSERT_NE(frame->PropertiesWnd()->Grid().RowAt(0), nullptr);
+    ASSERT_TRUE(frame->CloseProject());
+    EXPECT_EQ(frame->PropertiesWnd()->Grid().RowAt(0), nullptr);
+    EXPECT_EQ(Pane().Tree().NodeAt(0), nullptr);
+    EXPECT_EQ(model::Project().controlIdCounter, 0);
+    EXPECT_EQ(model::Project().DeviceIndex, -1);
+    EXPECT_EQ(model::Project().screenRect, R(0, 0, 100, 100));
+    EXPECT_DOUBLE_EQ(model::Designer().m_zoom, 0.6);
+    EXPECT_FALSE(model::Project().projectOpen);
+}
+
+// ---- dialogs ----
+
+class NewProjectDialogTest : public PanesTest {};
+
+TEST_F(NewProjectDialogTest, OkChecksEveryEntry)
+{
+    struct Case {
+        std::string name;
+        std::string path;  // "" for none; "@" for the base folder
+        bool custom;
+        std::string width;
+        std::string height;
+        bool accepted;
+        std::string message;  // the start of the message
+    };
+    folder.MakeFolder("base/Taken");
+    folder.MakeFolder("settings");
+    model::CDeviceSize::get_instance().AddBrandNames("Brand");
+    const std::vector<Case> cases = {
+        {"", "@", false, "", "", false, "Project could not be null"},
+        {"P1", "", false, "", "", false, "Project path could not be null"},
+        {"P1", "/no/such/folder/", false, "", "", false, "Project path does not exist"},
+        {"P2", "@", true, "4999", "4999", true, ""},
+        {"P3", "@", true, "5000", "100", false, "Height and width box could not huger or equal  than 5000"},
+        {"P3", "@", true, "100", "5000", false, "Height and width box could not huger or equal  than 5000"},
+        {"P3", "@", true, "", "100", false, "Height or width box could not be empty"},
+        {"Taken", "@", false, "", "", false, "Could not enter the exist project name"},
+        {"a/b", "@", false, "", "", false, "A project name cannot hold"},
+        {"..", "@", false, "", "", false, "A project name cannot start with"},
+        {"x\ty", "@", false, "", "", false, "A project name cannot hold control characters"},
+        {"P4", "@", false, "", "", true, ""},
+    };
+    const std::string base = folder.PathOf("base") + "/";
+    for (const Case& c : cases) {
+        CNewProjectDlg dialog(app->IniFile(), frame.get());
+        EXPECT_EQ(dialog.SizeList()->currentIndex(), 16);
+        EXPECT_TRUE(dialog.DefaultButton()->isChecked());
+        dialog.NameEdit()->setText(QString::fromStdString(c.name));
+        dialog.PathEdit()->setText(QString::fromStdString(c.path == "@" ? base : c.path));
+        if (c.custom) {
+            dialog.CustomButton()->click();
+            dialog.WidthEdit()->setText(QString::fromStdString(c.width));
+            dialog.HeightEdit()->setText(QString::fromStdString(c.height));
+        }
+        testsupport::MessageBoxScript boxes;
+        if (!c.accepted) {
+            boxes.Answer(IdOk);
+        }
+        EXPECT_EQ(dialog.OnOK(), c.accepted) << c.name;
+        if (c.accepted) {
+            EXPECT_TRUE(fs::is_directory(base + c.name + "/Widget_img")) << c.name;
+            EXPECT_EQ(app->IniFile().ReadString("Path", "ProjectPath", ""), base);
+        } else {
+            ASSERT_EQ(boxes.Calls().size(), 1u) << c.name;
+            EXPECT_EQ(boxes.Calls()[0].text.rfind(c.message, 0), 0u) << c.name << ": " << boxes.Calls()[0].text;
+        }
+    }
+    EXPECT_FALSE(fs::exists(base + "a"));
+}
+
+TEST_F(NewProjectDialogTest, NewProjectMakesTheTreeAndClosingUnsavedRemovesTheFolder)
+{
+    folder.MakeFolder("base");
+    folder.MakeFolder("settings");
+    const std::string base = folder.PathOf("base") + "/";
+    folder.MakeFolder("base/Neighbour");
+    frame->newProjectDialog = [base]() -> std::optional<std::pair<std::string, std::string>> {
+        fs::create_directory(base + "Fresh");
+        model::SetProjectPath(base + "Fresh");
+        return std::make_pair(std::string("Fresh"), base);
+    };
+    ASSERT_TRUE(frame->OnNewProject());
+    EXPECT_TRUE(model::Project().projectOpen);
+    ASSERT_NE(Pane().ProjectItem(), nullptr);
+    EXPECT_EQ(Pane().ProjectItem()->Caption(), "Fresh");
+    EXPECT_EQ(Captions(Pane().PageFolder()).size(), 1u);
+    EXPECT_EQ(Pane().Model().TextColor(), QColor(105, 32, 0));
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer(platform::ui::IdNo);
+    ASSERT_TRUE(frame->CloseProject());
+    EXPECT_FALSE(fs::exists(base + "Fresh"));
+    EXPECT_TRUE(fs::exists(base + "Neighbour"));
+}
+
+TEST_F(PanesTest, NewFormDialogRefusesEmptyAndTakenNames)
+{
+    ASSERT_TRUE(Open(MixedProject()));
+    CNewPage dialog("Form9", frame.get());
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer({IdOk, IdOk});
+    dialog.NameEdit()->setText(QString());
+    EXPECT_FALSE(dialog.OnOK());
+    dialog.NameEdit()->setText(QStringLiteral("Sub7"));
+    EXPECT_FALSE(dialog.OnOK());
+    EXPECT_EQ(dialog.NameEdit()->text(), QStringLiteral("Form9"));
+    ASSERT_EQ(boxes.Calls().size(), 2u);
+    EXPECT_EQ(boxes.Calls()[0].text, "Project name cannot be empty!");
+    EXPECT_EQ(boxes.Calls()[0].caption, "Prompt");
+    EXPECT_EQ(boxes.Calls()[1].text, "Can not repeat the document name!!");
+    dialog.NameEdit()->setText(QStringLiteral("Fresh"));
+    EXPECT_TRUE(dialog.OnOK());
+    EXPECT_EQ(dialog.m_name, "Fresh");
+}
+
+}  // namespace
+}  // namespace pages::designer::testing

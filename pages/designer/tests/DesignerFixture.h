@@ -69,6 +69,8 @@ protected:
         app = std::make_unique<CPaldrinApp>(folder.PathOf("settings/Wispel.ini"),
                                             QString::fromStdString(folder.PathOf("settings/layout.ini")));
         frame = std::make_unique<CMainFrame>(*app);
+        // New pages take the proposed name instead of asking through the New Form dialog.
+        frame->newPageDialog = nullptr;
         frame->show();
         QApplication::processEvents();
     }

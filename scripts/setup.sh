@@ -87,10 +87,11 @@ configure_and_build build
 configure_and_build build-asan -DSUITE_SANITIZE=ON
 built=$SECONDS
 
+# A test that hangs fails after five minutes instead of holding the run (the longest takes seconds).
 echo "=== Tests: normal build ==="
-ctest --test-dir build --output-on-failure -j "$jobs" -LE benchmark || status=1
+ctest --test-dir build --output-on-failure -j "$jobs" -LE benchmark --timeout 300 || status=1
 echo "=== Tests: AddressSanitizer + UndefinedBehaviorSanitizer build ==="
-ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE benchmark || status=1
+ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE benchmark --timeout 300 || status=1
 tested=$SECONDS
 
 minutes() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }

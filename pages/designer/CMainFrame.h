@@ -8,14 +8,16 @@
 // Commands of the designer's other parts (project pane, dialogs, editing, transfer) reach
 // their handlers through SetCommandHandler; until one is set they do nothing.
 
+#include "pages/designer/Myprocess.h"
 #include "pages/model/DesignerShell.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,6 +108,9 @@ public:
     // Pages the running save-all walks, and those it has finished.
     int m_nSavePageTotal = 1;
     int m_nSavePagesDone = 0;
+
+    // The save-all progress window while it is up, else null.
+    Myprocess* ProgressWindow() const { return m_progressWindow; }
 
     CPaldrinApp& App() const { return m_app; }
     QAction* Action(int id) const;
@@ -220,7 +225,7 @@ private:
     QDockWidget* m_propertyPane = nullptr;
     CFileView* m_fileView = nullptr;            // owned (Qt parent)
     CPropertiesWnd* m_propertiesWnd = nullptr;  // owned (Qt parent)
-    std::map<int, QAction*> m_actions;  // owned by the frame (Qt parent)
+    std::map<int, QAction*> m_actions;          // owned by the frame (Qt parent)
     std::map<int, std::function<void()>> m_handlers;
     std::map<int, std::function<bool()>> m_enablers;
     model::CDFCControl* m_shownControl = nullptr;  // not owned: the property pane's widget
@@ -229,6 +234,7 @@ private:
     int m_menuId = 128;
     std::string m_createdProjectFolder;
     bool m_createdProjectSaved = false;
+    QPointer<Myprocess> m_progressWindow;
     bool m_chinese = false;
 };
 

@@ -18,7 +18,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMdiSubWindow>
-#include <QProgressDialog>
 
 #include <algorithm>
 #include <cctype>
@@ -108,14 +107,14 @@ bool CMainFrame::SaveAll()
     fs::create_directories(widgetFolder, error);
     const bool exportAll = FolderIsEmpty(widgetFolder);
 
-    // The progress window runs on this thread; it is driven between pages without taking
-    // user input, and closing the frame is refused while it is up.
-    QProgressDialog progress(QStringLiteral("Saving..."), QString(), 0, std::max(total, 1), this);
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(0);
-    progress.setAutoClose(false);
-    state.m_progressWindowUp = true;
-    progress.show();
+    // The progress window follows the two counters from its own timer while the pages are
+    // exported here between event rounds that take no user input; it closes itself once the
+    // done count reaches the total, and closing the frame is refused while it is up.
+    if (m_progressWindow != nullptr) {
+        delete m_progressWindow;
+    }
+    m_progressWindow = new Myprocess(&m_nSavePageTotal, &m_nSavePagesDone, this);
+    m_progressWindow->show();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     state.m_exportFailures.clear();
     for (int i = 0; i < total; ++i) {
@@ -124,7 +123,6 @@ bool CMainFrame::SaveAll()
             view->ExportPageImages();
         }
         m_nSavePagesDone = i + 1;
-        progress.setValue(m_nSavePagesDone);
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     bool saved = true;
@@ -144,8 +142,6 @@ bool CMainFrame::SaveAll()
         }
         saved = model::WriteProjectXml(documents);
     }
-    progress.close();
-    state.m_progressWindowUp = false;
     if (!saved) {
         return false;
     }

@@ -94,7 +94,8 @@ TEST_F(FrameTest, AnEmptyWidgetFolderExportsEveryPageAndTheProjectFileIsWritten)
     EXPECT_EQ(historiesCleared, 2);
     EXPECT_EQ(frame->m_nSavePageTotal, 2);
     EXPECT_EQ(frame->m_nSavePagesDone, 2);
-    EXPECT_FALSE(model::Designer().m_progressWindowUp);
+    // The progress window closes by itself once every page is done.
+    EXPECT_TRUE(QTest::qWaitFor([] { return !model::Designer().m_progressWindowUp; }, 10000));
 }
 
 TEST_F(FrameTest, AFilledWidgetFolderExportsOnlyTheModifiedPages)
@@ -117,7 +118,7 @@ TEST_F(FrameTest, AFailedProjectFileWriteKeepsTheModifiedMarks)
     EXPECT_FALSE(frame->SaveAll());
     EXPECT_EQ(boxes.Calls().size(), 1u);
     EXPECT_TRUE(View(0)->IsPageModified());
-    EXPECT_FALSE(model::Designer().m_progressWindowUp);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !model::Designer().m_progressWindowUp; }, 10000));
 }
 
 TEST_F(FrameTest, ResaveAllDeletesOnlyTheRegularFilesDirectlyInTheWidgetFolder)

@@ -16,6 +16,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
+#include <QProgressBar>
 #include <QRadioButton>
 
 #include <filesystem>
@@ -608,6 +610,46 @@ TEST_F(PanesTest, ClosingTheProjectEmptiesTreeAndGrid)
 }
 
 // ---- dialogs ----
+
+// ---- progress window ----
+
+TEST_F(PanesTest, SaveAllOfThreePagesShowsTheProgressWindowWhichClosesByItself)
+{
+    ASSERT_TRUE(Open(MixedProject()));
+    ASSERT_EQ(frame->DocumentList().size(), 3u);
+    fs::remove(folder.PathOf("project/Project.xml"));
+    ASSERT_TRUE(frame->SaveAll());
+    QPointer<Myprocess> window = frame->ProgressWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowTransparentForInput));
+    EXPECT_NEAR(window->windowOpacity(), 140.0 / 255.0, 0.01);
+    EXPECT_EQ(window->Bar()->maximum(), 300);
+    EXPECT_TRUE(model::Designer().m_progressWindowUp);
+    EXPECT_TRUE(folder.Exists("project/Project.xml"));
+
+    // A close request while the window is up is refused.
+    EXPECT_FALSE(frame->close());
+
+    int lastValue = window->Bar()->value();
+    QObject::connect(window->Bar(), &QProgressBar::valueChanged, [&lastValue](int value) { lastValue = value; });
+    EXPECT_TRUE(QTest::qWaitFor([&window] { return window.isNull(); }, 10000));
+    EXPECT_EQ(lastValue, 300);
+    EXPECT_FALSE(model::Designer().m_progressWindowUp);
+    EXPECT_EQ(frame->ProgressWindow(), nullptr);
+}
+
+TEST_F(PanesTest, EscapeClosesTheProgressWindowEarly)
+{
+    ASSERT_TRUE(Open(MixedProject()));
+    ASSERT_TRUE(frame->SaveAll());
+    QPointer<Myprocess> window = frame->ProgressWindow();
+    ASSERT_NE(window, nullptr);
+    QTest::keyClick(window.data(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&window] { return window.isNull(); }, 10000));
+    EXPECT_FALSE(model::Designer().m_progressWindowUp);
+}
 
 class NewProjectDialogTest : public PanesTest {};
 

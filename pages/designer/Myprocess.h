@@ -1,0 +1,40 @@
+#pragma once
+
+// The save-all progress window: a frameless, click-through, half-transparent black window
+// with one progress bar that follows the main frame's two page counters and closes itself
+// once every page is done.
+
+#include <QWidget>
+
+class QProgressBar;
+class QTimer;
+
+namespace pages::designer {
+
+class Myprocess : public QWidget {
+    Q_OBJECT
+public:
+    // total and done: the frame's page counters; they are only read, and the frame (the
+    // parent) outlives the window. The window deletes itself when it closes.
+    Myprocess(const int* total, const int* done, QWidget* parent = nullptr);
+    ~Myprocess() override;
+
+    QProgressBar* Bar() const { return m_bar; }
+
+    // Timer 1: follow the counters; once done equals total, wait 600 ms and then 100 ms more
+    // before closing.
+    void OnTick();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    const int* m_total;
+    const int* m_done;
+    QProgressBar* m_bar = nullptr;
+    QTimer* m_tick = nullptr;
+    QTimer* m_finish = nullptr;
+};
+
+}  // namespace pages::designer

@@ -1034,6 +1034,20 @@ void CMainFrame::ShowProperties(model::CDFCControl* control)
     }
 }
 
+void CMainFrame::MarkStartPage(model::CDFCControl* page)
+{
+    if (page != nullptr && m_fileView != nullptr) {
+        m_fileView->StartPage().Mark(page->GetName());
+    }
+}
+
+void CMainFrame::UnmarkStartPage(const std::string& pageName)
+{
+    if (m_fileView != nullptr) {
+        m_fileView->StartPage().Unmark(pageName);
+    }
+}
+
 std::vector<model::DocumentEntry> CMainFrame::Documents() const
 {
     std::vector<model::DocumentEntry> entries;

@@ -195,6 +195,8 @@ public:
     void ShowProperties(model::CDFCControl* control) override;
     std::vector<model::DocumentEntry> Documents() const override;
     std::optional<std::string> ChooseOpenFile(const std::string& initialPath, const std::string& filter) override;
+    void MarkStartPage(model::CDFCControl* page) override;
+    void UnmarkStartPage(const std::string& pageName) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

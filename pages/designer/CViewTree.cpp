@@ -161,6 +161,25 @@ void StartPage_manager::Update()
     }
 }
 
+void StartPage_manager::Mark(const std::string& name)
+{
+    append(name, FindItem(name));
+    if (m_currentDoc != nullptr && m_currentDoc->GetTitle() == name) {
+        Update();
+    }
+}
+
+void StartPage_manager::Unmark(const std::string& name)
+{
+    if (m_pane == nullptr || m_root == nullptr) {
+        Say("paramter could not be null , class function would not execute \r\n error code : mk_128");
+        Say("class calling error , class need initialze paramters before calling this function \r\n error code: "
+            "mk_131");
+        return;
+    }
+    SetBold(FindItem(name), false);
+}
+
 // ---- the tree ----
 
 CViewTree::CViewTree(CFileView& pane, QWidget* parent) : QTreeView(parent), m_pane(pane)

@@ -41,6 +41,11 @@ public:
     void ClearAllBold();
     // The current candidate becomes the start page: StartForm, the bold item, the HomePage flags.
     void Update();
+    // The page of that name becomes the start page through its tree item (FindItem, append,
+    // Update): the HomePage choice of the property pane.
+    void Mark(const std::string& name);
+    // The page of that name is no longer the start page: its item loses the bold mark.
+    void Unmark(const std::string& name);
     // A new project: the page folder, and no candidate.
     void SetRoot(platform::ui::TreeNode* root);
 

@@ -304,6 +304,40 @@ TEST_F(PanesTest, SetAsStartFormMovesTheBoldMarkAndHomePage)
     EXPECT_FALSE(View(0)->IsHomePage());
 }
 
+TEST_F(PanesTest, HomePageChosenInThePropertyPaneMovesTheStartPageMarker)
+{
+    testsupport::MessageBoxScript boxes;
+    ASSERT_TRUE(Open(MixedProject()));
+    CPropertiesWnd& pane = *frame->PropertiesWnd();
+    CPaldrinView* second = Activate(2);
+    Document(2)->ClearModified();
+    frame->ShowProperties(second->PageControl());
+    platform::ui::InspectorRow* row = pane.FindRow("HomePage");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->Value(), "False");
+    pane.Edit(row, "True");
+    EXPECT_TRUE(Item("Second")->IsBold());
+    EXPECT_FALSE(Item("Home")->IsBold());
+    EXPECT_EQ(model::Project().startPageName, "Second");
+    EXPECT_TRUE(View(2)->IsHomePage());
+    EXPECT_FALSE(View(0)->IsHomePage());
+    EXPECT_TRUE(Document(2)->IsModified());
+
+    // "False" on the start page asks; Cancel keeps it, OK takes the mark away.
+    boxes.Answer(IdCancel);
+    pane.Edit(pane.FindRow("HomePage"), "False");
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_TRUE(Item("Second")->IsBold());
+    EXPECT_EQ(model::Project().startPageName, "Second");
+    boxes.Answer(IdOk);
+    pane.Edit(pane.FindRow("HomePage"), "False");
+    EXPECT_FALSE(Item("Second")->IsBold());
+    EXPECT_FALSE(Item("Home")->IsBold());
+    EXPECT_EQ(model::Project().startPageName, "");
+    EXPECT_FALSE(View(2)->IsHomePage());
+    EXPECT_EQ(boxes.Calls().size(), 2u);
+}
+
 // ---- rename ----
 
 TEST_F(PanesTest, RenameChecksTheNewName)

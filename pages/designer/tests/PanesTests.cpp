@@ -385,6 +385,46 @@ TEST_F(PanesTest, RenameChecksTheNewName)
     }
 }
 
+TEST_F(PanesTest, EnterInThePageTreeEndsTheInPlaceRename)
+{
+    struct Case {
+        std::string typed;
+        std::string message;  // empty: the rename is applied
+    };
+    const Case cases[] = {
+        {"Renamed", ""},
+        {"Home", "could not repeat the name in the list"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        testsupport::MessageBoxScript boxes;
+        boxes.Answer(c.message.empty() ? platform::ui::IdNo : IdOk);  // the close question, or the refusal
+        ASSERT_TRUE(Open(MixedProject()));
+        const QModelIndex index = Pane().Model().IndexOf(Item("Second"));
+        TreeView().setCurrentIndex(index);
+        QTest::keyClick(&TreeView(), Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(TreeView().indexWidget(index));
+        ASSERT_NE(editor, nullptr);
+        editor->setText(QString::fromStdString(c.typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(TreeView().indexWidget(Pane().Model().IndexOf(Item(c.message.empty() ? c.typed : "Second"))),
+                  nullptr);
+        if (c.message.empty()) {
+            EXPECT_NE(Item(c.typed), nullptr);
+            EXPECT_EQ(Item("Second"), nullptr);
+            EXPECT_EQ(Titles(), (std::vector<std::string>{"Home", "Sub7", c.typed}));
+            EXPECT_TRUE(boxes.Calls().empty());
+        } else {
+            EXPECT_NE(Item("Second"), nullptr);
+            EXPECT_EQ(Titles(), (std::vector<std::string>{"Home", "Sub7", "Second"}));
+            ASSERT_EQ(boxes.Calls().size(), 1u);
+            EXPECT_EQ(boxes.Calls()[0].text, c.message);
+        }
+        ASSERT_TRUE(frame->CloseProject());
+    }
+}
+
 TEST_F(PanesTest, FixedItemsCannotBeRenamed)
 {
     ASSERT_TRUE(Open(MixedProject()));

@@ -601,6 +601,32 @@ TEST_F(PanesTest, SelectingAButtonFillsTheGridAndEditsGoToIt)
     EXPECT_TRUE(Document(0)->IsModified());
 }
 
+TEST_F(PanesTest, RedChosenForTheBorderColourIsSavedInTheFileByteOrder)
+{
+    ASSERT_TRUE(Open(MixedProject()));
+    CPaldrinView* view = Activate(0);
+    model::CDFCControl* button = view->Controls().at(1).get();
+    frame->ShowProperties(button);
+    CPropertiesWnd& pane = *frame->PropertiesWnd();
+    model::PropertySheet sheet;
+    button->FillProperties(sheet);
+    const model::PropertyItem* border = sheet.FindById(13);
+    ASSERT_NE(border, nullptr);
+    platform::ui::InspectorRow* row = pane.FindRow(border->label);
+    ASSERT_NE(row, nullptr);
+    pane.chooseColor = [](platform::ui::WinColor) { return std::optional<platform::ui::WinColor>(0x0000FF); };
+    pane.Edit(row, border->otherText.empty() ? "Other..." : border->otherText);
+    EXPECT_EQ(row->Value(), "#FF0000");
+    EXPECT_TRUE(Document(0)->IsModified());
+
+    ASSERT_TRUE(frame->SaveAll());
+    const std::string written = folder.ReadFile("project/Project.xml");
+    const size_t big = written.find("Name=\"Big\"");
+    ASSERT_NE(big, std::string::npos);
+    const std::string element = written.substr(big, written.find("</Control>", big) - big);
+    EXPECT_NE(element.find("BorderColor=\"#0000FF\""), std::string::npos) << element;
+}
+
 TEST_F(PanesTest, EditingASubItemOfACompoundRowReportsItsOwnLevelOneId)
 {
     ASSERT_TRUE(Open(MixedProject()));

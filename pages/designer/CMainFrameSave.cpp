@@ -114,6 +114,8 @@ bool CMainFrame::SaveAll()
         delete m_progressWindow;
     }
     m_progressWindow = new Myprocess(&m_nSavePageTotal, &m_nSavePagesDone, this);
+    // Placed over the middle of the frame.
+    m_progressWindow->move(frameGeometry().center() - m_progressWindow->rect().center());
     m_progressWindow->show();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     state.m_exportFailures.clear();

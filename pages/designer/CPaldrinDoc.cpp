@@ -1,5 +1,6 @@
 #include "pages/designer/CPaldrinDoc.h"
 
+#include "pages/designer/CChildFrame.h"
 #include "pages/designer/CMainFrame.h"
 #include "pages/designer/CPaldrinView.h"
 #include "pages/designer/DesignerStrings.h"
@@ -173,7 +174,11 @@ void CPaldrinDoc::PlaceFrame(int x, int y)
     if (m_frameWindow == nullptr) {
         return;
     }
-    m_frameWindow->adjustSize();
+    if (auto* childFrame = qobject_cast<CChildFrame*>(m_frameWindow)) {
+        childFrame->FitToContent();
+    } else {
+        m_frameWindow->adjustSize();
+    }
     m_frameWindow->move(x, y);
 }
 

@@ -1,6 +1,7 @@
 // The design canvas on the real window: a fixture page of 800 x 480 at zoom 0.6 opened
 // through LoadPage, driven with mouse and key events.
 
+#include "pages/designer/CChildFrame.h"
 #include "pages/designer/tests/DesignerFixture.h"
 
 #include <QKeyEvent>
@@ -141,8 +142,8 @@ TEST_F(CanvasTest, AnEmptyRubberBandDeselectsWithOrWithoutCtrl)
 
 TEST_F(CanvasTest, APressOutsideThePageDoesNothing)
 {
-    // The user makes the page window larger than the page.
-    Document(0)->GetFrame()->resize(1000, 700);
+    // A page window larger than its page (the user cannot resize it; the window is given the size).
+    static_cast<CChildFrame*>(Document(0)->GetFrame())->FixSize(QSize(1000, 700));
     QApplication::processEvents();
     ASSERT_GT(view->width(), 850);
     Click(view, 330, 210);
@@ -298,6 +299,24 @@ TEST_F(CanvasTest, ZoomStepsStopAtTheirLimitsWithTheirMessages)
     EXPECT_EQ(view->Zoom(), 0.6);
     EXPECT_EQ(view->size(), QSize(480, 288));
     EXPECT_EQ(Control(3).GetRect(), R(300, 180, 360, 240));
+}
+
+TEST_F(CanvasTest, ThePageWindowHasThePageSizeAndNoSizingBorder)
+{
+    QMdiSubWindow* window = Document(0)->GetFrame();
+    // The canvas takes the zoomed page (800 x 480 at 0.6); the window cannot be made larger or smaller.
+    EXPECT_EQ(view->size(), QSize(480, 288));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    const QSize fitted = window->size();
+    window->resize(fitted.width() + 200, fitted.height() + 100);
+    EXPECT_EQ(window->size(), fitted);
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    // A zoom step fits the window to the new page size.
+    view->OnZoomIn();
+    QApplication::processEvents();
+    EXPECT_EQ(view->size(), QSize(560, 336));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_GT(window->width(), fitted.width());
 }
 
 TEST_F(CanvasTest, ZoomAllChangesTheDesignerFactorAndEveryView)

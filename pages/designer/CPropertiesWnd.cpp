@@ -7,6 +7,7 @@
 #include "pages/model/WidgetRows.h"
 #include "pages/model/XmlValueForms.h"
 #include "platform/ui/InspectorView.h"
+#include "platform/ui/InspectorViewModel.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -50,6 +51,7 @@ bool ReadWhole(const std::string& text, long long& value)
 CPropertiesWnd::CPropertiesWnd(CMainFrame& frame, QWidget* parent) : QWidget(parent), m_frame(frame)
 {
     m_view = new platform::ui::InspectorView(m_inspector, this);
+    m_view->Model().SetBoldValueRule([this](const platform::ui::InspectorRow& row) { return IsModifiedRow(&row); });
     m_view->header()->hide();
     m_description = new QLabel(this);
     m_description->setWordWrap(true);

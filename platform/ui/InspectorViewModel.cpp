@@ -51,7 +51,7 @@ QVariant InspectorViewModel::data(const QModelIndex& index, int role) const
             }
             return row->IsCategory() ? QVariant() : QVariant(Text(row->Value()));
         case Qt::FontRole:
-            if (row->IsCategory()) {
+            if (row->IsCategory() || (valueColumn && boldValueRule_ && boldValueRule_(*row))) {
                 QFont bold;
                 bold.setBold(true);
                 return bold;

@@ -8,6 +8,7 @@
 #include "platform/ui/InspectorRows.h"
 #include "platform/ui/TreeViewHierarchyModel.h"
 
+#include <functional>
 #include <string>
 
 namespace platform::ui {
@@ -43,6 +44,9 @@ public:
     // Category rows are bold. Texts are the bytes read as UTF-8. RowRole: the row.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Value cells of rows for which the rule answers true are shown bold as well (a property
+    // grid marks the values that differ from what the object filled in). No rule: none.
+    void SetBoldValueRule(std::function<bool(const InspectorRow&)> rule) { boldValueRule_ = std::move(rule); }
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
 
     // Setting the value column of an editable row (EditRole) makes the text the pending
@@ -52,6 +56,7 @@ public:
 
 private:
     Inspector& inspector_;
+    std::function<bool(const InspectorRow&)> boldValueRule_;
 };
 
 }  // namespace platform::ui

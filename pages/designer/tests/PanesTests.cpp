@@ -11,6 +11,7 @@
 #include "pages/model/CDFCSubpage.h"
 #include "pages/model/ControlLifetime.h"
 #include "platform/ui/InspectorView.h"
+#include "platform/ui/InspectorViewModel.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -553,6 +554,37 @@ TEST_F(PanesTest, NewPageAndSubpageAddItems)
 }
 
 // ---- property pane ----
+
+TEST_F(PanesTest, AValueThatDiffersFromTheFilledOneIsShownBold)
+{
+    ASSERT_TRUE(Open(MixedProject()));
+    CPaldrinView* view = Activate(0);
+    frame->ShowProperties(view->Controls().at(1).get());
+    CPropertiesWnd& pane = *frame->PropertiesWnd();
+    platform::ui::InspectorViewModel& grid = pane.GridView()->Model();
+    const auto boldValue = [&](const platform::ui::InspectorRow* row) {
+        return grid.data(grid.IndexOf(row, platform::ui::InspectorViewModel::ValueColumn), Qt::FontRole)
+            .value<QFont>()
+            .bold();
+    };
+    platform::ui::InspectorRow* row = nullptr;
+    for (int i = 0; pane.Grid().RowAt(i) != nullptr && row == nullptr; ++i) {
+        const model::PropertyItem* item = pane.ItemOf(pane.Grid().RowAt(i));
+        if (item != nullptr && item->kind == model::PropertyKind::Color) {
+            row = pane.Grid().RowAt(i);
+        }
+    }
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(boldValue(row));
+    // The row's value changes without the widget refilling the grid: its value turns bold.
+    row->SetValue(row->Value() == "#FF0000" ? "#00FF00" : "#FF0000");
+    EXPECT_TRUE(pane.IsModifiedRow(row));
+    EXPECT_TRUE(boldValue(row));
+    // Captions stay plain; category rows stay bold.
+    EXPECT_FALSE(grid.data(grid.IndexOf(row, platform::ui::InspectorViewModel::CaptionColumn), Qt::FontRole)
+                     .value<QFont>()
+                     .bold());
+}
 
 TEST_F(PanesTest, SelectingAButtonFillsTheGridAndEditsGoToIt)
 {

@@ -7,6 +7,7 @@
 #include "pages/model/WidgetRows.h"
 #include "pages/model/XmlValueForms.h"
 #include "platform/ui/InspectorView.h"
+#include "platform/ui/InspectorViewDelegate.h"
 #include "platform/ui/InspectorViewModel.h"
 
 #include <QColorDialog>
@@ -52,6 +53,15 @@ CPropertiesWnd::CPropertiesWnd(CMainFrame& frame, QWidget* parent) : QWidget(par
 {
     m_view = new platform::ui::InspectorView(m_inspector, this);
     m_view->Model().SetBoldValueRule([this](const platform::ui::InspectorRow& row) { return IsModifiedRow(&row); });
+    // Number rows are edited with a spin box held to their range.
+    m_view->Delegate().SetSpinRangeRule(
+        [this](const platform::ui::InspectorRow& row) -> std::optional<std::pair<int, int>> {
+            const model::PropertyItem* item = ItemOf(&row);
+            if (item == nullptr || item->kind != model::PropertyKind::Spin) {
+                return std::nullopt;
+            }
+            return std::make_pair(item->spinMin, item->spinMax);
+        });
     m_view->header()->hide();
     m_description = new QLabel(this);
     m_description->setWordWrap(true);

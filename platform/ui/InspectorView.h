@@ -36,6 +36,7 @@ public:
 
     Inspector& SourceInspector() const;
     InspectorViewModel& Model() const { return *model_; }
+    InspectorViewDelegate& Delegate() const { return *delegate_; }
 
     // The row's index in a column (InspectorViewModel::Column); invalid for null or a row
     // of another inspector.

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPersistentModelIndex>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QStringList>
 #include <QTreeView>
 #include <QVariant>
@@ -135,6 +136,14 @@ QWidget* InspectorViewDelegate::createEditor(QWidget* parent, const QStyleOption
             }
         });
         editor = combo;
+    } else if (const auto range = spinRangeRule_ ? spinRangeRule_(*row) : std::nullopt) {
+        auto* spin = new QSpinBox(parent);
+        spin->setFrame(false);
+        spin->setRange(range->first, range->second);
+        // Only the user's changes: setEditorData blocks the signals of its own.
+        connect(spin, &QSpinBox::valueChanged, this,
+                [this, edited](int value) { EditTyped(edited, QString::number(value)); });
+        editor = spin;
     } else {
         auto* line = new QLineEdit(parent);
         line->setFrame(false);
@@ -165,6 +174,13 @@ void InspectorViewDelegate::setEditorData(QWidget* editor, const QModelIndex& in
             combo->addItems(items);
         }
         combo->setCurrentIndex(row->PickIndexOf(current));
+    } else if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
+        bool number = false;
+        const int value = Text(current).trimmed().toInt(&number);
+        if (number && spin->value() != value) {
+            const QSignalBlocker quiet(spin);
+            spin->setValue(value);
+        }
     } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         // Leave the text (and the cursor) alone while it already shows what it should.
         const QString text = Text(current);

@@ -1,13 +1,18 @@
 #pragma once
 
 // The editors of the inspector view's value column: a line edit for text rows, a
-// drop-down list (non-editable combo box) for rows with a pick list. What the user types
+// drop-down list (non-editable combo box) for rows with a pick list, a spin box for rows
+// given a range. What the user types
 // or picks becomes the inspector's pending edit at once; closing the editor with Enter or
 // by leaving it commits that edit (if it is still pending), Escape drops it.
 
 #include "platform/ui/InspectorViewModel.h"
 
 #include <QStyledItemDelegate>
+
+#include <functional>
+#include <optional>
+#include <utility>
 
 namespace platform::ui {
 
@@ -16,6 +21,11 @@ class InspectorViewDelegate final : public QStyledItemDelegate {
 
 public:
     explicit InspectorViewDelegate(InspectorViewModel& model, QObject* parent = nullptr);
+
+    // Rows for which the rule gives a range are edited with a spin box held to it (the
+    // value as a decimal text). No rule: every row without a pick list gets a line edit.
+    using SpinRangeRule = std::function<std::optional<std::pair<int, int>>(const InspectorRow&)>;
+    void SetSpinRangeRule(SpinRangeRule rule) { spinRangeRule_ = std::move(rule); }
 
     // The row an open editor of this delegate edits; null for any other widget or when the
     // row is gone.
@@ -45,6 +55,7 @@ private:
     void EditTyped(const QModelIndex& index, const QString& text) const;
 
     InspectorViewModel& model_;
+    SpinRangeRule spinRangeRule_;
 };
 
 }  // namespace platform::ui

@@ -20,6 +20,8 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QTest>
+#include <QSpinBox>
 
 #include <filesystem>
 #include <fstream>
@@ -724,6 +726,84 @@ TEST_F(PanesTest, SpinRowsRefuseTextsOutsideTheirRange)
         pane.Edit(spin, text);
         EXPECT_EQ(spin->Value(), old) << text;
     }
+}
+
+TEST_F(PanesTest, ANumberRowIsEditedWithASpinBoxHeldToItsRange)
+{
+    ASSERT_TRUE(Open(MixedProject()));
+    frame->ShowProperties(Activate(0)->Controls().at(1).get());
+    CPropertiesWnd& pane = *frame->PropertiesWnd();
+    platform::ui::InspectorRow* row = nullptr;
+    const model::PropertyItem* item = nullptr;
+    for (int i = 0; pane.Grid().RowAt(i) != nullptr && row == nullptr; ++i) {
+        item = pane.ItemOf(pane.Grid().RowAt(i));
+        if (item != nullptr && item->kind == model::PropertyKind::Spin && item->enabled) {
+            row = pane.Grid().RowAt(i);
+        }
+    }
+    ASSERT_NE(row, nullptr);
+    const QModelIndex value =
+        pane.GridView()->Model().IndexOf(row, platform::ui::InspectorViewModel::ValueColumn);
+    pane.GridView()->setCurrentIndex(value);
+    pane.GridView()->edit(value);
+    auto* spin = pane.GridView()->viewport()->findChild<QSpinBox*>();
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(spin->minimum(), item->spinMin);
+    EXPECT_EQ(spin->maximum(), item->spinMax);
+    EXPECT_EQ(spin->value(), std::stoi(row->Value()));
+    const int wanted = spin->value() == item->spinMin ? item->spinMin + 1 : item->spinMin;
+    spin->setValue(wanted);
+    QTest::keyClick(spin, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(pane.FindRow(item->label)->Value(), std::to_string(wanted));
+    EXPECT_TRUE(Document(0)->IsModified());
+}
+
+TEST_F(PanesTest, ADoubleClickOnTheFontAndFileRowsOpensTheirChoosers)
+{
+    ASSERT_TRUE(Open(MixedProject()));
+    model::CDFCControl* button = Activate(0)->Controls().at(1).get();
+    frame->ShowProperties(button);
+    CPropertiesWnd& pane = *frame->PropertiesWnd();
+    platform::ui::InspectorRow* fontRow = nullptr;
+    platform::ui::InspectorRow* fileRow = nullptr;
+    for (int i = 0; pane.Grid().RowAt(i) != nullptr; ++i) {
+        const model::PropertyItem* item = pane.ItemOf(pane.Grid().RowAt(i));
+        if (item != nullptr && item->enabled && item->kind == model::PropertyKind::Font && fontRow == nullptr) {
+            fontRow = pane.Grid().RowAt(i);
+        }
+    }
+    ASSERT_NE(fontRow, nullptr);
+    int fontAsked = 0;
+    pane.chooseFont = [&](model::LogFont&, platform::ui::WinColor& color) {
+        ++fontAsked;
+        color = platform::ui::RgbColor(0, 0, 255);
+        return true;
+    };
+    auto& grid = pane.GridView()->Model();
+    emit pane.GridView()->doubleClicked(grid.IndexOf(fontRow, platform::ui::InspectorViewModel::ValueColumn));
+    EXPECT_EQ(fontAsked, 1);
+    EXPECT_EQ(static_cast<model::CDFCButton*>(button)->GetTextColor(), platform::ui::RgbColor(0, 0, 255));
+    // The page's background picture is a file row.
+    frame->ShowProperties(Activate(0)->Controls().at(0).get());
+    for (int i = 0; pane.Grid().RowAt(i) != nullptr && fileRow == nullptr; ++i) {
+        const model::PropertyItem* item = pane.ItemOf(pane.Grid().RowAt(i));
+        if (item != nullptr && item->enabled && item->kind == model::PropertyKind::File) {
+            fileRow = pane.Grid().RowAt(i);
+        }
+    }
+    ASSERT_NE(fileRow, nullptr);
+    int fileAsked = 0;
+    pane.chooseFile = [&]() {
+        ++fileAsked;
+        return std::optional<std::string>();
+    };
+    const std::string label = pane.ItemOf(fileRow)->label;
+    const std::string before = fileRow->Value();
+    emit pane.GridView()->doubleClicked(grid.IndexOf(fileRow, platform::ui::InspectorViewModel::ValueColumn));
+    EXPECT_EQ(fileAsked, 1);
+    // A cancelled chooser changes nothing.
+    EXPECT_EQ(pane.FindRow(label)->Value(), before);
 }
 
 TEST_F(PanesTest, ClosingTheProjectEmptiesTreeAndGrid)

@@ -2,7 +2,7 @@
 // opening by a double click, typing names and values, dragging a signal name from one window to
 // another, the paged device windows, and windows that come back where they were saved.
 
-#include "data/tests/ShippedDataFixture.h"
+#include "data/tests/DemoMainWindowFixture.h"
 #include "platform/ui/InspectorView.h"
 #include "platform/ui/TreeNodes.h"
 #include "workbench/config/CProject.h"
@@ -32,40 +32,12 @@
 
 namespace {
 
-class DemoDetailWindow : public ::testing::Test {
+class DemoDetailWindow : public datatest::DemoMainWindowTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NE(testsupport::EnsureGuiApplication(), nullptr);
-        QApplication::setQuitOnLastWindowClosed(false);
-        datatest::LayOutProgramFolder(folder);
-        folder.WriteFile("Quendral.INI", "[AutoSave]\r\nstartRun=0\r\n");
-        SetProgramPath(folder.PathOf("Quendral"));
-        SetLocalClock(datatest::FixedTime);
-        LoadQuendralStrings();
-        LoadConfigStrings();
-        LoadUiStrings();
-        g_pProMgr = new CProjectMgr_T;
-        form = std::make_unique<TMainForm>();
-        form->SetModalRunner([](QDialog&) { return 2; });
-        form->resize(1200, 800);
-        form->show();
-        ASSERT_TRUE(form->OpenFile(folder.PathOf("Projects/Demo.QVZ")));
-        ASSERT_NE(g_pProject, nullptr);
-        QApplication::processEvents();
-    }
-
     void TearDown() override
     {
         TChildForm::SetDragRunner(nullptr);
-        form.reset();
-        if (g_pProMgr != nullptr) {
-            g_pProMgr->Shutdown();
-            delete g_pProMgr;
-            g_pProMgr = nullptr;
-        }
-        SetProgramPath(std::string());
-        SetLocalClock({});
+        DemoMainWindowTest::TearDown();
     }
 
     // The program or device symbol of that name.
@@ -112,10 +84,6 @@ protected:
     }
 
     int SubWindowCount() const { return static_cast<int>(form->Frame51->Panel()->subWindowList().size()); }
-
-    testsupport::TempDataFolder folder;
-    testsupport::MessageBoxScript boxes;
-    std::unique_ptr<TMainForm> form;
 };
 
 TEST_F(DemoDetailWindow, ADoubleClickOpensOneFramedWindowWithTheFirstInputCurrent)

@@ -2,7 +2,7 @@
 // list (F6) and the routing view, Find, About, Preferences, Edit Program Head and the forms opened
 // by name.
 
-#include "data/tests/ShippedDataFixture.h"
+#include "data/tests/DemoMainWindowFixture.h"
 #include "workbench/config/CProject.h"
 #include "workbench/symbols/CIO.h"
 #include "workbench/symbols/CLogicModule.h"
@@ -28,43 +28,10 @@
 
 namespace {
 
-class DemoDialogs : public ::testing::Test {
+class DemoDialogs : public datatest::DemoMainWindowTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NE(testsupport::EnsureGuiApplication(), nullptr);
-        QApplication::setQuitOnLastWindowClosed(false);
-        datatest::LayOutProgramFolder(folder);
-        folder.WriteFile("Quendral.INI", "[AutoSave]\r\nstartRun=0\r\n");
-        SetProgramPath(folder.PathOf("Quendral"));
-        SetLocalClock(datatest::FixedTime);
-        LoadQuendralStrings();
-        LoadConfigStrings();
-        LoadUiStrings();
-        g_pProMgr = new CProjectMgr_T;
-        form = std::make_unique<TMainForm>();
-        form->resize(1200, 800);
-        form->show();
-        ASSERT_TRUE(form->OpenFile(folder.PathOf("Projects/Demo.QVZ")));
-        ASSERT_NE(g_pProject, nullptr);
-        QApplication::processEvents();
-    }
-
-    void TearDown() override
-    {
-        form.reset();
-        if (g_pProMgr != nullptr) {
-            g_pProMgr->Shutdown();
-            delete g_pProMgr;
-            g_pProMgr = nullptr;
-        }
-        SetProgramPath(std::string());
-        SetLocalClock({});
-    }
-
-    testsupport::TempDataFolder folder;
-    testsupport::MessageBoxScript boxes;
-    std::unique_ptr<TMainForm> form;
+    // Modal dialogs run the main window's own way.
+    bool AnswersModalDialogs() const override { return false; }
 };
 
 TEST_F(DemoDialogs, SignalListRoutingViewAndGotoATarget)

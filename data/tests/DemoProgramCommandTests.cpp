@@ -1,7 +1,7 @@
 // The demo project's program view used as a user uses it: Copy, Paste and Cut of a symbol with the
 // keys, Delete of a symbol and of a sub-group with their questions.
 
-#include "data/tests/ShippedDataFixture.h"
+#include "data/tests/DemoMainWindowFixture.h"
 #include "platform/ui/InspectorView.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TreeNodes.h"
@@ -30,41 +30,8 @@ constexpr const char* kDeleteGroupText =
     "Warning:This operation will delete all Logics and sub groups include in the group you want to delete!! Are "
     "you sure want to delete this Group?";
 
-class DemoProgramCommands : public ::testing::Test {
+class DemoProgramCommands : public datatest::DemoMainWindowTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NE(testsupport::EnsureGuiApplication(), nullptr);
-        QApplication::setQuitOnLastWindowClosed(false);
-        datatest::LayOutProgramFolder(folder);
-        folder.WriteFile("Quendral.INI", "[AutoSave]\r\nstartRun=0\r\n");
-        SetProgramPath(folder.PathOf("Quendral"));
-        SetLocalClock(datatest::FixedTime);
-        LoadQuendralStrings();
-        LoadConfigStrings();
-        LoadUiStrings();
-        g_pProMgr = new CProjectMgr_T;
-        form = std::make_unique<TMainForm>();
-        form->SetModalRunner([](QDialog&) { return 2; });
-        form->resize(1200, 800);
-        form->show();
-        ASSERT_TRUE(form->OpenFile(folder.PathOf("Projects/Demo.QVZ")));
-        ASSERT_NE(g_pProject, nullptr);
-        QApplication::processEvents();
-    }
-
-    void TearDown() override
-    {
-        form.reset();
-        if (g_pProMgr != nullptr) {
-            g_pProMgr->Shutdown();
-            delete g_pProMgr;
-            g_pProMgr = nullptr;
-        }
-        SetProgramPath(std::string());
-        SetLocalClock({});
-    }
-
     static CLogicModule_T* Symbol(const std::string& name)
     {
         for (CLogicModule_T* symbol : g_pProject->LogicModules) {
@@ -135,10 +102,6 @@ protected:
         }
         return nullptr;
     }
-
-    testsupport::TempDataFolder folder;
-    testsupport::MessageBoxScript boxes;
-    std::unique_ptr<TMainForm> form;
 };
 
 TEST_F(DemoProgramCommands, CopyPasteTwiceAndCutTheCopy)

@@ -380,20 +380,7 @@ void CFileView::StartNewProject(const std::string& name, const std::string& fold
 CPaldrinDoc* CFileView::NewPage()
 {
     CPaldrinDoc* document = m_frame.CreatePageDocument();
-    if (document == nullptr) {
-        return nullptr;
-    }
-    platform::ui::TreeNode* item = AddPageItem(document->GetTitle(), false);
-    m_view->setFocus();
-    m_view->SelectItem(item);
-    if (QMdiSubWindow* window = document->GetFrame()) {
-        window->show();
-        m_frame.MdiArea()->setActiveSubWindow(window);
-    }
-    if (document->GetView() != nullptr) {
-        document->GetView()->SetModified();
-    }
-    return document;
+    return ShowNewPage(document, false);
 }
 
 CPaldrinDoc* CFileView::NewSubpage()
@@ -401,10 +388,15 @@ CPaldrinDoc* CFileView::NewSubpage()
     model::Project().newSubpage = true;
     CPaldrinDoc* document = m_frame.CreatePageDocument();
     model::Project().newSubpage = false;
+    return ShowNewPage(document, true);
+}
+
+CPaldrinDoc* CFileView::ShowNewPage(CPaldrinDoc* document, bool subpage)
+{
     if (document == nullptr) {
         return nullptr;
     }
-    platform::ui::TreeNode* item = AddPageItem(document->GetTitle(), true);
+    platform::ui::TreeNode* item = AddPageItem(document->GetTitle(), subpage);
     m_view->setFocus();
     m_view->SelectItem(item);
     if (QMdiSubWindow* window = document->GetFrame()) {

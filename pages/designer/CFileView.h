@@ -89,6 +89,9 @@ public:
     void ClearTree();
 
 private:
+    // Lists a page or sub-page just made in the tree, selects it, shows its window and marks it modified;
+    // null for none.
+    CPaldrinDoc* ShowNewPage(CPaldrinDoc* document, bool subpage);
     // Empties the tree only (the open file stays).
     void ClearItems();
     platform::ui::TreeNode* AddProjectItems(const std::string& name);

@@ -43,7 +43,9 @@ platform::app::ProgramUsage Usage()
 {
     return {"Quendral",
             "The logic-programming workbench and compiler of the room control suite.",
-            {{"PROJECT", "the project file (.QVZ) to open at start; without one, the start dialog opens"}},
+            {{"PROJECT",
+              "the project file (.QVZ) to open at start; without one, the start dialog opens when the preferences ask "
+              "for it"}},
             {}};
 }
 

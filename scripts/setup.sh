@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Set up a Debian 12 machine for the suite and either start Quendral or run every test.
-#   scripts/setup.sh run [project]   install packages, build, start Quendral from build/bin with the
-#                                    project (the shipped demo when none is given)
+#   scripts/setup.sh run [project]   install packages, build every program (Quendral, Seldrun,
+#                                    Gorvath, Wispel, Tobrel, Morvask) with its data folders, start
+#                                    Quendral from build/bin with the project (the shipped demo when
+#                                    none is given)
 #   scripts/setup.sh test   install packages, build normally and under ASan+UBSan, run all tests,
 #                           then print the benchmarks' figures (quendral_bench and the tests labelled
 #                           "benchmark", normal build)
@@ -22,7 +24,7 @@ packages=(
   qt6-base-dev libgl-dev fonts-dejavu-core adwaita-icon-theme
   libtinyxml2-dev libboost-system-dev libboost-thread-dev libpoco-dev
   libsimpleini-dev libzip-dev libgtest-dev libgmock-dev fonts-wqy-zenhei
-  adb python3-pyftpdlib
+  adb python3-pyftpdlib qt6-svg-dev qt6-translations-l10n desktop-file-utils
 )
 
 missing=()
@@ -58,10 +60,10 @@ configure_and_build() { # <dir> [cmake options...]
 }
 
 if [[ "$mode" == "run" ]]; then
-  # Only the program and the data folders it needs (its target depends on them); the tests are
-  # built by `test`.
+  # Every program and the data folders they need (target "programs"), so that Quendral's
+  # Seldrun and Gorvath buttons and Transfer Program find theirs; the tests are built by `test`.
   configure build
-  cmake --build build -j "$jobs" --target Quendral
+  cmake --build build -j "$jobs" --target programs
   if [[ -x build/bin/Quendral ]]; then
     if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
       echo "Quendral is built, but it needs a graphical session (X11 or Wayland): neither DISPLAY nor" >&2

@@ -4,6 +4,7 @@
 #include "monitor/ui/CSeldrunDoc.h"
 #include "monitor/ui/CSeldrunView.h"
 #include "monitor/ui/MonitorStrings.h"
+#include "platform/app/Desktop.h"
 #include "platform/instance/SingleInstance.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTableFile.h"
@@ -66,6 +67,8 @@ int CSeldrunApp::LoadResourceLibrary(int language)
         return 0;
     }
     platform::ui::AppStrings() = std::move(table);
+    // Qt's own texts (the message boxes' standard buttons) follow the language of the menus.
+    platform::app::UseQtTranslations(language != 0);
     m_language = language;
     m_tableLoaded = true;
     return 1;

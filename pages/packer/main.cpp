@@ -5,6 +5,7 @@
 
 #include "pages/packer/Packer.h"
 #include "pages/packer/PackerContract.h"
+#include "platform/app/CommandLine.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,9 +22,22 @@ std::string FromEnvironment(const char* name, const char* fallback)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     using namespace pages::packer;
+    const platform::app::ProgramUsage usage{
+        kPackerProgramName,
+        "The page designer's packer: packs a page project into \"touchpack\" and uploads it to the panel.",
+        {},
+        {std::string("Run in the tool folder: reads \"") + kSettingsFileName +
+             "\" there (written by Wispel), packs the project folder it names and uploads the package when "
+             "it asks for that.",
+         std::string("The panel's FTP logon comes from the environment variables ") + kFtpUserVariable + " and " +
+             kFtpPasswordVariable + ".",
+         "Exit code 0 when everything succeeded; otherwise one line on stderr says why."}};
+    if (platform::app::AnswerHelpOrVersion(argc, argv, usage)) {
+        return 0;
+    }
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::current_path(error);
     if (error) {

@@ -1,6 +1,12 @@
 // Quendral: makes the one project manager and lets it start the workbench; the event loop runs
 // until the main window closes.
+//
+//   Quendral [PROJECT]
+//
+// PROJECT is opened at start; without it the start dialog opens when the preferences ask for it.
 
+#include "platform/app/CommandLine.h"
+#include "platform/app/Desktop.h"
 #include "platform/ui/MessageBoxQt.h"
 #include "workbench/config/CProjectMgr.h"
 #include "workbench/ui/CompileCommand.h"
@@ -14,6 +20,7 @@
 #include <QMessageBox>
 #include <QScreen>
 
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
@@ -32,13 +39,33 @@ bool CheckStartup(bool condition, const char* text, int line)
     return condition;
 }
 
+platform::app::ProgramUsage Usage()
+{
+    return {"Quendral",
+            "The logic-programming workbench and compiler of the room control suite.",
+            {{"PROJECT",
+              "the project file (.QVZ) to open at start; without one, the start dialog opens when the preferences ask "
+              "for it"}},
+            {}};
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (platform::app::AnswerHelpOrVersion(argc, argv, Usage())) {
+        return 0;
+    }
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Quendral"));
-    platform::ui::UseQtMessageBoxes();
+    platform::app::SetProgramIcon(QStringLiteral(":/icons/quendral.svg"));
+    // Quendral's texts are English only, and so are Qt's own (no translation is loaded).
+    // The install test's start check writes the boxes to stderr instead (the platform's
+    // message-box service does that while no widget handler is set).
+    const bool startCheck = platform::app::StartCheckRequested();
+    if (!startCheck) {
+        platform::ui::UseQtMessageBoxes();
+    }
     // Outside a desktop session the platform names no icon theme that has the standard icons:
     // the freedesktop names are then looked up in the theme the set-up installs.
     if (!QIcon::hasThemeIcon(QStringLiteral("document-open"))) {
@@ -80,8 +107,13 @@ int main(int argc, char** argv)
         if (mainForm != nullptr) {
             mainForm->SyncWithModel();
         }
+        if (startCheck) {
+            // The caption names the project that was opened.
+            std::printf("%s\n", mainForm != nullptr ? mainForm->windowTitle().toLocal8Bit().constData() : "");
+            std::fflush(stdout);
+        }
         // Exit in the start dialog: no event loop; the window goes below, freeing the rest once.
-        if (!StartQuitRequested()) {
+        if (!startCheck && !StartQuitRequested()) {
             application.exec();
         }
     } catch (const std::exception& error) {

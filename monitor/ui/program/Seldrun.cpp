@@ -7,6 +7,8 @@
 #include "monitor/ui/CMainFrame.h"
 #include "monitor/ui/CSeldrunApp.h"
 #include "monitor/ui/MonitorStrings.h"
+#include "platform/app/CommandLine.h"
+#include "platform/app/Desktop.h"
 #include "platform/instance/SingleInstance.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageBoxQt.h"
@@ -20,7 +22,19 @@ using monitor::ui::CSeldrunApp;
 
 int main(int argc, char** argv)
 {
+    const platform::app::ProgramUsage usage{
+        "Seldrun",
+        "The controller monitor and program downloader of the room control suite (serial line or TCP).",
+        {{"FILE",
+          "a compiled program (.pgu or .pcs) to download at start, after the question; when Seldrun "
+          "runs already, the file is handed to it"},
+         {"FLAG", "1: switch the serial line to 115200 baud for the download; 0 (the default): keep the rate"}},
+        {}};
+    if (platform::app::AnswerHelpOrVersion(argc, argv, usage)) {
+        return 0;
+    }
     QApplication application(argc, argv);
+    platform::app::SetProgramIcon(QStringLiteral(":/icons/seldrun.svg"));
     platform::ui::UseQtMessageBoxes();
     const std::string file = argc > 1 ? argv[1] : "";
     const int flag = CSeldrunApp::ParseTargetFlag(argc, argv);

@@ -2,6 +2,8 @@
 
 #include "pages/player/ui/CMainFrame.h"
 #include "pages/player/ui/CTobrelView.h"
+#include "pages/player/ui/SettingsDialogs.h"
+#include "platform/app/Desktop.h"
 #include "platform/ui/MessageBoxQt.h"
 
 #include <QApplication>
@@ -65,11 +67,17 @@ int RunTobrel(int argc, char** argv)
     // The window is hidden while another project loads; a message box closed meanwhile must
     // not end the player.
     application.setQuitOnLastWindowClosed(false);
+    platform::app::SetProgramIcon(QStringLiteral(":/icons/tobrel.svg"));
     platform::ui::UseQtMessageBoxes();
+    // Qt's own texts (the message boxes' standard buttons) in the language of the dialogs.
+    platform::app::UseQtTranslations(UseChineseTexts());
     CTobrelApp tobrel;
     if (!tobrel.InitInstance(QCoreApplication::arguments())) {
         return 0;
     }
+    // The settings file lies beside the program; an installed copy may not be allowed to write
+    // it. Said once here; the failed write at the end goes to stderr only.
+    platform::app::WarnIfSettingsCannotBeSaved("Tobrel", tobrel.GetIniFile().Path(), UseChineseTexts());
     QObject::connect(tobrel.GetFrame(), &CMainFrame::closed, &application, &QCoreApplication::quit);
     const int code = application.exec();
     tobrel.ExitInstance();

@@ -1,12 +1,17 @@
 #include "pages/designer/CPaldrinApp.h"
 
+#include "pages/designer/DesignerStrings.h"
 #include "pages/model/DeviceSize.h"
 #include "pages/model/ProjectPaths.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QSettings>
 #include <QUrl>
+
+#include <filesystem>
+#include <system_error>
 
 namespace pages::designer {
 
@@ -90,7 +95,20 @@ std::string CPaldrinApp::WebAddress() const
 
 void CPaldrinApp::OpenHelp() const
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(model::GetAppPath() + "help.pdf")));
+    const std::string path = model::GetAppPath() + "help.pdf";
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        platform::ui::ShowMessageBox(
+            (UseChinese() ? "找不到帮助文档：\r\n" : "The help document is missing:\r\n") + path, BoxCaption(),
+            platform::ui::MbOk | platform::ui::MbIconWarning);
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)))) {
+        platform::ui::ShowMessageBox(
+            (UseChinese() ? "无法打开帮助文档：\r\n" : "No program could be started to show the help document:\r\n") +
+                path,
+            BoxCaption(), platform::ui::MbOk | platform::ui::MbIconWarning);
+    }
 }
 
 void CPaldrinApp::OpenWeb() const

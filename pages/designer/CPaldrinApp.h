@@ -56,8 +56,8 @@ public:
     // [INFO] Web (read at start-up): the maker's web page; empty disables the web command.
     std::string WebAddress() const;
 
-    // "help.pdf" in the program's folder, opened by the desktop; nothing is reported when it
-    // is missing.
+    // "help.pdf" in the program's folder, opened by the desktop; a missing file, or one that no
+    // program could be started for, is told in a message box.
     void OpenHelp() const;
     void OpenWeb() const;
 

@@ -1,6 +1,7 @@
 #include "pages/designer/ProjectDialogs.h"
 
 #include "pages/designer/DesignerStrings.h"
+#include "pages/designer/ProgramPicture.h"
 #include "pages/model/DesignerShell.h"
 #include "pages/model/DeviceSize.h"
 #include "pages/model/Iexception.h"
@@ -100,7 +101,11 @@ CNewProjectDlg::CNewProjectDlg(platform::ini::IniFile& ini, QWidget* parent) : Q
         QStringLiteral("Notification :\n\nPlease choose the device size base on your device screen pixs"), this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
+    // Static 1030: a picture of the panel beside the project's fields.
+    auto* top = new QHBoxLayout;
+    top->addLayout(form, 1);
+    top->addWidget(ProgramPictureLabel("panel.png", QSize(200, 140), "1030", this));
+    layout->addLayout(top);
     layout->addWidget(notice);
     layout->addWidget(buttons);
 
@@ -233,7 +238,11 @@ CNewPage::CNewPage(const std::string& proposal, QWidget* parent)
     auto* notice = new QLabel(QStringLiteral("Notification :\nSubpage is kind of widget floating on the page "), this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(notice);
+    // Static 1034: a page with a sub-page floating over it, beside the notice.
+    auto* top = new QHBoxLayout;
+    top->addWidget(notice, 1);
+    top->addWidget(ProgramPictureLabel("design.png", QSize(160, 120), "1034", this));
+    layout->addLayout(top);
     layout->addWidget(group);
     layout->addWidget(buttons);
     m_nameEdit->setFocus();

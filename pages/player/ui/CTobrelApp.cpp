@@ -44,8 +44,9 @@ bool CTobrelApp::InitInstance(const QStringList& arguments)
     LoadConfig(m_ini);
     m_frame = std::make_unique<CMainFrame>();
     m_instance.onRaise = [this] { m_frame->BringToFront(); };
+    // The frame stays hidden until the view shows the start page (or, with no project, shows
+    // the frame centred with the background picture).
     m_frame->GetView()->OnInitialUpdate();
-    m_frame->show();
     return true;
 }
 

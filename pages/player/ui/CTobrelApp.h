@@ -24,7 +24,8 @@ public:
 
     // The arguments as the program got them (the first is the program). False when another
     // player of this user runs: it was asked to come to the front, and this one ends (code 0)
-    // without reading or writing its settings. Otherwise the window is shown.
+    // without reading or writing its settings. Otherwise the window is shown once the start
+    // page is (or at once, centred, when there is no project to show).
     bool InitInstance(const QStringList& arguments);
     // Writes the settings; a failure is written to stderr. Returns the program's exit code.
     int ExitInstance();

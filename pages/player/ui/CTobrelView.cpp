@@ -42,6 +42,13 @@ bool Contains(const Rect& rect, int x, int y)
     return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
 }
 
+// Whether an open sub-page over the point (the first one containing it, or null) hides the
+// control: only the sub-page's own controls react there.
+bool CoveredBy(const CDFCControl& control, const CDFCControl* subPage)
+{
+    return subPage != nullptr && (control.GetForm() == nullptr || control.GetForm()->GetName() != subPage->GetName());
+}
+
 }  // namespace
 
 CTobrelView::CTobrelView(CMainFrame* frame, QWidget* parent)
@@ -105,6 +112,12 @@ void CTobrelView::LoadProjectReporting(const std::string& path)
 void CTobrelView::OnShowStartPage()
 {
     if (CurrentProjectPath().empty()) {
+        // No project to show: a frame not yet shown appears with the background picture,
+        // centred on the screen.
+        if (m_frame != nullptr && !m_frame->isVisible()) {
+            m_frame->FitToPage(0, 0);
+            m_frame->show();
+        }
         return;
     }
     update();
@@ -359,10 +372,7 @@ void CTobrelView::OnLButtonDown(int x, int y)
     }
     if (IsType(*control, u"DFCButton")) {
         const auto button = std::static_pointer_cast<CDFCButton>(control);
-        const auto subPage = FirstSubPageContaining(x, y);
-        const bool acts =
-            subPage == nullptr || (button->GetForm() != nullptr && button->GetForm()->GetName() == subPage->GetName());
-        if (acts) {
+        if (!CoveredBy(*button, FirstSubPageContaining(x, y).get())) {
             const std::u16string jump = button->GetJumpPage();
             button->OnPress(0, x, y);
             if (!jump.empty()) {
@@ -395,20 +405,26 @@ void CTobrelView::OnLButtonUp(int x, int y)
     m_releasePoint = QPoint(x, y);
     // A copy: an edge may change what is shown.
     const ControlList controls = m_controls;
+    // The press's guard: where an open sub-page covers the point, only the sub-page's own
+    // buttons react, so a page button below it sends no edge for a release there either.
+    const auto subPage = FirstSubPageContaining(x, y);
     for (const auto& control : controls) {
         if (IsType(*control, u"DFCProgress")) {
             control->OnRelease(0, x, y);
             update();
         } else if (IsType(*control, u"DFCButton")) {
             auto& button = static_cast<CDFCButton&>(*control);
+            const bool covered = CoveredBy(button, subPage.get());
             if (!button.GetMutualLockGroup().empty()) {
-                if (button.HitTest(x, y)) {
+                if (!covered && button.HitTest(x, y)) {
                     button.OnRelease(0, x, y);
                 }
             } else {
                 button.SetPressed(0);
                 button.UpdateLatch();
-                FireButtonEvent(button, button.IsDown(), x, y);
+                if (!covered) {
+                    FireButtonEvent(button, button.IsDown(), x, y);
+                }
             }
             update();
         }

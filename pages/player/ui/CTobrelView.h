@@ -46,7 +46,8 @@ public:
     // Makes sure there is a usable project path (else the settings dialog), loads the project
     // and shows its start page after the start pause.
     void OnInitialUpdate();
-    // After 500 ms: the start page, and the frame fitted to it. Nothing without a project path.
+    // After 500 ms: the start page, and the frame fitted to it and shown. Without a project
+    // path a frame not yet shown is shown at once, centred, with the background picture.
     void OnShowStartPage();
     // Replaces what is shown by the named page; nothing for an unknown or empty page.
     void ShowPage(const std::u16string& name);

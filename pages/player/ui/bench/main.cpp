@@ -1,8 +1,10 @@
 // tobrel_bench: how much the player adds to what the machine must do anyway.
 //
-// 1. Press to packet: the median time from delivering a press to the real view until a UDP
-//    listener on 127.0.0.1 holds the first datagram, against the median of a bare send (a POCO
-//    datagram socket opened, nine bytes sent, closed) to the same listener. Target: at most 3x.
+// 1. Press to packet: the time from delivering a press to the real view until the kernel
+//    received the first datagram at a UDP listener on 127.0.0.1 (the listener's receive stamp,
+//    so the listener thread's wake-up is not counted), against the same time for a bare send (a
+//    POCO datagram socket opened, nine bytes sent, closed). Minimum and median of each, and their
+//    ratios. Target: the median at most 3x.
 // 2. Page display: showing a page of 300 buttons and bars with ShowPage and painting the view,
 //    against painting the same controls straight onto a QImage of the same size. Target: at
 //    most 1.5x.
@@ -25,6 +27,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <vector>
@@ -37,6 +40,31 @@ double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+double Minimum(const std::vector<double>& values)
+{
+    return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
+}
+
+double Ratio(double value, double reference)
+{
+    return reference > 0 ? value / reference : 0.0;
+}
+
+using StampClock = testing::UdpListener::Clock;
+
+// Microseconds from `start` until the kernel received datagram `index` at the listener; a
+// datagram that never came counts as nothing (it is left out).
+bool ReceiveDelay(const testing::UdpListener& listener, std::size_t index, StampClock::time_point start,
+                  std::vector<double>& into)
+{
+    if (!listener.WaitFor(index + 1)) {
+        return false;
+    }
+    const auto datagrams = listener.Datagrams();
+    into.push_back(std::chrono::duration<double, std::micro>(datagrams.at(index).at - start).count());
+    return true;
 }
 
 // Runs the event loop until the condition holds or 10 s have passed.
@@ -129,13 +157,11 @@ int main(int argc, char** argv)
     const unsigned char nine[9] = {0xAA, 0x09, 0x01, 0x29, 0x09, 0x28, 0x05, 0x69, 0x55};
     for (int i = 0; i < kPresses; ++i) {
         const std::size_t before = listener.Count();
-        QElapsedTimer timer;
-        timer.start();
+        const StampClock::time_point start = StampClock::now();
         Poco::Net::DatagramSocket socket(Poco::Net::SocketAddress::IPv4);
         socket.sendTo(nine, 9, destination, 0);
         socket.close();
-        listener.WaitFor(before + 1);
-        bare.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        ReceiveDelay(listener, before, start, bare);
     }
 
     // Presses on the real view.
@@ -149,18 +175,18 @@ int main(int argc, char** argv)
     std::vector<double> presses;
     for (int i = 0; i < kPresses; ++i) {
         const std::size_t before = listener.Count();
-        QElapsedTimer timer;
-        timer.start();
+        const StampClock::time_point start = StampClock::now();
         SendMouse(view, QEvent::MouseButtonPress, {40, 20});
-        listener.WaitFor(before + 1);
-        presses.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        ReceiveDelay(listener, before, start, presses);
         SendMouse(view, QEvent::MouseButtonRelease, {40, 20});
         SpinUntil([&] { return !view->IsBusy() && listener.Count() >= before + 2; });
     }
-    const double bareMedian = Median(bare);
-    const double pressMedian = Median(presses);
-    std::printf("press to first datagram: median %.3f ms; bare send: median %.3f ms; ratio %.2f (target <= 3)\n",
-                pressMedian, bareMedian, bareMedian > 0 ? pressMedian / bareMedian : 0.0);
+    std::printf("press to first datagram received (kernel stamp), %zu of %d presses: minimum %.1f us, median %.1f us\n",
+                presses.size(), kPresses, Minimum(presses), Median(presses));
+    std::printf("bare send to datagram received (kernel stamp), %zu of %d sends: minimum %.1f us, median %.1f us\n",
+                bare.size(), kPresses, Minimum(bare), Median(bare));
+    std::printf("press against bare send: minimum ratio %.2f, median ratio %.2f (target: median <= 3)\n",
+                Ratio(Minimum(presses), Minimum(bare)), Ratio(Median(presses), Median(bare)));
 
     // Showing and painting the large page.
     frame.FitToPage(1024, 768);

@@ -2,6 +2,7 @@
 #include "pages/player/ui/tests/ViewFixture.h"
 
 #include <QProcess>
+#include <QScreen>
 
 #include <filesystem>
 
@@ -149,6 +150,44 @@ TEST_F(ProgramTest, SimulationModeSendsNothing)
     Release({60, 30});
     Wait(400);
     EXPECT_EQ(listener.Count(), 0u);
+}
+
+// Notes what the window held when it was first shown.
+class FirstShow : public QObject {
+public:
+    explicit FirstShow(CTobrelView* view) : m_view(view) {}
+    bool shown = false;
+    bool hadPage = false;
+    QSize viewSize;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && !shown) {
+            shown = true;
+            hadPage = !m_view->GetShownControls().empty();
+            viewSize = m_view->size();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    CTobrelView* m_view;
+};
+
+TEST_F(ProgramTest, TheWindowStaysHiddenUntilTheStartPageIsShownCentred)
+{
+    ASSERT_TRUE(Start("[config]\r\nmode=0\r\n", projectPath));
+    CMainFrame* window = app->GetFrame();
+    EXPECT_FALSE(window->isVisible());
+    FirstShow first(view);
+    window->installEventFilter(&first);
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return window->isVisible(); }, 10000));
+    window->removeEventFilter(&first);
+    EXPECT_TRUE(first.hadPage);
+    EXPECT_EQ(first.viewSize, QSize(800, 480));
+    const QRect available = window->screen()->availableGeometry();
+    EXPECT_EQ(window->pos(), available.center() - QPoint(window->width() / 2, window->height() / 2));
 }
 
 TEST_F(ProgramTest, TheWindowTakesTheStartPageSizeAndTheIniKeepsTheArgumentAtExit)

@@ -3,6 +3,7 @@
 #include "pages/player/CDFCProgress.h"
 
 #include <QMenu>
+#include <QScreen>
 
 namespace pages::player::ui::testing {
 namespace {
@@ -155,6 +156,49 @@ TEST_F(ViewTest, APageButtonUnderAnOpenSubPageDoesNotReact)
     const auto datagrams = listener.Datagrams();
     ASSERT_EQ(datagrams.size(), 2u);
     EXPECT_EQ(JoinOf(datagrams[0].bytes), 302);
+}
+
+TEST_F(ViewTest, AReleaseInsideASubPageSendsNothingForAPageToggleUnderIt)
+{
+    // "Under" made a toggle: it lies below Sub1's area and away from S.
+    std::string xml = ViewProjectXml();
+    const std::string under = ButtonXml("Under", 500, 300, "JoinNumber=\"301\"");
+    xml.replace(xml.find(under), under.size(), ButtonXml("Under", 500, 300, "JoinNumber=\"301\" Autolock=\"True\""));
+    projectPath = folder.WriteFile("project/Project.xml", xml);
+    ShowMain();
+    Click({510, 310});  // no sub-page yet: the toggle latches and says so
+    ASSERT_TRUE(Await(1));
+    Wait(100);
+    ASSERT_EQ(listener.Count(), 1u);
+    EXPECT_EQ(JoinOf(listener.Datagrams()[0].bytes), 301);
+    listener.Clear();
+
+    view->ShowSubPage(u"Sub1");
+    Click({510, 310});  // inside Sub1, over the toggle
+    Press({560, 410});  // S, then released over the toggle
+    Release({510, 310});
+    Click({560, 410});  // S again: its pulse marks the end of what was sent
+    ASSERT_TRUE(Await(4));
+    Wait(300);
+    std::vector<int> joins;
+    for (const auto& datagram : listener.Datagrams()) {
+        joins.push_back(JoinOf(datagram.bytes));
+    }
+    EXPECT_EQ(joins, (std::vector<int>{302, 302, 302, 302}));
+}
+
+TEST_F(ViewTest, WithoutAProjectTheHiddenFrameIsShownCentredWithTheBackground)
+{
+    frame = std::make_unique<CMainFrame>();
+    view = frame->GetView();
+    view->runSettingsDialog = [] { return false; };  // the user cancels the settings
+    ASSERT_FALSE(frame->isVisible());
+    view->OnInitialUpdate();
+    ASSERT_TRUE(frame->isVisible());
+    EXPECT_TRUE(view->GetShownControls().empty());
+    EXPECT_EQ(view->size(), QSize(CMainFrame::kDefaultWidth, CMainFrame::kDefaultHeight));
+    const QRect available = frame->screen()->availableGeometry();
+    EXPECT_EQ(frame->pos(), available.center() - QPoint(frame->width() / 2, frame->height() / 2));
 }
 
 TEST_F(ViewTest, Join65536IsToldOncePerButtonAndProjectAndNothingIsSent)

@@ -37,21 +37,21 @@ QIcon DeviceIcon()
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(40, 40, 40), 1.5));
     painter.setBrush(QColor(90, 90, 100));
-    painter.drawRoundedRect(QRectF(10.5, 9.5, 12, 21), 3, 3);
+    painter.drawRoundedRect(QRectF(10.5, 11.5, 12, 19), 3, 3);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(220, 40, 40));
-    painter.drawEllipse(QPointF(16.5, 13.5), 2, 2);
+    painter.drawEllipse(QPointF(16.5, 15), 2, 2);
     painter.setBrush(QColor(230, 230, 230));
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 2; ++column) {
-            painter.drawRect(QRectF(13 + column * 5, 18 + row * 4, 2.5, 2));
+            painter.drawRect(QRectF(13 + column * 5, 19.5 + row * 3.5, 2.5, 2));
         }
     }
     painter.setPen(QPen(QColor(200, 30, 30), 1.5));
     painter.setBrush(Qt::NoBrush);
     for (int wave = 0; wave < 2; ++wave) {
-        const qreal r = 4 + wave * 3;
-        painter.drawArc(QRectF(16.5 - r, 6 - r, 2 * r, 2 * r), 45 * 16, 90 * 16);
+        const qreal r = 3 + wave * 3;
+        painter.drawArc(QRectF(16.5 - r, 10 - r, 2 * r, 2 * r), 45 * 16, 90 * 16);
     }
     return QIcon(picture);
 }

@@ -3,6 +3,7 @@
 #include "ircodes/model/IRDeviceFile.h"
 #include "ircodes/ui/TfrmHeader.h"
 #include "ircodes/ui/TfrmIRRecord.h"
+#include "ircodes/ui/ToolBarIcons.h"
 
 #include "platform/serial/PortNames.h"
 #include "platform/ui/MessageBox.h"
@@ -227,7 +228,7 @@ void TfrmMain::BuildToolBar()
     m_toolBar = addToolBar(QStringLiteral("ToolBar1"));
     m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
     m_toolBar->setMovable(false);
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     const char* groups[][4] = {{"mNew", "mOpen", "mSave", nullptr},
                                {"mHeader", "mAddFunc", "mDelFunc", "mDetail"},
                                {"mMoveUP", "mMoveDN", nullptr, nullptr},
@@ -243,6 +244,7 @@ void TfrmMain::BuildToolBar()
             }
             QAction* action = Action(name);
             action->setIconText(QLatin1String(captions[index++]));
+            action->setIcon(ToolBarIcon(action->objectName()));
             m_toolBar->addAction(action);
         }
         m_toolBar->addSeparator();

@@ -224,7 +224,7 @@ void CCommLink::DownloadThreadProc(CCommLink* link)
             link->m_dcb.BaudRate = 9600;
         }
         if (!link->OpenComPort(1)) {
-            link->BuildStatusText();
+            // The view rebuilds the status text on its own thread.
             if (link->m_sink != nullptr) {
                 link->m_sink->StatusChanged();
             }

@@ -59,7 +59,11 @@ int CCommLink::OpenComPort(int startReceiver)
     if (startReceiver) {
         StartReceiver();
     }
-    SetStatusText(SerialStatusText());
+    // The transfer and search threads leave the status text to the view's next update, so that
+    // the string table is read on the window thread only (it may change language meanwhile).
+    if (!OnWorkerThread()) {
+        SetStatusText(SerialStatusText());
+    }
     return 1;
 }
 
@@ -74,7 +78,9 @@ int CCommLink::CloseComPort(int stopTransfer)
         SleepMs(100);
         m_connected = 0;
     }
-    SetStatusText(platform::ui::AppStrings().Get(kStrLinkNotConnected));
+    if (!OnWorkerThread()) {
+        SetStatusText(platform::ui::AppStrings().Get(kStrLinkNotConnected));
+    }
     return 1;
 }
 

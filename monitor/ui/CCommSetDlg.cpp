@@ -143,8 +143,9 @@ void CCommSetDlg::NetworkLayout(bool clearRateChange)
     m_rateList->hide();
     m_address->show();
     m_tcpPort->show();
+    // The rate change is a serial matter: the network layout never shows it.
+    m_rateChange->hide();
     if (clearRateChange) {
-        m_rateChange->hide();
         m_rateChange->setEnabled(false);
         m_rateChange->setChecked(false);
     }

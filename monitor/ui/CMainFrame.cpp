@@ -1,9 +1,11 @@
 #include "monitor/ui/CMainFrame.h"
 
+#include "monitor/link/Commands.h"
 #include "monitor/link/SeldrunStrings.h"
 #include "monitor/ui/CSeldrunApp.h"
 #include "monitor/ui/CSeldrunDoc.h"
 #include "monitor/ui/CSeldrunView.h"
+#include "monitor/ui/CommandBarIcons.h"
 #include "monitor/ui/LinkState.h"
 #include "monitor/ui/MonitorStrings.h"
 #include "monitor/ui/OwnerDrawn.h"
@@ -14,6 +16,7 @@
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QHelpEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
@@ -30,33 +33,53 @@ QString Text(int number)
     return QString::fromStdString(platform::ui::AppStrings().Get(number));
 }
 
-// The two-image strip of a button: the picture in colour, then greyed.
-QPixmap ButtonStrip(int id)
+}  // namespace
+
+QString CommandBytesText(int index)
 {
-    static const std::map<int, std::pair<const char*, QColor>> pictures = {
-        {kIdConnect, {"\u21C4", QColor(0, 120, 0)}},       {kIdSysDownload, {"S", QColor(0, 70, 160)}},
-        {kIdSysDownloadFast, {"S+", QColor(0, 70, 160)}},  {kIdUserDownload, {"U", QColor(150, 60, 0)}},
-        {kIdUserDownloadFast, {"U+", QColor(150, 60, 0)}}, {kIdStop, {"\u25A0", QColor(190, 0, 0)}},
-        {kIdCommand3, {"C3", QColor(90, 0, 120)}},         {kIdTouchDownload, {"T", QColor(0, 110, 110)}},
-    };
-    const auto& [glyph, colour] = pictures.at(id);
-    QPixmap strip(56, 28);
-    strip.fill(Qt::white);
-    QPainter painter(&strip);
-    QFont font = painter.font();
-    font.setPixelSize(15);
-    font.setBold(true);
-    painter.setFont(font);
-    for (int image = 0; image < 2; ++image) {
-        const QRect cell(image * 28 + 1, 1, 26, 26);
-        painter.setPen(image == 0 ? colour : QColor(160, 160, 160));
-        painter.drawRoundedRect(cell.adjusted(1, 1, -1, -1), 4, 4);
-        painter.drawText(cell, Qt::AlignCenter, QString::fromUtf8(glyph));
+    QStringList parts;
+    for (const std::uint8_t byte : monitor::link::EscapedBytes(monitor::link::CommandText(index))) {
+        if (byte == 0x1B) {
+            parts << QStringLiteral("ESC");
+        } else if (byte == 0x0D) {
+            parts << QStringLiteral("CR");
+        } else if (byte == 0x0A) {
+            parts << QStringLiteral("LF");
+        } else if (byte >= 'A' && byte <= 'Z') {
+            parts << QString(QChar(byte));
+        } else {
+            parts << QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+        }
     }
-    return strip;
+    return parts.join(QLatin1Char(' '));
 }
 
-}  // namespace
+QString CommandStatusTip(int command)
+{
+    const int index = ControllerCommandFor(command);
+    if (index < 0) {
+        return {};
+    }
+    return Text(index == monitor::link::kCmdDateTime ? kStrDateTimeTip : kStrCommandTip).arg(CommandBytesText(index));
+}
+
+QKeySequence CommandShortcut(int command)
+{
+    // Ctrl with a digit sends the controller command of that number (6 sets the clock); the
+    // display and file commands take the keys a terminal program uses. None is a key the
+    // monitor view uses itself (typing, selection, copy) or a menu's Alt key.
+    static const std::map<int, QKeySequence> keys = {
+        {kCmdCommand0, QKeySequence(Qt::CTRL | Qt::Key_0)}, {kCmdCommand1, QKeySequence(Qt::CTRL | Qt::Key_1)},
+        {kCmdCommand2, QKeySequence(Qt::CTRL | Qt::Key_2)}, {kCmdCommand3, QKeySequence(Qt::CTRL | Qt::Key_3)},
+        {kCmdCommand5, QKeySequence(Qt::CTRL | Qt::Key_5)}, {kCmdDateTime, QKeySequence(Qt::CTRL | Qt::Key_6)},
+        {kCmdCommand7, QKeySequence(Qt::CTRL | Qt::Key_7)}, {kCmdCommand8, QKeySequence(Qt::CTRL | Qt::Key_8)},
+        {kCmdCommand9, QKeySequence(Qt::CTRL | Qt::Key_9)}, {kCmdOpen, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {kCmdSaveAs, QKeySequence(Qt::CTRL | Qt::Key_S)},   {kCmdExit, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {kCmdClear, QKeySequence(Qt::CTRL | Qt::Key_L)},    {kCmdHex, QKeySequence(Qt::CTRL | Qt::Key_H)},
+    };
+    const auto found = keys.find(command);
+    return found != keys.end() ? found->second : QKeySequence();
+}
 
 CCommandBar::CCommandBar(CSeldrunApp* app, QWidget* parent) : QWidget(parent)
 {
@@ -66,7 +89,7 @@ CCommandBar::CCommandBar(CSeldrunApp* app, QWidget* parent) : QWidget(parent)
     for (const int id : {kIdConnect, kIdSysDownload, kIdSysDownloadFast, kIdUserDownload, kIdUserDownloadFast, kIdStop,
                          kIdCommand3, kIdTouchDownload}) {
         auto* button = new CBitmapButtonEx(id, this);
-        button->SetBitmap(ButtonStrip(id), 2);
+        button->SetBitmap(CommandBarStrip(id), 2);
         button->EnableButton(id == kIdConnect ? 1 : 0);
         button->focusTarget = [app]() -> QWidget* { return app->m_pView; };
         m_buttons[id] = button;
@@ -174,6 +197,8 @@ void CMainFrame::BuildMenus()
     auto add = [this](QMenu* menu, int id) {
         QAction* action = menu->addAction(Text(id));
         action->setCheckable(id == kCmdHex || id == kCmdStatusBar);
+        action->setStatusTip(CommandStatusTip(id));
+        action->setShortcut(CommandShortcut(id));
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
         m_actions[id] = action;
     };
@@ -242,13 +267,8 @@ void CMainFrame::OnCommand(int id)
 
 void CMainFrame::OnSwitchLanguage()
 {
-    // The link's threads read the table while a transfer or a search runs: it is not replaced
-    // under them.
-    if (m_view->Link().IsDownloading() || m_view->Link().IsBaudSearching()) {
-        platform::ui::ShowMessageBox(Text(kStrTransferRunning).toStdString(), Text(kStrInfoCaption).toStdString(),
-                                     platform::ui::MbIconInformation);
-        return;
-    }
+    // Also during a transfer or a search: their threads only post codes, and every text is
+    // read here on the window thread.
     if (!m_app->LoadResourceLibrary(m_app->m_language == 0 ? 1 : 0)) {
         return;
     }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QMainWindow>
+#include <QString>
 
 #include <map>
 #include <memory>
@@ -15,6 +17,13 @@ class CSeldrunApp;
 class CSeldrunDoc;
 class CSeldrunView;
 class CTextProgressCtrl;
+
+// The bytes of a controller command as a person reads them ("ESC C D0 BF CR LF").
+QString CommandBytesText(int index);
+// The status tip of a menu command that sends a controller command; empty for the others.
+QString CommandStatusTip(int command);
+// The keyboard shortcut of a menu command; empty for those without one.
+QKeySequence CommandShortcut(int command);
 
 // The command bar: eight picture buttons with tooltips by control number.
 class CCommandBar : public QWidget {

@@ -107,9 +107,14 @@ void CSearchBaudDlg::ShowSearchRate(std::uint32_t rate)
         m_shown = true;
         show();
         adjustSize();
+        // Centred over the main window: the owner may be a child of it (the monitor view),
+        // whose geometry is relative to its parent, so the window's own frame on the screen
+        // gives the place.
         if (parentWidget() != nullptr) {
-            const QRect area = parentWidget()->geometry();
-            move(area.center() - rect().center());
+            const QWidget* window = parentWidget()->window();
+            const QRect area = window->frameGeometry();
+            const QSize size = frameGeometry().size();
+            move(area.center() - QPoint(size.width() / 2, size.height() / 2));
         }
     }
     update();

@@ -3,6 +3,7 @@
 #include "monitor/link/SeldrunStrings.h"
 #include "monitor/link/TransferCodes.h"
 #include "monitor/ui/CCommSetDlg.h"
+#include "monitor/ui/CMainFrame.h"
 #include "monitor/ui/CSearchBaudDlg.h"
 #include "monitor/ui/CSeldrunApp.h"
 #include "monitor/ui/CSeldrunDoc.h"
@@ -471,6 +472,8 @@ void CSeldrunView::UpdateStatus()
     if (m_app->m_pStatusPane != nullptr) {
         m_app->m_pStatusPane->setText(QString::fromStdString(m_link->GetStatusText()));
     }
+    // The menu items' keys act at once, without a menu opened first.
+    m_app->m_pMainFrame->UpdateMenuItems();
 }
 
 int CSeldrunView::ToggleConnection()

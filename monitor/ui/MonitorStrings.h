@@ -38,6 +38,9 @@ inline constexpr int kStrMenuFile = 61100;
 inline constexpr int kStrMenuController = 61101;
 inline constexpr int kStrMenuView = 61102;
 inline constexpr int kStrMenuHelp = 61103;
+// Status tips of the controller commands: "%1" stands for the command's bytes.
+inline constexpr int kStrCommandTip = 61104;
+inline constexpr int kStrDateTimeTip = 61105;
 
 // The connection settings dialog.
 inline constexpr int kStrSettingsCaption = 61200;

@@ -114,9 +114,20 @@ void TImportIRForm::ImportFolder(const std::string& folderText)
                                  platform::ui::MbOk | platform::ui::MbIconInformation);
 }
 
+void TImportIRForm::ShowError(const std::string& text)
+{
+    if (OnMessageBox) {
+        OnMessageBox(true);
+    }
+    ShowErrorText(text);
+    if (OnMessageBox) {
+        OnMessageBox(false);
+    }
+}
+
 void TImportIRForm::ReportBadFile(const std::string& path)
 {
-    ShowErrorText(path + " is error!");
+    ShowError(path + " is error!");
 }
 
 bool TImportIRForm::ImportFile(const std::string& path)
@@ -190,7 +201,7 @@ bool TImportIRForm::AddDeviceRecord(const std::string& moduleNumber, const std::
     const std::string path = DevLibPath();
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
-        ShowErrorText(AppText(kStrDeviceLibraryMissing));
+        ShowError(AppText(kStrDeviceLibraryMissing));
         return true;
     }
     platform::xml::XmlDocument library;

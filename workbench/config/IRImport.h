@@ -45,11 +45,16 @@ public:
     // Told true before the files of a folder are imported and false once the device library is
     // rebuilt (before the count is shown): the window shows its wait window in between.
     std::function<void(bool busy)> OnImporting;
+    // Told true before a message box is shown while the files of a folder are imported and false
+    // once it has been answered: the window keeps its wait window out of the box's way.
+    std::function<void(bool shown)> OnMessageBox;
 
 private:
     // Whether "DevLib.txt" holds a device record of the infrared module number.
     static bool HasDeviceRecord(int moduleNumber);
-    static void ReportBadFile(const std::string& path);
+    void ReportBadFile(const std::string& path);
+    // An error box, with OnMessageBox told around it.
+    void ShowError(const std::string& text);
 
     FolderChooser m_Chooser;
 };

@@ -70,6 +70,7 @@ TImportIRWindow::TImportIRWindow(QWidget* owner, TImportIRForm::FolderChooser ch
     layout->addLayout(buttons);
 
     m_Model.OnImporting = [this](bool busy) { Importing(busy); };
+    m_Model.OnMessageBox = [this](bool shown) { MessageBoxShown(shown); };
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -110,5 +111,20 @@ void TImportIRWindow::Importing(bool busy)
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     } else {
         m_pWaitForm.reset();
+    }
+}
+
+void TImportIRWindow::MessageBoxShown(bool shown)
+{
+    // The wait window stays on top of every window: a box opened while it shows would be
+    // covered by it, so it steps aside while the box is up.
+    if (m_pWaitForm == nullptr) {
+        return;
+    }
+    if (shown) {
+        m_pWaitForm->hide();
+    } else {
+        m_pWaitForm->show();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 }

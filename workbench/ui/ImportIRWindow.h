@@ -43,6 +43,7 @@ public:
 
 private:
     void Importing(bool busy);
+    void MessageBoxShown(bool shown);
 
     TImportIRForm m_Model;
     std::unique_ptr<TWaitForm> m_pWaitForm;

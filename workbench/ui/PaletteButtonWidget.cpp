@@ -4,6 +4,7 @@
 #include "workbench/config/PaletteControl.h"
 
 #include <QBitmap>
+#include <QFontMetrics>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -27,6 +28,43 @@ void TPaletteButtonWidget::FollowButton()
     if (geometry() != place) {
         setGeometry(place);
     }
+    UpdateToolTip();
+}
+
+QRect TPaletteButtonWidget::CaptionRect() const
+{
+    if (!rect().contains(m_Button.CaptionLeft, m_Button.CaptionTop)) {
+        return {};
+    }
+    // Inside the raised edge, which takes one pixel on every side.
+    return QRect(m_Button.CaptionLeft, m_Button.CaptionTop, width() - m_Button.CaptionLeft,
+                 height() - m_Button.CaptionTop)
+        .adjusted(1, 0, -1, -1);
+}
+
+QString TPaletteButtonWidget::ShownCaption() const
+{
+    const QString caption = QString::fromUtf8(m_Button.Caption.data(), static_cast<qsizetype>(m_Button.Caption.size()));
+    const QRect place = CaptionRect();
+    if (place.isEmpty() || caption.isEmpty()) {
+        return caption;
+    }
+    // Word-wrapped when every line fits; a word wider than the button would be cut on both
+    // sides by the centring, so the caption then takes one line cut at its end.
+    const QFontMetrics metrics = fontMetrics();
+    const QRect wrapped = metrics.boundingRect(QRect(0, 0, place.width(), 0x3fff),
+                                               Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, caption);
+    if (wrapped.width() <= place.width() && wrapped.height() <= place.height()) {
+        return caption;
+    }
+    return metrics.elidedText(caption, Qt::ElideRight, place.width());
+}
+
+void TPaletteButtonWidget::UpdateToolTip()
+{
+    const QString shown = ShownCaption();
+    const QString caption = QString::fromUtf8(m_Button.Caption.data(), static_cast<qsizetype>(m_Button.Caption.size()));
+    setToolTip(!CaptionRect().isEmpty() && shown != caption ? caption : QString());
 }
 
 void TPaletteButtonWidget::paintEvent(QPaintEvent* /*event*/)
@@ -37,12 +75,10 @@ void TPaletteButtonWidget::paintEvent(QPaintEvent* /*event*/)
     if (!m_Picture.isNull()) {
         painter.drawPixmap((width() - m_Picture.width()) / 2, (height() - m_Picture.height()) / 2, m_Picture);
     }
-    if (face.contains(m_Button.CaptionLeft, m_Button.CaptionTop)) {
+    const QRect captionPlace = CaptionRect();
+    if (!captionPlace.isEmpty()) {
         painter.setPen(Qt::black);
-        const QString caption = QString::fromUtf8(m_Button.Caption.data(), static_cast<qsizetype>(m_Button.Caption.size()));
-        painter.drawText(QRect(m_Button.CaptionLeft, m_Button.CaptionTop, width() - m_Button.CaptionLeft,
-                               height() - m_Button.CaptionTop),
-                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, caption);
+        painter.drawText(captionPlace, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, ShownCaption());
     }
     // The raised edge of a button.
     painter.setPen(platform::ui::ToQColor(platform::ui::clBtnHighlight));

@@ -7,6 +7,8 @@
 
 #include <QPixmap>
 #include <QPoint>
+#include <QRect>
+#include <QString>
 #include <QWidget>
 
 struct TPaletteButton;
@@ -21,6 +23,9 @@ public:
     const TPaletteButton& Button() const { return m_Button; }
     // Position and size from the button.
     void FollowButton();
+    // The caption as drawn: whole when it fits its place, else cut at the end with "...". The
+    // whole caption is then the widget's tooltip.
+    QString ShownCaption() const;
 
 signals:
     void Hovered(const TPaletteButton* button);
@@ -33,6 +38,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // Where the caption is drawn; empty when the button puts it outside itself.
+    QRect CaptionRect() const;
+    // The tooltip follows what the caption shows.
+    void UpdateToolTip();
+
     const TPaletteButton& m_Button;
     QPixmap m_Picture;
     bool m_LeftDown = false;

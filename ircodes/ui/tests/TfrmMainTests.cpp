@@ -3,6 +3,7 @@
 #include "ircodes/model/LearnerProtocol.h"
 #include "ircodes/ui/TfrmHeader.h"
 #include "ircodes/ui/TfrmMain.h"
+#include "ircodes/ui/ToolBarIcons.h"
 
 #include "tests/support/AsNobody.h"
 #include "tests/support/GuiApplication.h"
@@ -11,12 +12,14 @@
 #include "tests/support/peers/PtyPeer.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableWidget>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -615,6 +618,81 @@ TEST_F(TfrmMainTest, TheMenusHoldTheCommandsWithTheirKeys)
               (Items{"1200", "2400", "4800", "9600", "19200", "38400", "115200"}));
     EXPECT_TRUE(form->findChild<QAction*>(QStringLiteral("COM11"))->isChecked());
     EXPECT_TRUE(form->findChild<QAction*>(QStringLiteral("N1152001"))->isChecked());
+}
+
+// The toolbar's commands with their tooltips, in the toolbar's order.
+const std::vector<std::pair<std::string, std::string>> kToolBarTips = {
+    {"mNew", "Build new IR database [Ctrn +N]"},
+    {"mOpen", "Open IR database [Ctrl+L]"},
+    {"mSave", "Save IR to database [Ctrl+S]"},
+    {"mHeader", "Database Header  [F2]"},
+    {"mAddFunc", "Add new function [Ins]"},
+    {"mDelFunc", "Remove function [Del]"},
+    {"mDetail", "IR detail"},
+    {"mMoveUP", "Move UP  [F9]"},
+    {"mMoveDN", "Move Down [F10]"},
+    {"mLearn", "Learning [F5]"},
+    {"mLongIRLearn", "Long IR Learning [F6]"},
+    {"mPlay", "IR Emluator [F8]"},
+    {"mOpenCom", "Open Serial Port"},
+    {"mAbout", "About Gorvath"},
+};
+
+std::vector<QAction*> ToolBarActions(const TfrmMain& form)
+{
+    std::vector<QAction*> actions;
+    for (QAction* action : form.findChild<QToolBar*>(QStringLiteral("ToolBar1"))->actions()) {
+        if (!action->isSeparator()) {
+            actions.push_back(action);
+        }
+    }
+    return actions;
+}
+
+TEST_F(TfrmMainTest, TheToolBarShowsIconsFromTheDesktopThemeAndKeepsItsTooltips)
+{
+    EXPECT_EQ(form->findChild<QToolBar*>(QStringLiteral("ToolBar1"))->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    const std::vector<QAction*> actions = ToolBarActions(*form);
+    ASSERT_EQ(actions.size(), kToolBarTips.size());
+    int themed = 0;
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        const QAction* action = actions[i];
+        SCOPED_TRACE(action->objectName().toStdString());
+        EXPECT_EQ(action->objectName().toStdString(), kToolBarTips[i].first);
+        EXPECT_EQ(action->toolTip().toStdString(), kToolBarTips[i].second);
+        EXPECT_FALSE(action->icon().isNull());
+        EXPECT_FALSE(action->icon().pixmap(QSize(24, 24)).isNull());
+        const QString name = ircodes::ui::ToolBarThemeName(action->objectName());
+        if (!name.isEmpty() && QIcon::hasThemeIcon(name)) {
+            EXPECT_EQ(action->icon().name(), name);
+            ++themed;
+        }
+    }
+    // The set-up installs a theme with the standard names.
+    EXPECT_GE(themed, 10);
+}
+
+TEST(GorvathToolBar, WithoutAnIconThemeEveryButtonHasItsDrawnIcon)
+{
+    testsupport::EnsureGuiApplication();
+    TempDataFolder empty;
+    const QStringList paths = QIcon::themeSearchPaths();
+    const QString theme = QIcon::themeName();
+    QIcon::setThemeSearchPaths({QString::fromStdString(empty.PathOf(""))});
+    QIcon::setThemeName(QStringLiteral("no-such-theme"));
+    {
+        TfrmMain form;
+        const std::vector<QAction*> actions = ToolBarActions(form);
+        ASSERT_EQ(actions.size(), kToolBarTips.size());
+        for (const QAction* action : actions) {
+            SCOPED_TRACE(action->objectName().toStdString());
+            EXPECT_FALSE(action->icon().isNull());
+            EXPECT_FALSE(action->icon().pixmap(QSize(24, 24)).isNull());
+            EXPECT_TRUE(action->icon().name().isEmpty());
+        }
+    }
+    QIcon::setThemeSearchPaths(paths);
+    QIcon::setThemeName(theme);
 }
 
 TEST_F(TfrmMainTest, ASpeedChosenWhileOpenTakesEffectAtOnce)

@@ -319,8 +319,11 @@ TEST_F(SerialDownload, CablePulledDuringTheDataEndsTheTransferAndClosesTheLink)
     EXPECT_EQ(m_sink.CountOf(kPostTransferDone), 0);
     EXPECT_FALSE(m_link->IsDownloading());
     EXPECT_FALSE(m_link->IsConnected());
-    EXPECT_EQ(m_link->GetStatusText(), Str(kStrLinkNotConnected));
     EXPECT_GE(m_sink.StatusChanges(), 1);
+    // The transfer's thread reads no text: the status is composed on the owner's thread, as the
+    // view does when told of the change.
+    m_link->BuildStatusText();
+    EXPECT_EQ(m_link->GetStatusText(), Str(kStrLinkNotConnected));
 
     // A new line works.
     testsupport::FakeControllerProcess other(kAnswerProbe, false);

@@ -109,6 +109,29 @@ TEST_F(SeldrunFixture, DialogLaysOutByLinkTypeAndRefusesABadTcpPort)
     EXPECT_EQ(network.TcpPortEdit()->text(), "4001");
 }
 
+TEST_F(SeldrunFixture, TheNetworkLayoutHidesTheRateChangeBox)
+{
+    testsupport::EnsureGuiApplication();
+    FixedPorts ports({"/dev/ttyUSB0"});
+    for (const std::uint8_t linkType : {std::uint8_t{0}, std::uint8_t{1}}) {
+        SCOPED_TRACE(static_cast<int>(linkType));
+        CCommSetDlg dialog(nullptr);
+        dialog.SetValues(1, 9600, 1, "10.0.0.5", 4001, linkType);
+        dialog.OnInitDialog();
+        EXPECT_EQ(dialog.RateChangeBox()->isHidden(), linkType != 0);
+        // Ticking "Network" hides the box and keeps its state; unticking shows it again.
+        const bool checked = dialog.RateChangeBox()->isChecked();
+        dialog.NetworkBox()->setChecked(true);
+        dialog.OnNetworkToggled();
+        EXPECT_TRUE(dialog.RateChangeBox()->isHidden());
+        EXPECT_EQ(dialog.RateChangeBox()->isChecked(), checked);
+        dialog.NetworkBox()->setChecked(false);
+        dialog.OnNetworkToggled();
+        EXPECT_FALSE(dialog.RateChangeBox()->isHidden());
+        EXPECT_EQ(dialog.RateChangeBox()->isChecked(), checked);
+    }
+}
+
 TEST_F(SeldrunFixture, ChoosingTheNetworkConnectsToTheHostAndPort)
 {
     testsupport::PtyPeer serial(testsupport::PeerScript::AnsweringProbe());

@@ -70,6 +70,24 @@ TEST_F(SearchBaudDlg, CreatedHiddenAndShownByTheFirstRate)
     EXPECT_TRUE(m_dialog->isVisible()) << "shown again after a hide";
 }
 
+TEST(SearchBaudDlgPlace, OwnedByTheViewItOpensCentredOverTheMainWindow)
+{
+    testsupport::EnsureGuiApplication();
+    // The main window away from the screen's corner, the view a child below its bar.
+    QWidget frame;
+    frame.setGeometry(300, 200, 560, 480);
+    auto* view = new QWidget(&frame);
+    view->setGeometry(0, 60, 560, 380);
+    frame.show();
+    RecordingSink sink;
+    auto* dialog = new CSearchBaudDlg(view, &sink);  // owned by the view
+    dialog->Create();
+    dialog->ShowSearchRate(9600);
+    const QPoint centre = dialog->frameGeometry().center();
+    EXPECT_NEAR(centre.x(), frame.frameGeometry().center().x(), 2);
+    EXPECT_NEAR(centre.y(), frame.frameGeometry().center().y(), 2);
+}
+
 TEST_F(SearchBaudDlg, TextBlinksRedAndBlueEvery200Ms)
 {
     EXPECT_EQ(m_dialog->TextColor(), monitor::ui::SearchRed());

@@ -5,6 +5,7 @@
 #include "monitor/link/TransferCodes.h"
 #include "monitor/ui/CSearchBaudDlg.h"
 #include "monitor/ui/CSeldrunDoc.h"
+#include "monitor/ui/CommandBarIcons.h"
 #include "monitor/ui/LinkState.h"
 #include "monitor/ui/MonitorStrings.h"
 #include "tests/support/MessageBoxScript.h"
@@ -12,9 +13,11 @@
 #include "tests/support/peers/PtyPeer.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStatusBar>
+#include <QTest>
 #include <QToolTip>
 
 #include "platform/ui/StringTableFile.h"
@@ -150,6 +153,67 @@ TEST_F(MonitorOnPty, TypedKeysAreSentOnlyWhileConnected)
     QApplication::processEvents();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(HexText(m_peer.Received()), "0D 0A 61 00");
+}
+
+TEST_F(MonitorOnPty, ControllerCommandsAreNamedWithTheirBytesInTheStatusTipAndHaveKeys)
+{
+    const struct {
+        int command;
+        const char* code;  // what the menu used to show
+        const char* bytes;
+        int key;  // with Ctrl; 0: no key
+    } cases[] = {
+        {kCmdCommand0, "D2 BD", "ESC C D2 BD CR LF 01", Qt::Key_0},
+        {kCmdCommand1, "D2 BD", "ESC C D2 BD CR LF 00", Qt::Key_1},
+        {kCmdCommand2, "D4 BB", "ESC C D4 BB CR LF", Qt::Key_2},
+        {kCmdCommand3, "D8 B7", "ESC C D8 B7 CR LF", Qt::Key_3},
+        {kCmdCommand5, "D9 B6", "ESC C D9 B6 CR LF", Qt::Key_5},
+        {kCmdDateTime, "D5 BA", "ESC C D5 BA CR LF", Qt::Key_6},
+        {kCmdCommand7, "D7 B8", "ESC C D7 B8 CR LF", Qt::Key_7},
+        {kCmdCommand8, "D1 BE", "ESC C D1 BE CR LF", Qt::Key_8},
+        {kCmdCommand9, "D0 BF", "ESC C D0 BF CR LF", Qt::Key_9},
+        {kCmdCommand13, "DC B3", "ESC C DC B3 CR LF", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const QAction* action = m_frame->Action(c.command);
+        ASSERT_NE(action, nullptr);
+        EXPECT_FALSE(action->text().contains(QLatin1String(c.code))) << action->text().toStdString();
+        EXPECT_TRUE(action->statusTip().contains(QLatin1String(c.bytes))) << action->statusTip().toStdString();
+        const QKeySequence key = c.key != 0
+                                     ? QKeySequence(QKeyCombination(Qt::ControlModifier, static_cast<Qt::Key>(c.key)))
+                                     : QKeySequence();
+        EXPECT_EQ(action->shortcut(), key);
+    }
+
+    // No two items share a key, and none takes a key of the view (copy, select all) or of the
+    // menu bar (Alt with a letter).
+    std::vector<QKeySequence> keys;
+    for (QAction* action : m_frame->findChildren<QAction*>()) {
+        if (!action->shortcut().isEmpty()) {
+            keys.push_back(action->shortcut());
+        }
+    }
+    ASSERT_GE(keys.size(), 9u);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE(keys[i].toString().toStdString());
+        for (std::size_t j = i + 1; j < keys.size(); ++j) {
+            EXPECT_NE(keys[i], keys[j]);
+        }
+        for (const auto standard :
+             {QKeySequence::Copy, QKeySequence::SelectAll, QKeySequence::Paste, QKeySequence::Cut}) {
+            EXPECT_FALSE(QKeySequence::keyBindings(standard).contains(keys[i]));
+        }
+        EXPECT_FALSE(keys[i][0].keyboardModifiers() & Qt::AltModifier);
+    }
+
+    // Ctrl+3 in the monitor view sends command 3, after the probe the controller answers.
+    m_frame->activateWindow();
+    View()->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(View(), Qt::Key_3, Qt::ControlModifier);
+    ASSERT_TRUE(m_peer.WaitForReceived(11, 10000)) << HexText(m_peer.Received());
+    EXPECT_EQ(HexText(m_peer.Received()), "1B 43 F0 0D 0A 1B 43 D8 B7 0D 0A");
 }
 
 TEST_F(MonitorOnPty, ButtonsFollowTheConnection)
@@ -295,7 +359,7 @@ TEST_F(SeldrunFixture, FastUserDownloadRunsTheDataAt115200)
     EXPECT_EQ(Store().ReadString("UserProgPath", ""), file);
 }
 
-TEST_F(SeldrunFixture, DuringADownloadHandOverAndBarCommandsAreRefused)
+TEST_F(SeldrunFixture, DuringADownloadHandOverAndBarCommandsAreRefusedAndTheLanguageSwitches)
 {
     // The controller takes the data but never confirms it, so the transfer waits.
     testsupport::FakeControllerProcess fake(
@@ -337,17 +401,22 @@ TEST_F(SeldrunFixture, DuringADownloadHandOverAndBarCommandsAreRefused)
     EXPECT_FALSE(m_frame->Action(kCmdSettings)->isEnabled());
     EXPECT_TRUE(m_frame->Action(kCmdHex)->isEnabled());
 
-    // The string table stays while the transfer's thread may read it.
-    boxes.Answer(platform::ui::IdOk);
+    // The language switches during the transfer: its thread reads no text, the window reads
+    // them all.
+    EXPECT_TRUE(m_frame->Action(kCmdLanguage)->isEnabled());
     m_frame->OnCommand(kCmdLanguage);
-    ASSERT_EQ(boxes.Calls().size(), 4u);
-    EXPECT_EQ(boxes.Calls()[3].text, Str(kStrTransferRunning));
-    EXPECT_EQ(m_app->m_language, 0);
+    ASSERT_EQ(boxes.Calls().size(), 3u);
+    EXPECT_EQ(m_app->m_language, 1);
+    EXPECT_EQ(Str(kStrMenuFile), "文件(&F)");
+    EXPECT_EQ(m_frame->Action(kCmdOpen)->text().toStdString(), Str(kCmdOpen));
+    EXPECT_TRUE(Link().IsDownloading());
 
-    boxes.Answer(platform::ui::IdOk);  // the failure of the stopped transfer
+    boxes.Answer(platform::ui::IdOk);  // the failure of the stopped transfer, in the new language
     View()->OnCommand(kIdStop);
-    ASSERT_TRUE(SpinUntil([&] { return boxes.Calls().size() == 5u; }, 30000));
-    EXPECT_NE(boxes.Calls()[4].text.find(Str(kStrFailAborted)), std::string::npos);
+    ASSERT_TRUE(SpinUntil([&] { return boxes.Calls().size() == 4u; }, 30000));
+    EXPECT_NE(boxes.Calls()[3].text.find(Str(kStrFailAborted)), std::string::npos);
+    EXPECT_EQ(boxes.Calls()[3].caption, Str(kStrInfoCaption));
+    EXPECT_TRUE(Pane().startsWith(QString::fromStdString(Str(kStrLinkConnected)))) << Pane().toStdString();
 }
 
 TEST_F(SeldrunFixture, CablePulledDuringADownload)
@@ -549,4 +618,64 @@ TEST_F(MonitorOnPty, HoveringAButtonShowsTheTextOfItsControlNumber)
     EXPECT_EQ(hover(kIdConnect).toStdString(), Str(kIdDisconnect));
     View()->ToggleConnection();
     EXPECT_EQ(hover(kIdConnect).toStdString(), Str(kIdConnect));
+}
+
+namespace {
+
+constexpr int kBarButtons[] = {kIdConnect,          kIdSysDownload, kIdSysDownloadFast, kIdUserDownload,
+                               kIdUserDownloadFast, kIdStop,        kIdCommand3,        kIdTouchDownload};
+
+// The strip shows something in both of its images (the button ANDs it with its face: white is
+// nothing).
+void ExpectPictured(int id)
+{
+    const QImage strip = CommandBarStrip(id).toImage();
+    ASSERT_EQ(strip.size(), QSize(56, 28));
+    for (int image = 0; image < 2; ++image) {
+        int inked = 0;
+        for (int y = 0; y < 28; ++y) {
+            for (int x = image * 28; x < image * 28 + 28; ++x) {
+                inked += QColor(strip.pixel(x, y)) != QColor(Qt::white) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(inked, 20) << "image " << image;
+    }
+}
+
+}  // namespace
+
+TEST(SeldrunCommandBar, EveryButtonHasAnIconTheThemeOnesByTheirStandardName)
+{
+    testsupport::EnsureGuiApplication();
+    for (const int id : kBarButtons) {
+        SCOPED_TRACE(id);
+        const QIcon icon = CommandBarIcon(id);
+        EXPECT_FALSE(icon.isNull());
+        const QString name = CommandBarThemeName(id);
+        if (!name.isEmpty() && QIcon::hasThemeIcon(name)) {
+            EXPECT_EQ(icon.name(), name);
+        }
+        ExpectPictured(id);
+    }
+    EXPECT_EQ(CommandBarThemeName(kIdStop), "process-stop");
+    EXPECT_TRUE(QIcon::hasThemeIcon(QStringLiteral("process-stop"))) << "the set-up installs the icon theme";
+}
+
+TEST(SeldrunCommandBar, WithoutAnIconThemeEveryButtonIsDrawn)
+{
+    testsupport::EnsureGuiApplication();
+    testsupport::TempDataFolder empty;
+    const QStringList paths = QIcon::themeSearchPaths();
+    const QString theme = QIcon::themeName();
+    QIcon::setThemeSearchPaths({QString::fromStdString(empty.PathOf(""))});
+    QIcon::setThemeName(QStringLiteral("no-such-theme"));
+    for (const int id : kBarButtons) {
+        SCOPED_TRACE(id);
+        const QIcon icon = CommandBarIcon(id);
+        EXPECT_FALSE(icon.isNull());
+        EXPECT_TRUE(icon.name().isEmpty());
+        ExpectPictured(id);
+    }
+    QIcon::setThemeSearchPaths(paths);
+    QIcon::setThemeName(theme);
 }

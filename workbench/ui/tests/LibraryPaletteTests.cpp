@@ -277,5 +277,47 @@ TEST(PaletteButtonPicture, TheTransparentColourLetsTheFaceShowAndTheRestIsDrawn)
     EXPECT_NE(QColor(shown.pixel(5, 5)), QColor(0x64, 0x64, 0x64));
 }
 
+// A caption shown on an imported device's button: whole when it fits, else cut at its end with
+// the whole caption as the tooltip.
+TEST(PaletteButtonCaption, ACaptionWiderThanItsButtonIsCutAtItsEndAndShownWholeAsTooltip)
+{
+    testsupport::EnsureGuiApplication();
+    struct Case {
+        const char* caption;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"TV", false},
+        {"uTest[BX-100]Projector", true},
+        {"uTest[BX-100]Projector Ceiling", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        TPaletteButton button;
+        button.Caption = c.caption;
+        button.CaptionLeft = 0;
+        button.CaptionTop = 17;
+        TPaletteButtonWidget widget(button);
+        const QString whole = QString::fromUtf8(c.caption);
+        const QString shown = widget.ShownCaption();
+        if (!c.cut) {
+            EXPECT_EQ(shown, whole);
+            EXPECT_TRUE(widget.toolTip().isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(shown.endsWith(QChar(0x2026)));
+        // Cut at the end only: the shown text begins as the caption does, and fits one line.
+        EXPECT_TRUE(whole.startsWith(shown.chopped(1)));
+        EXPECT_GT(shown.size(), 1);
+        EXPECT_LE(widget.fontMetrics().horizontalAdvance(shown), button.Width - 2);
+        EXPECT_EQ(widget.toolTip(), whole);
+    }
+    // A caption placed outside the button is not shown and has no tooltip.
+    TPaletteButton hidden;
+    hidden.Caption = "uTest[BX-100]Projector";
+    TPaletteButtonWidget widget(hidden);
+    EXPECT_TRUE(widget.toolTip().isEmpty());
+}
+
 }  // namespace
 }  // namespace uitest

@@ -3,6 +3,7 @@
 
 #include "UiTestFixture.h"
 
+#include "platform/ui/MessageBox.h"
 #include "workbench/config/COptionMgr.h"
 #include "workbench/ui/AboutForm.h"
 #include "workbench/ui/AddSuffixForm.h"
@@ -20,6 +21,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+
+#include <memory>
+#include <utility>
 
 namespace uitest {
 namespace {
@@ -246,6 +250,50 @@ TEST_F(StartDialogTest, ImportWindowImportsAFolderAndListsThePaths)
     EXPECT_EQ(boxes.Calls().back().text, "Can not Find IR File!");
     EXPECT_EQ(window.WaitShownCount(), 1);
     EXPECT_EQ(window.ListBox->count(), 0);
+}
+
+// Answers OK and notes, for every box, whether the import's wait window was on screen.
+class WaitWindowProbe : public platform::ui::MessageBoxHandler {
+public:
+    explicit WaitWindowProbe(const TImportIRWindow& window) : m_window(window) {}
+
+    int Show(const std::string& text, const std::string& /*caption*/, unsigned /*flags*/) override
+    {
+        const TWaitForm* wait = m_window.WaitForm();
+        shown.push_back({text, wait != nullptr && wait->isVisible()});
+        return platform::ui::IdOk;
+    }
+
+    std::vector<std::pair<std::string, bool>> shown;  // the box's text, the wait window visible
+
+private:
+    const TImportIRWindow& m_window;
+};
+
+TEST_F(StartDialogTest, ErrorBoxesOfAnImportAreNotCoveredByTheWaitWindow)
+{
+    folder.WriteFile("IRModules/keep.txt", "");
+    folder.WriteFile("in/a.cir", "not a module");
+    folder.WriteFile("in/b.cir", "<?xml version=\"1.0\"?>\r\n<Other/>\r\n");
+    folder.WriteFile("in/c.cir", "<?xml version=\"1.0\"?>\r\n<Module IRUID=\"TV1\" Caption=\"TV\"/>\r\n");
+    TImportIRWindow window(form.get(), [](const std::string&) { return std::nullopt; });
+    window.show();
+    window.LblDir->setText(QString::fromStdString(folder.PathOf("in")));
+    auto probe = std::make_shared<WaitWindowProbe>(window);
+    {
+        const platform::ui::MessageBoxHandlerGuard guard = platform::ui::InstallMessageBoxHandler(probe);
+        window.BtnOkClick();
+    }
+    const std::string in = folder.PathOf("in") + "/";
+    ASSERT_EQ(probe->shown.size(), 3u);
+    EXPECT_EQ(probe->shown[0], std::make_pair(in + "a.cir is error!", false));
+    EXPECT_EQ(probe->shown[1], std::make_pair(in + "b.cir is error!", false));
+    EXPECT_EQ(probe->shown[2].first, "Import IR Module is completed,1 Number file is Import!");
+    // One wait window for the whole import, gone at its end.
+    EXPECT_EQ(window.WaitShownCount(), 1);
+    EXPECT_EQ(window.WaitForm(), nullptr);
+    ASSERT_EQ(window.ListBox->count(), 1);
+    EXPECT_EQ(window.ListBox->item(0)->text().toStdString(), in + "c.cir");
 }
 
 }  // namespace

@@ -14,8 +14,12 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -226,6 +230,49 @@ TEST_F(IRLibraryManagerTest, RemovingADeviceRewritesBothLibrariesAndThePalette)
     EXPECT_EQ(folder.ReadFile("QuarvDB/DevLib.txt").find("\"TV\""), std::string::npos);
     EXPECT_FALSE(PaletteShows("TV"));
     EXPECT_TRUE(PaletteShows("DVD"));
+}
+
+TEST_F(IRLibraryManagerTest, TheWindowWarnsAboveItsIconsAndClearsAllFromItsPopupMenu)
+{
+    bool ran = false;
+    form->SetModalRunner([this, &ran](QDialog& dialog) {
+        auto& window = dynamic_cast<TIRLibWindow&>(dialog);
+        ran = true;
+        // The warning: a red heading above a read-only memo of four lines.
+        EXPECT_EQ(window.Label1->text().toStdString(), "Warning");
+        EXPECT_EQ(window.Label1->palette().color(QPalette::WindowText), QColor(Qt::red));
+        EXPECT_TRUE(window.Memo1->isReadOnly());
+        EXPECT_EQ(window.Memo1->toPlainText().toStdString(),
+                  "If you cannot make sure that the module can be \n"
+                  "deleted, kindly please not to operate on it.The \n"
+                  "deletion of IR module may cause that the former \n"
+                  "used module project cannot be opened.");
+        window.layout()->activate();
+        EXPECT_LT(window.Panel1->geometry().bottom(), window.IRListView->geometry().top());
+        // The devices as 32 x 32 icons.
+        EXPECT_EQ(window.IRListView->viewMode(), QListView::IconMode);
+        EXPECT_EQ(window.IRListView->iconSize(), QSize(32, 32));
+        EXPECT_EQ(window.IRListView->count(), 2);
+        for (int i = 0; i < window.IRListView->count(); ++i) {
+            EXPECT_FALSE(window.IRListView->item(i)->icon().isNull());
+        }
+        // The popup menu holds Delete and Clear All; Clear All removes every device.
+        std::vector<std::string> items;
+        for (const QAction* action : window.PopupMenu->actions()) {
+            items.push_back(action->text().toStdString());
+        }
+        EXPECT_EQ(items, (std::vector<std::string>{"Delete", "Clear All"}));
+        window.ClearAll1->trigger();
+        return 1;
+    });
+    boxes.Answer(platform::ui::IdYes);
+    form->dxIRLibClick();
+    ASSERT_TRUE(ran);
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, "IR Library has changed,save or not?");
+    EXPECT_EQ(folder.ReadFile("QuarvDB/IRLib.txt").find("<Record"), std::string::npos);
+    EXPECT_FALSE(PaletteShows("TV"));
+    EXPECT_FALSE(PaletteShows("DVD"));
 }
 
 TEST_F(IRLibraryManagerTest, RemovingNothingWritesNothingAndNoProjectAsksNothing)

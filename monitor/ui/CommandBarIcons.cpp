@@ -1,0 +1,228 @@
+#include "monitor/ui/CommandBarIcons.h"
+
+#include "monitor/ui/LinkState.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QStandardPaths>
+#include <QStringList>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+
+namespace monitor::ui {
+
+namespace {
+
+using Drawing = std::function<void(QPainter&)>;
+
+struct BarPicture {
+    const char* themeName;  // nullptr: no freedesktop name
+    Drawing draw;           // on a 24 x 24 canvas
+};
+
+const QColor kInk(50, 60, 80);
+const QColor kGreen(0, 120, 0);
+const QColor kRed(190, 0, 0);
+const QColor kBlue(0, 70, 160);
+const QColor kBrown(150, 60, 0);
+
+// An arrow pointing down into the lower part of the picture: a transfer to the controller.
+void DownArrow(QPainter& p, const QColor& colour)
+{
+    QPainterPath path;
+    path.moveTo(12, 22);
+    path.lineTo(6, 15);
+    path.lineTo(10, 15);
+    path.lineTo(10, 9);
+    path.lineTo(14, 9);
+    path.lineTo(14, 15);
+    path.lineTo(18, 15);
+    path.closeSubpath();
+    p.fillPath(path, colour);
+}
+
+// The controller's system: a chip.
+void Chip(QPainter& p)
+{
+    p.setPen(QPen(kInk, 1.2));
+    p.setBrush(QColor(60, 60, 70));
+    p.drawRect(QRectF(6, 2, 12, 7));
+    for (int i = 0; i < 4; ++i) {
+        p.drawLine(QPointF(7.5 + i * 3, 1), QPointF(7.5 + i * 3, 2));
+        p.drawLine(QPointF(7.5 + i * 3, 9), QPointF(7.5 + i * 3, 10));
+    }
+}
+
+// A user's program: a page.
+void Page(QPainter& p)
+{
+    p.setPen(QPen(kInk, 1.2));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(7, 1.5, 10, 8));
+    p.drawLine(QPointF(9, 4), QPointF(15, 4));
+    p.drawLine(QPointF(9, 6.5), QPointF(15, 6.5));
+}
+
+// The fast variant: a lightning bolt in the corner (the data go at 115200 baud).
+void Bolt(QPainter& p)
+{
+    QPainterPath path;
+    path.moveTo(21, 10);
+    path.lineTo(17, 16);
+    path.lineTo(20, 16);
+    path.lineTo(18, 22);
+    path.lineTo(23, 14);
+    path.lineTo(20, 14);
+    path.closeSubpath();
+    p.fillPath(path, QColor(230, 170, 0));
+}
+
+const std::map<int, BarPicture>& Pictures()
+{
+    static const std::map<int, BarPicture> pictures = {
+        // Connect: two plugs meeting.
+        {kIdConnect,
+         {nullptr,
+          [](QPainter& p) {
+              p.setPen(QPen(kGreen, 2.2, Qt::SolidLine, Qt::RoundCap));
+              p.drawLine(QPointF(2, 12), QPointF(7, 12));
+              p.drawLine(QPointF(17, 12), QPointF(22, 12));
+              p.setBrush(kGreen);
+              p.drawRect(QRectF(7, 8, 4, 8));
+              p.drawRect(QRectF(13, 8, 4, 8));
+              p.drawLine(QPointF(11, 10), QPointF(13, 10));
+              p.drawLine(QPointF(11, 14), QPointF(13, 14));
+          }}},
+        {kIdSysDownload,
+         {nullptr,
+          [](QPainter& p) {
+              Chip(p);
+              DownArrow(p, kBlue);
+          }}},
+        {kIdSysDownloadFast,
+         {nullptr,
+          [](QPainter& p) {
+              Chip(p);
+              DownArrow(p, kBlue);
+              Bolt(p);
+          }}},
+        {kIdUserDownload,
+         {"document-send",
+          [](QPainter& p) {
+              Page(p);
+              DownArrow(p, kBrown);
+          }}},
+        {kIdUserDownloadFast,
+         {nullptr,
+          [](QPainter& p) {
+              Page(p);
+              DownArrow(p, kBrown);
+              Bolt(p);
+          }}},
+        {kIdStop,
+         {"process-stop",
+          [](QPainter& p) {
+              p.setPen(Qt::NoPen);
+              p.setBrush(kRed);
+              p.drawRoundedRect(QRectF(5, 5, 14, 14), 2, 2);
+          }}},
+        // Command 3: a key cap marked 3.
+        {kIdCommand3,
+         {nullptr,
+          [](QPainter& p) {
+              p.setPen(QPen(QColor(90, 0, 120), 1.5));
+              p.setBrush(QColor(235, 225, 245));
+              p.drawRoundedRect(QRectF(3, 3, 18, 18), 4, 4);
+              QFont font = p.font();
+              font.setPixelSize(13);
+              font.setBold(true);
+              p.setFont(font);
+              p.drawText(QRectF(3, 3, 18, 18), Qt::AlignCenter, QStringLiteral("3"));
+          }}},
+        // The touch panel's base file: a panel with a finger's touch point and the arrow in.
+        {kIdTouchDownload,
+         {nullptr,
+          [](QPainter& p) {
+              p.setPen(QPen(kInk, 1.2));
+              p.setBrush(QColor(200, 235, 235));
+              p.drawRect(QRectF(5, 1.5, 14, 9));
+              p.setPen(Qt::NoPen);
+              p.setBrush(QColor(0, 110, 110));
+              p.drawEllipse(QPointF(12, 6), 2, 2);
+              DownArrow(p, QColor(0, 110, 110));
+          }}},
+    };
+    return pictures;
+}
+
+QIcon Drawn(const Drawing& draw)
+{
+    QPixmap picture(24, 24);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    draw(painter);
+    painter.end();
+    return QIcon(picture);
+}
+
+// Outside a desktop session (also offscreen) the platform may name no theme with the standard
+// names, nor any icon folder: the freedesktop names are then looked up in the theme the set-up
+// installs, in the system's icon folders. Folders named by someone else are kept as they are.
+void FindStandardIcons()
+{
+    if (QIcon::hasThemeIcon(QStringLiteral("document-open"))) {
+        return;
+    }
+    QStringList paths = QIcon::themeSearchPaths();
+    const bool noFolder = std::all_of(paths.cbegin(), paths.cend(),
+                                      [](const QString& path) { return path.startsWith(QLatin1Char(':')); });
+    if (noFolder) {
+        paths += QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                           QStandardPaths::LocateDirectory);
+        QIcon::setThemeSearchPaths(paths);
+    }
+    QIcon::setThemeName(QStringLiteral("Adwaita"));
+}
+
+}  // namespace
+
+QString CommandBarThemeName(int controlId)
+{
+    const auto found = Pictures().find(controlId);
+    return found != Pictures().end() && found->second.themeName != nullptr
+               ? QString::fromLatin1(found->second.themeName)
+               : QString();
+}
+
+QIcon CommandBarIcon(int controlId)
+{
+    const auto found = Pictures().find(controlId);
+    if (found == Pictures().end()) {
+        return Drawn([](QPainter& p) { p.fillRect(QRectF(6, 6, 12, 12), kInk); });
+    }
+    if (found->second.themeName != nullptr) {
+        FindStandardIcons();
+        const QString name = QString::fromLatin1(found->second.themeName);
+        if (QIcon::hasThemeIcon(name)) {
+            return QIcon::fromTheme(name);
+        }
+    }
+    return Drawn(found->second.draw);
+}
+
+QPixmap CommandBarStrip(int controlId)
+{
+    const QIcon icon = CommandBarIcon(controlId);
+    // The button combines the strip with its face (AND): white leaves the face as it is.
+    QPixmap strip(56, 28);
+    strip.fill(Qt::white);
+    QPainter painter(&strip);
+    painter.drawPixmap(2, 2, icon.pixmap(QSize(24, 24), QIcon::Normal));
+    painter.drawPixmap(30, 2, icon.pixmap(QSize(24, 24), QIcon::Disabled));
+    return strip;
+}
+
+}  // namespace monitor::ui

@@ -1,0 +1,23 @@
+#pragma once
+
+// The pictures of Seldrun's command bar: the desktop icon theme's icon for a button whose
+// command has a freedesktop name, our own drawing for the others and wherever the theme has
+// none.
+
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+namespace monitor::ui {
+
+// The icon of a command-bar button by its control number at creation; never null.
+QIcon CommandBarIcon(int controlId);
+
+// The freedesktop name the button's icon is taken by from the theme; empty for the buttons
+// that have none and are always drawn.
+QString CommandBarThemeName(int controlId);
+
+// The button's two-image strip (28 x 28 each): the icon, then the icon greyed.
+QPixmap CommandBarStrip(int controlId);
+
+}  // namespace monitor::ui

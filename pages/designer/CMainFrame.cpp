@@ -12,7 +12,9 @@
 #include "pages/designer/DesignerStrings.h"
 #include "pages/designer/WidgetOperations.h"
 #include "pages/model/ControlLifetime.h"
+#include "pages/model/GUIbtnlock.h"
 #include "pages/model/ProjectState.h"
+#include "pages/ui/BtnLockDialog.h"
 #include "platform/ui/StringTable.h"
 
 #include <QAction>
@@ -1055,6 +1057,21 @@ std::vector<model::DocumentEntry> CMainFrame::Documents() const
         entries.push_back({document->GetTitle(), document->IsPage()});
     }
     return entries;
+}
+
+bool CMainFrame::RunLockGroupDialog()
+{
+    pages::ui::BtnLockDialog dialog(model::BtnLock(), this);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<std::string> CMainFrame::ChoosePage(const std::vector<std::string>& names)
+{
+    CPropSelDlg dialog(names, this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.m_chosen;
 }
 
 std::optional<std::string> CMainFrame::ChooseOpenFile(const std::string& initialPath, const std::string& filter)

@@ -197,6 +197,10 @@ public:
     std::optional<std::string> ChooseOpenFile(const std::string& initialPath, const std::string& filter) override;
     void MarkStartPage(model::CDFCControl* page) override;
     void UnmarkStartPage(const std::string& pageName) override;
+    // The lock-group manager over the designer's lock groups, modal.
+    bool RunLockGroupDialog() override;
+    // The page selection list over the names, modal; the selected name after OK.
+    std::optional<std::string> ChoosePage(const std::vector<std::string>& names) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -217,6 +221,11 @@ private:
     void SetTool(int value);
     void SaveLayout();
     void RestoreLayout();
+    // Save-all; exportEveryPage: every page is exported whatever the picture folder holds.
+    bool SaveProject(bool exportEveryPage);
+    // The progress window of a save, shown and painted once; its progress painted again.
+    void OpenProgressWindow();
+    void ShowSaveProgress();
     bool ProjectOpen() const;
 
     CPaldrinApp& m_app;

@@ -9,6 +9,7 @@
 #include "pages/designer/WidgetOperations.h"
 #include "pages/model/GUIbtnlock.h"
 #include "pages/model/IdPool.h"
+#include "pages/model/PictureExport.h"
 #include "pages/model/ProjectFile.h"
 #include "pages/model/ProjectPaths.h"
 #include "pages/model/ProjectState.h"
@@ -17,7 +18,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 #include <algorithm>
 #include <cctype>
@@ -91,6 +94,41 @@ bool FolderIsEmpty(const fs::path& folder)
 
 bool CMainFrame::SaveAll()
 {
+    return SaveProject(false);
+}
+
+void CMainFrame::OpenProgressWindow()
+{
+    if (m_progressWindow != nullptr) {
+        delete m_progressWindow;
+    }
+    m_progressWindow = new Myprocess(&m_nSavePageTotal, &m_nSavePagesDone, this);
+    // Placed over the middle of the frame.
+    m_progressWindow->move(frameGeometry().center() - m_progressWindow->rect().center());
+    m_progressWindow->show();
+    // A display maps a new window and lets it paint a moment later: the export waits for that
+    // first paint (at most a second, for a display that never shows it), taking no user input
+    // meanwhile, so that the window is up before the first page.
+    Myprocess* window = m_progressWindow;
+    if (!window->Painted()) {
+        QEventLoop wait;
+        connect(window, &Myprocess::FirstPainted, &wait, &QEventLoop::quit);
+        connect(window, &QObject::destroyed, &wait, &QEventLoop::quit);
+        QTimer::singleShot(1000, &wait, &QEventLoop::quit);
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+void CMainFrame::ShowSaveProgress()
+{
+    if (m_progressWindow != nullptr) {
+        m_progressWindow->ShowProgress();
+    }
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool CMainFrame::SaveProject(bool exportEveryPage)
+{
     model::ProjectState& project = model::Project();
     model::DesignerState& state = model::Designer();
     if (project.startPageName.empty()) {
@@ -105,27 +143,29 @@ bool CMainFrame::SaveAll()
                                                                   : fs::path(project.widgetImagePath);
     std::error_code error;
     fs::create_directories(widgetFolder, error);
-    const bool exportAll = FolderIsEmpty(widgetFolder);
+    const bool exportAll = exportEveryPage || FolderIsEmpty(widgetFolder);
 
-    // The progress window follows the two counters from its own timer while the pages are
-    // exported here between event rounds that take no user input; it closes itself once the
-    // done count reaches the total, and closing the frame is refused while it is up.
-    if (m_progressWindow != nullptr) {
-        delete m_progressWindow;
-    }
-    m_progressWindow = new Myprocess(&m_nSavePageTotal, &m_nSavePagesDone, this);
-    // Placed over the middle of the frame.
-    m_progressWindow->move(frameGeometry().center() - m_progressWindow->rect().center());
-    m_progressWindow->show();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The progress window follows the two counters; the pages are exported one by one and the
+    // window is painted after each, between event rounds that take no user input. It closes
+    // itself once the done count reaches the total, and closing the frame is refused while it
+    // is up.
+    OpenProgressWindow();
     state.m_exportFailures.clear();
+    // Widgets whose picture file names would be too long are not exported; the rest of the
+    // project is saved and they are named afterwards.
+    std::vector<std::string> tooLong;
     for (int i = 0; i < total; ++i) {
         CPaldrinView* view = m_documents[i]->GetView();
         if (view != nullptr && (exportAll || view->IsPageModified())) {
+            for (const auto& control : view->Controls()) {
+                if (!model::PictureNamesFit(*control, control->GetName(), control->GetID())) {
+                    tooLong.push_back(control->GetName() + " (" + m_documents[i]->GetTitle() + ")");
+                }
+            }
             view->ExportPageImages();
         }
         m_nSavePagesDone = i + 1;
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        ShowSaveProgress();
     }
     bool saved = true;
     if (!state.m_exportFailures.empty()) {
@@ -156,6 +196,15 @@ bool CMainFrame::SaveAll()
     if (total > 0) {
         m_createdProjectSaved = true;
     }
+    if (!tooLong.empty()) {
+        std::string text =
+            "The project was saved, but the pictures of these widgets could not be: their names are "
+            "too long for a file name. Please give them shorter names and save again:";
+        for (const std::string& widget : tooLong) {
+            text += "\r\n" + widget;
+        }
+        ShowMessage(text);
+    }
     return true;
 }
 
@@ -177,7 +226,8 @@ bool CMainFrame::ResaveAll()
             fs::remove(file, removeError);
         }
     }
-    return SaveAll();
+    // Every page is exported again, whatever the folder still holds (a sub-folder stays).
+    return SaveProject(true);
 }
 
 void CMainFrame::NoteProjectCreated(const std::string& folder)

@@ -230,6 +230,7 @@ private:
     void DropTool(Point point);
     void ApplyToolPreset(model::CDFCButton& button);
     void FitRectToClient(Rect& rect) const;
+    // Null, after a box, when the copy's name would make its picture file names too long.
     std::unique_ptr<CDFCControl> CopyControl(const CDFCControl& source, int x, int y);
     bool HandleArrow(int key, bool ctrl);
     double EffectiveZoom() const;

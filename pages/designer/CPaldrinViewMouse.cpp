@@ -8,6 +8,7 @@
 #include "pages/designer/EditDialogs.h"
 #include "pages/designer/WidgetOperations.h"
 #include "pages/model/CDFCButton.h"
+#include "pages/model/PictureExport.h"
 #include "pages/model/ProjectState.h"
 
 #include <QKeyEvent>
@@ -314,8 +315,12 @@ std::unique_ptr<CDFCControl> CPaldrinView::CopyControl(const CDFCControl& source
     std::unique_ptr<CDFCControl> copy = CDFCControl::CreateByType(source.GetTypeCode());
     copy->CopyFrom(source, false);
     const std::string id = std::to_string(model::Project().controlIdCounter);
+    const std::string name = source.GetName() + "P" + id;
+    if (!model::AcceptWidgetName(source, name, id)) {
+        return nullptr;
+    }
     copy->SetID(id);
-    copy->SetName(source.GetName() + "P" + id);
+    copy->SetName(name);
     copy->SetForm(PageControl());
     copy->SetView(this);
     copy->MoveTo(x, y);
@@ -336,6 +341,9 @@ void CPaldrinView::CopySelectionBy(int dx, int dy)
         const int state = source->IsSelected();
         std::unique_ptr<CDFCControl> copy =
             CopyControl(*source, source->GetRect().left + dx, source->GetRect().top + dy);
+        if (copy == nullptr) {
+            continue;  // its name is refused
+        }
         if (state == model::SelectedMarks) {
             copy->SetSelected(model::SelectedMarks);
         }

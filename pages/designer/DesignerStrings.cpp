@@ -23,7 +23,7 @@ constexpr const char* BeyondScreenText =
 
 void AddDesignerStrings(platform::ui::StringTable& table, bool chinese)
 {
-    model::AddPageModelStrings(table);
+    model::AddPageModelStrings(table, chinese);
     table.Add({{IdsFrameTitle, "Wispel"}, {IdsUiPane, "UI"}, {IdsPropertiesPane, "Properties"}});
     if (chinese) {
         table.Add({

@@ -259,6 +259,12 @@ void Filetransfer::Message(const std::string& text)
     platform::ui::ShowMessageBox(text, BoxCaption(), platform::ui::MbOk | platform::ui::MbIconWarning);
 }
 
+void Filetransfer::MessageLater(const std::string& text)
+{
+    QMetaObject::invokeMethod(
+        this, [this, text] { Message(text); }, Qt::QueuedConnection);
+}
+
 bool Filetransfer::IsProjectFolder(const std::string& folder) const
 {
     std::error_code error;
@@ -565,7 +571,9 @@ void Filetransfer::OnPanelReply(bool accepted)
     if (accepted) {
         m_acceptTimer.start();
     } else {
-        Message(kReplyRefused);
+        // Every waiting datagram is read first; the box comes after, and replies that arrive
+        // while it is open are read as they come.
+        MessageLater(kReplyRefused);
     }
 }
 

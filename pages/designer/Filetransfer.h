@@ -127,6 +127,9 @@ private:
     void ShowWifiState(bool connected);
     void ShowUsbState(bool connected);
     void Message(const std::string& text);
+    // The box once the running slot has returned: a box shown from the datagram slot would
+    // hold every later datagram back while it is open.
+    void MessageLater(const std::string& text);
 
     bool IsProjectFolder(const std::string& folder) const;
 

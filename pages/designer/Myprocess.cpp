@@ -74,6 +74,12 @@ void Myprocess::OnTick()
     }
 }
 
+void Myprocess::ShowProgress()
+{
+    m_bar->setValue(Hundredths(*m_done));
+    repaint();
+}
+
 void Myprocess::keyPressEvent(QKeyEvent* event)
 {
     // Enter and Escape close the window early, as they would a dialog.
@@ -92,6 +98,10 @@ void Myprocess::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
+    if (!m_painted) {
+        m_painted = true;
+        emit FirstPainted();
+    }
 }
 
 }  // namespace pages::designer

@@ -24,6 +24,15 @@ public:
     // Timer 1: follow the counters; once done equals total, wait 600 ms and then 100 ms more
     // before closing.
     void OnTick();
+    // The bar takes the done count at once and the window is painted now (the save calls it
+    // after each page).
+    void ShowProgress();
+    // Whether the window has been painted on the screen yet.
+    bool Painted() const { return m_painted; }
+
+signals:
+    // The window's first paint: it is on the screen.
+    void FirstPainted();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -35,6 +44,7 @@ private:
     QProgressBar* m_bar = nullptr;
     QTimer* m_tick = nullptr;
     QTimer* m_finish = nullptr;
+    bool m_painted = false;
 };
 
 }  // namespace pages::designer

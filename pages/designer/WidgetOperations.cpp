@@ -8,6 +8,7 @@
 #include "pages/model/DesignerShell.h"
 #include "pages/model/GUIbtnlock.h"
 #include "pages/model/Iexception.h"
+#include "pages/model/PictureExport.h"
 #include "pages/model/ProjectState.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
@@ -152,8 +153,12 @@ CDFCControl* Widgetfactory::Paste(const CDFCControl* source, CPaldrinDoc* docume
     std::unique_ptr<CDFCControl> copy = CDFCControl::CreateByType(source->GetTypeCode());
     copy->CopyFrom(*source, false);
     const std::string id = std::to_string(model::Project().controlIdCounter);
+    const std::string name = source->GetName() + "P" + id;
+    if (!model::AcceptWidgetName(*source, name, id)) {
+        return nullptr;
+    }
     copy->SetID(id);
-    copy->SetName(source->GetName() + "P" + id);
+    copy->SetName(name);
     copy->SetForm(view->PageControl());
     copy->SetView(view);
     copy->MoveTo(x, y);
@@ -271,6 +276,9 @@ void PasteWidgets(CPaldrinDoc* document, int x, int y)
         const bool inside = left >= page.left && left < page.right && top >= page.top && top < page.bottom;
         if (inside) {
             CDFCControl* copy = Widgetfactory::Paste(sources[i], document, left, top);
+            if (copy == nullptr) {
+                continue;  // its name is refused; a cut source stays where it is
+            }
             if (i == 0) {
                 copy->SetSelected(model::SelectedMarks);
             }

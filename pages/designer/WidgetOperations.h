@@ -56,7 +56,8 @@ public:
 class Widgetfactory {
 public:
     // A copy of the source in the document's page at (x, y), secondary selected, already in
-    // the list: named source name + "P" + its new ID, JoinNumber 0.
+    // the list: named source name + "P" + its new ID, JoinNumber 0. Null, after a box, when
+    // that name would make its picture file names too long.
     static CDFCControl* Paste(const CDFCControl* source, CPaldrinDoc* document, int x, int y);
     static void Remove(CPaldrinDoc* document, CDFCControl* control);
 };

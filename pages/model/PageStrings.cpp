@@ -2,7 +2,7 @@
 
 namespace pages::model {
 
-void AddPageModelStrings(platform::ui::StringTable& table)
+void AddPageModelStrings(platform::ui::StringTable& table, bool chinese)
 {
     table.Add({
         {IdsAppName, "Paldrin"},
@@ -80,6 +80,39 @@ void AddPageModelStrings(platform::ui::StringTable& table)
         {62020, "The group name can not be emty"},
         {62021, "Please do not input the same group name"},
         {62022, "Please choose a item to modify"},
+    });
+    if (!chinese) {
+        return;
+    }
+    // The Chinese table's own texts; the rows it shares with the English table stay English.
+    table.Add({
+        {40001, "风格"},
+        {40005, "文本"},
+        {40006, "文本颜色"},
+        {40007, "其他"},
+        {40008, "默认"},
+        {40021, "事件"},
+        {40028, "外观"},
+        {40029, "网格"},
+        {40030, "边框"},
+        {40031, "主页设置"},
+        {40032, "主页"},
+        {40033, "背景色"},
+        {40034, "背景图片"},
+        {40035, "指定背景图片"},
+        {40036, "回透明"},
+        {40037, "对齐"},
+        {40048, "浮动位置"},
+        {40049, "左"},
+        {40051, "上"},
+        {62000, "左边页面"},
+        {62001, "右边页面"},
+        {62002, "鼠标/触屏向右滑动切换的页面"},
+        {62003, "鼠标/触屏向左滑动切换的页面"},
+        {62004, "清空"},
+        {62005, "浏览文件..."},
+        {62007, "其他..."},
+        {62024, "警告：\r\n即将取消主页设定, 保存文件前，请务必设定主页！！！\r\n确定：取消主页\r\n取消：返回"},
     });
 }
 

@@ -10,7 +10,8 @@ namespace pages::model {
 // The application's name: the caption of the model's message boxes.
 inline constexpr int IdsAppName = 57344;
 
-// Adds the page model's English texts to the table, the application's name included.
-void AddPageModelStrings(platform::ui::StringTable& table);
+// Adds the page model's texts to the table, the application's name included: the English
+// ones, with the Chinese ones over them where the Chinese table has its own text.
+void AddPageModelStrings(platform::ui::StringTable& table, bool chinese = false);
 
 }  // namespace pages::model

@@ -1,8 +1,11 @@
 #include "pages/model/PictureExport.h"
 
 #include "pages/model/CDFCControl.h"
+#include "pages/model/PageStrings.h"
 #include "pages/model/ProjectState.h"
 #include "platform/file/AtomicWriter.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/StringTable.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -48,6 +51,45 @@ std::string PagePictureName(const std::string& type, const std::string& id)
     return SanitizeExportComponent(type) + "_" + SanitizeExportComponent(id) + ".png";
 }
 
+std::vector<std::string> ExportPictureNames(const CDFCControl& control, const std::string& name, const std::string& id)
+{
+    const std::string& type = control.GetType();
+    switch (control.GetTypeCode()) {
+        case TypeButton:
+            return {ButtonPictureName(name, id, false), ButtonPictureName(name, id, true)};
+        case TypeProgress:
+            return {ProgressPictureName(type, name, id, true), ProgressPictureName(type, name, id, false)};
+        case TypeForm:
+        case TypeSubpage:
+            return {PagePictureName(type, id)};
+        default:
+            return {};
+    }
+}
+
+bool PictureNamesFit(const CDFCControl& control, const std::string& name, const std::string& id)
+{
+    for (const std::string& fileName : ExportPictureNames(control, name, id)) {
+        if (fileName.size() > MaxPictureNameBytes) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool AcceptWidgetName(const CDFCControl& control, const std::string& name, const std::string& id)
+{
+    if (PictureNamesFit(control, name, id)) {
+        return true;
+    }
+    platform::ui::ShowMessageBox("The name \"" + name +
+                                     "\" is too long: the pictures of the widget could not be saved under it.\r\n"
+                                     "Please choose a shorter name.",
+                                 platform::ui::AppStrings().Get(IdsAppName),
+                                 platform::ui::MbOk | platform::ui::MbIconExclamation);
+    return false;
+}
+
 std::string RecordedPictureName(const std::string& fileName)
 {
     return ".\\" + fileName;
@@ -55,6 +97,10 @@ std::string RecordedPictureName(const std::string& fileName)
 
 std::optional<std::string> SaveExportPicture(const QImage& picture, const std::string& fileName)
 {
+    if (fileName.size() > MaxPictureNameBytes) {
+        std::fprintf(stderr, "picture not saved: its name is too long: %s\n", fileName.c_str());
+        return std::nullopt;
+    }
     const std::string path = Project().widgetImagePath + fileName;
     std::string reason;
     QByteArray bytes;

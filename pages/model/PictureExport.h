@@ -8,10 +8,19 @@
 
 #include <QImage>
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pages::model {
+
+class CDFCControl;
+
+// The longest picture file name that can be written: the 255-byte file-name limit less what
+// the atomic writer adds for its temporary file beside the target ("." + name + "." + eight
+// hex digits + ".tmp").
+inline constexpr std::size_t MaxPictureNameBytes = 255 - 14;
 
 // A component of a file name (a widget's Type, Name or ID) made safe: "/", "\", ":", "*",
 // "?", """, "<", ">", "|", control characters and a leading "." each become "_", so no name
@@ -28,12 +37,23 @@ std::string ProgressPictureName(const std::string& type, const std::string& name
 // "<Type>_<ID>.png" (pages and sub-pages)
 std::string PagePictureName(const std::string& type, const std::string& id);
 
+// The file names of the pictures a save exports for a widget of this one's class named `name`
+// with the ID `id`: two for a button and for a progress bar, one for a page or sub-page, none
+// for the classes that export nothing.
+std::vector<std::string> ExportPictureNames(const CDFCControl& control, const std::string& name, const std::string& id);
+// Whether every one of those names is short enough to be written.
+bool PictureNamesFit(const CDFCControl& control, const std::string& name, const std::string& id);
+// PictureNamesFit; when the name does not fit, a box refuses it and the result is false.
+bool AcceptWidgetName(const CDFCControl& control, const std::string& name, const std::string& id);
+
 // ".\" + file name: how the project file names an exported picture.
 std::string RecordedPictureName(const std::string& fileName);
 
 // Saves the picture as PNG under the file name in the widget picture folder. Returns the
 // recorded name, or nullopt when it could not be saved; the failure ("file: reason") is then
-// added to the designer's export failures for the save to report, and written to stderr.
+// added to the designer's export failures for the save to report, and written to stderr. A
+// file name longer than MaxPictureNameBytes is not tried and is no failure: the save finds
+// such widgets with PictureNamesFit and names them itself.
 std::optional<std::string> SaveExportPicture(const QImage& picture, const std::string& fileName);
 
 // While the export flag is set: copies the area of the canvas into a picture of the area's

@@ -102,6 +102,53 @@ TEST_F(TransferWifiTest, RefusalsAreReportedEachTimeAndProbingGoesOnUntilAccepte
     EXPECT_EQ(udp->Count(FrameBytes(0)), probes);
 }
 
+// Message boxes that stay open as real ones do: while the first is up the event loop runs
+// until `closeWhen` holds; boxes opened meanwhile are recorded and answered at once.
+class OpenBoxes : public platform::ui::MessageBoxHandler {
+public:
+    int Show(const std::string& text, const std::string& /*caption*/, unsigned /*flags*/) override
+    {
+        texts.push_back(text);
+        if (!m_open) {
+            m_open = true;
+            testsupport::SpinUntil(closeWhen, 30000);
+            m_open = false;
+        }
+        return IdOk;
+    }
+
+    std::function<bool()> closeWhen;
+    std::vector<std::string> texts;
+
+private:
+    bool m_open = false;
+};
+
+TEST_F(TransferWifiTest, AnAcceptanceAfterRefusalsConnectsWhileTheRefusalBoxIsOpen)
+{
+    testsupport::FtpServerPeer server(temp.MakeFolder("server"), true);
+    ASSERT_NE(server.Port(), 0);
+    udp->replies = {QByteArray("\x01\x06\x00", 3), QByteArray("\x01\x06\x00", 3)};
+    auto open = std::make_shared<OpenBoxes>();
+    const std::string overtime = "UDP server connect overtime \r\n error code: mk_102";
+    // Accepted: the probe counter is back at 0.
+    open->closeWhen = [&] {
+        return dialog->ProbeCount() == 0 ||
+               std::find(open->texts.begin(), open->texts.end(), overtime) != open->texts.end();
+    };
+    const platform::ui::MessageBoxHandlerGuard guard = platform::ui::InstallMessageBoxHandler(open);
+    OpenForWifi(server.Port());
+    dialog->OnConnect();
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return !open->texts.empty(); }, 30000));
+    // The first refusal's box stays open until the acceptance has come in: the probing ended
+    // with the third probe, and no overtime message came.
+    EXPECT_TRUE(dialog->Connected());
+    EXPECT_TRUE(dialog->SendEnabled());
+    EXPECT_EQ(dialog->ProbeCount(), 0);
+    EXPECT_EQ(open->texts, (std::vector<std::string>(2, "message order error \r\n mk_101")));
+    EXPECT_EQ(udp->Count(FrameBytes(0)), 3);
+}
+
 TEST_F(TransferWifiTest, EightProbesWithoutAcceptanceGiveOneOvertimeMessage)
 {
     testsupport::FtpServerPeer server(temp.MakeFolder("server"), true);

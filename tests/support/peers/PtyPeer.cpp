@@ -62,6 +62,7 @@ void PtyPeer::HangUp()
     if (master >= 0) {
         ::close(master);
     }
+    m_hungUp.Set();
 }
 
 void PtyPeer::Send(const Bytes& bytes)
@@ -98,12 +99,15 @@ void PtyPeer::ReadLoop()
             m_stop.Wait(-1);
             return;
         }
-        pollfd fds[2] = {{m_master, POLLIN, 0}, {m_stop.Fd(), POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0 && errno != EINTR) {
+        pollfd fds[3] = {{m_master, POLLIN, 0}, {m_stop.Fd(), POLLIN, 0}, {m_hungUp.Fd(), POLLIN, 0}};
+        if (::poll(fds, 3, -1) < 0 && errno != EINTR) {
             return;
         }
         if ((fds[1].revents & POLLIN) != 0) {
             return;
+        }
+        if ((fds[2].revents & POLLIN) != 0) {
+            continue;
         }
         // Paced, a read takes no more than a few milliseconds of the line's bytes and then waits
         // as long as they took on the line.

@@ -272,6 +272,9 @@ int main()
         std::printf("    floor / measured %.3f (target: at least 0.95); the frame took %.0f ms at the fake\n",
                     floor.Total() / paced.elapsedMs, paced.frameSpanMs);
     }
+    std::printf(
+        "  (above 1.0: the pseudo-terminal took pieces before a real line would have sent them, so the\n"
+        "   pauses overlapped the line time; below the target: the transfer waits more than it must)\n");
     const Result gaps0 = Download(false, 0, 115200, path, frame);
     const Result gaps1 = Download(false, 1, 9600, path, frame);
     std::remove(path.c_str());

@@ -93,6 +93,11 @@ void PtyPeer::ReadLoop()
 {
     unsigned char buffer[4096];
     const bool pace = m_engine.Script().pace;
+    // Paced, the line is modelled by the time it is free again: while bytes keep waiting, each
+    // read's bytes follow the previous ones on that clock (a late wake-up is made up by the
+    // next reads), and a line that ran dry starts again from the time of the read.
+    std::chrono::steady_clock::time_point lineFree;
+    bool lineBusy = false;
     for (;;) {
         if (m_master < 0) {
             // Hung up: nothing more comes.
@@ -119,7 +124,12 @@ void PtyPeer::ReadLoop()
             m_engine.Received(Bytes(buffer, buffer + n), rate);
             if (pace && rate > 0) {
                 const long long lineUs = static_cast<long long>(n) * 10 * 1000000 / rate;
-                std::this_thread::sleep_until(readAt + std::chrono::microseconds(lineUs));
+                if (!lineBusy || lineFree < readAt - std::chrono::milliseconds(100)) {
+                    lineFree = readAt;
+                }
+                lineFree += std::chrono::microseconds(lineUs);
+                lineBusy = static_cast<std::size_t>(n) == std::min(wanted, sizeof buffer);
+                std::this_thread::sleep_until(lineFree);
             }
             continue;
         }

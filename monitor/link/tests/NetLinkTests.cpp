@@ -291,8 +291,12 @@ TEST_F(NetLink, WhatTheControllerSendsAfterATransferReachesTheViewAndItsCloseIsS
             peer.CloseConnection();
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        // What the view does at the end of a transfer, then with every notice.
+        // What the view does at the end of a transfer, then with every notice. The notice the
+        // re-arming brings comes through the view's queue, not from the socket's own thread.
+        const int postsBefore = m_sink.CountOf(kPostBytesWaiting);
         link->RearmSocketRead();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_EQ(m_sink.CountOf(kPostBytesWaiting), postsBefore) << "a notice came off the view's thread";
         ASSERT_TRUE(m_sink.WaitForPosts(kPostBytesWaiting, 1, 5000)) << "the controller's text never reached the view";
         char buffer[64];
         const int got = link->ReadAvailable(buffer, sizeof buffer);

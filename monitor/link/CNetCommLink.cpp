@@ -329,8 +329,11 @@ bool CNetCommLink::Pause(int ms, const platform::serial::Event* abort)
         SleepMs(ms);
         return false;
     }
+    // The window's events are handled first and then every 10 ms, so that the short waits
+    // between polls let it work too.
     const platform::serial::Deadline deadline(ms);
     for (;;) {
+        m_sink->PumpOwnerThread();
         const int slice = std::min(deadline.RemainingMs(), 10);
         if (abort != nullptr) {
             if (abort->Wait(slice)) {
@@ -342,7 +345,6 @@ bool CNetCommLink::Pause(int ms, const platform::serial::Event* abort)
         if (deadline.Passed()) {
             return false;
         }
-        m_sink->PumpOwnerThread();
     }
 }
 

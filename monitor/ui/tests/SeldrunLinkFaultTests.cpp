@@ -1,5 +1,6 @@
 // Seldrun's window when its line or its settings file meet faults: a serial line that hangs up
-// while idle, a kill in the middle of a save.
+// while idle, a controller that talks right after a network transfer, a kill in the middle of a
+// save.
 #include "SeldrunTestSupport.h"
 
 #include "monitor/link/SeldrunStrings.h"
@@ -7,8 +8,10 @@
 #include "platform/ini/IniFile.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/peers/PtyPeer.h"
+#include "tests/support/peers/TcpPeer.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -105,4 +108,51 @@ TEST_F(SeldrunFixture, ASaveKilledAtAnyMomentLeavesTheSettingsOfOneWholeSave)
         names.push_back(entry.path().filename().string());
     }
     EXPECT_EQ(names, std::vector<std::string>{"Seldrun.ini"});
+}
+
+TEST_F(SeldrunFixture, TextTheControllerSendsAfterANetworkDownloadIsShownAndTheNextCommandGoesStraightOut)
+{
+    testsupport::TcpPeer peer(testsupport::PeerScript::Parse(
+        "on 1B 43 F0 0D 0A reply 0F\n"
+        "on 1B 43 E3 AD 0D 0A reply 00 C2 01 00\n"
+        "on 1B 43 A1 5E 55 AA 5A A5 C3 71 0D 0A reply C3 3C 4F 4B 4F 4B 3C C3\n"
+        "on 04 00 00 00 01 02 04 88 8F reply C3 3C 4F 4B 4F 4B 3C C3 then reply 44 4F 4E 45 0D 0A\n"));
+    AimNetwork(peer.Port());
+    OpenFrame();
+    ASSERT_TRUE(Link().IsConnected());
+    const std::string file = m_folder.WriteFile("user.pgu", std::string("\x01\x02\x04", 3));
+    View()->filePicker = [&](FileKind, const std::string&) { return file; };
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer(platform::ui::IdYes);
+    View()->OnCommand(kIdUserDownload);
+    ASSERT_TRUE(SpinUntil([&] { return Pane().startsWith("Download complete"); }, 10000));
+    EXPECT_TRUE(SpinUntil([&] { return View()->toPlainText().contains("DONE"); }, 5000))
+        << "the controller's text never reached the view";
+
+    // C3: one probe, answered at once, then the command; no complaint about a silent controller.
+    const std::size_t before = peer.Received().size();
+    View()->OnCommand(kIdCommand3);
+    EXPECT_EQ(boxes.Calls().size(), 1u) << boxes.Calls().back().text;
+    ASSERT_TRUE(peer.WaitForReceived(before + 11, 5000));
+    const testsupport::Bytes received = peer.Received();
+    EXPECT_EQ(testsupport::HexText(
+                  testsupport::Bytes(received.begin() + static_cast<std::ptrdiff_t>(before), received.end())),
+              "1B 43 F0 0D 0A 1B 43 D8 B7 0D 0A");
+}
+
+TEST_F(SeldrunFixture, TheWindowKeepsWorkingWhileACommandWaitsForASlowControllerOverTheNetwork)
+{
+    testsupport::TcpPeer peer(testsupport::PeerScript::Parse("on 1B 43 F0 0D 0A reply 0F delay 300\n"));
+    AimNetwork(peer.Port());
+    OpenFrame();
+    ASSERT_TRUE(Link().IsConnected());
+    bool inCommand = false;
+    bool ranInCommand = false;
+    QTimer::singleShot(50, View(), [&] { ranInCommand = inCommand; });
+    inCommand = true;
+    View()->OnCommand(kIdCommand3);
+    inCommand = false;
+    EXPECT_TRUE(ranInCommand) << "the window stood still while the probe's answer was awaited";
+    ASSERT_TRUE(peer.WaitForReceived(11, 5000));
+    EXPECT_EQ(testsupport::HexText(peer.Received()), "1B 43 F0 0D 0A 1B 43 D8 B7 0D 0A");
 }

@@ -87,6 +87,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), m_device(std::make_un
     m_detail = new TfrmIRDetail(*this);
     m_about = new TfrmAbout(this);
     m_link.SetChunkHandler([this](const QByteArray& chunk) { RS232ReceiveData(chunk); });
+    m_link.SetLostHandler([this] { PortLost(); });
 
     m_appTitle = std::string("Gorvath v2.3") + std::string(9, ' ');
     setWindowTitle(Q(m_appTitle));

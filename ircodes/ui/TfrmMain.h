@@ -65,6 +65,9 @@ public:
 
     // ---- serial link ----
     void mOpenComClick();
+    // The open line hung up (the learner unplugged): the window shows the closed state and the
+    // panel says the port was lost.
+    void PortLost();
     // Port number 1 to 4, or a typed path.
     void ChoosePort(int number);
     void ChoosePortPath(const std::string& path);
@@ -135,6 +138,8 @@ private:
     void SetModified();
     void SelectRow(int row);
     void ShowLinkPanel();
+    // Unchecks the open command and disables what needs an open line.
+    void ShowLinkClosed();
     // Asks whether to save a changed document; false when the command must stop.
     bool AskSaveBeforeReplacing();
     bool SaveToFileName();
@@ -167,6 +172,7 @@ private:
     platform::serial::ChunkReader m_link;
     std::string m_portName = "COM1";
     std::string m_openPortName;
+    bool m_portLost = false;  // the line hung up while open; cleared by the next open or choice
     unsigned m_rate = 115200;
     bool m_emlWaiting = false;
     TfrmIRRecord* m_irRecord = nullptr;  // the dialogs are owned by the window (children)

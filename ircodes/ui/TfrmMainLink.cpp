@@ -42,8 +42,31 @@ void TfrmMain::ShowLinkPanel()
 {
     // The panel names the port that is really open; a port chosen meanwhile shows once reopened.
     const bool open = m_link.IsOpen();
+    if (!open && m_portLost) {
+        m_panels[1]->setText(Q(m_openPortName + " Lost"));
+        return;
+    }
     const std::string& name = open ? m_openPortName : m_portName;
     m_panels[1]->setText(Q(name + (open ? " Ready" : " Closed")));
+}
+
+void TfrmMain::ShowLinkClosed()
+{
+    Action("mOpenCom")->setChecked(false);
+    Action("sOpenCom")->setChecked(false);
+    for (const char* name : {"mLearn", "mLongIRLearn", "mPlay"}) {
+        Action(name)->setEnabled(false);
+    }
+    SetPanel(m_panels[1], QString(), "red");
+}
+
+void TfrmMain::PortLost()
+{
+    // The reader has closed the line already; opening it again works once the learner is back.
+    m_portLost = true;
+    ShowLinkClosed();
+    ShowLinkPanel();
+    ResetMenu();
 }
 
 void TfrmMain::mOpenComClick()
@@ -60,6 +83,7 @@ void TfrmMain::mOpenComClick()
             return;
         }
         m_openPortName = m_portName;
+        m_portLost = false;
         Action("mOpenCom")->setChecked(true);
         Action("sOpenCom")->setChecked(true);
         EnableLearning();
@@ -68,12 +92,7 @@ void TfrmMain::mOpenComClick()
         SetPanel(m_panels[1], QString(), "green");
     } else {
         m_link.Close();
-        Action("mOpenCom")->setChecked(false);
-        Action("sOpenCom")->setChecked(false);
-        for (const char* name : {"mLearn", "mLongIRLearn", "mPlay"}) {
-            Action(name)->setEnabled(false);
-        }
-        SetPanel(m_panels[1], QString(), "red");
+        ShowLinkClosed();
     }
     ShowLinkPanel();
     ResetMenu();
@@ -92,6 +111,7 @@ void TfrmMain::ChoosePortPath(const std::string& name)
     // An open line stays on its port until it is closed and opened again; the panel keeps naming
     // that port.
     m_portName = name;
+    m_portLost = false;
     ShowLinkPanel();
 }
 

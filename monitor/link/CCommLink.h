@@ -141,6 +141,15 @@ protected:
     std::string DateTimeText() const;
     // Replaces the status text; callable from the window and the transfer thread.
     void SetStatusText(std::string text);
+    // The serial line hung up (from any thread): the port is closed on the owner's thread and
+    // the view hears that the status changed. `session` names the opening it belongs to.
+    void ReportLineLost(unsigned session);
+
+    // Lets work queued to the owner's thread see whether the link still exists.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    // Counts the openings of the serial port, so that news of a lost line is not applied to a
+    // later opening.
+    std::atomic<unsigned> m_portSession{0};
 
     LinkSink* m_sink = nullptr;      // not owned: the view's
     const Clock* m_clock = nullptr;  // not owned

@@ -55,6 +55,7 @@ int CCommLink::OpenComPort(int startReceiver)
     SleepMs(100);
     LookupTimePerByte();
     m_port.Purge(true, true);
+    ++m_portSession;
     m_connected = 1;
     if (startReceiver) {
         StartReceiver();
@@ -143,9 +144,18 @@ int CCommLink::WriteBytes(const void* data, int length)
     int written = 0;
     while (written < length) {
         const int piece = std::min(kPieceSize, length - written);
-        const int n = m_port.Write(bytes + written, piece, m_iTimePerByte * piece + 500, cancel);
+        platform::serial::SerialPort::WaitEnd end = platform::serial::SerialPort::WaitEnd::Done;
+        const int n = m_port.Write(bytes + written, piece, m_iTimePerByte * piece + 500, cancel, &end);
         written += n;
         if (n < piece) {
+            if (end == platform::serial::SerialPort::WaitEnd::HungUp) {
+                // A line that hung up is not reset and reopened: it is gone until the device
+                // is back. The worker threads fail on their own; the receive thread reports it.
+                if (!OnWorkerThread()) {
+                    ReportLineLost(m_portSession);
+                }
+                break;
+            }
             // The line is stuck: reset the port, unless this is the transfer or search thread,
             // which would wait for itself while the port closes.
             if (!OnWorkerThread()) {
@@ -215,9 +225,26 @@ void CCommLink::StopReceiver()
     }
 }
 
+void CCommLink::ReportLineLost(unsigned session)
+{
+    if (m_sink == nullptr) {
+        return;
+    }
+    std::weak_ptr<int> alive = m_alive;
+    LinkSink* sink = m_sink;
+    sink->RunOnOwnerThread([this, alive, sink, session] {
+        if (alive.expired() || session != m_portSession || !m_port.IsOpen()) {
+            return;
+        }
+        CloseComPort(1);
+        sink->StatusChanged();
+    });
+}
+
 void CCommLink::ReceiveThreadProc()
 {
     const int fd = m_port.NativeHandle();
+    const unsigned session = m_portSession;
     // CTS and DSR are watched on real ports only; a pseudo-terminal has no modem lines. The
     // lines are sampled between waits: a blocking TIOCMIWAIT could not be ended by the stop.
     int lines = 0;
@@ -236,6 +263,13 @@ void CCommLink::ReceiveThreadProc()
             return;
         }
         if ((fds[1].revents & POLLIN) != 0) {
+            return;
+        }
+        // A line that hung up (the cable pulled, a pseudo-terminal's far end closed) reports
+        // itself readable for good while nothing can be read: the thread ends and the link is
+        // closed on the owner's thread, instead of looking again and again.
+        if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+            ReportLineLost(session);
             return;
         }
         if (hasModemLines) {
@@ -258,16 +292,13 @@ void CCommLink::ReceiveThreadProc()
             }
         }
         if ((fds[0].revents & POLLIN) == 0) {
-            if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-                // The far end is gone (a pseudo-terminal's master closed): look again later
-                // instead of spinning.
-                if (m_rxWake.Wait(100)) {
-                    return;
-                }
-            }
             continue;
         }
         if (m_port.BytesWaiting() == 0) {
+            if (m_port.HungUp()) {
+                ReportLineLost(session);
+                return;
+            }
             continue;
         }
         std::unique_lock lock(m_rxMutex);

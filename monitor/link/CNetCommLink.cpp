@@ -6,6 +6,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -180,7 +181,7 @@ int CNetCommLink::SendCommand(int index, int suspendReceiver)
     // A network link never sends a command again after a search.
     m_lastCommand = -1;
     if (!ProbeController(1)) {
-        SleepMs(10);
+        Pause(10);
         return 0;
     }
     if (suspendReceiver) {
@@ -228,11 +229,15 @@ int CNetCommLink::ReadTimeout(char* buffer, int count, int timeout, const platfo
                 break;
             }
             if (waiting >= count) {
-                SleepMs(count * 10);
+                if (Pause(count * 10, abort)) {
+                    break;
+                }
                 result = ReadAvailable(buffer, count);
                 break;
             }
-            SleepMs(10);
+            if (Pause(10, abort)) {
+                break;
+            }
         }
     }
     m_replyWait = 0;
@@ -281,12 +286,66 @@ void CNetCommLink::RearmSocketRead()
         return;
     }
     m_replyWait = 1;
-    if (m_socket->BytesWaiting() > 0) {
-        SleepMs(10);
+    const bool waiting = m_socket->BytesWaiting() > 0;
+    if (waiting) {
+        Pause(10);
+    }
+    // Cleared before the peek: the notice the peek brings must reach the view.
+    m_replyWait = 0;
+    if (waiting && m_socket) {
         unsigned char byte = 0;
         m_socket->Peek(byte);
     }
-    m_replyWait = 0;
+}
+
+void CNetCommLink::RunOnOwner(std::function<void()> work)
+{
+    LinkSink* sink = m_sink;
+    if (sink == nullptr) {
+        work();
+        return;
+    }
+    std::weak_ptr<int> alive = m_alive;
+    sink->RunOnOwnerThread([alive, work = std::move(work)] {
+        if (!alive.expired()) {
+            work();
+        }
+    });
+}
+
+void CNetCommLink::PumpOwner()
+{
+    if (m_sink != nullptr && !OnWorkerThread()) {
+        m_sink->PumpOwnerThread();
+    }
+}
+
+bool CNetCommLink::Pause(int ms, const platform::serial::Event* abort)
+{
+    if (OnWorkerThread() || m_sink == nullptr) {
+        if (abort != nullptr) {
+            return abort->Wait(ms);
+        }
+        SleepMs(ms);
+        return false;
+    }
+    // The window's events are handled first and then every 10 ms, so that the short waits
+    // between polls let it work too.
+    const platform::serial::Deadline deadline(ms);
+    for (;;) {
+        m_sink->PumpOwnerThread();
+        const int slice = std::min(deadline.RemainingMs(), 10);
+        if (abort != nullptr) {
+            if (abort->Wait(slice)) {
+                return true;
+            }
+        } else {
+            SleepMs(slice);
+        }
+        if (deadline.Passed()) {
+            return false;
+        }
+    }
 }
 
 void CNetCommLink::DrainSocket()

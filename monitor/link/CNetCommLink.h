@@ -39,12 +39,17 @@ public:
 
     void SetRemoteHost(const std::string& host) { m_remoteHost = host; }
     const std::string& GetRemoteHost() const { return m_remoteHost; }
-    // Bytes arrived on the socket (from its watcher thread).
+    // Bytes arrived on the socket (on the owner's thread, through the sink's queue).
     void OnSocketReceive();
-    // The peer closed the connection (from its watcher thread).
+    // The peer closed the connection (on the owner's thread).
     void OnSocketClosed(int error);
-    // After a transfer: make the socket report bytes that still wait.
+    // After a transfer: make the socket report bytes that still wait, so that they reach the
+    // view.
     void RearmSocketRead();
+    // Runs a socket notice on the owner's thread (through the sink; at once without one).
+    void RunOnOwner(std::function<void()> work);
+    // Lets the owner's window work while the owner's thread waits for the network.
+    void PumpOwner();
     // Drops every byte the socket holds.
     void DrainSocket();
 
@@ -62,15 +67,15 @@ protected:
     static void NetDownloadThreadProc(CNetCommLink* link);
 
 private:
+    // Waits ms milliseconds, ending early when abort is set (true then). On the owner's thread
+    // the window keeps working meanwhile.
+    bool Pause(int ms, const platform::serial::Event* abort = nullptr);
     int ConnectNetwork();
     // Asks the controller for its line rate and sets the pause between pieces from it.
     bool QueryRateAndPause();
     int StartNetTransfer();
     unsigned RunNetTransfer(std::uint32_t& sent);
     std::string NetworkStatusText() const;
-
-    // Lets work queued to the owner's thread see whether the link still exists.
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 }  // namespace monitor::link

@@ -19,11 +19,6 @@ namespace monitor::link {
 
 namespace {
 
-void SleepMs(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
 // The rate assumed when the controller gives no usable rate: 57600.
 constexpr int kFallbackRateIndex = 9;
 
@@ -44,7 +39,7 @@ bool CNetCommLink::QueryRateAndPause()
         const int nearest = NearestRateIndex(rate);
         index = nearest < 0 ? kFallbackRateIndex : nearest;
     } else {
-        SleepMs(2000);
+        Pause(2000);
     }
     DrainSocket();
     m_pause = TimePerByteForRate(kRates[index]) * 256;
@@ -183,7 +178,8 @@ unsigned CNetCommLink::RunNetTransfer(std::uint32_t& sent)
         const int piece = static_cast<int>(std::min<std::uint64_t>(remaining, kTransferPiece));
         const int written = WriteBytes(m_transferBuffer.data() + sent, piece);
         if (written == 0) {
-            return kFailWrite;
+            // Stopped while the controller did not take the piece, or the piece could not go.
+            return m_abort.IsSet() ? stopped() : kFailWrite;
         }
         remaining -= static_cast<std::uint64_t>(written);
         sent += static_cast<std::uint32_t>(written);

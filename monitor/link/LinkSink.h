@@ -31,6 +31,10 @@ public:
     virtual void RunOnOwnerThread(std::function<void()> work) = 0;
     // The link's state changed on its own (a connection closed): the status shown is stale.
     virtual void StatusChanged() = 0;
+    // Called again and again while the link waits on the owner's thread for the network: lets
+    // the owner's window repaint meanwhile. Nothing of the link itself (posts, its own work,
+    // status changes) may run in here: that waits until the link's call has returned.
+    virtual void PumpOwnerThread() {}
 };
 
 }  // namespace monitor::link

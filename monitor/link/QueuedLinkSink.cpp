@@ -1,6 +1,9 @@
 #include "monitor/link/QueuedLinkSink.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QMetaObject>
+#include <QThread>
 
 namespace monitor::link {
 
@@ -8,33 +11,65 @@ QueuedLinkSink::QueuedLinkSink(QObject* receiver, PostHandler onPost, StatusHand
     : m_receiver(receiver), m_onPost(std::move(onPost)), m_onStatusChanged(std::move(onStatusChanged))
 {}
 
-void QueuedLinkSink::Post(unsigned wParam, std::intptr_t lParam)
+void QueuedLinkSink::Queue(std::function<void()> call)
 {
     QObject* receiver = m_receiver.data();
-    if (receiver == nullptr || !m_onPost) {
+    if (receiver == nullptr || !call) {
+        return;
+    }
+    std::shared_ptr<PumpState> pump = m_pump;
+    QMetaObject::invokeMethod(
+        receiver,
+        [pump, call = std::move(call)]() mutable {
+            if (pump->depth > 0) {
+                pump->held.push_back(std::move(call));
+                return;
+            }
+            call();
+        },
+        Qt::QueuedConnection);
+}
+
+void QueuedLinkSink::Post(unsigned wParam, std::intptr_t lParam)
+{
+    if (!m_onPost) {
         return;
     }
     PostHandler handler = m_onPost;
-    QMetaObject::invokeMethod(
-        receiver, [handler, wParam, lParam] { handler(wParam, lParam); }, Qt::QueuedConnection);
+    Queue([handler, wParam, lParam] { handler(wParam, lParam); });
 }
 
 void QueuedLinkSink::RunOnOwnerThread(std::function<void()> work)
 {
-    QObject* receiver = m_receiver.data();
-    if (receiver == nullptr || !work) {
-        return;
-    }
-    QMetaObject::invokeMethod(receiver, std::move(work), Qt::QueuedConnection);
+    Queue(std::move(work));
 }
 
 void QueuedLinkSink::StatusChanged()
 {
-    QObject* receiver = m_receiver.data();
-    if (receiver == nullptr || !m_onStatusChanged) {
+    if (!m_onStatusChanged) {
         return;
     }
-    QMetaObject::invokeMethod(receiver, m_onStatusChanged, Qt::QueuedConnection);
+    Queue(m_onStatusChanged);
+}
+
+void QueuedLinkSink::PumpOwnerThread()
+{
+    QObject* receiver = m_receiver.data();
+    if (receiver == nullptr || QThread::currentThread() != receiver->thread()) {
+        return;
+    }
+    std::shared_ptr<PumpState> pump = m_pump;
+    ++pump->depth;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    --pump->depth;
+    if (pump->depth == 0 && !pump->held.empty()) {
+        // Queued again in their order: they run once the link's call has returned.
+        std::vector<std::function<void()>> held;
+        held.swap(pump->held);
+        for (auto& call : held) {
+            Queue(std::move(call));
+        }
+    }
 }
 
 }  // namespace monitor::link

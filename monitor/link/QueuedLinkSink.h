@@ -6,6 +6,8 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace monitor::link {
 
@@ -23,8 +25,21 @@ public:
     void Post(unsigned wParam, std::intptr_t lParam) override;
     void RunOnOwnerThread(std::function<void()> work) override;
     void StatusChanged() override;
+    // On the receiver's thread: handles its pending events except user input, holding back
+    // every call of this sink until the pumping link call has returned.
+    void PumpOwnerThread() override;
 
 private:
+    // Queues a call to the receiver's thread; while the sink pumps there, it is held.
+    void Queue(std::function<void()> call);
+
+    struct PumpState {
+        int depth = 0;
+        std::vector<std::function<void()>> held;
+    };
+
+    // Used on the receiver's thread only; shared with the queued calls.
+    std::shared_ptr<PumpState> m_pump = std::make_shared<PumpState>();
     QPointer<QObject> m_receiver;
     PostHandler m_onPost;
     StatusHandler m_onStatusChanged;

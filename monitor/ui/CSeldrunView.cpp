@@ -169,16 +169,24 @@ void CSeldrunView::SaveSettings()
         return;
     }
     m_saved = true;
-    m_reg->WriteString("UserProgPath", m_link->GetUserPath());
-    m_reg->WriteString("SysProgPath", m_link->GetSysPath());
-    m_reg->WriteString("TouchProgPath", m_link->GetTouchPath());
-    m_reg->WriteString("RemoteHost", m_remoteHost);
     CommDCB record;
     m_link->CopySettings(&record);
-    m_reg->WriteBytes("CommDCB", RecordBytes(record));
-    m_reg->WriteDword("MAXLINE", static_cast<std::uint32_t>(m_maxLine));
-    m_reg->WriteDword("ChangePGMBaud", static_cast<std::uint32_t>(m_changePgmBaud));
-    m_reg->WriteString("PortPath", m_link->GetPortPath());
+    // All values in one replacement of the file: a save cut short (a kill, a full disk) leaves
+    // the previous save whole, never a mix of two.
+    const std::vector<platform::ini::IniEntry> entries = {
+        {kSettingsSection, "UserProgPath", m_link->GetUserPath()},
+        {kSettingsSection, "SysProgPath", m_link->GetSysPath()},
+        {kSettingsSection, "TouchProgPath", m_link->GetTouchPath()},
+        {kSettingsSection, "RemoteHost", m_remoteHost},
+        {kSettingsSection, "CommDCB", platform::ini::BytesToHex(RecordBytes(record))},
+        {kSettingsSection, "MAXLINE", std::to_string(static_cast<std::uint32_t>(m_maxLine))},
+        {kSettingsSection, "ChangePGMBaud", std::to_string(static_cast<std::uint32_t>(m_changePgmBaud))},
+        {kSettingsSection, "PortPath", m_link->GetPortPath()},
+    };
+    const platform::file::FileResult written = platform::ini::IniFile(m_reg->Path()).WriteStrings(entries);
+    if (!written) {
+        ShowInfoText(written.reason.empty() ? "The settings file could not be written." : written.reason);
+    }
 }
 
 void CSeldrunView::ShowInfoText(const std::string& text)

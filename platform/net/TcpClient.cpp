@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <boost/asio/ip/address.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -88,10 +89,8 @@ int TcpClient::Connect(const std::string& host, unsigned port, int timeoutMs)
         }
         const serial::Deadline deadline(timeoutMs);
         pollfd waitFd{fd, POLLOUT, 0};
-        int result = 0;
-        do {
-            result = ::poll(&waitFd, 1, deadline.RemainingMs());
-        } while (result < 0 && errno == EINTR);
+        bool cancelled = false;
+        const int result = PollWaiting(waitFd, nullptr, deadline, cancelled);
         if (result == 0) {
             return m_lastError = ETIMEDOUT;
         }
@@ -109,6 +108,7 @@ int TcpClient::Connect(const std::string& host, unsigned port, int timeoutMs)
         m_armed = true;
         m_stop = false;
     }
+    m_connection = std::make_shared<int>(0);
     m_wake.Reset();
     m_watcher = std::thread([this] { WatchLoop(); });
     return 0;
@@ -130,6 +130,7 @@ void TcpClient::StopWatcher()
 void TcpClient::Close()
 {
     StopWatcher();
+    m_connection.reset();
     if (m_socket.is_open()) {
         boost::system::error_code ignored;
         m_socket.shutdown(boost::asio::socket_base::shutdown_both, ignored);
@@ -178,9 +179,11 @@ void TcpClient::WatchLoop()
                 std::lock_guard lock(m_mutex);
                 m_armed = false;
             }
-            if (m_onReadable) {
-                m_onReadable();
-            }
+            Notify([this] {
+                if (m_onReadable) {
+                    m_onReadable();
+                }
+            });
             continue;
         }
         if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
@@ -188,14 +191,63 @@ void TcpClient::WatchLoop()
         }
         // End of the stream (orderly close) or a reset: reported once, then the watcher ends.
         const int error = n == 0 ? 0 : errno;
-        if (m_onClosed) {
-            m_onClosed(error);
-        }
+        Notify([this, error] {
+            if (m_onClosed) {
+                m_onClosed(error);
+            }
+        });
         return;
     }
 }
 
-int TcpClient::SendAll(const void* data, int length, const serial::Event* cancel)
+void TcpClient::Notify(std::function<void()> notice)
+{
+    if (!m_dispatcher) {
+        notice();
+        return;
+    }
+    // The token is read on the watcher thread while its connection runs: Close joins the
+    // watcher before it drops the token.
+    std::weak_ptr<int> connection = m_connection;
+    m_dispatcher([connection, notice = std::move(notice)] {
+        if (!connection.expired()) {
+            notice();
+        }
+    });
+}
+
+int TcpClient::PollWaiting(pollfd& target, const serial::Event* cancel, const serial::Deadline& deadline,
+                           bool& cancelled)
+{
+    // With a wait hook the wait goes in short slices, the hook running between them.
+    constexpr int kSliceMs = 10;
+    cancelled = false;
+    for (;;) {
+        pollfd fds[2] = {target, {cancel != nullptr ? cancel->Fd() : -1, POLLIN, 0}};
+        const int remaining = deadline.RemainingMs();
+        const int slice = m_waitHook ? std::min(remaining, kSliceMs) : remaining;
+        const int result = ::poll(fds, cancel != nullptr ? 2 : 1, slice);
+        if (result < 0 && errno == EINTR) {
+            continue;
+        }
+        if (cancel != nullptr && (fds[1].revents & POLLIN) != 0) {
+            cancelled = true;
+            return 1;
+        }
+        if (result != 0 || remaining <= slice) {
+            target.revents = fds[0].revents;
+            return result;
+        }
+        m_waitHook();
+        if (!m_socket.is_open()) {
+            // Closed by something the hook ran.
+            target.revents = POLLNVAL;
+            return 1;
+        }
+    }
+}
+
+int TcpClient::SendAll(const void* data, int length, const serial::Event* cancel, int stallMs)
 {
     if (!m_socket.is_open()) {
         m_lastError = ENOTCONN;
@@ -214,16 +266,24 @@ int TcpClient::SendAll(const void* data, int length, const serial::Event* cancel
             m_lastError = errno;
             return -1;
         }
-        pollfd fds[2] = {{fd, POLLOUT, 0}, {cancel != nullptr ? cancel->Fd() : -1, POLLIN, 0}};
-        if (::poll(fds, cancel != nullptr ? 2 : 1, -1) < 0 && errno != EINTR) {
-            m_lastError = errno;
-            return -1;
-        }
-        if (cancel != nullptr && (fds[1].revents & POLLIN) != 0) {
+        // A peer that stops reading leaves the send waiting: it gives up after stallMs, or at
+        // once when the cancel event is set.
+        pollfd target{fd, POLLOUT, 0};
+        bool cancelled = false;
+        const int result = PollWaiting(target, cancel, serial::Deadline(stallMs), cancelled);
+        if (cancelled) {
             m_lastError = ECANCELED;
             return -1;
         }
-        if ((fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0 && (fds[0].revents & POLLOUT) == 0) {
+        if (result < 0) {
+            m_lastError = errno;
+            return -1;
+        }
+        if (result == 0) {
+            m_lastError = ETIMEDOUT;
+            return -1;
+        }
+        if ((target.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0 && (target.revents & POLLOUT) == 0) {
             m_lastError = EPIPE;
             return -1;
         }

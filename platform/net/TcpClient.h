@@ -5,9 +5,12 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 
+#include <poll.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -21,11 +24,22 @@ namespace platform::net {
 //     Peek re-arms it, so a reader that holds the bytes back gets no stream of notices;
 //   - closed(error): the peer ended the connection (error 0 for an orderly close, else the
 //     errno value, ECONNRESET...). Reported once; the watcher ends afterwards.
-// The callbacks run on the watcher thread.
+// The callbacks run where the dispatcher puts them: with one set (SetDispatcher), the watcher
+// hands each notice to it (the owner's event queue) and the notice runs there, unless the
+// connection it belongs to was closed meanwhile; without one, on the watcher thread.
+//
+// Every wait has a time-out: a send that cannot go on for kSendStallMs fails with ETIMEDOUT, a
+// connect fails after its own time-out. A wait made on the owner's thread calls the wait hook
+// (SetWaitHook) every few milliseconds, so that the owner's window stays responsive.
 class TcpClient {
 public:
     using ReadableHandler = std::function<void()>;
     using ClosedHandler = std::function<void(int error)>;
+    using Dispatcher = std::function<void(std::function<void()> work)>;
+    using WaitHook = std::function<void()>;
+
+    // How long a send may wait for room in the connection before it fails.
+    static constexpr int kSendStallMs = 5000;
 
     TcpClient();
     ~TcpClient();
@@ -33,6 +47,8 @@ public:
     TcpClient& operator=(const TcpClient&) = delete;
 
     void SetHandlers(ReadableHandler readable, ClosedHandler closed);
+    void SetDispatcher(Dispatcher dispatcher) { m_dispatcher = std::move(dispatcher); }
+    void SetWaitHook(WaitHook hook) { m_waitHook = std::move(hook); }
 
     // Makes the stream socket; 0 or an errno value.
     int Create();
@@ -45,8 +61,9 @@ public:
     void Close();
     bool IsOpen() const;
 
-    // Sends every byte; returns the count, or -1 when the connection failed (LastError).
-    int SendAll(const void* data, int length, const serial::Event* cancel = nullptr);
+    // Sends every byte; returns the count, or -1 when the connection failed, the cancel event
+    // was set (ECANCELED) or no byte could go for stallMs (ETIMEDOUT); see LastError.
+    int SendAll(const void* data, int length, const serial::Event* cancel = nullptr, int stallMs = kSendStallMs);
     // Bytes waiting to be received; -1 when the call failed.
     int BytesWaiting() const;
     // Receives what is there, at most maximum, without waiting; 0 when nothing, -1 on error.
@@ -61,6 +78,11 @@ public:
 
 private:
     void WatchLoop();
+    // Runs a notice through the dispatcher, dropped when its connection is gone by then.
+    void Notify(std::function<void()> notice);
+    // Polls fd for events until the deadline, the cancel event or a result; calls the wait hook
+    // between slices. Returns poll's result (0 at the deadline); cancelled sets `cancelled`.
+    int PollWaiting(pollfd& target, const serial::Event* cancel, const serial::Deadline& deadline, bool& cancelled);
     void Rearm();
     void StopWatcher();
 
@@ -70,6 +92,10 @@ private:
 
     ReadableHandler m_onReadable;
     ClosedHandler m_onClosed;
+    Dispatcher m_dispatcher;
+    WaitHook m_waitHook;
+    // One token per connection: notices queued for a connection that was closed are dropped.
+    std::shared_ptr<int> m_connection;
 
     std::mutex m_mutex;
     std::condition_variable m_changed;

@@ -101,6 +101,11 @@ void ChunkReader::ReadLoop(unsigned generation)
         SerialPort::WaitEnd end = SerialPort::WaitEnd::Done;
         int got = m_port.Read(buffer, kChunkSize, kIdleWaitMs, &m_stop, &end);
         if (got <= 0) {
+            if (end == SerialPort::WaitEnd::HungUp) {
+                // Nothing more comes: the reader stops and the owner is told.
+                DeliverLost(generation);
+                return;
+            }
             if (end == SerialPort::WaitEnd::Error) {
                 // A line that failed (a device unplugged) is not read in a busy loop.
                 m_stop.Wait(kIdleWaitMs);
@@ -116,7 +121,28 @@ void ChunkReader::ReadLoop(unsigned generation)
             got += more;
         }
         Deliver(generation, QByteArray(buffer, got));
+        if (end == SerialPort::WaitEnd::HungUp) {
+            DeliverLost(generation);
+            return;
+        }
     }
+}
+
+void ChunkReader::DeliverLost(unsigned generation)
+{
+    // The line is closed on the owning thread (Close joins this thread), then the owner hears.
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation] {
+            if (generation != m_generation) {
+                return;
+            }
+            Close();
+            if (m_lostHandler) {
+                m_lostHandler();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void ChunkReader::Deliver(unsigned generation, QByteArray chunk)
@@ -146,7 +172,14 @@ void ChunkReader::WriteLoop()
             bytes = std::move(m_sendQueue.front());
             m_sendQueue.pop_front();
         }
-        m_port.Write(bytes.constData(), static_cast<int>(bytes.size()), kWriteTimeoutMs, &m_stop);
+        SerialPort::WaitEnd end = SerialPort::WaitEnd::Done;
+        m_port.Write(bytes.constData(), static_cast<int>(bytes.size()), kWriteTimeoutMs, &m_stop, &end);
+        if (end == SerialPort::WaitEnd::HungUp) {
+            // The reading thread reports the lost line; later sends go nowhere.
+            std::unique_lock<std::mutex> lock(m_sendMutex);
+            m_sendReady.wait(lock, [this] { return m_stopWriting; });
+            return;
+        }
     }
 }
 

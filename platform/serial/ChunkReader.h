@@ -30,12 +30,17 @@ public:
     static constexpr int kSilenceMs = 50;
 
     using ChunkHandler = std::function<void(const QByteArray& chunk)>;
+    using LostHandler = std::function<void()>;
 
     explicit ChunkReader(QObject* parent = nullptr);
     ~ChunkReader() override;
 
     // Called on the owning thread for every chunk received while the line is open.
     void SetChunkHandler(ChunkHandler handler) { m_handler = std::move(handler); }
+    // Called on the owning thread, once, when the open line hangs up (the device is unplugged,
+    // the far end of a pseudo-terminal closed). The line is closed by then; Open works again
+    // once the device is back.
+    void SetLostHandler(LostHandler handler) { m_lostHandler = std::move(handler); }
 
     // Opens the path at the rate; 0 or an errno value (the line then stays closed). An open line
     // is closed first.
@@ -53,9 +58,11 @@ private:
     void ReadLoop(unsigned generation);
     void WriteLoop();
     void Deliver(unsigned generation, QByteArray chunk);
+    void DeliverLost(unsigned generation);
 
     SerialPort m_port;
     ChunkHandler m_handler;
+    LostHandler m_lostHandler;
     Event m_stop;
     std::thread m_reader;
     std::thread m_writer;

@@ -142,6 +142,20 @@ int SerialPort::BytesWaiting() const
     return std::max(count, 0);
 }
 
+bool SerialPort::HungUp() const
+{
+    const int fd = NativeHandle();
+    if (fd < 0) {
+        return false;
+    }
+    pollfd probe{fd, POLLIN, 0};
+    if (::poll(&probe, 1, 0) > 0 && (probe.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+        return true;
+    }
+    int count = 0;
+    return ::ioctl(fd, FIONREAD, &count) != 0 && errno == EIO;
+}
+
 int SerialPort::OutputQueue() const
 {
     int count = 0;
@@ -203,12 +217,14 @@ SerialPort::WaitEnd SerialPort::WaitFor(short events, const Deadline& deadline, 
         if (cancel != nullptr && (fds[1].revents & POLLIN) != 0) {
             return WaitEnd::Cancelled;
         }
-        if ((fds[0].revents & events) != 0) {
-            return WaitEnd::Done;
-        }
+        // A hung-up line also reports itself readable and writable, and a read then gives 0
+        // bytes at once: looked at first, or the caller would read nothing in a busy loop.
         if ((fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
             m_lastError = EIO;
-            return WaitEnd::Error;
+            return WaitEnd::HungUp;
+        }
+        if ((fds[0].revents & events) != 0) {
+            return WaitEnd::Done;
         }
     }
 }
@@ -228,9 +244,11 @@ int SerialPort::Read(void* buffer, int count, int timeoutMs, const Event* cancel
                 got = static_cast<int>(n);
                 break;
             }
+            // A raw line without VMIN also answers 0 when nothing waits; whether it hung up is
+            // told by the wait below.
             if (n < 0 && errno != EAGAIN && errno != EINTR) {
                 m_lastError = errno;
-                result = WaitEnd::Error;
+                result = errno == EIO ? WaitEnd::HungUp : WaitEnd::Error;
                 break;
             }
             result = WaitFor(POLLIN, deadline, cancel);
@@ -267,7 +285,7 @@ int SerialPort::Write(const void* data, int count, int timeoutMs, const Event* c
             }
             if (n < 0 && errno != EAGAIN && errno != EINTR) {
                 m_lastError = errno;
-                result = WaitEnd::Error;
+                result = errno == EIO ? WaitEnd::HungUp : WaitEnd::Error;
                 break;
             }
             result = WaitFor(POLLOUT, deadline, cancel);

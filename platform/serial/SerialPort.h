@@ -38,6 +38,8 @@ public:
     bool Purge(bool input, bool output);
     // Bytes received and not read yet (FIONREAD), and bytes not sent yet (TIOCOUTQ); 0 on error.
     int BytesWaiting() const;
+    // True once the line has hung up (see WaitEnd::HungUp); looks without waiting.
+    bool HungUp() const;
     int OutputQueue() const;
 
     // DTR and RTS. A line without modem lines (a pseudo-terminal) answers ENOTTY or EINVAL;
@@ -47,7 +49,9 @@ public:
     // True when the line has modem-status lines (TIOCMGET works); `bits` gets TIOCM_* bits.
     bool ModemLines(int& bits) const;
 
-    enum class WaitEnd { Done, Timeout, Cancelled, Error };
+    // HungUp: the line is gone for good (the device unplugged, a pseudo-terminal's far end
+    // closed): the kernel reports a hang-up or EIO. Nothing more comes until it is reopened.
+    enum class WaitEnd { Done, Timeout, Cancelled, Error, HungUp };
 
     // Waits up to timeoutMs for at least one byte, then reads what is there, at most count.
     // Returns the bytes read; `end` tells why fewer than count came.

@@ -5,6 +5,7 @@
 #include "ircodes/ui/TfrmMain.h"
 #include "ircodes/ui/ToolBarIcons.h"
 
+#include "platform/serial/Event.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/GuiApplication.h"
 #include "tests/support/MessageBoxScript.h"
@@ -12,6 +13,7 @@
 #include "tests/support/peers/PtyPeer.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <time.h>
 
 #include <fstream>
 #include <memory>
@@ -711,6 +714,62 @@ TEST_F(TfrmMainTest, ASpeedChosenWhileOpenTakesEffectAtOnce)
     form->mOpenComClick();
     ASSERT_TRUE(form->Link().IsOpen());
     EXPECT_EQ(peer.CurrentRate(), 9600u);
+}
+
+}  // namespace
+
+namespace {
+
+long long ProcessCpuMs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+void PumpFor(int ms)
+{
+    const platform::serial::Deadline deadline(ms);
+    while (!deadline.Passed()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+TEST_F(TfrmMainTest, ALearnerThatHangsUpShowsThePortLostWithoutSpinningAndOpensAgain)
+{
+    Open(DeviceFile(folder, "one.cir", 1));
+    auto peer = std::make_unique<testsupport::PtyPeer>();
+    const std::string path = peer->SlavePath();
+    form->ChoosePortPath(path);
+    form->mOpenComClick();
+    ASSERT_TRUE(form->Link().IsOpen());
+    ASSERT_TRUE(form->Action("mLearn")->isEnabled());
+
+    peer->HangUp();
+    const platform::serial::Deadline deadline(5000);
+    while (form->Link().IsOpen() && !deadline.Passed()) {
+        PumpFor(20);
+    }
+    EXPECT_FALSE(form->Link().IsOpen()) << "the hang-up went unnoticed";
+    EXPECT_EQ(form->StatusPanel(1)->text().toStdString(), path + " Lost");
+    EXPECT_EQ(form->StatusPanel(1)->styleSheet(), QStringLiteral("color: red;"));
+    EXPECT_FALSE(form->Action("mOpenCom")->isChecked());
+    EXPECT_FALSE(form->Action("mLearn")->isEnabled());
+    EXPECT_FALSE(form->Action("mPlay")->isEnabled());
+    // Neither of the link's threads keeps looking at the dead line.
+    const long long cpuBefore = ProcessCpuMs();
+    PumpFor(2000);
+    EXPECT_LT(ProcessCpuMs() - cpuBefore, 200);
+
+    // The learner is back: the port opens again and the panel says it is ready.
+    testsupport::PtyPeer back;
+    form->ChoosePortPath(back.SlavePath());
+    EXPECT_EQ(form->StatusPanel(1)->text().toStdString(), back.SlavePath() + " Closed");
+    form->mOpenComClick();
+    ASSERT_TRUE(form->Link().IsOpen());
+    EXPECT_EQ(form->StatusPanel(1)->text().toStdString(), back.SlavePath() + " Ready");
+    EXPECT_TRUE(form->Action("mLearn")->isEnabled());
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "platform/ui/StringTable.h"
 #include "tests/support/peers/PeerScript.h"
 
+#include <time.h>
+
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -17,6 +19,8 @@ public:
     using CNetCommLink::CNetCommLink;
     void SetDownloading(int value) { m_downloading = value; }
     void SetSearching(int value) { m_searching = value; }
+    // The pause between the pieces of a network transfer, from now on.
+    void SetPause(int ms) { m_pause = ms; }
 
     // Writes from a transfer thread, as a download does, and waits for it.
     int WriteOnTransferThread(const void* data, int length)
@@ -69,4 +73,12 @@ inline testsupport::Bytes Concat(testsupport::Bytes a, const testsupport::Bytes&
 {
     a.insert(a.end(), b.begin(), b.end());
     return a;
+}
+
+// CPU time this process has used so far, in milliseconds (all its threads).
+inline long long ProcessCpuMs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }

@@ -1,6 +1,7 @@
 // The network link against an in-process fake controller on 127.0.0.1.
 #include "LinkTestSupport.h"
 #include "QueueSink.h"
+#include "TransferTestSupport.h"
 
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/peers/TcpPeer.h"
@@ -12,6 +13,7 @@
 
 using namespace monitor::link;
 using testsupport::Bytes;
+using testsupport::HexBytes;
 using testsupport::PeerScript;
 using testsupport::TcpPeer;
 
@@ -190,4 +192,129 @@ TEST_F(NetLink, TheControllerClosingMidSendFailsTheSendWithoutSigpipe)
     EXPECT_EQ(link->WriteBytes(block.data(), static_cast<int>(block.size())), 0);
     // The close is then noticed like any other.
     EXPECT_TRUE(m_sink.PumpUntil([&] { return link->IsConnected() == 0; }, 5000));
+}
+
+namespace {
+
+// A controller that takes a user-program download of the file 01 02 04 (frame below) and
+// confirms it; `after` is sent right after the confirmation.
+std::string DownloadScript(const std::string& after = {})
+{
+    std::string script = std::string(kAnswerProbe) + "on 1B 43 E3 AD 0D 0A reply 00 C2 01 00\n" +
+                         AnswerCompletion(kGuard11Hex) + "on 04 00 00 00 01 02 04 88 8F reply " + kCompletionHex;
+    if (!after.empty()) {
+        script += " then reply " + after;
+    }
+    return script + "\n";
+}
+
+// Runs the queued work until no progress came for 300 ms; false when progress keeps coming.
+bool WaitUntilStalled(QueueSink& sink, int ms)
+{
+    auto progress = [&sink] {
+        int count = 0;
+        for (const auto& post : sink.Posts()) {
+            count += (post.first & kPostProgressBit) != 0 ? 1 : 0;
+        }
+        return count;
+    };
+    const platform::serial::Deadline deadline(ms);
+    int seen = -1;
+    while (!deadline.Passed()) {
+        const int now = progress();
+        if (now == seen && now > 0) {
+            return true;
+        }
+        seen = now;
+        sink.Pump(300);
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(NetLink, ATransferToAControllerThatStopsReadingEndsByStopOrByItsTimeOutAndTheNextCommandReturns)
+{
+    struct Case {
+        bool stop;
+        unsigned failure;
+    };
+    const Case cases[] = {{true, kFailAborted}, {false, kFailWrite}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stop ? "stopped" : "left alone");
+        m_sink.Clear();
+        TcpPeer peer(PeerScript::Parse(DownloadScript()));
+        auto link = Connected(peer);
+        testsupport::TempDataFolder folder;
+        link->SetTransferPath(folder.WriteFile("user.bin", PatternFile(8 << 20)));
+        ASSERT_EQ(link->DownloadProgram(0, 1), 1);
+        // The controller hangs with the connection open; no pause, so that it fills at once.
+        peer.StopReading();
+        link->SetPause(0);
+        ASSERT_TRUE(WaitUntilStalled(m_sink, 20000));
+        ASSERT_TRUE(link->IsDownloading());
+        if (c.stop) {
+            const long long before = platform::serial::MonotonicMs();
+            link->StopTransfer();
+            EXPECT_LT(platform::serial::MonotonicMs() - before, 1000) << "Stop waited for the controller";
+        }
+        ASSERT_TRUE(m_sink.WaitForPosts(kPostTransferFailed, 1, 30000)) << "the stalled transfer never ended";
+        EXPECT_EQ(m_sink.Posts().back(), (std::pair<unsigned, std::intptr_t>(kPostTransferFailed, c.failure)));
+        EXPECT_FALSE(link->IsDownloading());
+
+        if (c.stop) {
+            // A write on the view's thread into the full connection gives up too (it used to wait
+            // for good), and so does the next command: its probe is not answered.
+            const Bytes block(1 << 20, 0x5A);
+            EXPECT_EQ(link->WriteBytes(block.data(), static_cast<int>(block.size())), 0);
+        }
+        testsupport::MessageBoxScript boxes;
+        boxes.Answer(platform::ui::IdOk);
+        EXPECT_EQ(link->SendCommand(2, 0), 0);
+        ASSERT_EQ(boxes.Calls().size(), 1u);
+        EXPECT_EQ(boxes.Calls()[0].text, Str(kStrNetNoAnswer));
+    }
+}
+
+TEST_F(NetLink, WhatTheControllerSendsAfterATransferReachesTheViewAndItsCloseIsSeen)
+{
+    for (const bool closes : {false, true}) {
+        SCOPED_TRACE(closes ? "then closes" : "stays");
+        m_sink.Clear();
+        TcpPeer peer(PeerScript::Parse(DownloadScript("44 4F 4E 45 0D 0A")));
+        auto link = Connected(peer);
+        testsupport::TempDataFolder folder;
+        link->SetTransferPath(folder.WriteFile("user.bin", std::string("\x01\x02\x04", 3)));
+        ASSERT_EQ(link->DownloadProgram(0, 1), 1);
+        ASSERT_TRUE(m_sink.WaitForPosts(kPostTransferDone, 1, 10000));
+        if (closes) {
+            peer.CloseConnection();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        // What the view does at the end of a transfer, then with every notice. The notice the
+        // re-arming brings comes through the view's queue, not from the socket's own thread.
+        const int postsBefore = m_sink.CountOf(kPostBytesWaiting);
+        link->RearmSocketRead();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_EQ(m_sink.CountOf(kPostBytesWaiting), postsBefore) << "a notice came off the view's thread";
+        ASSERT_TRUE(m_sink.WaitForPosts(kPostBytesWaiting, 1, 5000)) << "the controller's text never reached the view";
+        char buffer[64];
+        const int got = link->ReadAvailable(buffer, sizeof buffer);
+        EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(std::max(got, 0))), "DONE\r\n");
+
+        if (closes) {
+            EXPECT_TRUE(m_sink.PumpUntil([&] { return link->IsConnected() == 0; }, 5000)) << "the close went unseen";
+            EXPECT_EQ(link->GetStatusText(), Str(kStrLinkNotConnected));
+            continue;
+        }
+        // The next command's probe is answered at once: one probe, then the command.
+        const std::size_t before = peer.Received().size();
+        testsupport::MessageBoxScript boxes;
+        EXPECT_EQ(link->SendCommand(3, 0), 1);
+        EXPECT_TRUE(boxes.Calls().empty()) << boxes.Calls()[0].text;
+        ASSERT_TRUE(peer.WaitForReceived(before + 11, 5000));
+        const Bytes received = peer.Received();
+        EXPECT_EQ(Bytes(received.begin() + static_cast<std::ptrdiff_t>(before), received.end()),
+                  Concat(ProbeBytes(), HexBytes("1B 43 D8 B7 0D 0A")));
+    }
 }

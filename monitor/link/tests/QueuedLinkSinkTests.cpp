@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMetaObject>
 #include <QObject>
 
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -63,4 +65,38 @@ TEST(QueuedLinkSink, CallsAfterTheReceiverIsGoneAreDropped)
     sink.RunOnOwnerThread([&] { ++posts; });
     QCoreApplication::processEvents();
     EXPECT_EQ(posts, 0);
+}
+
+TEST(QueuedLinkSink, PumpingWhileTheLinkWaitsRunsTheWindowsEventsButHoldsTheLinksCallsUntilItReturns)
+{
+    ASSERT_NE(testsupport::EnsureGuiApplication(), nullptr);
+    QObject view;
+    QObject other;
+    std::vector<std::string> order;
+    QueuedLinkSink sink(
+        &view, [&](unsigned w, std::intptr_t) { order.push_back("post " + std::to_string(w)); },
+        [&] { order.push_back("status"); });
+
+    // Queued before the link's call, as a notice of a worker thread would be.
+    sink.Post(kPostBytesWaiting, 0);
+    sink.RunOnOwnerThread([&] { order.push_back("work"); });
+    sink.StatusChanged();
+    QMetaObject::invokeMethod(
+        &other, [&] { order.push_back("window"); }, Qt::QueuedConnection);
+    // The link's call waits, pumping a few times; another thread posts meanwhile.
+    for (int slice = 0; slice < 5; ++slice) {
+        sink.PumpOwnerThread();
+        if (slice == 2) {
+            std::thread([&] { sink.Post(kPostTransferDone, 0); }).join();
+        }
+    }
+    EXPECT_EQ(order, std::vector<std::string>{"window"}) << "the link's calls ran inside its own wait";
+
+    // Back in the event loop, everything runs in the order it came.
+    QElapsedTimer timer;
+    timer.start();
+    while (order.size() < 5 && timer.elapsed() < 5000) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"window", "post 1", "work", "status", "post 4"}));
 }

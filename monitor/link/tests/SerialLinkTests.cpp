@@ -3,6 +3,7 @@
 #include "QueueSink.h"
 
 #include "tests/support/MessageBoxScript.h"
+#include "tests/support/TempDataFolder.h"
 #include "tests/support/peers/PtyPeer.h"
 
 #include <gtest/gtest.h>
@@ -278,4 +279,49 @@ TEST_F(SerialLink, AStuckWriteResetsThePortOnlyOffTheTransferThread)
     EXPECT_EQ(link->IsConnected(), 1);
     link.reset();
     ::close(master);
+}
+
+TEST_F(SerialLink, AnIdleLineThatHangsUpClosesTheLinkWithoutSpinningAndOpensAgainOnceBack)
+{
+    // The port is opened by a name that stays, as a device node that comes back when the cable
+    // is plugged in again.
+    testsupport::TempDataFolder folder;
+    const std::string portPath = folder.PathOf("port");
+    auto peer = std::make_unique<PtyPeer>(PeerScript::AnsweringProbe());
+    ASSERT_EQ(::symlink(peer->SlavePath().c_str(), portPath.c_str()), 0);
+    auto link = MakeLink(portPath);
+    ASSERT_EQ(link->OpenComPort(1), 1);
+    ASSERT_EQ(link->ProbeController(0), 1);
+
+    peer->HangUp();
+    ASSERT_TRUE(m_sink.PumpUntil([&] { return link->IsConnected() == 0; }, 5000)) << "the hang-up went unnoticed";
+    EXPECT_EQ(link->GetStatusText(), Str(kStrLinkNotConnected));
+    EXPECT_GE(m_sink.StatusChanges(), 1) << "the view is not told";
+    // Nothing keeps looking at the dead line.
+    const long long cpuBefore = ProcessCpuMs();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_LT(ProcessCpuMs() - cpuBefore, 200);
+
+    // The device is back under the same name: the link opens and works again.
+    auto back = std::make_unique<PtyPeer>(PeerScript::AnsweringProbe());
+    ASSERT_EQ(::unlink(portPath.c_str()), 0);
+    ASSERT_EQ(::symlink(back->SlavePath().c_str(), portPath.c_str()), 0);
+    EXPECT_EQ(link->OpenComPort(1), 1);
+    EXPECT_EQ(link->ProbeController(0), 1);
+    link->CloseComPort(1);
+}
+
+TEST_F(SerialLink, ACommandOnAHungUpLineClosesTheLinkInsteadOfReopeningIt)
+{
+    auto peer = std::make_unique<PtyPeer>(PeerScript::AnsweringProbe());
+    auto link = MakeLink(peer->SlavePath());
+    ASSERT_EQ(link->OpenComPort(1), 1);
+    peer->HangUp();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the master's last user lets go
+    // The view's thread has not heard of it yet when the user sends a command.
+    testsupport::MessageBoxScript boxes;
+    EXPECT_EQ(link->SendCommand(2, 0), 0);
+    EXPECT_TRUE(boxes.Calls().empty()) << "a lost line is no missing or busy port: " << boxes.Calls()[0].text;
+    ASSERT_TRUE(m_sink.PumpUntil([&] { return link->IsConnected() == 0; }, 5000));
+    EXPECT_EQ(link->GetStatusText(), Str(kStrLinkNotConnected));
 }

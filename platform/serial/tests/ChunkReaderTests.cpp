@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include <chrono>
 #include <thread>
@@ -176,3 +177,43 @@ TEST_F(ChunkReaderTest, AMissingPortIsAnErrorAndLeavesTheLineClosed)
 }
 
 }  // namespace
+
+TEST_F(ChunkReaderTest, AHangUpStopsTheReaderClosesTheLineAndTellsTheOwnerOnce)
+{
+    auto peer = std::make_unique<PtyPeer>();
+    ChunkReader reader;
+    ChunkSink sink;
+    sink.Attach(reader);
+    int lost = 0;
+    reader.SetLostHandler([&] { ++lost; });
+    ASSERT_EQ(reader.Open(peer->SlavePath(), 115200), 0);
+    peer->Send({0x0F});
+    ASSERT_TRUE(sink.WaitFor(1, 3000));
+
+    peer->HangUp();
+    const Deadline deadline(5000);
+    while (lost == 0 && !deadline.Passed()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(lost, 1) << "the hang-up went unnoticed";
+    EXPECT_FALSE(reader.IsOpen());
+    // Neither thread keeps looking at the dead line.
+    timespec before{};
+    timespec after{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &before);
+    sink.Settle(2000);
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &after);
+    const long long cpuMs = (after.tv_sec - before.tv_sec) * 1000LL + (after.tv_nsec - before.tv_nsec) / 1000000;
+    EXPECT_LT(cpuMs, 200);
+    EXPECT_EQ(lost, 1);
+    const Bytes one{0x01};
+    reader.Send(QByteArray(reinterpret_cast<const char*>(one.data()), 1));  // nothing on a closed line
+
+    // Opened again once the device is back.
+    PtyPeer back;
+    ASSERT_EQ(reader.Open(back.SlavePath(), 115200), 0);
+    back.Send({0x0F, 0x0F});
+    ASSERT_TRUE(sink.WaitFor(2, 3000));
+    EXPECT_EQ(sink.chunks[1], (Bytes{0x0F, 0x0F}));
+}

@@ -174,3 +174,23 @@ TEST(SerialPort, QueuesArePurgedAndCounted)
     EXPECT_TRUE(port.Purge(true, true));
     EXPECT_EQ(port.BytesWaiting(), 0);
 }
+
+TEST(SerialPort, AHungUpLineIsReportedAsSuchAtOnceByReadsAndWrites)
+{
+    PtyPeer peer;
+    SerialPort port;
+    ASSERT_EQ(port.Open(peer.SlavePath()), 0);
+    ASSERT_EQ(port.Configure(9600, 8), 0);
+    EXPECT_FALSE(port.HungUp());
+    peer.HangUp();
+
+    std::uint8_t byte = 0x55;
+    SerialPort::WaitEnd end = SerialPort::WaitEnd::Done;
+    const long long started = MonotonicMs();
+    EXPECT_EQ(port.Read(&byte, 1, 60000, nullptr, &end), 0);
+    EXPECT_EQ(end, SerialPort::WaitEnd::HungUp);
+    EXPECT_LT(MonotonicMs() - started, 30000) << "the read waited for its deadline";
+    EXPECT_EQ(port.Write(&byte, 1, 60000, nullptr, &end), 0);
+    EXPECT_EQ(end, SerialPort::WaitEnd::HungUp);
+    EXPECT_TRUE(port.HungUp());
+}

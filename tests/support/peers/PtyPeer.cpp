@@ -62,6 +62,7 @@ void PtyPeer::HangUp()
     if (master >= 0) {
         ::close(master);
     }
+    m_hungUp.Set();
 }
 
 void PtyPeer::Send(const Bytes& bytes)
@@ -92,18 +93,26 @@ void PtyPeer::ReadLoop()
 {
     unsigned char buffer[4096];
     const bool pace = m_engine.Script().pace;
+    // Paced, the line is modelled by the time it is free again: while bytes keep waiting, each
+    // read's bytes follow the previous ones on that clock (a late wake-up is made up by the
+    // next reads), and a line that ran dry starts again from the time of the read.
+    std::chrono::steady_clock::time_point lineFree;
+    bool lineBusy = false;
     for (;;) {
         if (m_master < 0) {
             // Hung up: nothing more comes.
             m_stop.Wait(-1);
             return;
         }
-        pollfd fds[2] = {{m_master, POLLIN, 0}, {m_stop.Fd(), POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0 && errno != EINTR) {
+        pollfd fds[3] = {{m_master, POLLIN, 0}, {m_stop.Fd(), POLLIN, 0}, {m_hungUp.Fd(), POLLIN, 0}};
+        if (::poll(fds, 3, -1) < 0 && errno != EINTR) {
             return;
         }
         if ((fds[1].revents & POLLIN) != 0) {
             return;
+        }
+        if ((fds[2].revents & POLLIN) != 0) {
+            continue;
         }
         // Paced, a read takes no more than a few milliseconds of the line's bytes and then waits
         // as long as they took on the line.
@@ -115,7 +124,12 @@ void PtyPeer::ReadLoop()
             m_engine.Received(Bytes(buffer, buffer + n), rate);
             if (pace && rate > 0) {
                 const long long lineUs = static_cast<long long>(n) * 10 * 1000000 / rate;
-                std::this_thread::sleep_until(readAt + std::chrono::microseconds(lineUs));
+                if (!lineBusy || lineFree < readAt - std::chrono::milliseconds(100)) {
+                    lineFree = readAt;
+                }
+                lineFree += std::chrono::microseconds(lineUs);
+                lineBusy = static_cast<std::size_t>(n) == std::min(wanted, sizeof buffer);
+                std::this_thread::sleep_until(lineFree);
             }
             continue;
         }

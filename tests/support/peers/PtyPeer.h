@@ -24,6 +24,8 @@ public:
     unsigned CurrentRate() const;
     // Sends bytes to the code under test.
     void Send(const Bytes& bytes);
+    // Closes the master, as a pulled cable: the code under test sees its line hang up.
+    void HangUp();
 
     ScriptEngine& Engine() { return m_engine; }
     Bytes Received() const { return m_engine.AllReceived(); }
@@ -31,13 +33,15 @@ public:
 
 private:
     void ReadLoop();
-    void HangUp();
 
     ScriptEngine m_engine;
     std::atomic<int> m_master{-1};
     std::string m_slavePath;
     std::atomic<bool> m_silenced{false};
     platform::serial::Event m_stop;
+    // Wakes the reader's poll at a hang-up: a poll that still waits on the master keeps it
+    // open, and the far end would not see the hang-up.
+    platform::serial::Event m_hungUp;
     std::thread m_reader;
 };
 

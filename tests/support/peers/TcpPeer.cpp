@@ -86,7 +86,8 @@ void TcpPeer::ServeLoop()
             std::lock_guard lock(m_connectionMutex);
             connection = m_connection;
         }
-        pollfd fds[3] = {{connection >= 0 ? connection : m_listener, POLLIN, 0},
+        const bool reading = connection < 0 || !m_stopReading;
+        pollfd fds[3] = {{reading ? (connection >= 0 ? connection : m_listener) : -1, POLLIN, 0},
                          {m_stop.Fd(), POLLIN, 0},
                          {m_resetRequest.Fd(), POLLIN, 0}};
         if (::poll(fds, 3, -1) < 0 && errno != EINTR) {

@@ -24,6 +24,9 @@ public:
     void CloseConnection();
     // Ends the current connection abortively: the client sees a reset (RST).
     void ResetConnection();
+    // The peer stops reading the current connection and leaves it open, as a controller that
+    // hangs: what the client sends piles up until the connection's buffers are full.
+    void StopReading() { m_stopReading = true; }
     // Connections accepted so far.
     int ConnectionCount() const { return m_connections; }
 
@@ -40,6 +43,7 @@ private:
     std::mutex m_connectionMutex;
     int m_connection = -1;
     std::atomic<int> m_connections{0};
+    std::atomic<bool> m_stopReading{false};
     platform::serial::Event m_stop;
     platform::serial::Event m_resetRequest;  // the serving thread resets the connection
     std::thread m_server;

@@ -22,7 +22,7 @@ packages=(
   qt6-base-dev libgl-dev fonts-dejavu-core adwaita-icon-theme
   libtinyxml2-dev libboost-system-dev libboost-thread-dev libpoco-dev
   libsimpleini-dev libzip-dev libgtest-dev libgmock-dev fonts-wqy-zenhei
-  adb python3-pyftpdlib mold
+  adb python3-pyftpdlib mold clang-format
 )
 
 missing=()
@@ -83,6 +83,13 @@ fi
 status=0
 echo "=== Layer check ==="
 scripts/check_layers.sh || status=1
+# Every C++ file keeps the layout of .clang-format.
+echo "=== Format check ==="
+if ! find platform workbench pages monitor ircodes data tests fuzz \( -name '*.cpp' -o -name '*.h' \) -print0 |
+    xargs -0 clang-format --dry-run -Werror; then
+  echo "Some files differ from .clang-format: run clang-format -i on them." >&2
+  status=1
+fi
 
 # Each stage's time is printed when it ends and again in a summary at the end.
 minutes() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }

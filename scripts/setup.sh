@@ -24,7 +24,7 @@ packages=(
   qt6-base-dev libgl-dev fonts-dejavu-core adwaita-icon-theme
   libtinyxml2-dev libboost-system-dev libboost-thread-dev libpoco-dev
   libsimpleini-dev libzip-dev libgtest-dev libgmock-dev fonts-wqy-zenhei
-  adb python3-pyftpdlib qt6-svg-dev qt6-translations-l10n desktop-file-utils
+  adb python3-pyftpdlib qt6-svg-dev qt6-translations-l10n desktop-file-utils mold clang-format
 )
 
 missing=()
@@ -47,6 +47,8 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 # second clone of the project on the same machine builds from the cache.
 export CCACHE_BASEDIR="$top"
 export CCACHE_NOHASHDIR=1
+# Each target precompiles its common headers; these let the cache reuse files compiled against them.
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 configure() { # <dir> [cmake options...]
   local dir="$1"; shift
@@ -83,21 +85,38 @@ fi
 status=0
 echo "=== Layer check ==="
 scripts/check_layers.sh || status=1
+# Every C++ file keeps the layout of .clang-format.
+echo "=== Format check ==="
+if ! find platform workbench pages monitor ircodes data tests fuzz \( -name '*.cpp' -o -name '*.h' \) -print0 |
+    xargs -0 clang-format --dry-run -Werror; then
+  echo "Some files differ from .clang-format: run clang-format -i on them." >&2
+  status=1
+fi
 
-started=$SECONDS
+# Each stage's time is printed when it ends and again in a summary at the end.
+minutes() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }
+stage_start=$SECONDS
+stage_times=()
+stage_done() { # <name>
+  local took=$((SECONDS - stage_start))
+  stage_times+=("$1: $(minutes "$took")")
+  echo "=== Time of $1: $(minutes "$took") ==="
+  stage_start=$SECONDS
+}
+run_started=$SECONDS
+
 configure_and_build build
+stage_done "normal build"
 configure_and_build build-asan -DSUITE_SANITIZE=ON
-built=$SECONDS
+stage_done "sanitizer build"
 
 # A test that hangs fails after five minutes instead of holding the run (the longest takes seconds).
 echo "=== Tests: normal build ==="
 ctest --test-dir build --output-on-failure -j "$jobs" -LE benchmark --timeout 300 || status=1
+stage_done "normal tests"
 echo "=== Tests: AddressSanitizer + UndefinedBehaviorSanitizer build ==="
 ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE benchmark --timeout 300 || status=1
-tested=$SECONDS
-
-minutes() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }
-echo "=== Times: build $(minutes $((built - started))), tests $(minutes $((tested - built))) ==="
+stage_done "sanitizer tests"
 
 # Quendral at scale: figures only (normal build), printed for the log.
 if [[ -x build/bin/quendral_bench ]]; then
@@ -108,6 +127,7 @@ fi
 # the same run); one at a time, so they do not share the machine with each other.
 echo "=== Benchmarks labelled benchmark: normal build ==="
 ctest --test-dir build -L benchmark --verbose -j 1 || status=1
+stage_done "benchmarks"
 
 # Fuzz smoke run: every reader's libFuzzer target, built with clang, runs a fixed number of
 # inputs starting from its seeds and the inputs kept from earlier faults. New inputs go to a
@@ -128,6 +148,7 @@ fi
 echo "=== Fuzz smoke run ==="
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUITE_FUZZ=ON
 cmake --build build-fuzz -j "$jobs" --target fuzz_targets
+stage_done "fuzz build"
 # Runs per target: a few seconds each; the XML document, the fastest, gets enough to reach
 # faults deep in its attribute handling.
 declare -A fuzz_runs=([XmlDocument]=20000 [IniFile]=1000 [ProjectOpen]=300 [SymbolDefinition]=600
@@ -143,4 +164,8 @@ for target in XmlDocument IniFile ProjectOpen SymbolDefinition LibraryTree IRImp
     status=1
   fi
 done
+stage_done "fuzz smoke run"
+echo "=== Times ==="
+printf '  %s\n' "${stage_times[@]}"
+echo "  in all: $(minutes $((SECONDS - run_started)))"
 exit $status

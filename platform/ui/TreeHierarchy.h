@@ -46,7 +46,7 @@ struct HierarchyBatchEnd {
     };
     bool Reset = false;
     std::vector<Range> Inserted;
-    std::vector<Node*> Changed;
+    std::vector<Node*> Changed;  // not owned: the tree's
 };
 
 // Told of every change of one collection. `parent` null means the top level; indexes are
@@ -692,9 +692,9 @@ private:
     bool batchReset_ = false;
     std::vector<typename HierarchyBatchEnd<Node>::Range> batchRanges_;
     std::unordered_map<const Node*, size_t> batchRangeOf_;
-    std::vector<Node*> batchChanged_;
+    std::vector<Node*> batchChanged_;  // not owned: the tree's
     std::vector<std::unique_ptr<Node>> graveyard_;  // deleted inside the batch, freed at its end
-    std::vector<Listener*> listeners_;
+    std::vector<Listener*> listeners_;  // not owned: each unsubscribes itself
     int notifying_ = 0;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

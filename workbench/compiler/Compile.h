@@ -239,8 +239,8 @@ private:
     int m_nErrors = 0;
     CRHost_T* m_pHost = nullptr;
     std::unique_ptr<TMemoryStream> m_pStream;
-    std::unordered_set<const CSignal_T*> m_NoTargetSignals;
-    std::unordered_set<const CSignal_T*> m_NoDriverSignals;
+    std::unordered_set<const CSignal_T*> m_NoTargetSignals;  // not owned: the project's
+    std::unordered_set<const CSignal_T*> m_NoDriverSignals;  // not owned: the project's
     LogicModule_vector m_Modules;
     LogicModule_vector m_SpecialModules;
     LogicModule_vector m_LateModules;

@@ -28,7 +28,7 @@ inline constexpr int kPortTypeRF = 2;
 struct TCompilePortView {
     int Type = 0;
     std::string RF;
-    std::vector<CLogicModule_T*> Symbols;
+    std::vector<CLogicModule_T*> Symbols;  // not owned: the project's
 };
 
 // A slot object: a card (ID 0) of type 2 with a symbol of its own or of type 1 with ports, or an

@@ -37,7 +37,7 @@ private:
 
     TCompileProgress* m_pForm;  // not owned
     CProject_T* m_pProject;     // the project current at creation
-    std::vector<TErrors*> m_Errors;
+    std::vector<TErrors*> m_Errors;  // owned until TakeErrors hands them over
     std::string m_CompiledFile;
     std::thread m_Thread;
     bool m_Started = false;

@@ -92,7 +92,7 @@ protected:
     CInterObject_T* m_pOwnerCard = nullptr;                 // not owned
     CNetObject_T* m_pOwnerNetObject = nullptr;              // not owned
     std::string m_DeviceName;
-    std::vector<CLogicModule_T*> m_Symbols;
+    std::vector<CLogicModule_T*> m_Symbols;  // owned: the port's device symbols
 };
 
 // A relay or other passive output (sub-object identifier 0).

@@ -29,7 +29,7 @@ namespace {
 // Deletes the children of `list` that are the nodes (or rows) of the signals, last first, and
 // lets their signals forget them.
 template <class Item>
-void DeleteSignalItems(Item* list, const Signal_vector& signals, Item* CSignal_T::*member)
+void DeleteSignalItems(Item* list, const Signal_vector& allSignals, Item* CSignal_T::*member)
 {
     if (list == nullptr) {
         return;
@@ -40,8 +40,8 @@ void DeleteSignalItems(Item* list, const Signal_vector& signals, Item* CSignal_T
         return std::less<const Item*>()(left.first, right.first);
     };
     std::vector<TOwner> owners;
-    owners.reserve(signals.size());
-    for (CSignal_T* signal : signals) {
+    owners.reserve(allSignals.size());
+    for (CSignal_T* signal : allSignals) {
         if (signal->*member != nullptr) {
             owners.emplace_back(signal->*member, signal);
         }

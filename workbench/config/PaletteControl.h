@@ -107,7 +107,7 @@ private:
     void Detach(TPalettePage& page);
     void Changed();
 
-    std::vector<TPalettePage*> m_Pages;
+    std::vector<TPalettePage*> m_Pages;  // not owned: each page attaches and detaches itself
     int m_ActivePage = -1;
 };
 

@@ -68,9 +68,9 @@ private:
     TPageSelector* m_PageSelector;
     QScrollArea* m_Box;
     QWidget* m_BoxContent;
-    std::vector<TPaletteButtonWidget*> m_Buttons;
+    std::vector<TPaletteButtonWidget*> m_Buttons;  // not owned: children of m_BoxContent
     TPalettePage* m_ShownPage = nullptr;
-    std::vector<const TPaletteButton*> m_ShownButtons;
+    std::vector<const TPaletteButton*> m_ShownButtons;  // not owned: m_ShownPage's
     DragRunner m_DragRunner;
     bool m_Syncing = false;
 };

@@ -405,7 +405,7 @@ private:
     // Places the visible detail windows: the k-th at place(k), 250 x 250.
     void ArrangeDetailWindows(const std::function<QPoint(int)>& place, bool raise);
 
-    std::vector<QAction*> m_Actions;
+    std::vector<QAction*> m_Actions;  // not owned: the form's children
     QActionGroup* m_PageGroup = nullptr;
     platform::ui::TreeViewModel* m_ProViewTreeModel = nullptr;
     platform::ui::TreeViewModel* m_SysTreeModel = nullptr;

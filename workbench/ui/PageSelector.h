@@ -49,6 +49,6 @@ private:
     int RowsFor(int width) const { return Flow(width, false); }
     int TabHeight() const;
 
-    std::vector<QToolButton*> m_Tabs;
+    std::vector<QToolButton*> m_Tabs;  // not owned: this widget's children
     int m_Active = -1;
 };

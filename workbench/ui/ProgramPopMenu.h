@@ -49,5 +49,5 @@ public:
     void EnableFor(const platform::ui::TreeNode* node);
 
 private:
-    std::vector<QAction*> m_Items;
+    std::vector<QAction*> m_Items;  // not owned: the menu's
 };

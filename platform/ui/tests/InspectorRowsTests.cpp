@@ -33,8 +33,8 @@ TEST(InspectorTest, TopRowsGoBeforeTheGivenRowOrLast)
 {
     Inspector inspector;
     InspectorRow* first = inspector.AddRow(nullptr, "Ostrabel Modules");
-    InspectorRow* signals = inspector.InsertTopRow(nullptr, "Signal List");
-    InspectorRow* logic = inspector.InsertTopRow(signals, "Logic");
+    InspectorRow* signalList = inspector.InsertTopRow(nullptr, "Signal List");
+    InspectorRow* logic = inspector.InsertTopRow(signalList, "Logic");
     inspector.InsertTopRow(logic, "NetWork Modules");
     EXPECT_EQ(TopCaptions(inspector),
               (std::vector<std::string>{"Ostrabel Modules", "NetWork Modules", "Logic", "Signal List"}));
@@ -284,8 +284,8 @@ TEST(InspectorTest, AModelFollowingTheNotificationsStaysInStep)
     InspectorRow* top = inspector.AddRow(nullptr, "Ostrabel Modules");
     TreeMirror<InspectorRow> mirror(inspector);
 
-    InspectorRow* signals = inspector.InsertTopRow(nullptr, "Signal List");
-    InspectorRow* logic = inspector.InsertTopRow(signals, "Logic");
+    InspectorRow* signalList = inspector.InsertTopRow(nullptr, "Signal List");
+    InspectorRow* logic = inspector.InsertTopRow(signalList, "Logic");
     InspectorRow* s1 = inspector.AddRow(logic, "1:Timer");
     inspector.AddRow(s1, "Inputs");
     InspectorRow* s2 = inspector.AddRow(logic, "2:Relay");

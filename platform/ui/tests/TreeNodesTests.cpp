@@ -95,11 +95,11 @@ TEST(TreeTest, InsertGoesDirectlyBeforeTheSibling)
 {
     Tree tree;
     TreeNode* first = tree.AddChild(nullptr, "Ostrabel Module");
-    TreeNode* signals = tree.AddChild(nullptr, "Signal List");
+    TreeNode* signalList = tree.AddChild(nullptr, "Signal List");
     TreeNode* group = tree.AddChild(nullptr, "Group");
     TreeNode* member = tree.AddChild(group, "member");
 
-    TreeNode* logic = tree.Insert(signals, "Logic");
+    TreeNode* logic = tree.Insert(signalList, "Logic");
     tree.Insert(logic, "NetWork Modules");
     tree.Insert(first, "new first");
     tree.Insert(nullptr, "appended");
@@ -334,8 +334,8 @@ TEST(TreeTest, AModelFollowingTheNotificationsStaysInStep)
     tree.AddChild(nullptr, "Ostrabel Module");
     TreeMirror<TreeNode> mirror(tree);
 
-    TreeNode* signals = tree.AddChild(nullptr, "Signal List");
-    TreeNode* logic = tree.Insert(signals, "Logic");
+    TreeNode* signalList = tree.AddChild(nullptr, "Signal List");
+    TreeNode* logic = tree.Insert(signalList, "Logic");
     tree.Insert(logic, "NetWork Modules");
     TreeNode* s1 = tree.AddChild(logic, "1:Timer");
     tree.AddChild(s1, "Inputs");
@@ -343,18 +343,18 @@ TEST(TreeTest, AModelFollowingTheNotificationsStaysInStep)
     TreeNode* group = tree.AddChild(logic, "2:Group");
     tree.AddChild(group, "2.1:Relay");
     for (const char* name : {"zeta", "Alpha", "mid"}) {
-        tree.AddChild(signals, name);
+        tree.AddChild(signalList, name);
     }
     EXPECT_TRUE(mirror.Matches());
 
-    tree.SortChildren(signals);
+    tree.SortChildren(signalList);
     EXPECT_TRUE(mirror.Matches());
     tree.MoveBefore(group, s1);
     tree.MoveToLastChild(s1, group);
     tree.MoveToLastChild(tree.First(), nullptr);
     EXPECT_TRUE(mirror.Matches());
     group->Delete();
-    signals->Child(1)->Delete();
+    signalList->Child(1)->Delete();
     EXPECT_TRUE(mirror.Matches());
     tree.Clear();
     EXPECT_TRUE(mirror.Matches());

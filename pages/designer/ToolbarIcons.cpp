@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPolygonF>
+#include <QStandardPaths>
+#include <QStringList>
 
 #include <mutex>
 
@@ -85,14 +87,33 @@ bool HasToolbarButton(int id)
     return false;
 }
 
-// Where no desktop theme is set up (a bare X server, the tests' offscreen screen) the
-// standard pictures come from the Adwaita theme when it is installed.
+// Where no desktop theme with the standard pictures is set up (a bare X server, the tests'
+// offscreen screen) the Adwaita theme is used when it is installed: the system's icon folders
+// are searched and that theme is chosen. A desktop theme that has the pictures stays.
 void EnsureIconTheme()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        if (!QIcon::hasThemeIcon(QStringLiteral("document-new")) && QIcon::fallbackThemeName() != "Adwaita") {
-            QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+        const QString probe = QStringLiteral("document-new");
+        if (QIcon::hasThemeIcon(probe)) {
+            return;
+        }
+        QStringList paths = QIcon::themeSearchPaths();
+        const QStringList system = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+                                                             QStringLiteral("icons"), QStandardPaths::LocateDirectory);
+        for (const QString& folder : system) {
+            if (!paths.contains(folder)) {
+                paths << folder;
+            }
+        }
+        QIcon::setThemeSearchPaths(paths);
+        if (QIcon::hasThemeIcon(probe)) {
+            return;
+        }
+        const QString previous = QIcon::themeName();
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+        if (!QIcon::hasThemeIcon(probe)) {
+            QIcon::setThemeName(previous);
         }
     });
 }

@@ -2,13 +2,16 @@
 
 #include "pages/designer/CMainFrame.h"
 
-#include <QFont>
+#include <QApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPolygonF>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOption>
 
 #include <mutex>
 
@@ -118,7 +121,9 @@ void EnsureIconTheme()
     });
 }
 
-const QColor Ink(52, 64, 84);
+// The outline colour: the skin's button text colour, taken each time a picture is drawn so that
+// the outlines read on light and dark skins alike.
+QColor Ink(52, 64, 84);
 const QColor Accent(47, 122, 208);
 const QColor Paper(255, 255, 255);
 const QColor Tint(214, 228, 246);
@@ -467,23 +472,47 @@ const char* CommandIconName(int id)
     return nullptr;
 }
 
+// Draws a command's picture at any size, in the colours of the skin in force when it is shown.
+class DrawnIconEngine : public QIconEngine {
+public:
+    explicit DrawnIconEngine(int id) : m_id(id) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const QPixmap drawn = pixmap(rect.size(), mode, state);
+        painter->drawPixmap(rect, drawn);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
+    {
+        QPixmap picture(size);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(size.width() / 24.0, size.height() / 24.0);
+        Ink = QApplication::palette().color(QPalette::ButtonText);
+        DrawCommand(painter, m_id);
+        painter.end();
+        if (mode == QIcon::Disabled || mode == QIcon::Selected) {
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            return QApplication::style()->generatedIconPixmap(mode, picture, &option);
+        }
+        return picture;
+    }
+
+    QIconEngine* clone() const override { return new DrawnIconEngine(m_id); }
+
+private:
+    int m_id;
+};
+
 QIcon DrawnCommandIcon(int id)
 {
     if (!HasToolbarButton(id)) {
         return {};
     }
-    QIcon icon;
-    for (int size : {16, 24, 32, 48}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(size / 24.0, size / 24.0);
-        DrawCommand(painter, id);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    return QIcon(new DrawnIconEngine(id));
 }
 
 QIcon CommandIcon(int id)

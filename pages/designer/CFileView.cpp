@@ -18,14 +18,17 @@
 #include "platform/xml/XmlReader.h"
 
 #include <QBitmap>
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPixmap>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 
 namespace pages::designer {
 
@@ -36,6 +39,20 @@ int g_itemData[4] = {ItemDataFolder, 1, ItemDataPage, ItemDataProject};
 
 const QColor NewProjectColor(105, 32, 0);
 const QColor OpenedProjectColor(25, 30, 96);
+
+// The relative luminance of a colour (0 black to 1 white), as contrast rules measure it.
+double Luminance(const QColor& color)
+{
+    auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 // The program's file version.
 constexpr int FileVersion = 2;
@@ -118,6 +135,33 @@ CFileView::CFileView(CMainFrame& frame, QWidget* parent) : QWidget(parent), m_fr
 }
 
 CFileView::~CFileView() = default;
+
+void CFileView::SetProjectColor(const QColor& color)
+{
+    m_projectColor = color;
+    ApplyTextColor();
+}
+
+void CFileView::ApplyTextColor()
+{
+    if (!m_projectColor.isValid() || m_view == nullptr || m_model == nullptr) {
+        return;
+    }
+    // The project's colour while it reads well on the tree's background (the light skins);
+    // on a background it does not stand out from (the dark skin) the skin's own text colour.
+    const QPalette& palette = this->palette();
+    const QColor base = palette.color(QPalette::Base);
+    const bool readable = Contrast(m_projectColor, base) >= 4.5;
+    m_model->SetTextColor(readable ? m_projectColor : palette.color(QPalette::Text));
+}
+
+void CFileView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+        ApplyTextColor();
+    }
+}
 
 int CFileView::ItemData(const platform::ui::TreeNode* item)
 {
@@ -291,7 +335,7 @@ platform::ui::TreeNode* CFileView::AddPageItem(const std::string& name, bool sub
 void CFileView::BuildProjectTree(const platform::xml::XmlElement& root)
 {
     AddProjectItems(model::Project().projectName);
-    m_model->SetTextColor(OpenedProjectColor);
+    SetProjectColor(OpenedProjectColor);
     LoadPages(root);
     for (platform::ui::TreeNode* item : {m_projectItem, m_pageFolder, m_subpageFolder}) {
         m_view->expand(m_model->IndexOf(item));
@@ -372,7 +416,7 @@ void CFileView::StartNewProject(const std::string& name, const std::string& fold
     model::SetProjectPath(folder);
     project.projectOpen = true;
     AddProjectItems(name);
-    m_model->SetTextColor(NewProjectColor);
+    SetProjectColor(NewProjectColor);
     m_view->expand(m_model->IndexOf(m_projectItem));
     NewPage();
 }

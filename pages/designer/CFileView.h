@@ -11,6 +11,7 @@
 #include "platform/ui/TreeViewModel.h"
 #include "platform/xml/XmlElement.h"
 
+#include <QColor>
 #include <QWidget>
 
 #include <functional>
@@ -88,7 +89,14 @@ public:
     // Empties the tree and the page map (the frame's project closing).
     void ClearTree();
 
+protected:
+    // A new skin: the tree's text colour follows its palette.
+    void changeEvent(QEvent* event) override;
+
 private:
+    // The tree's text colour of the project (new or opened), as far as the skin lets it read.
+    void SetProjectColor(const QColor& color);
+    void ApplyTextColor();
     // Lists a page or sub-page just made in the tree, selects it, shows its window and marks it modified;
     // null for none.
     CPaldrinDoc* ShowNewPage(CPaldrinDoc* document, bool subpage);
@@ -101,6 +109,7 @@ private:
     platform::ui::Tree m_tree;
     platform::ui::TreeViewModel* m_model = nullptr;  // owned (Qt parent)
     CViewTree* m_view = nullptr;                     // owned (Qt parent)
+    QColor m_projectColor;                           // invalid until a project is made or opened
     StartPage_manager m_startPage;
     platform::ui::TreeNode* m_projectItem = nullptr;  // not owned: the tree's
     platform::ui::TreeNode* m_pageFolder = nullptr;

@@ -10,6 +10,7 @@
 #include "pages/designer/CPaldrinDoc.h"
 #include "pages/designer/CPaldrinView.h"
 #include "pages/designer/DesignerStrings.h"
+#include "pages/designer/ToolbarIcons.h"
 #include "pages/designer/WidgetOperations.h"
 #include "pages/model/ControlLifetime.h"
 #include "pages/model/GUIbtnlock.h"
@@ -142,65 +143,6 @@ struct Accelerator {
     QKeySequence::StandardKey standard;
     const char* key;
     int id;
-};
-
-// Two to three letters on a 24 x 24 button face.
-QIcon LetterIcon(const QString& letters)
-{
-    QPixmap pixmap(24, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setPen(QColor(40, 60, 110));
-    painter.setBrush(QColor(225, 232, 245));
-    painter.drawRoundedRect(1, 1, 21, 21, 3, 3);
-    QFont font = painter.font();
-    font.setPixelSize(letters.size() > 2 ? 8 : 10);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, letters);
-    return QIcon(pixmap);
-}
-
-struct ButtonFace {
-    int id;
-    const char* letters;
-};
-constexpr ButtonFace Faces[] = {
-    {ID_FILE_NEW, "NP"},
-    {ID_FILE_NEW_SUBPAGE, "NS"},
-    {ID_FILE_SAVE, "Sv"},
-    {ID_OPEN_NEW_PROJECT, "Op"},
-    {ID_COPY, "Cp"},
-    {ID_CUT, "Ct"},
-    {ID_PASTE, "Ps"},
-    {ID_FORMAT_BRUSH, "FB"},
-    {ID_UNDO, "Un"},
-    {ID_REDO, "Re"},
-    {ID_BACKGROUND, "BG"},
-    {ID_SIMULATOR, "Sim"},
-    {ID_ZOOM_IN, "Z+"},
-    {ID_ZOOM_OUT, "Z-"},
-    {ID_ZOOM_FITFUL, "Z="},
-    {ID_ZOOM_ALL, "ZA"},
-    {ID_JOINNUMBER_SETTING, "J#"},
-    {ID_FOREGROUND, "FG"},
-    {ID_TEXT_STAMP, "T$"},
-    {ID_TOOL_POINTER, "Pt"},
-    {ID_TOOL_BUTTON, "Bt"},
-    {ID_TOOL_TEXT, "Tx"},
-    {ID_TOOL_PROCESS, "Pg"},
-    {ID_TOOL_VIDEO, "Vd"},
-    {ID_ALIGN_LEFT, "AL"},
-    {ID_ALIGN_TOP, "AT"},
-    {ID_ALIGN_RIGHT, "AR"},
-    {ID_ALIGN_BOTTOM, "AB"},
-    {ID_SAME_WIDTH, "=W"},
-    {ID_SAME_HEIGHT, "=H"},
-    {ID_SAME_SIZE, "=S"},
-    {ID_VERT_SPACE, "VS"},
-    {ID_HORZ_SPACE, "HS"},
-    {ID_BRING_FRONT, "Fr"},
-    {ID_SEND_BACK, "Bk"},
 };
 
 // Commands whose enabled state the frame decides whatever handler is installed.
@@ -369,8 +311,10 @@ void CMainFrame::CreateActions()
         action->setStatusTip(prompt);
         action->setToolTip(tip);
     }
-    for (const ButtonFace& face : Faces) {
-        m_actions[face.id]->setIcon(LetterIcon(QString::fromLatin1(face.letters)));
+    for (const auto& [id, action] : m_actions) {
+        if (const QIcon icon = CommandIcon(id); !icon.isNull()) {
+            action->setIcon(icon);
+        }
     }
     static const std::pair<const char*, int> Keys[] = {
         {"Ctrl+Z", ID_UNDO},  {"Ctrl+N", ID_FILE_NEW},  {"Ctrl+O", ID_FILE_NEW_SUBPAGE},
@@ -961,9 +905,39 @@ CPaldrinDoc* CMainFrame::CreatePageDocument()
     m_mdiArea->addSubWindow(window);
     window->hide();
     document->Attach(view, window);
+    if (!model::Project().newSubpage) {
+        // A sub-page's window stands where the sub-page shows on the screen; a page's window
+        // takes the next place of the cascade.
+        document->SetWindowPlace(NextPageWindowPlace(window->size()));
+    }
     view->OnInitialUpdate();
     m_documents.push_back(std::move(document));
     return m_documents.back().get();
+}
+
+QPoint CMainFrame::NextPageWindowPlace(const QSize& windowSize)
+{
+    model::ProjectState& project = model::Project();
+    QPoint place(0, 0);
+    if (project.placeNextPageWindowTopLeft) {
+        // The first page window after a project was closed starts the cascade again.
+        project.placeNextPageWindowTopLeft = false;
+    } else if (m_lastPageWindowPlace) {
+        // One title bar down and right from the window before, so that each title stays in
+        // sight; back to the top-left when the window would pass the area's right or bottom
+        // edge. A window larger than the area goes on while its top-left stays in the area's
+        // top-left half.
+        const int step = m_mdiArea->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, m_mdiArea);
+        const QSize area = m_mdiArea->viewport()->size();
+        place = *m_lastPageWindowPlace + QPoint(step, step);
+        const int limitX = std::max(area.width() - windowSize.width(), area.width() / 2);
+        const int limitY = std::max(area.height() - windowSize.height(), area.height() / 2);
+        if (place.x() > limitX || place.y() > limitY) {
+            place = QPoint(0, 0);
+        }
+    }
+    m_lastPageWindowPlace = place;
+    return place;
 }
 
 CPaldrinDoc* CMainFrame::OpenPage(const platform::xml::XmlElement& element, bool show)

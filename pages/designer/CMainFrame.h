@@ -12,6 +12,7 @@
 #include "pages/model/DesignerShell.h"
 
 #include <QMainWindow>
+#include <QPoint>
 #include <QPointer>
 
 #include <functional>
@@ -144,6 +145,10 @@ public:
     CPaldrinDoc* OpenPage(const platform::xml::XmlElement& element, bool show = true);
     // Closes the page's window and deletes its document.
     void ClosePageDocument(CPaldrinDoc* document);
+    // Where a new page window of this size goes: cascaded by one title-bar height from the
+    // page window made before, at (0, 0) for the first one of the run or after a project
+    // was closed.
+    QPoint NextPageWindowPlace(const QSize& windowSize);
     bool AnyPageModified() const;
 
     // Save-all: exports the pages' pictures and writes "Project.xml". False when no start
@@ -243,6 +248,7 @@ private:
     int m_destroyedListener = 0;
     std::vector<std::unique_ptr<CPaldrinDoc>> m_documents;  // owned
     int m_menuId = 128;
+    std::optional<QPoint> m_lastPageWindowPlace;
     std::string m_createdProjectFolder;
     bool m_createdProjectSaved = false;
     QPointer<Myprocess> m_progressWindow;

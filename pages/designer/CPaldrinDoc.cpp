@@ -3,6 +3,7 @@
 #include "pages/designer/CChildFrame.h"
 #include "pages/designer/CMainFrame.h"
 #include "pages/designer/CPaldrinView.h"
+#include "pages/designer/CPropertiesWnd.h"
 #include "pages/designer/DesignerStrings.h"
 #include "pages/model/ProjectState.h"
 #include "pages/model/XmlValueForms.h"
@@ -25,6 +26,14 @@ void CPaldrinDoc::ClearModified()
     m_modified = false;
     if (m_view != nullptr) {
         m_view->SetPageModified(false);
+    }
+}
+
+void CPaldrinDoc::SetModifiedFlag(bool modified)
+{
+    m_modified = modified;
+    if (modified && m_frame != nullptr && m_frame->PropertiesWnd() != nullptr) {
+        m_frame->PropertiesWnd()->ScheduleRefresh();
     }
 }
 
@@ -179,7 +188,23 @@ void CPaldrinDoc::PlaceFrame(int x, int y)
     } else {
         m_frameWindow->adjustSize();
     }
-    m_frameWindow->move(x, y);
+    if (m_windowPlace) {
+        m_frameWindow->move(*m_windowPlace + QPoint(x, y));
+        m_windowPlace.reset();
+        return;
+    }
+    if (!m_ownPlace) {
+        m_frameWindow->move(x, y);
+    }
+}
+
+void CPaldrinDoc::SetWindowPlace(const QPoint& place)
+{
+    m_windowPlace = place;
+    m_ownPlace = true;
+    if (m_frameWindow != nullptr) {
+        m_frameWindow->move(place);
+    }
 }
 
 }  // namespace pages::designer

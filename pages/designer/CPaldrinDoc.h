@@ -7,6 +7,8 @@
 #include "pages/model/ProjectFile.h"
 #include "platform/xml/XmlElement.h"
 
+#include <QPoint>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -63,15 +65,19 @@ public:
     bool DoSave();
 
     bool IsModified() const;
-    void SetModifiedFlag(bool modified) { m_modified = modified; }
+    // Every change of the page sets the flag: the property pane then shows its widget's
+    // values again.
+    void SetModifiedFlag(bool modified);
     // A page (not a sub-page); known once the canvas has its page control.
     bool IsPage() const;
 
     CPaldrinView* GetView() const { return m_view; }
     QMdiSubWindow* GetFrame() const { return m_frameWindow; }
     void Attach(CPaldrinView* view, QMdiSubWindow* frameWindow);
-    // Moves the child window to (x, y) of the frame's client and fits it to the canvas.
+    // Fits the child window to the canvas and moves it to (x, y) of the frame's client. A
+    // window given its own place goes there the first time and then stays where it is.
     void PlaceFrame(int x, int y);
+    void SetWindowPlace(const QPoint& place);
 
     int m_deviceIndex = -1;
 
@@ -82,6 +88,8 @@ private:
     const platform::xml::XmlElement* m_pageElement = nullptr;  // not owned: the project's document
     std::string m_title;
     bool m_modified = false;
+    std::optional<QPoint> m_windowPlace;  // the place the window still has to take
+    bool m_ownPlace = false;              // the window keeps its place when the page fits it
 };
 
 }  // namespace pages::designer

@@ -223,6 +223,8 @@ private:
     void SetCurrentToolValue(int value);
     void ClickSelect(int index, bool ctrl);
     void BeginDrag(Point point);
+    // Forgets the drag under way (pointer down, band, outline) without applying it.
+    void EndDrag();
     Point Clamped(Point point) const;
     void MoveSelection(Point releasePoint, Point point);
     void CopySelectionBy(int dx, int dy);

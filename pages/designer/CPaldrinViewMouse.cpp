@@ -170,6 +170,10 @@ void CPaldrinView::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     const Point raw = ToPoint(event);
+    if (m_leftDown && (event->buttons() & Qt::LeftButton) == 0) {
+        // The release went elsewhere (a modal window took it): the drag is over, unapplied.
+        EndDrag();
+    }
     if (!m_leftDown) {
         Qt::CursorShape shape = Qt::ArrowCursor;
         if (m_nActive > 0 && m_controls[m_nActive]->HitTest(raw)) {
@@ -450,6 +454,7 @@ void CPaldrinView::ApplyToolPreset(model::CDFCButton& button)
 
 void CPaldrinView::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    bool dialogShown = false;
     if (event->button() == Qt::LeftButton) {
         const Point point = ToPoint(event);
         // The list is walked by index: the dialog may not change it, but a copy of the
@@ -462,12 +467,28 @@ void CPaldrinView::mouseDoubleClickEvent(QMouseEvent* event)
                     } else {
                         EditButtonText(*button);
                     }
+                    dialogShown = true;
                     update();
                 }
             }
         }
     }
+    if (dialogShown) {
+        // The release of this click went to the dialog: a press handled now would leave a
+        // drag that follows the pointer with no button held.
+        EndDrag();
+        return;
+    }
     QWidget::mouseDoubleClickEvent(event);
+}
+
+void CPaldrinView::EndDrag()
+{
+    m_leftDown = false;
+    m_clipOn = false;
+    m_dragMode = DragNone;
+    m_toolCode = -1;
+    update();
 }
 
 void CPaldrinView::EditButtonText(model::CDFCButton& button)

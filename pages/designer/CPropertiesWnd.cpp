@@ -47,6 +47,69 @@ bool ReadWhole(const std::string& text, long long& value)
     return true;
 }
 
+// The font item as a person reads it: the face name and the size in points, the height
+// being in pixels of a 96-dot-per-inch screen ("宋体, 18").
+std::string FontRowText(const model::LogFont& font)
+{
+    std::string text = QString::fromStdU16String(font.FaceName()).toStdString();
+    if (font.height != 0) {
+        const long long pixels = std::llabs(static_cast<long long>(font.height));
+        text += (text.empty() ? "" : ", ") + std::to_string((pixels * 72 + 48) / 96);
+    }
+    return text;
+}
+
+// The value text, choices and lock of a row for its item.
+void ShowItem(platform::ui::InspectorRow& row, const model::PropertyItem& item)
+{
+    using model::PropertyKind;
+    const bool heading = item.kind == PropertyKind::Group && item.value.empty();
+    row.SetCategory(heading);
+    if (!heading) {
+        std::string value = item.value;
+        if (item.kind == PropertyKind::Font && item.font) {
+            value = FontRowText(*item.font);
+        }
+        row.SetValue(value);
+    }
+    switch (item.kind) {
+        case PropertyKind::Bool:
+            row.SetPickItems({"True", "False"});
+            break;
+        case PropertyKind::List:
+            row.SetPickItems(item.choices);
+            break;
+        case PropertyKind::Color: {
+            std::vector<std::string> choices{item.value};
+            if (!item.autoText.empty()) {
+                choices.push_back(item.autoText);
+            }
+            choices.push_back(item.otherText.empty() ? std::string("Other...") : item.otherText);
+            row.SetPickItems(choices);
+            break;
+        }
+        default:
+            break;
+    }
+    if (row.HasPickList()) {
+        row.SetPickItemIndex(row.PickIndexOf(row.Value()));
+    }
+    // The compound rows ("x, y") are edited through their sub-items; the font item and file
+    // rows through their dialogs.
+    const bool compound = item.kind == PropertyKind::Group && !item.value.empty();
+    row.SetReadOnly(!item.enabled || compound || item.kind == PropertyKind::Font ||
+                    (item.kind == PropertyKind::File && !item.allowEdit));
+}
+
+// The items of a sheet in grid order (depth first).
+void Flatten(const std::vector<model::PropertyItem>& items, std::vector<const model::PropertyItem*>& into)
+{
+    for (const model::PropertyItem& item : items) {
+        into.push_back(&item);
+        Flatten(item.children, into);
+    }
+}
+
 }  // namespace
 
 CPropertiesWnd::CPropertiesWnd(CMainFrame& frame, QWidget* parent) : QWidget(parent), m_frame(frame)
@@ -179,47 +242,59 @@ void CPropertiesWnd::AddItem(platform::ui::InspectorRow* parent, const model::Pr
     if (row == nullptr) {
         return;
     }
-    using model::PropertyKind;
-    const bool heading = item.kind == PropertyKind::Group && item.value.empty();
-    row->SetCategory(heading);
-    if (!heading) {
-        std::string value = item.value;
-        if (item.kind == PropertyKind::Font && item.font) {
-            value = model::FontText(*item.font);
-        }
-        row->SetValue(value);
-    }
-    switch (item.kind) {
-        case PropertyKind::Bool:
-            row->SetPickItems({"True", "False"});
-            break;
-        case PropertyKind::List:
-            row->SetPickItems(item.choices);
-            break;
-        case PropertyKind::Color: {
-            std::vector<std::string> choices{item.value};
-            if (!item.autoText.empty()) {
-                choices.push_back(item.autoText);
-            }
-            choices.push_back(item.otherText.empty() ? std::string("Other...") : item.otherText);
-            row->SetPickItems(choices);
-            break;
-        }
-        default:
-            break;
-    }
-    if (row->HasPickList()) {
-        row->SetPickItemIndex(row->PickIndexOf(row->Value()));
-    }
-    // The compound rows ("x, y") are edited through their sub-items; the font item and file
-    // rows through their dialogs.
-    const bool compound = item.kind == PropertyKind::Group && !item.value.empty();
-    row->SetReadOnly(!item.enabled || compound || item.kind == PropertyKind::Font ||
-                     (item.kind == PropertyKind::File && !item.allowEdit));
+    ShowItem(*row, item);
     m_items[row] = item;
     for (const model::PropertyItem& child : item.children) {
         AddItem(row, child);
     }
+}
+
+void CPropertiesWnd::RefreshValues()
+{
+    m_refreshQueued = false;
+    // Only while the grid shows a widget that is still alive, and never under an edit.
+    if (m_pObject == nullptr || m_pObject != m_frame.ShownControl() || m_inspector.RowAt(0) == nullptr || m_editing ||
+        m_filling) {
+        return;
+    }
+    model::PropertySheet sheet;
+    m_pObject->FillProperties(sheet);
+    std::vector<const model::PropertyItem*> items;
+    Flatten(sheet.Items(), items);
+    std::vector<platform::ui::InspectorRow*> rows;
+    for (int i = 0; m_inspector.RowAt(i) != nullptr; ++i) {
+        rows.push_back(m_inspector.RowAt(i));
+    }
+    bool sameRows = rows.size() == items.size();
+    for (size_t i = 0; sameRows && i < rows.size(); ++i) {
+        const model::PropertyItem* shown = ItemOf(rows[i]);
+        sameRows = shown != nullptr && shown->label == items[i]->label && shown->kind == items[i]->kind &&
+                   shown->dataId == items[i]->dataId;
+    }
+    if (!sameRows) {
+        SetObject(m_pObject);
+        return;
+    }
+    // The same rows: only the values change, so the grid keeps its scroll place and current row.
+    m_filling = true;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i] == m_inspector.PendingEditRow()) {
+            continue;
+        }
+        ShowItem(*rows[i], *items[i]);
+        m_items[rows[i]] = *items[i];
+    }
+    m_filling = false;
+}
+
+void CPropertiesWnd::ScheduleRefresh()
+{
+    if (m_refreshQueued) {
+        return;
+    }
+    m_refreshQueued = true;
+    QMetaObject::invokeMethod(
+        this, [this] { RefreshValues(); }, Qt::QueuedConnection);
 }
 
 platform::ui::InspectorRow* CPropertiesWnd::FindRow(const std::string& label) const
@@ -351,6 +426,8 @@ void CPropertiesWnd::ApplyFont(const model::LogFont& font, platform::ui::WinColo
         }
     }
     m_frame.OnPropertyEdited();
+    // The colour shows in the Text Color row as well.
+    RefreshValues();
 }
 
 void CPropertiesWnd::ShowDescription()

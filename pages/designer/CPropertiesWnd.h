@@ -60,6 +60,11 @@ public:
     void Edit(platform::ui::InspectorRow* row, const std::string& text);
     // The font item took a font and colour.
     void ApplyFont(const model::LogFont& font, platform::ui::WinColor color);
+    // The shown widget changed (on the canvas, in a dialog, through another row): its rows
+    // show its values again. The grid is refilled only when the widget's rows differ.
+    void RefreshValues();
+    // RefreshValues once the running operation is over (several changes: one refresh).
+    void ScheduleRefresh();
 
     // The dialogs the grid opens; tests put their own answers here.
     std::function<std::optional<platform::ui::WinColor>(platform::ui::WinColor current)> chooseColor;
@@ -80,6 +85,7 @@ private:
     bool m_filling = false;
     bool m_editing = false;
     bool m_refill = false;
+    bool m_refreshQueued = false;
     model::CDFCControl* m_refillObject = nullptr;  // not owned
 };
 

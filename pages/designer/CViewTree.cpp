@@ -329,12 +329,25 @@ void CViewTree::OnDblClk(platform::ui::TreeNode* item)
 
 bool CViewTree::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
-    if (trigger == QAbstractItemView::DoubleClicked || trigger == QAbstractItemView::AllEditTriggers) {
-        return QTreeView::edit(index, trigger, event);
-    }
+    // Qt asks here for every trigger, also those the tree has not enabled (the current item
+    // changing, a double click, any key). A rename begins only where the label editor really
+    // opens now: F2 and the menu's "Rename" (EditKeyPressed), and the click on the selected
+    // item once the double-click time has passed without a second click (Qt then asks with
+    // AllEditTriggers). The click itself only arms that delay.
+    const bool opensNow = trigger == QAbstractItemView::AllEditTriggers ||
+                          (trigger == QAbstractItemView::EditKeyPressed && (editTriggers() & trigger) != 0);
+    // An editor already open on the item only takes the focus again.
+    const bool editing = state() == QAbstractItemView::EditingState && index == currentIndex();
     platform::ui::TreeNode* item =
         index.isValid() ? index.data(platform::ui::TreeViewModel::NodeRole).value<platform::ui::TreeNode*>() : nullptr;
-    if (item == nullptr || (trigger != QAbstractItemView::NoEditTriggers && !OnBeginLabelEdit(item))) {
+    if (trigger == QAbstractItemView::SelectedClicked && (item == nullptr || IsFixedName(item->Caption()))) {
+        // The project item and the two folders are never renamed: no delay is armed for them.
+        return false;
+    }
+    if (!opensNow || editing) {
+        return QTreeView::edit(index, trigger, event);
+    }
+    if (item == nullptr || !OnBeginLabelEdit(item)) {
         return false;
     }
     return QTreeView::edit(index, trigger, event);

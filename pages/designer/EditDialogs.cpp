@@ -390,6 +390,9 @@ bool ConfirmPageRename(QWidget* parent)
     if (!show) {
         return true;
     }
+    if (EditDialogs().renameWarning) {
+        return EditDialogs().renameWarning(parent);
+    }
     Renawarming dialog(show, parent);
     return dialog.exec() == QDialog::Accepted;
 }

@@ -128,6 +128,8 @@ struct EditDialogHooks {
         buttonText;
     // Runs the right-button menu: the id of the chosen item, 0 for none.
     std::function<int(QMenu& menu)> rightMenu;
+    // The rename warning (Renawarming) in place of the dialog: true to go on with the rename.
+    std::function<bool(QWidget* parent)> renameWarning;
 };
 EditDialogHooks& EditDialogs();
 // The dialogs themselves as the hooks.

@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include <filesystem>
@@ -63,6 +64,16 @@ std::string ProjectNameProblem(const std::string& name)
         }
     }
     return {};
+}
+
+std::string DefaultProjectFolder()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (data.isEmpty()) {
+        // No data folder known: the user chooses one (a relative path would be the current folder).
+        return {};
+    }
+    return WithSlash(data.toStdString()) + "Temp project/";
 }
 
 // ---- New Project ----
@@ -109,12 +120,15 @@ CNewProjectDlg::CNewProjectDlg(platform::ini::IniFile& ini, QWidget* parent) : Q
     layout->addWidget(notice);
     layout->addWidget(buttons);
 
-    // The path: [Path] ProjectPath, else "Temp project/" in the current folder (made).
+    // The path: [Path] ProjectPath (the folder chosen last), else "Temp project/" in the
+    // user's data folder (made). The folder the program was started in is never written to.
     std::string path = m_ini.ReadString("Path", "ProjectPath", "");
     if (path.empty()) {
-        path = WithSlash(fs::current_path().string()) + "Temp project/";
-        std::error_code error;
-        fs::create_directories(path, error);
+        path = DefaultProjectFolder();
+        if (!path.empty()) {
+            std::error_code error;
+            fs::create_directories(path, error);
+        }
     }
     m_pathEdit->setText(QString::fromStdString(WithSlash(path)));
     const auto& names = model::CDeviceSize::get_instance().Names();

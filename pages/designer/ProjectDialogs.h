@@ -24,6 +24,10 @@ namespace pages::designer {
 // the chosen path.
 std::string ProjectNameProblem(const std::string& name);
 
+// The folder New Project offers when none was chosen before: "Temp project/" in the user's
+// data folder; empty when the system names no such folder.
+std::string DefaultProjectFolder();
+
 class CNewProjectDlg : public QDialog {
     Q_OBJECT
 public:

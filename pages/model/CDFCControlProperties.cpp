@@ -226,7 +226,10 @@ void CDFCControl::FillNameGroup(IPropertySheet& sheet, bool pageFlag)
     sheet.RemoveAll();
     const GroupLabels labels = TableLabels();
     sheet.AddProperty(ObjectGroup(labels, m_name, m_type, m_id, 1, true));
-    sheet.AddProperty(SizeGroup(labels, m_designRect, !pageFlag));
+    // The size of a page or sub-page is its display rectangle, in panel pixels (the file's
+    // Width and Height, what the Width and Height edits set); its design rectangle is that
+    // divided by the zoom once more.
+    sheet.AddProperty(SizeGroup(labels, m_rect, !pageFlag));
 
     PropertyItem style = Group(Label(40001));
     style.children.push_back(BoolItem(Label(40045), 10, m_visible));

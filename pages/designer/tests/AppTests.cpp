@@ -1,9 +1,12 @@
 // The designer's start-up settings, visual-style memory, menus, keys and command states.
 
 #include "pages/designer/CAboutDlg.h"
+#include "pages/designer/ToolbarIcons.h"
 #include "pages/designer/tests/DesignerFixture.h"
 
 #include <QDockWidget>
+#include <QIcon>
+#include <QImage>
 #include <QMenuBar>
 #include <QSettings>
 #include <QShortcut>
@@ -79,6 +82,79 @@ TEST_F(AppTest, TheFrameHasItsPanesToolbarsAndTheMenuWithoutAPage)
     EXPECT_EQ(frame->Action(ID_APP_EXIT)->text(), QStringLiteral("Exis"));
     EXPECT_EQ(frame->Action(ID_ZOOM_ALL)->statusTip(), QStringLiteral("single windows zoom "));
     EXPECT_EQ(frame->Action(ID_ZOOM_ALL)->toolTip(), QStringLiteral("zoom all"));
+}
+
+// Whether a picture shows anything: some pixel is not fully transparent.
+bool ShowsSomething(const QIcon& icon)
+{
+    const QImage image = icon.pixmap(24, 24).toImage();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) != 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST_F(AppTest, EveryToolbarButtonHasAPictureFromTheThemeOrDrawn)
+{
+    // The commands every desktop names take the theme's picture; the others are drawn.
+    const std::map<int, QString> themed = {
+        {ID_FILE_NEW, "document-new"},
+        {ID_OPEN_NEW_PROJECT, "document-open"},
+        {ID_FILE_SAVE, "document-save"},
+        {ID_CUT, "edit-cut"},
+        {ID_COPY, "edit-copy"},
+        {ID_PASTE, "edit-paste"},
+        {ID_UNDO, "edit-undo"},
+        {ID_REDO, "edit-redo"},
+        {ID_ZOOM_IN, "zoom-in"},
+        {ID_ZOOM_OUT, "zoom-out"},
+        {ID_ZOOM_FITFUL, "zoom-fit-best"},
+        {ID_ALIGN_LEFT, "format-justify-left"},
+        {ID_ALIGN_RIGHT, "format-justify-right"},
+    };
+    // The installed Adwaita theme stands in where no desktop theme is set up (as here).
+    ASSERT_TRUE(QIcon::hasThemeIcon(QStringLiteral("document-new")));
+    std::vector<int> ids;
+    for (QToolBar* bar : {frame->StandardToolBar(), frame->LayoutToolBar()}) {
+        for (QAction* action : bar->actions()) {
+            if (action->isSeparator()) {
+                continue;
+            }
+            int id = 0;
+            for (int candidate = 0; candidate < 65536 && id == 0; ++candidate) {
+                if (frame->Action(candidate) == action) {
+                    id = candidate;
+                }
+            }
+            ASSERT_NE(id, 0) << action->text().toStdString();
+            ids.push_back(id);
+        }
+    }
+    ASSERT_EQ(ids.size(), 35u);
+    for (int id : ids) {
+        SCOPED_TRACE(id);
+        QAction* action = frame->Action(id);
+        EXPECT_FALSE(action->icon().isNull());
+        EXPECT_TRUE(ShowsSomething(action->icon()));
+        const auto name = themed.find(id);
+        if (name != themed.end()) {
+            EXPECT_EQ(action->icon().name(), name->second);
+            EXPECT_EQ(QString::fromLatin1(CommandIconName(id)), name->second);
+        } else {
+            EXPECT_EQ(CommandIconName(id), nullptr);
+        }
+        // Without any theme every button still has its drawn picture.
+        EXPECT_TRUE(ShowsSomething(DrawnCommandIcon(id)));
+    }
+    EXPECT_TRUE(CommandIcon(ID_APP_EXIT).isNull());
+    // The pictures leave the tooltips and prompts as they were.
+    EXPECT_EQ(frame->Action(ID_FORMAT_BRUSH)->toolTip(), QStringLiteral(" Format Brush "));
+    EXPECT_EQ(frame->Action(ID_TEXT_STAMP)->statusTip(), QStringLiteral("Quickly set button text "));
+    EXPECT_EQ(frame->Action(ID_COPY)->toolTip(), QStringLiteral("Copy "));
 }
 
 TEST_F(AppTest, OpeningAPageSwitchesToThePageMenu)

@@ -635,6 +635,45 @@ TEST_F(EditingTest, DoubleClickOnAButtonSetsItsTextAndColourFromTheDialog)
     EXPECT_EQ(Control(3).GetTextColor(), 0x0000FFu);
 }
 
+TEST_F(EditingTest, TheDoubleClickTextDialogLeavesNoDragBehind)
+{
+    EditDialogs().buttonText = [](QWidget*, model::CDFCButton&, std::string& text, platform::ui::WinColor&) {
+        text = "Typed";
+        return true;
+    };
+    const model::Rect before = Control(3).GetRect();  // Far (300, 180, 360, 240)
+    Click(view, 310, 190);
+    // The second press comes as a double click; its release goes to the dialog, not the canvas.
+    const QPointF at(310, 190);
+    QMouseEvent second(QEvent::MouseButtonDblClick, at, view->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(view, &second);
+    EXPECT_EQ(Control(3).GetText(), "Typed");
+    EXPECT_EQ(view->GetDragMode(), DragNone);
+    // The pointer moves with no button held: no outline follows it, and a click elsewhere on
+    // the page moves nothing.
+    const QPointF away(420, 100);
+    QMouseEvent move(QEvent::MouseMove, away, view->mapToGlobal(away), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    EXPECT_EQ(view->GetDragMode(), DragNone);
+    Click(view, 420, 100);
+    EXPECT_EQ(Control(3).GetRect(), before);
+}
+
+TEST_F(EditingTest, AMoveWithNoButtonHeldEndsADragWhoseReleaseWentElsewhere)
+{
+    const model::Rect before = Control(3).GetRect();
+    Press(view, 310, 190);
+    ASSERT_EQ(view->GetDragMode(), DragMove);
+    // A modal window opened meanwhile took the release.
+    const QPointF at(340, 220);
+    QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    EXPECT_EQ(view->GetDragMode(), DragNone);
+    Release(view, 340, 220);
+    EXPECT_EQ(Control(3).GetRect(), before);
+}
+
 // ---- stamp texts and dialogs ----
 
 TEST(StampTextTest, FormatNextAndMarks)

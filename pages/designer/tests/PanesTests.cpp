@@ -10,6 +10,7 @@
 #include "pages/designer/tests/DesignerFixture.h"
 #include "pages/model/CDFCSubpage.h"
 #include "pages/model/ControlLifetime.h"
+#include "pages/model/XmlValueForms.h"
 #include "platform/ui/InspectorView.h"
 #include "platform/ui/InspectorViewModel.h"
 
@@ -20,11 +21,14 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QRadioButton>
-#include <QTest>
 #include <QSpinBox>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QTest>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace pages::designer::testing {
 namespace {
@@ -105,6 +109,7 @@ protected:
     void TearDown() override
     {
         Edits().showRenameWarning = true;
+        EditDialogs() = EditDialogHooks{};
         DesignerTest::TearDown();
     }
 
@@ -156,6 +161,32 @@ protected:
             }
         }
         return enabled;
+    }
+
+    // The first grid row of the property with that id, or null.
+    platform::ui::InspectorRow* RowById(int id) const
+    {
+        CPropertiesWnd& pane = *frame->PropertiesWnd();
+        for (int i = 0; pane.Grid().RowAt(i) != nullptr; ++i) {
+            const model::PropertyItem* item = pane.ItemOf(pane.Grid().RowAt(i));
+            if (item != nullptr && item->dataId == id) {
+                return pane.Grid().RowAt(i);
+            }
+        }
+        return nullptr;
+    }
+    std::string RowValue(int id) const
+    {
+        const platform::ui::InspectorRow* row = RowById(id);
+        return row != nullptr ? row->Value() : std::string("(no row)");
+    }
+    // The value the widget itself gives the property now.
+    static std::string WidgetValue(model::CDFCControl& control, int id)
+    {
+        model::PropertySheet sheet;
+        control.FillProperties(sheet);
+        const model::PropertyItem* item = sheet.FindById(id);
+        return item != nullptr ? item->value : std::string("(no item)");
     }
 
     std::vector<std::string> pageNames;  // the names the New Form dialog answers, then the proposal
@@ -437,6 +468,121 @@ TEST_F(PanesTest, FixedItemsCannotBeRenamed)
     EXPECT_EQ(Pane().PageFolder()->Caption(), "Page");
 }
 
+// The rename warning counted instead of shown; every rename it lets start goes on.
+class RenameWarningTest : public PanesTest {
+protected:
+    void SetUp() override
+    {
+        PanesTest::SetUp();
+        Edits().showRenameWarning = true;
+        EditDialogs().renameWarning = [this](QWidget*) {
+            ++warnings;
+            return true;
+        };
+    }
+
+    QPoint CentreOf(const std::string& name) const
+    {
+        return TreeView().visualRect(Pane().Model().IndexOf(Item(name))).center();
+    }
+    void ClickItem(const std::string& name) const
+    {
+        QTest::mouseClick(TreeView().viewport(), Qt::LeftButton, Qt::NoModifier, CentreOf(name));
+    }
+    // A double click as the window system delivers it: press, release, the second press as a
+    // double click, release.
+    void DoubleClickItem(const std::string& name) const
+    {
+        ClickItem(name);
+        QTest::mouseDClick(TreeView().viewport(), Qt::LeftButton, Qt::NoModifier, CentreOf(name));
+        QTest::mouseRelease(TreeView().viewport(), Qt::LeftButton, Qt::NoModifier, CentreOf(name));
+    }
+    bool Renaming() const { return TreeView().indexWidget(TreeView().currentIndex()) != nullptr; }
+
+    int warnings = 0;
+};
+
+TEST_F(RenameWarningTest, TheWarningOpensOnlyWhenARenameStarts)
+{
+    struct Road {
+        const char* name;
+        std::function<void()> act;
+        bool renames;
+    };
+    const std::vector<Road> roads = {
+        {"a New Form accepted", [this] { ASSERT_NE(Pane().NewPage(), nullptr); }, false},
+        {"a new sub-page, then a click on a page item",
+         [this] {
+             ASSERT_NE(Pane().NewSubpage(), nullptr);
+             ClickItem("Second");
+         },
+         false},
+        {"the current item set", [this] { TreeView().SelectItem(Item("Second")); }, false},
+        {"a click on a page item", [this] { ClickItem("Second"); }, false},
+        {"a double click on a page item", [this] { DoubleClickItem("Second"); }, false},
+        {"a double click on the selected page item",
+         [this] {
+             TreeView().SelectItem(Item("Second"));
+             DoubleClickItem("Second");
+         },
+         false},
+        {"F2",
+         [this] {
+             TreeView().SelectItem(Item("Second"));
+             QTest::keyClick(&TreeView(), Qt::Key_F2);
+         },
+         true},
+        {"the menu's Rename",
+         [this] {
+             ASSERT_NE(TreeView().PrepareMenu(Item("Second")), nullptr);
+             TreeView().RunCommand(ID_TREE_RENAME);
+         },
+         true},
+        {"a click on the selected page item",
+         [this] {
+             TreeView().SelectItem(Item("Second"));
+             ClickItem("Second");
+             // The editor opens once no second click followed within the double-click time.
+             EXPECT_TRUE(QTest::qWaitFor([this] { return Renaming(); }, 5000));
+         },
+         true},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        ASSERT_TRUE(Open(MixedProject()));
+        TreeView().setFocus();
+        warnings = 0;
+        road.act();
+        if (!road.renames) {
+            // A double click's first click must not start a rename later either.
+            QTest::qWait(QApplication::doubleClickInterval() + 100);
+        }
+        EXPECT_EQ(warnings, road.renames ? 1 : 0);
+        EXPECT_EQ(Renaming(), road.renames);
+        if (Renaming()) {
+            QTest::keyClick(TreeView().indexWidget(TreeView().currentIndex()), Qt::Key_Escape);
+        }
+        for (const auto& document : frame->DocumentList()) {
+            document->ClearModified();
+        }
+        ASSERT_TRUE(frame->CloseProject());
+    }
+}
+
+TEST_F(RenameWarningTest, ADoubleClickOnAPageItemOnlyBringsItsWindowForward)
+{
+    ASSERT_TRUE(Open(MixedProject()));
+    Document(2)->GetFrame()->hide();
+    ASSERT_EQ(frame->ActiveDocument(), Document(0));
+    DoubleClickItem("Second");
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    EXPECT_EQ(frame->ActiveDocument(), Document(2));
+    EXPECT_TRUE(Document(2)->GetFrame()->isVisible());
+    EXPECT_EQ(warnings, 0);
+    EXPECT_FALSE(Renaming());
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Home", "Sub7", "Second"}));
+}
+
 TEST_F(PanesTest, RenamingTheStartPageRenamesStartForm)
 {
     ASSERT_TRUE(Open(MixedProject()));
@@ -708,6 +854,102 @@ TEST_F(PanesTest, FontItemPushesAnUndoPointOnlyForAChange)
     EXPECT_TRUE(Document(0)->IsModified());
 }
 
+TEST_F(PanesTest, ThePaneShowsThePageSizeAndTheFontAsTheyAre)
+{
+    ASSERT_TRUE(Open(MixedProject()));
+    ASSERT_DOUBLE_EQ(View(0)->Zoom(), 0.6);
+    struct Case {
+        const char* what;
+        size_t document;
+        int control;
+        std::vector<std::pair<int, std::string>> rows;
+    };
+    const Case cases[] = {
+        {"page", 0, 0, {{8, "800"}, {9, "480"}}},
+        {"sub-page", 1, 0, {{8, "300"}, {9, "200"}}},
+        {"button", 0, 1, {{7, "100, 50"}, {14, "\u5B8B\u4F53, 18"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame->ShowProperties(View(c.document)->Controls().at(c.control).get());
+        for (const auto& [id, value] : c.rows) {
+            EXPECT_EQ(RowValue(id), value) << id;
+        }
+    }
+    // Another font shows by its name and points; the widget keeps the record itself.
+    auto* button = dynamic_cast<model::CDFCButton*>(View(0)->Controls().at(1).get());
+    ASSERT_NE(button, nullptr);
+    frame->ShowProperties(button);
+    model::LogFont arial = button->GetLogFont();
+    arial.SetFaceName(u"Arial");
+    arial.height = -16;
+    frame->PropertiesWnd()->ApplyFont(arial, button->GetTextColor());
+    EXPECT_EQ(RowValue(14), "Arial, 12");
+    EXPECT_EQ(model::FontText(button->GetLogFont()), model::FontText(arial));
+}
+
+TEST_F(PanesTest, ShowingTheFontRowLeavesTheSavedFontBytesAsTheyWere)
+{
+    ASSERT_TRUE(Open(MixedProject()));
+    frame->ShowProperties(nullptr);
+    ASSERT_TRUE(frame->SaveAll());
+    const std::string before = folder.ReadFile("project/Project.xml");
+    frame->ShowProperties(View(0)->Controls().at(1).get());
+    ASSERT_EQ(RowValue(14), "\u5B8B\u4F53, 18");
+    ASSERT_TRUE(frame->SaveAll());
+    EXPECT_EQ(folder.ReadFile("project/Project.xml"), before);
+    EXPECT_NE(before.find("Font=\"" + model::FontText(static_cast<model::CDFCButton&>(Control(1)).GetLogFont())),
+              std::string::npos);
+}
+
+TEST_F(PanesTest, EveryChangeOfTheShownWidgetShowsInItsRows)
+{
+    ASSERT_TRUE(Open(MixedProject()));
+    CPaldrinView* view = Activate(0);
+    model::CDFCControl& big = *view->Controls().at(1);  // display (60, 60, 120, 90) at zoom 0.6
+    frame->ShowProperties(&big);
+    CPropertiesWnd& pane = *frame->PropertiesWnd();
+    struct Road {
+        const char* name;
+        std::function<void()> act;
+        int row;
+    };
+    const std::vector<Road> roads = {
+        {"a colour chosen with the font",
+         [&] { pane.ApplyFont(static_cast<model::CDFCButton&>(big).GetLogFont(), platform::ui::RgbColor(255, 0, 0)); },
+         16},
+        {"a move with the mouse",
+         [&] {
+             Press(view, 80, 70);
+             DragTo(view, 110, 100);
+             Release(view, 110, 100);
+         },
+         5},
+        {"an arrow key", [&] { QTest::keyClick(view, Qt::Key_Down); }, 6},
+        {"the double-click text dialog",
+         [&] {
+             EditDialogs().buttonText = [](QWidget*, model::CDFCButton&, std::string& text, platform::ui::WinColor&) {
+                 text = "Typed";
+                 return true;
+             };
+             const QPointF at(big.GetRect().left + 10, big.GetRect().top + 10);
+             QMouseEvent second(QEvent::MouseButtonDblClick, at, view->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                                Qt::NoModifier);
+             QApplication::sendEvent(view, &second);
+         },
+         15},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        const std::string before = RowValue(road.row);
+        road.act();
+        QApplication::processEvents();
+        ASSERT_EQ(pane.ShownObject(), &big);
+        EXPECT_NE(WidgetValue(big, road.row), before);
+        EXPECT_EQ(RowValue(road.row), WidgetValue(big, road.row));
+    }
+}
+
 TEST_F(PanesTest, SpinRowsRefuseTextsOutsideTheirRange)
 {
     ASSERT_TRUE(Open(MixedProject()));
@@ -806,6 +1048,67 @@ TEST_F(PanesTest, ADoubleClickOnTheFontAndFileRowsOpensTheirChoosers)
     EXPECT_EQ(pane.FindRow(label)->Value(), before);
 }
 
+TEST_F(PanesTest, TheTreeTextReadsOnTheBackgroundOfEverySkin)
+{
+    ASSERT_TRUE(Open(MixedProject()));
+    // The light skins keep the opened project's colour; the dark one takes its own text colour.
+    EXPECT_EQ(Pane().Model().TextColor(), QColor(25, 30, 96));
+    frame->OnApplicationLook(216);
+    QApplication::processEvents();
+    const QPalette dark = TreeView().palette();
+    ASSERT_LT(dark.color(QPalette::Base).lightness(), 128);
+    EXPECT_EQ(Pane().Model().TextColor(), dark.color(QPalette::Text));
+    const QModelIndex page = Pane().Model().IndexOf(Item("Home"));
+    EXPECT_EQ(page.data(Qt::ForegroundRole).value<QColor>(), dark.color(QPalette::Text));
+    frame->OnApplicationLook(215);
+    QApplication::processEvents();
+    EXPECT_EQ(Pane().Model().TextColor(), QColor(25, 30, 96));
+}
+
+TEST_F(PanesTest, PageWindowsCascadeByATitleBarAndStartAgainAfterAProjectClosed)
+{
+    frame->resize(1600, 1200);
+    QApplication::processEvents();
+    const std::string pages =
+        Page("A", 1, 800, 480, true) + Page("B", 2, 800, 480, false) + Subpage("S", 3) + Page("C", 4, 800, 480, false);
+    ASSERT_TRUE(Open(ProjectText("2", "0", pages, "A")));
+    const int step = frame->MdiArea()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame->MdiArea());
+    ASSERT_GT(step, 0);
+    auto placeOf = [this](const std::string& name) { return Pane().Getdoc_byname(name)->GetFrame()->pos(); };
+    EXPECT_EQ(placeOf("A"), QPoint(0, 0));
+    EXPECT_EQ(placeOf("B"), QPoint(step, step));
+    // A sub-page's window stands where the sub-page shows; it takes no place of the cascade.
+    EXPECT_EQ(placeOf("S"), QPoint(0, 0));
+    EXPECT_EQ(placeOf("C"), QPoint(2 * step, 2 * step));
+    // A zoom step fits the windows where they are.
+    Activate(2)->OnZoomOut();
+    QApplication::processEvents();
+    EXPECT_EQ(placeOf("C"), QPoint(2 * step, 2 * step));
+    // New pages go on down the cascade and come back to the top-left before leaving the area.
+    const QSize area = frame->MdiArea()->viewport()->size();
+    bool wrapped = false;
+    for (int i = 0; i < 40 && !wrapped; ++i) {
+        CPaldrinDoc* page = Pane().NewPage();
+        ASSERT_NE(page, nullptr);
+        const QRect window = page->GetFrame()->geometry();
+        EXPECT_TRUE(window.left() <= std::max(area.width() - window.width(), area.width() / 2) &&
+                    window.top() <= std::max(area.height() - window.height(), area.height() / 2))
+            << window.left() << "," << window.top();
+        wrapped = window.topLeft() == QPoint(0, 0);
+    }
+    EXPECT_TRUE(wrapped);
+    // After the project is closed the first page window starts at the top-left again.
+    ASSERT_NE(Pane().NewPage(), nullptr);
+    ASSERT_EQ(frame->DocumentList().back()->GetFrame()->pos(), QPoint(step, step));
+    for (const auto& document : frame->DocumentList()) {
+        document->ClearModified();
+    }
+    ASSERT_TRUE(frame->CloseProject());
+    ASSERT_TRUE(Open(ProjectText("2", "0", pages, "A")));
+    EXPECT_EQ(placeOf("A"), QPoint(0, 0));
+    EXPECT_EQ(placeOf("B"), QPoint(step, step));
+}
+
 TEST_F(PanesTest, ClosingTheProjectEmptiesTreeAndGrid)
 {
     ASSERT_TRUE(Open(MixedProject()));
@@ -863,7 +1166,60 @@ TEST_F(PanesTest, EscapeClosesTheProgressWindowEarly)
     EXPECT_FALSE(model::Designer().m_progressWindowUp);
 }
 
-class NewProjectDialogTest : public PanesTest {};
+// New Project with its own user data folder and its own current folder, so that nothing of
+// the machine's is touched.
+class NewProjectDialogTest : public PanesTest {
+protected:
+    void SetUp() override
+    {
+        PanesTest::SetUp();
+        savedDataHome = qgetenv("XDG_DATA_HOME");
+        hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(folder.MakeFolder("data")));
+        savedCurrent = fs::current_path();
+        fs::current_path(folder.MakeFolder("started-in"));
+    }
+    void TearDown() override
+    {
+        fs::current_path(savedCurrent);
+        if (hadDataHome) {
+            qputenv("XDG_DATA_HOME", savedDataHome);
+        } else {
+            qunsetenv("XDG_DATA_HOME");
+        }
+        PanesTest::TearDown();
+    }
+
+    QByteArray savedDataHome;
+    bool hadDataHome = false;
+    fs::path savedCurrent;
+};
+
+TEST_F(NewProjectDialogTest, TheFolderOfferedIsTheOneChosenLastOrTheUsersDataFolder)
+{
+    folder.MakeFolder("settings");
+    const std::string offered = DefaultProjectFolder();
+    EXPECT_EQ(offered.rfind(folder.PathOf("data") + "/", 0), 0u) << offered;
+    EXPECT_EQ(offered.substr(offered.size() - 14), "/Temp project/");
+    testsupport::MessageBoxScript boxes;
+    {
+        CNewProjectDlg dialog(app->IniFile(), frame.get());
+        EXPECT_EQ(dialog.PathEdit()->text().toStdString(), offered);
+        EXPECT_TRUE(fs::is_directory(offered));
+        // The folder the program was started in stays as it was.
+        EXPECT_TRUE(fs::is_empty(fs::current_path()));
+        dialog.NameEdit()->setText(QStringLiteral("First"));
+        dialog.PathEdit()->setText(QString::fromStdString(folder.MakeFolder("chosen")));
+        dialog.CustomButton()->click();
+        dialog.WidthEdit()->setText(QStringLiteral("800"));
+        dialog.HeightEdit()->setText(QStringLiteral("480"));
+        ASSERT_TRUE(dialog.OnOK());
+        EXPECT_TRUE(boxes.Calls().empty());
+    }
+    CNewProjectDlg next(app->IniFile(), frame.get());
+    EXPECT_EQ(next.PathEdit()->text().toStdString(), folder.PathOf("chosen") + "/");
+    EXPECT_TRUE(fs::is_empty(fs::current_path()));
+}
 
 TEST_F(NewProjectDialogTest, OkChecksEveryEntry)
 {

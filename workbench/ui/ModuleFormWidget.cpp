@@ -90,9 +90,11 @@ void TModuleFormWidget::Install(QMdiArea* area)
         QPointer<TModuleFormWidget>& widget = Widgets()[&form];
         if (widget == nullptr) {
             widget = new TModuleFormWidget(form);
-            // A close button only: the window keeps the size its device gives it.
-            widget->m_pWindow = target->addSubWindow(
-                widget, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+            // A close button only (shown with the system menu, as on every child window): the
+            // window keeps the size its device gives it.
+            widget->m_pWindow =
+                target->addSubWindow(widget, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
             widget->m_pWindow->setAttribute(Qt::WA_DeleteOnClose, false);
             widget->m_pWindow->installEventFilter(widget);
         }

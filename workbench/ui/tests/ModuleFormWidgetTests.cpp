@@ -56,6 +56,8 @@ TEST_F(SystemViewTest, AModuleWindowFrameHasACloseButtonOnlyAndClosingClosesTheM
     QMdiSubWindow* sub = area->subWindowList().front();
     const Qt::WindowFlags flags = sub->windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    // The frame draws its close button only with the system menu.
+    EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Colors.h"
 #include "workbench/config/ModuleForm.h"
+#include "workbench/ui/DialogSupport.h"
 #include "workbench/ui/LibraryDragData.h"
 
 #include <QDragMoveEvent>
@@ -132,6 +133,11 @@ void TModuleFormWidget::Sync()
     setWindowTitle(caption);
     if (m_pWindow != nullptr) {
         m_pWindow->setWindowTitle(caption);
+        // The device's picture, as the detail windows show their symbol's.
+        const QIcon icon = DeviceImageIcon(m_pForm->IconIndex);
+        if (!icon.isNull()) {
+            m_pWindow->setWindowIcon(icon);
+        }
         if (!m_pForm->Visible()) {
             m_pWindow->hide();
         }

@@ -1,6 +1,7 @@
 // The pictures of the libraries, trees and hosts, drawn with plain shapes and short labels.
 
 #include "data/authoring/DataFiles.h"
+#include "data/authoring/DevicePictures.h"
 #include "data/authoring/Devices.h"
 #include "data/authoring/Libraries.h"
 #include "data/authoring/SymbolDefinitions.h"
@@ -167,6 +168,8 @@ std::vector<Picture> Pictures()
             image = Folder(true);
         } else if (number == kCaptionImage) {
             image = CaptionStrip();
+        } else if (number == kRoutingOriginImage) {
+            image = RoutingOriginMarker();
         } else if (const auto look = looks.find(number); look != looks.end()) {
             image = Tile(look->second);
         } else {

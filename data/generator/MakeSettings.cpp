@@ -1,6 +1,6 @@
 // Writes Quendral's settings file beside the program on the first build, through Quendral's own
 // preferences code: the start dialog opens at a first start (startRun), the open and save
-// dialogs start in the shipped "Projects" folder, and the demo project is the first recent file.
+// dialogs start in the shipped "Projects" folder (stored relative to the program folder), and the demo project is the first recent file.
 // An existing settings file is the user's and is left alone.
 
 #include "workbench/config/COptionMgr.h"
@@ -44,7 +44,8 @@ int main(int argc, char** argv)
     }
     auto form = std::make_unique<TMainFormModel>();
     MainForm = form.get();
-    form->PrefereDialog = std::make_shared<ProjectsFolderAnswer>(ProgramFolder() + "Projects");
+    // Relative to the program folder: the settings stay right when the folder is moved or installed.
+    form->PrefereDialog = std::make_shared<ProjectsFolderAnswer>("Projects");
     {
         COptionMgr_T options;  // writes every preference when it goes
         options.ShowPreferences();

@@ -5,6 +5,7 @@
 #include "platform/ui/InspectorView.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TreeNodes.h"
+#include "workbench/config/CProgramInspectorMgr.h"
 #include "workbench/config/CProject.h"
 #include "workbench/symbols/CIO.h"
 #include "workbench/symbols/CLogicModule.h"
@@ -154,10 +155,12 @@ TEST_F(DemoProgramCommands, DeleteSymbolAsksAndRenumbers)
     const std::vector<std::string> captions = TopCaptions();
     Click(gate->TreeNode);
 
-    boxes.Answer(platform::ui::IdNo);
+    // The question names the symbol as the program view shows it, with Yes and Cancel.
+    boxes.Answer(platform::ui::IdCancel);
     Key("mDelete");
     ASSERT_EQ(boxes.Calls().size(), 1u);
-    EXPECT_EQ(boxes.Calls()[0].text, kDeleteLogicText);
+    EXPECT_EQ(boxes.Calls()[0].text, std::string(kDeleteLogicText) + "\n\n" + gate->InspectorRow->Caption());
+    EXPECT_EQ(boxes.Calls()[0].flags & platform::ui::MbTypeMask, platform::ui::MbYesCancel);
     EXPECT_EQ(Symbol("AND 1"), gate);
     EXPECT_EQ(TopCaptions(), captions);
 
@@ -178,10 +181,11 @@ TEST_F(DemoProgramCommands, DeleteGroupAsksAndMovesLaterGroupsUp)
     const std::size_t symbols = g_pProject->LogicModules.size();
     const int members = timers->Count();
     Click(timers);
+    const std::string caption = FindRowForNode(timers)->Caption();
     boxes.Answer(platform::ui::IdYes);
     Key("mDelete");
     ASSERT_EQ(boxes.Calls().size(), 1u);
-    EXPECT_EQ(boxes.Calls()[0].text, kDeleteGroupText);
+    EXPECT_EQ(boxes.Calls()[0].text, std::string(kDeleteGroupText) + "\n\n" + caption);
     EXPECT_EQ(TopNode("2:Timers"), nullptr);
     EXPECT_EQ(g_pProject->LogicModules.size(), symbols - static_cast<std::size_t>(members));
     const std::vector<std::string> after = TopCaptions();

@@ -40,6 +40,10 @@ MessageBoxLayout MessageBoxLayoutFor(unsigned flags)
             layout.buttons = {IdRetry, IdCancel};
             layout.escapeButton = IdCancel;
             break;
+        case MbYesCancel:
+            layout.buttons = {IdYes, IdCancel};
+            layout.escapeButton = IdCancel;
+            break;
         default:  // MbOk and anything unknown
             layout.buttons = {IdOk};
             layout.escapeButton = IdOk;

@@ -16,6 +16,8 @@ inline constexpr unsigned MbAbortRetryIgnore = 0x2;
 inline constexpr unsigned MbYesNoCancel = 0x3;
 inline constexpr unsigned MbYesNo = 0x4;
 inline constexpr unsigned MbRetryCancel = 0x5;
+// Yes and Cancel: a question whose only way back is Cancel (no "No" that would mean something else).
+inline constexpr unsigned MbYesCancel = 0x6;
 inline constexpr unsigned MbTypeMask = 0xF;
 
 // Icons.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 COptionMgr_T* g_pOptionMgr = nullptr;
@@ -117,6 +118,16 @@ bool COptionMgr_T::Save()
     return written.ok;
 }
 
+std::string COptionMgr_T::GetProjectsFolder() const
+{
+    const std::string folder = m_ProjectsFolder.empty() ? std::string("Projects") : m_ProjectsFolder;
+    const std::filesystem::path path(folder);
+    if (path.is_absolute()) {
+        return folder;
+    }
+    return (std::filesystem::path(ProgramFolder()) / path).lexically_normal().string();
+}
+
 int COptionMgr_T::GetRecentCount() const
 {
     return MainForm != nullptr ? static_cast<int>(MainForm->RecentFiles.size()) : m_RecentCount;
@@ -128,7 +139,8 @@ void COptionMgr_T::ShowPreferences()
         return;
     }
     TPrefereFormValues values;
-    values.LblDefPro = m_ProjectsFolder;
+    const std::string shownProjectsFolder = GetProjectsFolder();
+    values.LblDefPro = shownProjectsFolder;
     values.LBlEdtModulePath = m_BackupFolder;
     values.ChkAutoSave = m_AutoSave;
     values.SpinNum = m_AutoSavePeriod;
@@ -153,7 +165,10 @@ void COptionMgr_T::ShowPreferences()
         ShowErrorText(error.what());
         return;
     }
-    m_ProjectsFolder = values.LblDefPro;
+    // The folder as the dialog showed it leaves the setting as it was (empty or relative stays so).
+    if (values.LblDefPro != shownProjectsFolder) {
+        m_ProjectsFolder = values.LblDefPro;
+    }
     m_BackupFolder = values.LBlEdtModulePath;
     m_AutoSave = values.ChkAutoSave;
     m_AutoSavePeriod = values.SpinNum;

@@ -31,7 +31,11 @@ public:
     // back and tells the user. Nothing is written to the file here.
     void ShowPreferences();
 
-    const std::string& GetProjectsFolder() const { return m_ProjectsFolder; }
+    // The folder the open and save dialogs start in. The setting may be empty (the program
+    // folder's "Projects"), relative to the program folder (as the shipped settings file has it,
+    // so that a moved or installed program finds its own folder) or absolute (a user's choice,
+    // kept as it was made).
+    std::string GetProjectsFolder() const;
     const std::string& GetBackupFolder() const { return m_BackupFolder; }
     int GetBackup() const { return m_Backup; }
     bool GetAutoSave() const { return m_AutoSave; }

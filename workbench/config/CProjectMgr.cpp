@@ -57,10 +57,17 @@ void CProjectMgr_T::Start(const std::string& firstParameter)
         if (g_pOptionMgr != nullptr && g_pOptionMgr->GetStartRun()) {
             ShowFormByName("StartForm");
         }
-    } else if (MainForm != nullptr) {
-        MainForm->OpenFile(firstParameter);
+        return;
+    }
+    // A path relative to the folder the program was started in is made absolute now: the caption,
+    // the recent files and the name the project is saved under then do not depend on that folder.
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(firstParameter), error);
+    const std::string path = error ? firstParameter : absolute.lexically_normal().string();
+    if (MainForm != nullptr) {
+        MainForm->OpenFile(path);
     } else {
-        OpenProject(firstParameter);
+        OpenProject(path);
     }
 }
 

@@ -28,7 +28,8 @@ public:
 
     // Start-up: loads the string tables, has the window layer make and show the main window
     // (whose creation runs Init) and the overview window, then opens the project named first on
-    // the command line, or, without one and when the preference asks for it, the start dialog.
+    // the command line (a relative path taken from the working folder and made absolute), or,
+    // without one and when the preference asks for it, the start dialog.
     void Start(const std::string& firstParameter);
     // The window layer's maker of the main window and the overview window.
     void SetMainWindowMaker(std::function<void()> maker);

@@ -11,7 +11,9 @@
 #include "workbench/config/ImageList.h"
 #include "workbench/symbols/CLogicModule.h"
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 using namespace platform::ui;
 
@@ -22,6 +24,29 @@ void FillDeviceRect(Canvas& canvas, const TDeviceRect& rect, WinColor colour)
     canvas.Brush().color = colour;
     canvas.Brush().style = BrushStyle::Solid;
     canvas.FillRect({rect.left, rect.top, rect.right, rect.bottom});
+}
+
+// The caption on one line when it fits the width, else its words joined greedily into lines that
+// fit (a word wider than the width stands on a line of its own).
+std::vector<std::string> CaptionLines(Canvas& canvas, const std::string& caption, int width)
+{
+    if (canvas.TextWidth(caption) <= width) {
+        return {caption};
+    }
+    std::vector<std::string> lines;
+    std::istringstream words(caption);
+    std::string word;
+    while (words >> word) {
+        if (!lines.empty() && canvas.TextWidth(lines.back() + " " + word) <= width) {
+            lines.back() += " " + word;
+        } else {
+            lines.push_back(word);
+        }
+    }
+    if (lines.empty()) {
+        lines.push_back(caption);
+    }
+    return lines;
 }
 
 }  // namespace
@@ -82,8 +107,14 @@ void CRNetObjectWithSlot_T::Draw(Canvas& canvas)
         canvas.TextOut(l + (r - l - netIdWidth) / 2, t + 32, netId);
     }
     const int h = canvas.TextHeight("A");
-    const int x = l + (r - l - canvas.TextWidth(m_Caption)) / 2;
-    canvas.TextRect({l, t + 32 + h, r, t + 32 + 2 * h}, x, t + 32 + h, m_Caption);
+    // A caption wider than the object goes onto lines of whole words below each other, so that
+    // it does not run into its neighbours' captions; a single word wider than that is cut.
+    int y = t + 32 + h;
+    for (const std::string& line : CaptionLines(canvas, m_Caption, r - l)) {
+        const int x = l + (r - l - canvas.TextWidth(line)) / 2;
+        canvas.TextRect({l, y, r, y + h}, x, y, line);
+        y += h;
+    }
     canvas.Font().color = oldText;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QImage;
@@ -18,6 +20,11 @@ public:
     TImageList& operator=(const TImageList&) = delete;
     ~TImageList();
 
+    // Fills the list from the numbered pictures of a folder ("<n>.bmp", as the program folder's
+    // "Image/" holds them): picture n at index n, up to the highest number there is, an empty
+    // picture for a number without a file. Pixels of the transparent colour (0xRRGGBB) become
+    // transparent. What the list held before goes. Returns the count.
+    int LoadNumbered(const std::string& folder, std::uint32_t transparentRgb);
     // Appends a copy of the picture; returns its index.
     int Add(const QImage& image);
     void Clear();

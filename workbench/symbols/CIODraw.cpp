@@ -41,6 +41,28 @@ const CIO_T* Partner(const CIO_T& field)
     return pos < other.size() ? other[pos] : nullptr;
 }
 
+// The text as it fits the width: whole, or cut at a character and ended with "...".
+std::string ElidedText(const Canvas& canvas, const std::string& text, int width)
+{
+    if (canvas.TextWidth(text) <= width) {
+        return text;
+    }
+    std::string shown = text;
+    while (!shown.empty()) {
+        // Back by one whole UTF-8 character: its continuation bytes, then its first byte.
+        while (!shown.empty() && (static_cast<unsigned char>(shown.back()) & 0xC0) == 0x80) {
+            shown.pop_back();
+        }
+        if (!shown.empty()) {
+            shown.pop_back();
+        }
+        if (canvas.TextWidth(shown + "...") <= width) {
+            break;
+        }
+    }
+    return shown + "...";
+}
+
 bool HasAnyField(const IO_vector& list)
 {
     return std::any_of(list.begin(), list.end(), [](const CIO_T* f) { return f != nullptr; });
@@ -121,9 +143,14 @@ void CIO_T::Draw(int x, int y, int w, int h, Canvas& canvas)
         return;
     }
 
-    // Without parameters the field's own label goes into the middle column.
+    // Without parameters the field's own label goes into the middle column. When the labels of an
+    // input and an output on one row fit side by side, the output's may take more than half of it;
+    // else each has half, its label shortened with "..." (the sheet's tooltip shows it whole).
     const std::string label = CaptionStem();
     const int textWidth = canvas.TextWidth(label);
+    const int partnerWidth = partner != nullptr ? canvas.TextWidth(partner->CaptionStem()) : 0;
+    const bool bothFit = partner == nullptr || (IsInput() ? textWidth + 5 + std::min(partnerWidth + 7, w - 2)
+                                                          : partnerWidth + 5 + std::min(textWidth + 7, w - 2)) <= w - 7;
     canvas.Font().color = clRed;
     if (IsInput()) {
         int width = 0;
@@ -131,14 +158,16 @@ void CIO_T::Draw(int x, int y, int w, int h, Canvas& canvas)
             if (!partner->Parameters.empty()) {
                 return;  // the output's parameter cells take the row
             }
-            width = w / 2 - 2;
+            // Half the column, less what a longer output label beside it needs.
+            width = bothFit ? std::min(w / 2 - 2, w - 7 - std::min(partnerWidth + 7, w - 2)) : w / 2 - 2;
         } else {
             width = textWidth + 5;
             if (width > w) {
                 width = w - 2;
             }
         }
-        DrawTextCell(canvas, w + 2, y + 1, w + 2 + width, y + h - 1, label, clBtnFace, 2);
+        DrawTextCell(canvas, w + 2, y + 1, w + 2 + width, y + h - 1, ElidedText(canvas, label, width - 3), clBtnFace,
+                     2);
         return;
     }
 
@@ -147,7 +176,9 @@ void CIO_T::Draw(int x, int y, int w, int h, Canvas& canvas)
         if (!partner->Parameters.empty()) {
             return;  // the input's parameter cells take the row
         }
-        width = std::min(width, w / 2 - 2);
+        if (!bothFit) {
+            width = std::min(width, w / 2 - 2);
+        }
     } else if (Owner != nullptr && HasAnyField(Owner->Inputs)) {
         // The parameter cells of input 0 may reach down to this row.
         const CIO_T* first = Owner->Inputs.front();
@@ -155,5 +186,6 @@ void CIO_T::Draw(int x, int y, int w, int h, Canvas& canvas)
             return;
         }
     }
-    DrawTextCell(canvas, 2 * w - 5 - width, y + 1, 2 * w - 5, y + h - 1, label, clBtnFace, 2);
+    DrawTextCell(canvas, 2 * w - 5 - width, y + 1, 2 * w - 5, y + h - 1, ElidedText(canvas, label, width - 3),
+                 clBtnFace, 2);
 }

@@ -176,6 +176,8 @@ public:
     bool SelectAtPoint(int x, int y, bool shift, bool ctrl);
     // The input or output whose signal cell holds the point, or null.
     CIO_T* GetIOAtPoint(int x, int y) const;
+    // The input or output whose label the middle column shows at the point, or null.
+    CIO_T* GetLabelAtPoint(int x, int y) const;
     // The parameter whose value cell holds the point, or null.
     CData_T* GetParameterAtPoint(int x, int y) const;
 

@@ -177,6 +177,21 @@ CIO_T* CLogicModule_T::GetIOAtPoint(int x, int y) const
     return nullptr;
 }
 
+CIO_T* CLogicModule_T::GetLabelAtPoint(int x, int y) const
+{
+    TSheetPoint at;
+    if (!LocatePoint(*this, x, y, at) || at.row >= GetDetailRowCount() || at.column != 1) {
+        return nullptr;
+    }
+    // The input's label starts at the left of the middle column, the output's ends at its right.
+    CIO_T* input = FieldOnRow(Inputs, GetInputSheetRows(), at.row);
+    CIO_T* output = FieldOnRow(Outputs, GetOutputSheetRows(), at.row);
+    if (input == nullptr || output == nullptr) {
+        return input != nullptr ? input : output;
+    }
+    return at.inColumn < at.w / 2 ? input : output;
+}
+
 CData_T* CLogicModule_T::GetParameterAtPoint(int x, int y) const
 {
     TSheetPoint at;

@@ -1,7 +1,13 @@
 #include "workbench/ui/AboutForm.h"
 
+#include "workbench/ui/DialogSupport.h"
+
+#include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOption>
 #include <QVBoxLayout>
 
 TAboutForm::TAboutForm(QWidget* owner) : QDialog(owner)
@@ -22,4 +28,11 @@ TAboutForm::TAboutForm(QWidget* owner) : QDialog(owner)
     layout->addWidget(Version);
     layout->addWidget(OKButton, 0, Qt::AlignHCenter);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    // Wide enough for the whole caption in the title bar beside its icon and buttons (five
+    // title-bar heights and a margin), not only for the labels.
+    QStyleOptionTitleBar option;
+    option.initFrom(this);
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, this);
+    const QFontMetrics caption(QApplication::font("QMdiSubWindowTitleBar"));
+    FitDialogToTexts(*this, QSize(caption.horizontalAdvance(windowTitle()) + 5 * titleBar + 32, 0), QSize());
 }

@@ -47,6 +47,13 @@ std::string Trimmed(const std::string& text)
 // The shift-state classes the key table distinguishes.
 enum class TShiftClass { CtrlAlone, ShiftAlone, AltAlone, Other };
 
+// A letter, or a digit of the main keys: it opens the editor with itself as the text.
+bool IsTypingKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    const bool keypad = (modifiers & Qt::KeypadModifier) != 0;
+    return (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9 && !keypad);
+}
+
 TShiftClass ClassOf(Qt::KeyboardModifiers modifiers)
 {
     const bool ctrl = (modifiers & Qt::ControlModifier) != 0;
@@ -516,6 +523,9 @@ void TChildForm::KeyDown(int key, Qt::KeyboardModifiers modifiers)
             } else if (key == Qt::Key_Down) {
                 s->ExtendSelectionDown();
                 ScrollToCurrentField();
+            } else if (IsTypingKey(key, modifiers)) {
+                // A name typed with a capital first letter keeps that letter.
+                OpenEditorWith(key);
             }
             break;
         case TShiftClass::AltAlone:
@@ -531,12 +541,8 @@ void TChildForm::KeyDown(int key, Qt::KeyboardModifiers modifiers)
             }
             break;
         case TShiftClass::Other: {
-            const bool keypad = (modifiers & Qt::KeypadModifier) != 0;
-            if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9 && !keypad)) {
-                if (OpenEditor()) {
-                    m_Editor->setText(QString(QChar(key)));
-                    m_Editor->setCursorPosition(1);
-                }
+            if (IsTypingKey(key, modifiers)) {
+                OpenEditorWith(key);
                 break;
             }
             switch (key) {
@@ -591,6 +597,14 @@ void TChildForm::KeyDown(int key, Qt::KeyboardModifiers modifiers)
 }
 
 // ---- the editor ----
+
+void TChildForm::OpenEditorWith(int key)
+{
+    if (OpenEditor()) {
+        m_Editor->setText(QString(QChar(key)));
+        m_Editor->setCursorPosition(1);
+    }
+}
 
 bool TChildForm::OpenEditor()
 {

@@ -82,6 +82,8 @@ public:
     void NextSection();
     // Opens the editor on the current field; false when it does not open.
     bool OpenEditor();
+    // Opens the editor with the typed character (a letter or a digit key) as its text.
+    void OpenEditorWith(int key);
     // Hides the editor; an open edit is stored into the field under the editor first.
     void CloseEditor();
     // Hides the editor without storing its text.

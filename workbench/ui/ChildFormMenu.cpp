@@ -6,6 +6,7 @@
 #include "platform/ui/InspectorView.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
+#include "platform/ui/TreeNodes.h"
 #include "workbench/config/CProgramTreeMgr.h"
 #include "workbench/config/CProject.h"
 #include "workbench/symbols/CData.h"
@@ -15,6 +16,7 @@
 #include "workbench/symbols/CLogicModule.h"
 #include "workbench/symbols/QuendralMessages.h"
 #include "workbench/symbols/QuendralStrings.h"
+#include "workbench/ui/DialogSupport.h"
 #include "workbench/ui/MainForm.h"
 
 #include <QAction>
@@ -230,8 +232,11 @@ void TChildForm::pmDeleteSymbolClick()
     if (g_pProject == nullptr || m_pSymbol->OwnerDevice != nullptr || m_Form == nullptr) {
         return;
     }
-    const int answer = platform::ui::ShowMessageBox(platform::ui::AppStrings().Get(kStrDeleteLogic), kWarningCaption,
-                                                    platform::ui::MbYesNo | platform::ui::MbIconWarning);
+    // The symbol as the program view shows it.
+    const std::string caption =
+        m_pSymbol->InspectorRow != nullptr ? m_pSymbol->InspectorRow->Caption() : m_pSymbol->Caption;
+    const int answer = platform::ui::ShowMessageBox(DeletionQuestion(kStrDeleteLogic, caption), kWarningCaption,
+                                                    platform::ui::MbYesCancel | platform::ui::MbIconWarning);
     if (answer != platform::ui::IdYes || m_pSymbol == nullptr) {
         return;
     }

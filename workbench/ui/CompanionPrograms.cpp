@@ -1,6 +1,8 @@
 #include "workbench/ui/CompanionPrograms.h"
 
+#include "platform/ui/MessageBox.h"
 #include "workbench/config/ProgramFolder.h"
+#include "workbench/symbols/QuendralMessages.h"
 
 #include <QFile>
 #include <QProcess>
@@ -44,11 +46,19 @@ std::vector<std::string> TransferArguments(const std::string& compiledFile, std:
 bool StartCompanionProgram(const TProgramStarter& starter, const std::string& name,
                            const std::vector<std::string>& arguments)
 {
-    const std::string path = CompanionProgramPath(name);
-    std::error_code error;
-    if (!starter || !std::filesystem::is_regular_file(path, error)) {
+    if (!starter) {
         return false;
     }
-    starter(path, arguments);
+    const std::string path = CompanionProgramPath(name);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        platform::ui::ShowMessageBox(name + " was not found. It is looked for in Quendral's folder, as " + path + ".",
+                                     kWarningCaption, platform::ui::MbOk | platform::ui::MbIconError);
+        return false;
+    }
+    if (!starter(path, arguments)) {
+        platform::ui::ShowMessageBox(name + " could not be started from " + path + ".", kWarningCaption,
+                                     platform::ui::MbOk | platform::ui::MbIconError);
+    }
     return true;
 }

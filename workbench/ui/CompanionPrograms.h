@@ -28,7 +28,8 @@ std::optional<std::string> TransferFlag(std::optional<int> hostId);
 // Seldrun's arguments for a transfer: the compiled file, then the flag when there is one.
 std::vector<std::string> TransferArguments(const std::string& compiledFile, std::optional<int> hostId);
 
-// Starts the named companion program from Quendral's folder when it exists as a file; a missing
-// program and a failed start are silently ignored. True when the starter was called.
+// Starts the named companion program from Quendral's folder when it exists as a file. A missing
+// program, and a start that fails, is told in a message box that names the program and the path
+// it was looked for at. True when the starter was called.
 bool StartCompanionProgram(const TProgramStarter& starter, const std::string& name,
                            const std::vector<std::string>& arguments);

@@ -2,12 +2,15 @@
 
 #include "platform/ui/QtCanvas.h"
 #include "workbench/config/CProject.h"
+#include "workbench/symbols/CIO.h"
 #include "workbench/symbols/CLogicModule.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -117,6 +120,23 @@ void TDetailSheetWidget::mousePressEvent(QMouseEvent* event)
     }
     viewport()->update();
     event->accept();
+}
+
+bool TDetailSheetWidget::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && m_Symbol != nullptr) {
+        // A label the middle column shows shortened is shown whole here.
+        auto* help = static_cast<QHelpEvent*>(event);
+        const CIO_T* field = m_Symbol->GetLabelAtPoint(help->pos().x(), help->pos().y() + ScrollPosition());
+        if (field != nullptr) {
+            QToolTip::showText(help->globalPos(), QString::fromStdString(field->CaptionStem()), viewport());
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void TDetailSheetWidget::resizeEvent(QResizeEvent* event)

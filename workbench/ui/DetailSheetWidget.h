@@ -53,6 +53,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // A tooltip over the middle column shows the whole label of the input or output there.
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void UpdateScrollRange();

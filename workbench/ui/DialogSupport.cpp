@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPixmap>
 
 std::string TrimmedText(const QString& text)
@@ -24,6 +25,15 @@ QString TableText(int number)
 std::string LibraryText(int number)
 {
     return ProjectFileText(number);
+}
+
+std::string DeletionQuestion(int stringNumber, const std::string& caption)
+{
+    std::string text = platform::ui::AppStrings().Get(stringNumber);
+    if (!caption.empty()) {
+        text += "\n\n" + caption;
+    }
+    return text;
 }
 
 void RepaintDetailForm(const CLogicModule_T* symbol)
@@ -42,6 +52,17 @@ int RunDialogModal(QDialog& dialog)
         return form->RunModal(dialog);
     }
     return dialog.exec();
+}
+
+void FitDialogToTexts(QWidget& dialog, const QSize& minimum, const QSize& size)
+{
+    QSize needed = minimum;
+    if (QLayout* layout = dialog.layout()) {
+        layout->activate();
+        needed = needed.expandedTo(layout->totalMinimumSize());
+    }
+    dialog.setMinimumSize(needed);
+    dialog.resize(dialog.size().expandedTo(size).expandedTo(needed));
 }
 
 QIcon DeviceImageIcon(int index)

@@ -12,6 +12,8 @@ class CLogicModule_T;
 class QAbstractButton;
 class QDialog;
 class QKeyEvent;
+class QSize;
+class QWidget;
 
 // The model's texts are UTF-8.
 inline QString ToQ(const std::string& text)
@@ -33,8 +35,17 @@ std::string LibraryText(int number);
 inline constexpr int kStrLibrarySelectDir = 141;
 inline constexpr int kStrLibraryCloseProject = 143;
 
+// A deletion question: the question of the string table followed, on a line of its own, by the
+// caption of the item it is about.
+std::string DeletionQuestion(int stringNumber, const std::string& caption);
+
 // Repaints the symbol's detail window when it has one.
 void RepaintDetailForm(const CLogicModule_T* symbol);
+
+// A dialog laid out for a size in pixels shows its whole texts at the desktop's font: its minimum
+// is what its layout needs, never below `minimum`, and it is made at least as large as `size` and
+// that minimum.
+void FitDialogToTexts(QWidget& dialog, const QSize& minimum, const QSize& size);
 
 // Shows the dialog modally through the main window's modal runner (exec without a main window).
 int RunDialogModal(QDialog& dialog);

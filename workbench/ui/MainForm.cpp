@@ -13,6 +13,8 @@
 #include "workbench/config/CProject.h"
 #include "workbench/config/CProjectMgr.h"
 #include "workbench/config/ConfigStrings.h"
+#include "workbench/config/PaletteControl.h"
+#include "workbench/config/ProgramFolder.h"
 #include "workbench/symbols/CClipboard.h"
 #include "workbench/symbols/CLogicModule.h"
 #include "workbench/symbols/QuendralStrings.h"
@@ -119,6 +121,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
         AutoSaveTimerTimer();
         SyncWithModel();
     });
+
+    // The pictures of the detail windows, the module windows and the dialogs' lists: the program
+    // folder's numbered pictures, drawn on the palettes' transparent grey.
+    DeviceImageList.LoadNumbered(ProgramFolder() + "Image/", TPaletteButton{}.TransparentColor);
 
     m_Built = true;
     FormCreate();
@@ -329,7 +335,8 @@ void TMainForm::BuildStatusBar()
         panel->setFrameShape(QFrame::StyledPanel);
         panel->setFrameShadow(QFrame::Sunken);
         if (i < 2) {
-            panel->setFixedWidth(widths[i]);
+            // At least the panel's width; a longer hint widens it rather than being cut.
+            panel->setMinimumWidth(widths[i]);
             bar->addWidget(panel);
         } else {
             panel->setMinimumWidth(widths[i]);

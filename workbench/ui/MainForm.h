@@ -34,6 +34,7 @@ class QActionGroup;
 class QDialog;
 class QDrag;
 class QMimeData;
+class QModelIndex;
 class QLabel;
 class QListWidget;
 class QMdiSubWindow;
@@ -253,8 +254,14 @@ public:
 
     // The program view's popup menu (and the bar button DisplaySignalList1).
     TProgramPopMenu* ProgramPopMenu = nullptr;
-    // The program tree's selection moves to the node (null: none); ProViewTreeChange follows.
+    // The program tree's selection moves to the node (null: none) and the program inspector's
+    // current row to the node's row; ProViewTreeChange follows.
     void SelectProgramTreeNode(platform::ui::TreeNode* node);
+    // The program inspector's current row moved (mouse, keys, code): its node (null for a row of
+    // no node) becomes the selected node. An invalid index changes nothing.
+    void ProgramViewCurrentChanged(const QModelIndex& current);
+    // Makes the node's row the program inspector's current row (nothing for a node of no row).
+    void ShowProgramNodeRow(platform::ui::TreeNode* node);
     // The selection changed: the program tree is read-only again, no node is being edited, and the
     // popup menu's items are enabled by the kind of the selected node.
     void ProViewTreeChange();
@@ -359,6 +366,10 @@ public:
     // program item of the inspector itself (the row pressed last) onto such a row. Anything else
     // is refused.
     bool dxInspectorProViewDragOver(const QMimeData* data, QPoint point);
+    // Whether the drag carries what the program inspector can take somewhere (a logic symbol of
+    // the symbol palette with a host present, or a program item of the inspector itself), whatever
+    // row it is over: the drag's enter is accepted for it so that its moves and its drop follow.
+    bool ProgramViewTakesDrag(const QMimeData* data) const;
     // The drop: a palette symbol goes before the program symbol under the point, or last into the
     // sub-group or "Logic", and its window opens; a moved item goes the same way (never into
     // itself), the program is renumbered from the smaller of its old and new positions and the

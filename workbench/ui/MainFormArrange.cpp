@@ -107,6 +107,7 @@ void TMainForm::mDetailFontExecute()
         return;
     }
     const TProjectFont kept = g_pProject->Font;
+    const bool keptModified = g_pProject->IsModified();
     TDetailFontDialog dialog(this);
     dialog.SetProjectFont(kept);
     dialog.OnApply = [this, &dialog] {
@@ -122,7 +123,9 @@ void TMainForm::mDetailFontExecute()
             g_pProject->Font = dialog.ProjectFont();
             g_pProject->SetModified(true);
         } else {
+            // Cancel takes back what Apply did: the font and the modified mark as they were.
             g_pProject->Font = kept;
+            g_pProject->SetModified(keptModified);
         }
     }
     RepaintDetailWindows();

@@ -180,7 +180,7 @@ void TMainForm::dxIRLibClick()
 {
     if (g_pProject != nullptr) {
         const int answer = platform::ui::ShowMessageBox(LibraryText(kStrLibraryCloseProject), kWarningCaption,
-                                                        platform::ui::MbYesNoCancel | platform::ui::MbIconWarning);
+                                                        platform::ui::MbYesCancel | platform::ui::MbIconWarning);
         if (answer != platform::ui::IdYes) {
             return;
         }

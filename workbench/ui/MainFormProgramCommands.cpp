@@ -71,11 +71,14 @@ void MarkModified(CLogicModule_T* symbol)
     }
 }
 
-// Asks the Yes/Cancel question of a deletion; the box offers Yes and No, No standing for Cancel.
-bool ConfirmDeletion(int stringNumber)
+// Asks the Yes/Cancel question of a deletion. The question names the item it is about (its row's
+// caption, as the program view shows it), so that a deletion of the wrong row is caught.
+bool ConfirmDeletion(int stringNumber, const platform::ui::TreeNode& node)
 {
-    return platform::ui::ShowMessageBox(platform::ui::AppStrings().Get(stringNumber), kWarningCaption,
-                                        platform::ui::MbYesNo | platform::ui::MbIconWarning) == platform::ui::IdYes;
+    const platform::ui::InspectorRow* row = FindRowForNode(&node);
+    const std::string caption = row != nullptr ? row->Caption() : node.Caption();
+    return platform::ui::ShowMessageBox(DeletionQuestion(stringNumber, caption), kWarningCaption,
+                                        platform::ui::MbYesCancel | platform::ui::MbIconWarning) == platform::ui::IdYes;
 }
 
 }  // namespace
@@ -178,14 +181,14 @@ void TMainForm::DeleteSymbol1Click()
     CommitOpenEditors();
     platform::ui::TreeNode* node = SelectedProgramNode();
     if (IsSymbolNode(node) && g_pProject != nullptr) {
-        if (!ConfirmDeletion(kStrDeleteLogic)) {
+        if (!ConfirmDeletion(kStrDeleteLogic, *node)) {
             return;
         }
         const int p = GetTopLevelIndex(node);
         g_pProject->DeleteLogicModule(node->DataAs<CLogicModule_T>());
         RenumberProgramItems(std::max(p - 1, 0));
     } else if (IsGroupNode(node)) {
-        if (!ConfirmDeletion(kStrDeleteGroup)) {
+        if (!ConfirmDeletion(kStrDeleteGroup, *node)) {
             return;
         }
         const int p = GetTopLevelIndex(node) - 1;
@@ -306,12 +309,7 @@ void TMainForm::RenameSignalGlobally1Click()
 void TMainForm::mViewEditDevNameClick()
 {
     CommitOpenEditors();
-    if (dxInspectorProViewView != nullptr) {
-        platform::ui::InspectorRow* row = dxInspectorProViewView->RowAtPoint(m_ProViewClickPos);
-        if (platform::ui::TreeNode* clicked = FindNodeForRow(row)) {
-            SelectProgramTreeNode(clicked);
-        }
-    }
+    // The name edited is that of the current row, wherever the keys moved it since the last press.
     platform::ui::TreeNode* node = SelectedProgramNode();
     if (CLogicModule_T* symbol = SymbolOfModuleNode(node)) {
         EditSymbolName(symbol);

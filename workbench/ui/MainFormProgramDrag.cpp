@@ -45,25 +45,30 @@ void TMainForm::SetProgramDragRunner(std::function<void(QDrag&)> runner)
     m_ProgramDragRunner = std::move(runner);
 }
 
-bool TMainForm::dxInspectorProViewDragOver(const QMimeData* data, QPoint point)
+bool TMainForm::ProgramViewTakesDrag(const QMimeData* data) const
 {
     if (data == nullptr || dxInspectorProViewView == nullptr) {
         return false;
     }
-    platform::ui::TreeNode* target = FindNodeForRow(dxInspectorProViewView->RowAtPoint(point));
     if (const TLibraryDragData* drag = LibraryDragOf(data)) {
         if (drag->GetOrigin() != TLibraryDragData::Origin::PaletteButton || !drag->IsFromTree(SymLibTree)) {
             return false;
         }
         const _TREENODEDATA entry = drag->ChooseEntry();
-        return g_pProject != nullptr && g_pProject->GetHost() != nullptr && entry.TypeID == kLogicSymbolKind &&
-               IsProgramItemOrRoot(target);
+        return g_pProject != nullptr && g_pProject->GetHost() != nullptr && entry.TypeID == kLogicSymbolKind;
     }
     if (data->hasFormat(QLatin1String(kProgramRowMime))) {
-        platform::ui::TreeNode* moved = SelectedProgramNode();
-        return moved != nullptr && IsProgramItemOrRoot(moved) && IsProgramItemOrRoot(target);
+        return IsProgramItemOrRoot(SelectedProgramNode());
     }
     return false;
+}
+
+bool TMainForm::dxInspectorProViewDragOver(const QMimeData* data, QPoint point)
+{
+    if (!ProgramViewTakesDrag(data)) {
+        return false;
+    }
+    return IsProgramItemOrRoot(FindNodeForRow(dxInspectorProViewView->RowAtPoint(point)));
 }
 
 void TMainForm::dxInspectorProViewDragDrop(const QMimeData* data, QPoint point)
@@ -165,7 +170,12 @@ bool TMainForm::ProgramViewDragEvent(QEvent* event)
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto* drag = static_cast<QDragMoveEvent*>(event);
-            if (dxInspectorProViewDragOver(drag->mimeData(), drag->position().toPoint())) {
+            // The row decides the move; the enter is taken for any drag the view can take, over
+            // whatever row it comes in, or Qt sends the view none of its moves and not its drop.
+            const bool take = event->type() == QEvent::DragEnter
+                                  ? ProgramViewTakesDrag(drag->mimeData())
+                                  : dxInspectorProViewDragOver(drag->mimeData(), drag->position().toPoint());
+            if (take) {
                 drag->setDropAction(Qt::MoveAction);
                 drag->accept();
             } else {
@@ -177,6 +187,11 @@ bool TMainForm::ProgramViewDragEvent(QEvent* event)
             auto* drop = static_cast<QDropEvent*>(event);
             const QPoint at = drop->position().toPoint();
             const QMimeData* data = drop->mimeData();
+            // A drop where nothing can land (a field's row) is refused, as the move over it was.
+            if (!dxInspectorProViewDragOver(data, at)) {
+                drop->ignore();
+                return true;
+            }
             drop->acceptProposedAction();
             dxInspectorProViewDragDrop(data, at);
             return true;

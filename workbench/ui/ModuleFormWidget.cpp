@@ -2,6 +2,7 @@
 
 #include "platform/ui/Colors.h"
 #include "workbench/config/ModuleForm.h"
+#include "workbench/ui/DialogSupport.h"
 #include "workbench/ui/LibraryDragData.h"
 
 #include <QDragMoveEvent>
@@ -90,9 +91,11 @@ void TModuleFormWidget::Install(QMdiArea* area)
         QPointer<TModuleFormWidget>& widget = Widgets()[&form];
         if (widget == nullptr) {
             widget = new TModuleFormWidget(form);
-            // A close button only: the window keeps the size its device gives it.
-            widget->m_pWindow = target->addSubWindow(
-                widget, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+            // A close button only (shown with the system menu, as on every child window): the
+            // window keeps the size its device gives it.
+            widget->m_pWindow =
+                target->addSubWindow(widget, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
             widget->m_pWindow->setAttribute(Qt::WA_DeleteOnClose, false);
             widget->m_pWindow->installEventFilter(widget);
         }
@@ -130,6 +133,11 @@ void TModuleFormWidget::Sync()
     setWindowTitle(caption);
     if (m_pWindow != nullptr) {
         m_pWindow->setWindowTitle(caption);
+        // The device's picture, as the detail windows show their symbol's.
+        const QIcon icon = DeviceImageIcon(m_pForm->IconIndex);
+        if (!icon.isNull()) {
+            m_pWindow->setWindowIcon(icon);
+        }
         if (!m_pForm->Visible()) {
             m_pWindow->hide();
         }

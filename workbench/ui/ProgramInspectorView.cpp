@@ -1,11 +1,13 @@
-// The main window's program inspector: the mouse keeps the program tree's selection on the row
-// pressed, committed edits reach the model, a double click opens a symbol's detail window, and the
+// The main window's program inspector: the program tree's selection follows the inspector's current
+// row (moved by the mouse, the keys or code) so that every command works on the row shown, committed
+// edits reach the model, a double click opens a symbol's detail window, and the
 // popup menu shows over it.
 
 #include "workbench/ui/MainForm.h"
 
 #include "platform/ui/InspectorView.h"
 #include "platform/ui/TreeNodes.h"
+#include "workbench/config/CProgramInspectorMgr.h"
 #include "workbench/symbols/CLogicModule.h"
 #include "workbench/ui/DetailWindow.h"
 #include "workbench/ui/ProgramNodeKinds.h"
@@ -14,6 +16,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QItemSelectionModel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -51,6 +54,10 @@ void TMainForm::BuildProgramView()
     connect(ProgramPopMenu->Item("SignalsList1"), &QAction::triggered, this, showSignalList);
     connect(ProgramPopMenu->DisplaySignalList1, &QAction::triggered, this, showSignalList);
     ToolBar->addAction(ProgramPopMenu->DisplaySignalList1);
+
+    // The row the keyboard moves to is the one the commands work on, as a pressed row is.
+    connect(dxInspectorProViewView->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { ProgramViewCurrentChanged(current); });
 
     dxInspectorProView.SetEditedHandler([this](platform::ui::InspectorRow& row) {
         if (!m_Destroying) {
@@ -94,7 +101,37 @@ void TMainForm::dxInspectorProViewMouseDown(QPoint point)
     dxInspectorProView.CommitPendingEdit();
     platform::ui::InspectorRow* row = pressed.isValid() ? dxInspectorProViewView->RowAt(pressed) : nullptr;
     if (platform::ui::TreeNode* node = FindNodeForRow(row)) {
-        SelectProgramTreeNode(node);
+        // The view makes the pressed row current itself; moving it here first would count the
+        // press as a click on a row already selected and open its editor.
+        SelectProgramNode(node);
+        ProViewTreeChange();
+    }
+}
+
+void TMainForm::ProgramViewCurrentChanged(const QModelIndex& current)
+{
+    if (m_Destroying || !current.isValid()) {
+        return;
+    }
+    // A row of no node (the "Ostrabel Modules" heading) leaves no node selected, so that no
+    // command works on a row other than the one shown.
+    platform::ui::TreeNode* node = FindNodeForRow(dxInspectorProViewView->RowAt(current));
+    if (node != SelectedProgramNode()) {
+        SelectProgramNode(node);
+        ProViewTreeChange();
+    }
+}
+
+void TMainForm::ShowProgramNodeRow(platform::ui::TreeNode* node)
+{
+    platform::ui::InspectorRow* row = FindRowForNode(node);
+    if (row == nullptr || dxInspectorProViewView == nullptr ||
+        dxInspectorProViewView->RowAt(dxInspectorProViewView->currentIndex()) == row) {
+        return;
+    }
+    const QModelIndex index = dxInspectorProViewView->IndexOf(row);
+    if (index.isValid()) {
+        dxInspectorProViewView->setCurrentIndex(index);
     }
 }
 

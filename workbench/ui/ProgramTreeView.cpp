@@ -38,6 +38,9 @@ void RepaintVisibleDetailForm(const CLogicModule_T* symbol)
 void TMainForm::SelectProgramTreeNode(platform::ui::TreeNode* node)
 {
     SelectProgramNode(node);
+    // The inspector shows the node selected by code (Find, the routing view, a drop) as its
+    // current row.
+    ShowProgramNodeRow(SelectedProgramNode());
     ProViewTreeChange();
 }
 

@@ -59,8 +59,6 @@ TShowRoutForm::TShowRoutForm(QWidget* owner, CIO_T* origin, CSignal_T* signal)
 {
     setObjectName(QStringLiteral("ShowRoutForm"));
     setWindowTitle(QStringLiteral("Signal Detail for "));
-    resize(421, 315);
-    setMinimumSize(408, 312);
     DrivingListView = MakeList(this, "DrivingListView");
     SignalListView = MakeList(this, "SignalListView");
     auto* Label1 = new QLabel(QStringLiteral("&Driving"), this);
@@ -94,6 +92,8 @@ TShowRoutForm::TShowRoutForm(QWidget* owner, CIO_T* origin, CSignal_T* signal)
     layout->addWidget(Label2);
     layout->addWidget(SignalListView, 1);
     layout->addLayout(buttons);
+    // At a larger desktop font the dialog grows so that the check box and buttons show whole.
+    FitDialogToTexts(*this, QSize(408, 312), QSize(421, 315));
 
     connect(DrivingListView, &QTreeWidget::itemClicked, this, [this] { DrivingListViewClick(); });
     connect(DrivingListView, &QTreeWidget::itemDoubleClicked, this, [this] { DrivingListViewDblClick(); });

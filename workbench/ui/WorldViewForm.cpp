@@ -9,6 +9,8 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 
 TWorldViewForm* WorldViewForm = nullptr;
 
@@ -144,8 +146,34 @@ void TWorldViewForm::DetailAreaScrolled(bool horizontal)
 
 void TWorldViewForm::DetailAreaChanged()
 {
-    if (!m_bDragging && isVisible()) {
+    if (!isVisible()) {
+        return;
+    }
+    KeepClearOfMaximizedTitle();
+    if (!m_bDragging) {
         FormPaint();
+    }
+}
+
+void TWorldViewForm::KeepClearOfMaximizedTitle()
+{
+    const TFrame5* area = m_MainForm.Frame51;
+    QMdiArea* panel = area != nullptr ? area->Panel() : nullptr;
+    if (panel == nullptr) {
+        return;
+    }
+    for (QMdiSubWindow* frame : panel->subWindowList()) {
+        if (frame == nullptr || !frame->isVisible() || !frame->isMaximized()) {
+            continue;
+        }
+        QStyleOptionTitleBar option;
+        option.initFrom(frame);
+        const int titleHeight = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame);
+        const QRect title(frame->mapToGlobal(QPoint(0, 0)), QSize(frame->width(), titleHeight));
+        if (frameGeometry().intersects(title)) {
+            // Just below the title bar, where its restore and close buttons stay in reach.
+            move(frameGeometry().x(), title.bottom() + 1);
+        }
     }
 }
 

@@ -49,8 +49,12 @@ public:
     // follows at 1/20 unless the user is dragging here; a shown overview is drawn again.
     void DetailAreaScrolled(bool horizontal);
     // The detail area changed size, or a detail window moved, changed size, or was shown or
-    // hidden: a shown overview is drawn again (not while dragging here).
+    // hidden: a shown overview is drawn again (not while dragging here), and moves out of the way
+    // of a maximised detail window's title bar.
     void DetailAreaChanged();
+    // A shown overview over the title bar of a maximised detail window (where its restore and
+    // close buttons are) moves down below that title bar.
+    void KeepClearOfMaximizedTitle();
 
     // The mouse handlers, in overview pixels.
     void FormMouseDown(int x, int y);

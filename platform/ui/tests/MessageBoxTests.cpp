@@ -36,6 +36,7 @@ TEST(MessageBoxLayoutTest, FlagsGiveButtonsDefaultEscapeAndIcon)
         {MbOk, {IdOk}, IdOk, IdOk, MessageBoxIcon::None},
         {MbAbortRetryIgnore, {IdAbort, IdRetry, IdIgnore}, IdAbort, IdAbort, MessageBoxIcon::None},
         {MbRetryCancel | MbIconError, {IdRetry, IdCancel}, IdRetry, IdCancel, MessageBoxIcon::Error},
+        {MbYesCancel | MbIconWarning | MbDefButton2, {IdYes, IdCancel}, IdCancel, IdCancel, MessageBoxIcon::Warning},
         // Default-button bits.
         {MbYesNo | MbDefButton2, {IdYes, IdNo}, IdNo, IdNo, MessageBoxIcon::None},
         {MbYesNoCancel | MbDefButton3, {IdYes, IdNo, IdCancel}, IdCancel, IdCancel, MessageBoxIcon::None},
@@ -43,7 +44,7 @@ TEST(MessageBoxLayoutTest, FlagsGiveButtonsDefaultEscapeAndIcon)
         {MbYesNo | MbDefButton3, {IdYes, IdNo}, IdYes, IdNo, MessageBoxIcon::None},
         {MbOk | 0x300, {IdOk}, IdOk, IdOk, MessageBoxIcon::None},
         // Unknown button set and icon bits.
-        {0x6 | 0x50, {IdOk}, IdOk, IdOk, MessageBoxIcon::None},
+        {0x7 | 0x50, {IdOk}, IdOk, IdOk, MessageBoxIcon::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "flags 0x" << std::hex << c.flags);

@@ -104,6 +104,19 @@ TEST_F(DeviceDrawTest, NetworkObjectDrawsItsNetIDOnlyWhenItFitsAndItsCaptionBelo
     EXPECT_EQ(narrow.Text().find("\"05\""), std::string::npos) << narrow.Text();
 }
 
+TEST_F(DeviceDrawTest, NetworkObjectCaptionWiderThanTheObjectGoesOntoLinesOfWholeWords)
+{
+    LoadHost("<NetObject ID=\"3\" DeviceName=\"Volume Knob 2\" NetID=\"5\"/>\r\n");
+    CNetObject_T& object = *Host()->NetObjects().at(0);
+    object.SetRect(10, 20, 50, 70);
+    platform::ui::RecordingCanvas drawn;
+    object.Draw(drawn);
+    // 6 pixels a character: "Volume" (36) on the first line, "Knob 2" (36) on the next, each
+    // centred in the 40 of the object and clipped to it, so no neighbour's caption is overdrawn.
+    EXPECT_NE(drawn.Text().find("TextRect 10,65,50,78 12,65 \"Volume\""), std::string::npos) << drawn.Text();
+    EXPECT_NE(drawn.Text().find("TextRect 10,78,50,91 12,78 \"Knob 2\""), std::string::npos) << drawn.Text();
+}
+
 TEST_F(DeviceDrawTest, PortDrawsSlotPictureLineAndItsSymbolsCaptions)
 {
     const auto definition = [](const std::string& caption) {

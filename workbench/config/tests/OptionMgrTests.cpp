@@ -106,7 +106,7 @@ TEST_F(OptionTest, MissingFileGivesTheDefaults)
     options.ShowPreferences();
     ASSERT_EQ(dialog->shown.size(), 1u);
     const TPrefereFormValues& shown = dialog->shown[0];
-    EXPECT_EQ(shown.LblDefPro, "");
+    EXPECT_EQ(shown.LblDefPro, ProgramFolder() + "Projects") << "the program folder's own";
     EXPECT_EQ(shown.LBlEdtModulePath, "");
     EXPECT_TRUE(shown.ChkAutoSave);
     EXPECT_EQ(shown.SpinNum, 0);
@@ -256,6 +256,32 @@ TEST_F(OptionTest, PreferencesDialogOkTakesTheValuesBack)
     }
 }
 
+TEST_F(OptionTest, ProjectsFolderRelativeToTheProgramFolderStaysRelative)
+{
+    // The shipped settings name the folder relative to the program folder.
+    ASSERT_TRUE(Ini().WriteString("Folders", "Projects", "Projects"));
+    auto dialog = std::make_shared<FakePrefereDialog>();
+    Form().PrefereDialog = dialog;
+    auto options = std::make_unique<COptionMgr_T>();
+    const std::string resolved = ProgramFolder() + "Projects";
+    EXPECT_EQ(options->GetProjectsFolder(), resolved);
+
+    // The dialog shows the folder in full; OK on it unchanged keeps the setting relative.
+    options->ShowPreferences();
+    ASSERT_EQ(dialog->shown.size(), 1u);
+    EXPECT_EQ(dialog->shown[0].LblDefPro, resolved);
+    options.reset();
+    EXPECT_EQ(Ini().ReadString("Folders", "Projects", "<missing>"), "Projects");
+
+    // A folder the user picks is kept as picked.
+    dialog->edit = [](TPrefereFormValues& v) { v.LblDefPro = "/work/jobs"; };
+    options = std::make_unique<COptionMgr_T>();
+    options->ShowPreferences();
+    EXPECT_EQ(options->GetProjectsFolder(), "/work/jobs");
+    options.reset();
+    EXPECT_EQ(Ini().ReadString("Folders", "Projects", "<missing>"), "/work/jobs");
+}
+
 TEST_F(OptionTest, PreferencesDialogCancelOrBadSizeChangesNothing)
 {
     auto dialog = std::make_shared<FakePrefereDialog>();
@@ -268,16 +294,18 @@ TEST_F(OptionTest, PreferencesDialogCancelOrBadSizeChangesNothing)
     Form().SetAutoSaveTimer(true, 0);
     COptionMgr_T options;
 
+    // No setting: the program folder's "Projects".
+    const std::string programProjects = ProgramFolder() + "Projects";
     dialog->result = 2;
     options.ShowPreferences();
-    EXPECT_EQ(options.GetProjectsFolder(), "");
+    EXPECT_EQ(options.GetProjectsFolder(), programProjects);
 
     dialog->result = 1;
     boxes.Answer(IdOk);
     options.ShowPreferences();
     ASSERT_EQ(boxes.Calls().size(), 1u);
     EXPECT_EQ(boxes.Calls()[0].text, "'4x' is not a valid integer value");
-    EXPECT_EQ(options.GetProjectsFolder(), "");
+    EXPECT_EQ(options.GetProjectsFolder(), programProjects);
     EXPECT_EQ(options.GetAutoSavePeriod(), 0);
     EXPECT_EQ(Form().AutoSaveTimer.Interval, 0);
 }

@@ -9,6 +9,8 @@
 #include "workbench/config/CProgramTreeMgr.h"
 #include "workbench/config/DeviceFactories.h"
 
+#include <filesystem>
+
 using namespace configtest;
 using platform::ui::IdOk;
 
@@ -187,6 +189,21 @@ TEST_F(StartupTest, CommandLineProjectIsOpenedAndShownInTheCaption)
     EXPECT_TRUE(Form().mProgramsystem.Enabled);
     EXPECT_TRUE(Form().mCompileForm.Enabled);
     EXPECT_EQ(startForms, 0);
+}
+
+TEST_F(StartupTest, ARelativeCommandLinePathIsOpenedAsAnAbsoluteOne)
+{
+    const std::string path = WriteProjectFile("work/plant.QVZ", "Plant");
+    g_pProMgr->SetMainWindowMaker([this] { StartWorkbench(); });
+    // Started in the program folder with "work/../work/plant.QVZ".
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Root());
+    g_pProMgr->Start("work/../work/plant.QVZ");
+    std::filesystem::current_path(before);
+
+    ASSERT_NE(g_pProject, nullptr);
+    EXPECT_EQ(g_pProject->GetFileName(), path);
+    EXPECT_EQ(Form().Caption, "Quendral Builder - " + path);
 }
 
 TEST_F(StartupTest, ShutdownClosesTheProjectBeforeTheSettingsAreWritten)

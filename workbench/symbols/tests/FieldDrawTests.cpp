@@ -120,6 +120,30 @@ TEST_F(FieldDrawTest, InputParametersWithLabelsOnTheFreeRightSide)
     EXPECT_NE(std::find(entries.begin(), entries.end(), "MoveTo 105,84"), entries.end());
 }
 
+TEST_F(FieldDrawTest, LongLabelsOfOneRowNeitherCutEachOtherNorOverlap)
+{
+    // "Received" (48 wide) beside the short input "Send": both fit, the output takes what it needs.
+    CLogicModule_T* symbol = Load(
+        "<Module ID=\"1\" Caption=\"X\"><IOS><Inputs>"
+        "<IO StartPos=\"0\" BaseStr=\"Send\"/><IO StartPos=\"1\" BaseStr=\"Transmitted\"/>"
+        "</Inputs><Outputs><IO StartPos=\"0\" BaseStr=\"Received\"/><IO StartPos=\"1\" BaseStr=\"Acknowledged\"/>"
+        "</Outputs></IOS></Module>");
+    const auto label = [&](CIO_T* field) {
+        for (const std::string& entry : Draw(field, 0, 0)) {
+            if (entry.find("font=0x0000FF") != std::string::npos) {
+                return entry;
+            }
+        }
+        return std::string();
+    };
+    EXPECT_EQ(label(symbol->Outputs[0]), "TextRect 140,1,195,19 142,3 \"Received\" font=0x0000FF brush=0x8000000F");
+    EXPECT_EQ(label(symbol->Inputs[0]), "TextRect 102,1,140,19 104,3 \"Send\" font=0x0000FF brush=0x8000000F");
+    // "Transmitted" (66) and "Acknowledged" (72) do not fit side by side: half the column each,
+    // shortened so that the whole of what is drawn shows.
+    EXPECT_EQ(label(symbol->Inputs[1]), "TextRect 102,1,150,19 104,3 \"Tran...\" font=0x0000FF brush=0x8000000F");
+    EXPECT_EQ(label(symbol->Outputs[1]), "TextRect 147,1,195,19 149,3 \"Ackn...\" font=0x0000FF brush=0x8000000F");
+}
+
 TEST_F(FieldDrawTest, LabelsGiveWayToParameterCellsBeside)
 {
     // Output 0 without parameters beside an input with parameters, and an input beside an output

@@ -143,6 +143,32 @@ TEST_F(ChildFormTest, KeypadDigitsOpenNothingMainRowDigitsAndLettersOpenTheEdito
     EXPECT_EQ(window->Editor()->text(), QStringLiteral("A")) << "letters come from the key code";
 }
 
+TEST_F(ChildFormTest, ShiftWithALetterOrDigitOpensTheEditorWithThatCharacter)
+{
+    TChildForm* window = OpenGate();
+    ASSERT_NE(window, nullptr);
+    // "DoorOpen" typed with Shift for its capital: the "D" is the editor's first character.
+    Key(*window, Qt::Key_D, Qt::ShiftModifier);
+    ASSERT_TRUE(window->IsEditorOpen());
+    EXPECT_EQ(window->Editor()->text(), QStringLiteral("D"));
+    EXPECT_EQ(window->Editor()->cursorPosition(), 1);
+    window->Editor()->setText(QStringLiteral("DoorOpen"));
+    window->CloseEditor();
+    ASSERT_NE(gate->Inputs[0]->Signal, nullptr);
+    EXPECT_EQ(gate->Inputs[0]->Signal->Name, "DoorOpen");
+
+    // A digit that comes with Shift (as on layouts whose digits are shifted) opens it too.
+    Key(*window, Qt::Key_7, Qt::ShiftModifier);
+    ASSERT_TRUE(window->IsEditorOpen());
+    EXPECT_EQ(window->Editor()->text(), QStringLiteral("7"));
+    window->CancelEditor();
+
+    // Shift+Up and Shift+Down still work on the selection and open nothing.
+    Key(*window, Qt::Key_Down, Qt::ShiftModifier);
+    Key(*window, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_FALSE(window->IsEditorOpen());
+}
+
 TEST_F(ChildFormTest, EnterOpensTheEditorOnTheFieldWithItsText)
 {
     TChildForm* window = OpenGate();

@@ -106,12 +106,34 @@ TEST_F(CompanionProgramTest, TransferStartsNothingWithoutACompiledFileOrWithoutS
     form->mTransferExecute();
     EXPECT_TRUE(started.empty()) << "nothing compiled yet";
 
+    EXPECT_TRUE(boxes.Calls().empty());
+
+    // A missing program is told, naming it and where it was looked for.
     std::filesystem::remove(folder.PathOf("Seldrun"));
     form->m_CompiledFile = "/p/Hall.pgu";
+    boxes.Answer(platform::ui::IdOk);
     form->mTransferExecute();
+    boxes.Answer(platform::ui::IdOk);
     form->mSeldrunExecute();
+    boxes.Answer(platform::ui::IdOk);
+    form->mGorvathExecute();
     EXPECT_TRUE(started.empty()) << "no Seldrun beside Quendral";
-    EXPECT_TRUE(boxes.Calls().empty());
+    ASSERT_EQ(boxes.Calls().size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::string program = i < 2 ? "Seldrun" : "Gorvath";
+        EXPECT_NE(boxes.Calls()[i].text.find(program + " was not found"), std::string::npos) << boxes.Calls()[i].text;
+        EXPECT_NE(boxes.Calls()[i].text.find(folder.PathOf(program)), std::string::npos) << boxes.Calls()[i].text;
+    }
+}
+
+TEST_F(CompanionProgramTest, AStartThatFailsIsTold)
+{
+    InstallProgram("Gorvath");
+    form->SetProgramStarter([](const std::string&, const std::vector<std::string>&) { return false; });
+    boxes.Answer(platform::ui::IdOk);
+    form->mGorvathExecute();
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, "Gorvath could not be started from " + folder.PathOf("Gorvath") + ".");
 }
 
 TEST_F(CompanionProgramTest, CompiledFileOutlivesOpeningAnotherProjectAndStartingSeldrun)

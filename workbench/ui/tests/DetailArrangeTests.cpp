@@ -106,6 +106,7 @@ TEST_F(DetailArrangeTest, FontApplyShowsAtOnceAndCancelRestores)
     const TProjectFont old = g_pProject->Font;
     int sizeSeenAfterApply = 0;
     bool modifiedAfterApply = false;
+    g_pProject->SetModified(false);  // as just saved
     form->SetModalRunner([&](QDialog& dialog) {
         auto* font = dynamic_cast<TDetailFontDialog*>(&dialog);
         EXPECT_NE(font, nullptr);
@@ -124,6 +125,7 @@ TEST_F(DetailArrangeTest, FontApplyShowsAtOnceAndCancelRestores)
     EXPECT_TRUE(modifiedAfterApply);
     EXPECT_EQ(g_pProject->Font.Size, old.Size);
     EXPECT_EQ(TDetailSheetWidget::DetailFont(w[0]->Symbol()).size, old.Size);
+    EXPECT_FALSE(g_pProject->IsModified()) << "Cancel takes back the modified mark that Apply set";
 
     // OK keeps the chosen font and marks the project modified.
     g_pProject->SetModified(false);

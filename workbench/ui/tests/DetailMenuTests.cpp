@@ -240,7 +240,7 @@ TEST_F(DetailMenuTest, KeysWorkInTheWindowAndNoKeyIsAmbiguous)
     // Before the key only the input was selected.
     EXPECT_EQ(gate->SelectedIOs, (IO_vector{gate->Inputs[0], gate->Outputs[0]}));
 
-    // Ctrl+Del in the open editor asks to delete the symbol (answered No); a typed text is stored
+    // Ctrl+Del in the open editor asks to delete the symbol (answered Cancel); a typed text is stored
     // before the command runs.
     gate->ClearSelection();
     gate->SelectIO(gate->Inputs[0]);
@@ -248,7 +248,7 @@ TEST_F(DetailMenuTest, KeysWorkInTheWindowAndNoKeyIsAmbiguous)
     window->Editor()->setFocus();
     window->Editor()->setText(QStringLiteral("Typed1"));
     QApplication::processEvents();
-    boxes.Answer(platform::ui::IdNo);
+    boxes.Answer(platform::ui::IdCancel);
     QTest::keyClick(window->Editor(), Qt::Key_Delete, Qt::ControlModifier);
     ASSERT_EQ(boxes.Calls().size(), 1u);
     ASSERT_NE(gate->Inputs[0]->Signal, nullptr);
@@ -293,10 +293,11 @@ TEST_F(DetailMenuTest, DelClearsSelectedFieldsInTheWindowAndDeletesInTheProgramV
     Press(gate->InspectorRow);
     View().setFocus();
     QApplication::processEvents();
+    const std::string caption = gate->InspectorRow->Caption();
     boxes.Answer(platform::ui::IdYes);
     QTest::keyClick(&View(), Qt::Key_Delete);
     ASSERT_EQ(boxes.Calls().size(), 1u);
-    EXPECT_EQ(boxes.Calls()[0].text, "Are you sure want to delete this Logic?");
+    EXPECT_EQ(boxes.Calls()[0].text, "Are you sure want to delete this Logic?\n\n" + caption);
     EXPECT_TRUE(g_pProject->LogicModules.empty());
     for (const std::string& line : QtWarnings::Lines()) {
         EXPECT_EQ(line.find("Ambiguous shortcut overload"), std::string::npos) << line;
@@ -332,9 +333,13 @@ TEST_F(DetailMenuTest, DeleteSymbolFromItsWindowRenumbersAndTheWindowGoesLater)
     TChildForm* window = Open(second);
     QPointer<QMdiSubWindow> frame = window->FrameWindow();
 
-    boxes.Answer(platform::ui::IdNo);
+    // The question names the symbol and offers Yes and Cancel.
+    boxes.Answer(platform::ui::IdCancel);
     window->MenuItem("pmDeleteSymbol")->trigger();
     EXPECT_EQ(g_pProject->LogicModules.size(), 3u);
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, "Are you sure want to delete this Logic?\n\n" + second->InspectorRow->Caption());
+    EXPECT_EQ(boxes.Calls()[0].flags & platform::ui::MbTypeMask, platform::ui::MbYesCancel);
 
     boxes.Answer(platform::ui::IdYes);
     window->MenuItem("pmDeleteSymbol")->trigger();

@@ -6,6 +6,7 @@
 #include "workbench/symbols/ApplyTypedValues.h"
 #include "workbench/symbols/CIO.h"
 #include "workbench/symbols/CSignal.h"
+#include "workbench/ui/AboutForm.h"
 #include "workbench/ui/ChildForm.h"
 #include "workbench/ui/CommentOutForm.h"
 #include "workbench/ui/DialogSupport.h"
@@ -13,11 +14,15 @@
 #include "workbench/ui/ShowRoutForm.h"
 #include "workbench/ui/SignListForm.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTreeWidget>
 
 namespace uitest {
@@ -277,6 +282,53 @@ TEST_F(SignalListTest, RoutingViewListsDriversAndTargets)
     TShowRoutForm none(form.get(), nullptr, nullptr);
     EXPECT_EQ(none.windowTitle().toStdString(), "Warning: There is no signal!");
     EXPECT_EQ(none.DrivingListView->topLevelItemCount(), 0);
+}
+
+// The application's font at a size for as long as it lives.
+class ApplicationFontSize {
+public:
+    explicit ApplicationFontSize(int points) : m_Saved(QApplication::font())
+    {
+        QFont font = m_Saved;
+        font.setPointSize(points);
+        QApplication::setFont(font);
+    }
+    ~ApplicationFontSize() { QApplication::setFont(m_Saved); }
+
+private:
+    QFont m_Saved;
+};
+
+TEST_F(SignalListTest, RoutingViewAndAboutBoxShowTheirWholeTextsAtALargeFont)
+{
+    // At the desktop's usual font the routing view keeps its own size, and the About box has
+    // room for its caption in the title bar beside the window's icon and three buttons.
+    {
+        TShowRoutForm view(form.get(), nullptr, nullptr);
+        EXPECT_GE(view.width(), 421);
+        EXPECT_GE(view.height(), 315);
+        TAboutForm about(form.get());
+        about.show();
+        QApplication::processEvents();
+        QStyleOptionTitleBar option;
+        option.initFrom(&about);
+        const int titleBar = about.style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, &about);
+        const QFontMetrics caption(QApplication::font("QMdiSubWindowTitleBar"));
+        EXPECT_GE(about.width(), caption.horizontalAdvance(about.windowTitle()) + 5 * titleBar);
+    }
+    const ApplicationFontSize large(20);
+    TShowRoutForm view(form.get(), nullptr, nullptr);
+    view.show();
+    QApplication::processEvents();
+    EXPECT_GE(view.ckbShowDetail->width(), view.ckbShowDetail->sizeHint().width()) << "\"Always open sy...\"";
+    for (const QPushButton* button : {view.btnGoto, view.btnOpenAll, view.btnClose}) {
+        EXPECT_GE(button->width(), button->minimumSizeHint().width()) << button->text().toStdString();
+    }
+
+    TAboutForm about(form.get());
+    about.show();
+    QApplication::processEvents();
+    EXPECT_GE(about.ProductName->width(), about.ProductName->sizeHint().width());
 }
 
 TEST_F(SignalListTest, OpenAllLeavesTheLastListedFieldCurrent)

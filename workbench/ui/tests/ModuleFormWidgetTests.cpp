@@ -7,6 +7,8 @@
 #include "workbench/ui/ModuleFormWidget.h"
 #include "workbench/ui/TFrame5.h"
 
+#include <QColor>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -50,14 +52,23 @@ TEST_F(SystemViewTest, AModuleWindowFrameHasACloseButtonOnlyAndClosingClosesTheM
     RecordingCard card(log);
     auto window = std::make_unique<TModuleForm>(card);
     window->SetCaption("Slot-01");
+    // Its device's picture is the frame's icon.
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    form->DeviceImageList.Clear();
+    window->IconIndex = form->DeviceImageList.Add(picture);
     window->Show();
     QMdiArea* area = form->Frame52->Panel();
     ASSERT_EQ(area->subWindowList().size(), 1);
     QMdiSubWindow* sub = area->subWindowList().front();
     const Qt::WindowFlags flags = sub->windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    // The frame draws its close button only with the system menu.
+    EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    ASSERT_FALSE(sub->windowIcon().isNull());
+    EXPECT_EQ(sub->windowIcon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
 
     ASSERT_TRUE(window->Visible());
     sub->close();

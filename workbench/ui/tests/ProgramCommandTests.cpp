@@ -111,10 +111,12 @@ TEST_F(ProgramCommandTest, DeleteRenumbersFromThePositionBefore)
         symbols.push_back(Add());
     }
     Select(symbols[0]->TreeNode);
+    const std::string caption = symbols[0]->InspectorRow->Caption();
     boxes.Answer(platform::ui::IdYes);
     Run("DeleteSymbol1");
     ASSERT_EQ(boxes.Calls().size(), 1u);
-    EXPECT_EQ(boxes.Calls()[0].text, "Are you sure want to delete this Logic?");
+    EXPECT_EQ(boxes.Calls()[0].text, "Are you sure want to delete this Logic?\n\n" + caption);
+    EXPECT_EQ(boxes.Calls()[0].flags & platform::ui::MbTypeMask, platform::ui::MbYesCancel);
     EXPECT_EQ(boxes.Calls()[0].flags & platform::ui::MbIconMask, platform::ui::MbIconWarning);
     EXPECT_NE(symbols[1]->TreeNode->Caption().find("1 : "), std::string::npos) << symbols[1]->TreeNode->Caption();
     EXPECT_NE(symbols[4]->TreeNode->Caption().find("4 : "), std::string::npos);

@@ -223,6 +223,72 @@ TEST_F(ProgramDragTest, PaletteSymbolDroppedOnGroupGoesLastAndOpens)
     EXPECT_EQ(Program().back(), "4");
 }
 
+// The events of a drag that comes into the viewport over one row, moves to another and is dropped
+// there: whether the enter, the move over the first row, the move over the second and the drop
+// were accepted.
+struct DragPath {
+    bool enter = false, firstMove = false, secondMove = false, drop = false;
+};
+
+DragPath EnterMoveAndDrop(QWidget* viewport, const QMimeData& data, QPoint first, QPoint second)
+{
+    DragPath path;
+    QDragEnterEvent enter(first, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    enter.ignore();
+    QApplication::sendEvent(viewport, &enter);
+    path.enter = enter.isAccepted();
+    if (!path.enter) {
+        return path;  // Qt sends the widget nothing more of this drag
+    }
+    QDragMoveEvent overFirst(first, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    overFirst.ignore();
+    QApplication::sendEvent(viewport, &overFirst);
+    path.firstMove = overFirst.isAccepted();
+    QDragMoveEvent overSecond(second, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    overSecond.ignore();
+    QApplication::sendEvent(viewport, &overSecond);
+    path.secondMove = overSecond.isAccepted();
+    QDropEvent drop(QPointF(second), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    drop.ignore();
+    QApplication::sendEvent(viewport, &drop);
+    path.drop = drop.isAccepted();
+    return path;
+}
+
+TEST_F(ProgramDragTest, ADragThatEntersOverAFieldRowLandsOnTheSymbolRowItIsDroppedOn)
+{
+    MakeProgram();
+    QWidget* viewport = form->dxInspectorProViewView->viewport();
+
+    // A palette "AND" comes in over the first symbol's "Inputs" row and is dropped on S4.
+    form->SymLibPalette->StartDrag(Button(form->SymLibPageControl, 0, "AND"));
+    ASSERT_NE(dragged, nullptr);
+    DragPath path = EnterMoveAndDrop(viewport, *dragged, PointOf(s1->InputsRow), PointOf(s4->InspectorRow));
+    EXPECT_TRUE(path.enter);
+    EXPECT_FALSE(path.firstMove) << "nothing lands on an \"Inputs\" row";
+    EXPECT_TRUE(path.secondMove);
+    EXPECT_TRUE(path.drop);
+    ASSERT_EQ(logicNode->Count(), 4);
+    EXPECT_EQ(logicNode->Child(3), s4->TreeNode);
+    EXPECT_EQ(logicRow->Child(3), s4->InspectorRow);
+
+    // The last symbol moved onto the first: its drag comes in over a field's row of its own.
+    std::unique_ptr<QMimeData> data = PressAndDrag(s4->InspectorRow);
+    path = EnterMoveAndDrop(viewport, *data, PointOf(s4->Inputs[0]->InspectorRow), PointOf(s1->InspectorRow));
+    EXPECT_TRUE(path.enter);
+    EXPECT_TRUE(path.drop);
+    EXPECT_EQ(logicNode->Child(0), s4->TreeNode);
+    EXPECT_EQ(logicRow->Child(0), s4->InspectorRow);
+
+    // Dropped on a field's row, a drag does nothing and the drop is refused.
+    const std::vector<std::string> before = Program();
+    path = EnterMoveAndDrop(viewport, *dragged, PointOf(s1->InspectorRow), PointOf(s1->Outputs[0]->InspectorRow));
+    EXPECT_TRUE(path.firstMove);
+    EXPECT_FALSE(path.secondMove);
+    EXPECT_FALSE(path.drop);
+    EXPECT_EQ(Program(), before);
+}
+
 TEST_F(ProgramDragTest, DevicePaletteAndDragsWithoutHostAreRefused)
 {
     // No host: the palette symbol is refused.

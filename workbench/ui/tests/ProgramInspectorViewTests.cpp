@@ -13,6 +13,9 @@
 
 #include <QAction>
 #include <QMdiSubWindow>
+#include <QTest>
+
+#include <string>
 
 namespace uitest {
 namespace {
@@ -62,6 +65,77 @@ TEST_F(ProgramInspectorTest, PressingARowSelectsItsNodeEvenAmongLookAlikes)
     form->dxInspectorProViewMouseDown(QPoint(5, View().viewport()->height() - 1));
     EXPECT_EQ(form->SelectedProgramNode(), one->TreeNode);
     EXPECT_EQ(form->m_EditFocus, 1);
+}
+
+// The row the inspector shows as current (its node's row; null for a row of no node).
+platform::ui::TreeNode* CurrentNode(TMainForm& form)
+{
+    return form.FindNodeForRow(form.dxInspectorProViewView->RowAt(form.dxInspectorProViewView->currentIndex()));
+}
+
+TEST_F(ProgramInspectorTest, CutAndDeleteWorkOnTheRowTheKeysMovedTo)
+{
+    CLogicModule_T* level = Add("13");
+    CLogicModule_T* gate = Add();
+    ASSERT_EQ(level->ConnectSignal(level->Inputs[0], "Fader"), 0);
+    ASSERT_EQ(level->ConnectSignal(level->Outputs[0], "Volume"), 0);
+    form->SyncWithModel();
+
+    // A click on the input, then Down twice ("Outputs", then the output): Ctrl+X cuts the output.
+    QTest::mouseClick(View().viewport(), Qt::LeftButton, Qt::NoModifier, PointOf(level->Inputs[0]->InspectorRow));
+    EXPECT_EQ(form->SelectedProgramNode(), level->Inputs[0]->TreeNode);
+    QTest::keyClick(&View(), Qt::Key_Down);
+    QTest::keyClick(&View(), Qt::Key_Down);
+    ASSERT_EQ(CurrentNode(*form), level->Outputs[0]->TreeNode);
+    EXPECT_EQ(form->SelectedProgramNode(), level->Outputs[0]->TreeNode);
+    form->ApplicationIdle();  // the edit commands follow the current row when the program idles
+    QTest::keyClick(&View(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(level->Outputs[0]->Signal, nullptr);
+    ASSERT_NE(level->Inputs[0]->Signal, nullptr) << "the clicked row keeps its signal";
+    EXPECT_EQ(level->Inputs[0]->Signal->Name, "Fader");
+
+    // A click on the gate, the keys down to the level symbol's row: Delete asks about that symbol
+    // by its caption and deletes it.
+    QTest::mouseClick(View().viewport(), Qt::LeftButton, Qt::NoModifier, PointOf(gate->InspectorRow));
+    for (int i = 0; i < 20 && CurrentNode(*form) != level->TreeNode; ++i) {
+        QTest::keyClick(&View(), Qt::Key_Up);
+    }
+    ASSERT_EQ(CurrentNode(*form), level->TreeNode);
+    const std::string caption = level->TreeNode->Caption();
+    boxes.Answer(platform::ui::IdYes);
+    QTest::keyClick(&View(), Qt::Key_Delete);
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, "Are you sure want to delete this Logic?\n\n" + caption);
+    EXPECT_EQ(boxes.Calls()[0].flags & platform::ui::MbTypeMask, platform::ui::MbYesCancel);
+    ASSERT_EQ(g_pProject->LogicModules.size(), 1u);
+    EXPECT_EQ(g_pProject->LogicModules.front(), gate);
+}
+
+TEST_F(ProgramInspectorTest, ARowSelectedByCodeOrByHomeIsTheCurrentRow)
+{
+    CLogicModule_T* gate = Add();
+    CLogicModule_T* other = Add();
+    form->SyncWithModel();
+    Press(gate->InspectorRow);
+
+    // Selected by code (Find, the routing view): the inspector shows that row as current.
+    form->SelectProgramTreeNode(other->Outputs[0]->TreeNode);
+    EXPECT_EQ(CurrentNode(*form), other->Outputs[0]->TreeNode);
+
+    // Home goes to the "Ostrabel Modules" heading: no node is selected, Delete asks nothing.
+    View().setFocus();
+    QTest::keyClick(&View(), Qt::Key_Home);
+    EXPECT_EQ(View().RowAt(View().currentIndex()), form->dxInspectorProViewRow1);
+    EXPECT_EQ(form->SelectedProgramNode(), nullptr);
+    QTest::keyClick(&View(), Qt::Key_Delete);
+    EXPECT_TRUE(boxes.Calls().empty());
+    EXPECT_EQ(g_pProject->LogicModules.size(), 2u);
+
+    // End goes to the last row: its node is the selected one.
+    QTest::keyClick(&View(), Qt::Key_End);
+    ASSERT_NE(CurrentNode(*form), nullptr);
+    EXPECT_NE(CurrentNode(*form), other->Outputs[0]->TreeNode);
+    EXPECT_EQ(form->SelectedProgramNode(), CurrentNode(*form));
 }
 
 TEST_F(ProgramInspectorTest, APendingEditGoesToItsOwnRowBeforeTheSelectionMoves)

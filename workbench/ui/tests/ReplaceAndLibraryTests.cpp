@@ -210,6 +210,7 @@ TEST_F(IRLibraryManagerTest, CancelAtTheWarningKeepsTheProject)
     form->Action("dxIRLib")->trigger();
     ASSERT_EQ(boxes.Calls().size(), 1u);
     EXPECT_EQ(boxes.Calls()[0].text, "if you want to edit IR Library,\nyou must close the current project!");
+    EXPECT_EQ(boxes.Calls()[0].flags & platform::ui::MbTypeMask, platform::ui::MbYesCancel);
     EXPECT_EQ(g_pProject, project);
     EXPECT_TRUE(shownForms.empty());
 }

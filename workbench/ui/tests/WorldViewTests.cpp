@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QMdiSubWindow>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
 
 namespace uitest {
 namespace {
@@ -118,6 +120,29 @@ TEST_F(WorldViewTest, MaximisedActiveDetailWindowIsNotScrolledAway)
     overview->FormMouseUp();
     EXPECT_EQ(area->HorzScrollPos(), 0);
     EXPECT_EQ(area->VertScrollPos(), 0);
+}
+
+TEST_F(WorldViewTest, KeepsClearOfAMaximisedDetailWindowsTitleButtons)
+{
+    auto window = DetailWindow(0, 0);
+    form->SetActiveDetailForm(window.get());
+    QMdiSubWindow* frame = window->FrameWindow();
+    // The overview over the top-right corner of the detail area, where a maximised window's
+    // restore and close buttons are.
+    const QPoint corner = area->viewport()->mapToGlobal(QPoint(area->viewport()->width() - 60, 2));
+    overview->move(corner);
+    QApplication::processEvents();
+    ASSERT_TRUE(overview->frameGeometry().contains(corner + QPoint(5, 5)));
+
+    frame->showMaximized();
+    QApplication::processEvents();
+    QStyleOptionTitleBar option;
+    option.initFrom(frame);
+    const int titleHeight = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame);
+    const QRect title(frame->mapToGlobal(QPoint(0, 0)), QSize(frame->width(), titleHeight));
+    EXPECT_FALSE(overview->frameGeometry().intersects(title))
+        << "overview at " << overview->frameGeometry().top() << ", title bar to " << title.bottom();
+    EXPECT_EQ(overview->frameGeometry().left(), corner.x()) << "it only moves down";
 }
 
 TEST_F(WorldViewTest, DrawsShownDetailWindowsAndTheVisibleRectangle)

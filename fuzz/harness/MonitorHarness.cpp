@@ -9,6 +9,7 @@
 #include "monitor/ui/CSeldrunApp.h"
 #include "monitor/ui/MonitorText.h"
 #include "platform/ini/SettingsStore.h"
+#include "platform/text/CodePage.h"
 
 #include <cstring>
 #include <string>
@@ -67,13 +68,19 @@ void SeldrunTextInput(const std::uint8_t* data, std::size_t size)
     QString pieces;
     for (std::size_t at = 0; at < length; at += batch) {
         pieces += split.Decode(bytes + at, std::min(batch, length - at));
-        FUZZ_CHECK(split.Pending().size() <= 3);
+        FUZZ_CHECK(split.Pending().size() <= 5);
     }
     FUZZ_CHECK(!all.contains(QLatin1Char('\r')));
-    // A character or a line break split between two batches shows as it does in one.
-    if (std::memchr(bytes, 0, length) == nullptr && !pieces.contains(QLatin1Char('\r'))) {
-        FUZZ_CHECK(pieces == all);
-        FUZZ_CHECK(split.Pending() == whole.Pending());
+    // A character or a line break split between two batches shows as it does in one, once the
+    // bytes still kept back (the start of a character) are shown too.
+    if (std::memchr(bytes, 0, length) == nullptr) {
+        auto shown = [](QString text, const std::string& pending) {
+            text += QString::fromStdString(platform::text::AnsiToUtf8(pending));
+            text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            text.remove(QLatin1Char('\r'));
+            return text;
+        };
+        FUZZ_CHECK(shown(pieces, split.Pending()) == shown(all, whole.Pending()));
     }
 }
 

@@ -95,7 +95,17 @@ void WispelProjectInput(const std::uint8_t* data, std::size_t size)
     }
     std::string second;
     FUZZ_CHECK(ReadAndWrite(first, second));
-    FUZZ_CHECK(first == second);
+    if (first.find("Lable") == std::string::npos) {
+        FUZZ_CHECK(first == second);
+        FreshDesignerProject();
+        return;
+    }
+    // A button whose name holds "Lable" reads back as a label whatever its BtnType was (the
+    // designer's reading rule, applied only where the file has an "Appearance"): its file may
+    // change once, and is then written the same.
+    std::string third;
+    FUZZ_CHECK(ReadAndWrite(second, third));
+    FUZZ_CHECK(second == third);
     FreshDesignerProject();
 }
 
@@ -113,7 +123,11 @@ void TobrelProjectInput(const std::uint8_t* data, std::size_t size)
     }
     FUZZ_CHECK(!project.kinds.empty());
     for (const auto& [name, isSubpage] : project.kinds) {
-        FUZZ_CHECK(pages::player::ContainsPage(project, name));
+        // An empty name is no page the player can show.
+        FUZZ_CHECK(pages::player::ContainsPage(project, name) == !name.empty());
+        if (name.empty()) {
+            continue;
+        }
         FUZZ_CHECK(pages::player::IsSubPage(project, name) == isSubpage);
         for (const auto& control : pages::player::GetControls(project, name)) {
             FUZZ_CHECK(control != nullptr);

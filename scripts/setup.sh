@@ -152,8 +152,13 @@ stage_done "fuzz build"
 # Runs per target: a few seconds each; the XML document, the fastest, gets enough to reach
 # faults deep in its attribute handling.
 declare -A fuzz_runs=([XmlDocument]=20000 [IniFile]=1000 [ProjectOpen]=300 [SymbolDefinition]=600
-                      [LibraryTree]=600 [IRImport]=300)
-for target in XmlDocument IniFile ProjectOpen SymbolDefinition LibraryTree IRImport; do
+                      [LibraryTree]=600 [IRImport]=300 [HandOverRecord]=20000 [WispelProject]=1000
+                      [TobrelProject]=600 [TobrelIni]=1500 [WispelIni]=1000 [PanelReply]=20000
+                      [AdbDevices]=20000 [IRDevice]=5000 [LearnerChunk]=20000 [SeldrunText]=2000
+                      [SeldrunRecord]=20000 [SeldrunIni]=300)
+for target in XmlDocument IniFile ProjectOpen SymbolDefinition LibraryTree IRImport HandOverRecord WispelProject \
+              TobrelProject TobrelIni WispelIni PanelReply AdbDevices IRDevice LearnerChunk SeldrunText \
+              SeldrunRecord SeldrunIni; do
   rm -rf "build-fuzz/corpus/$target"
   mkdir -p "build-fuzz/corpus/$target"
   seeds=("fuzz/corpus/$target")

@@ -63,12 +63,16 @@ std::string Get(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The section/key pairs the text holds, as a parser that reads every byte lists them.
-std::vector<std::pair<std::string, std::string>> Keys(std::string text)
+// The section/key pairs the text holds, as a parser that reads every line lists them: a line's
+// text ends at a zero byte, the lines after it count.
+std::vector<std::pair<std::string, std::string>> Keys(const std::string& bytes)
 {
-    for (char& c : text) {
-        if (c == '\0') {
-            c = '\n';
+    std::string text;
+    bool skipping = false;
+    for (const char c : bytes) {
+        skipping = c == '\0' || (skipping && c != '\r' && c != '\n');
+        if (!skipping) {
+            text += c;
         }
     }
     CSimpleIniA store;

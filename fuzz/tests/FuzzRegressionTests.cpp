@@ -27,12 +27,15 @@ struct Reader {
 };
 
 const Reader kReaders[] = {
-    {"XmlDocument", &fuzzharness::XmlDocumentInput},
-    {"IniFile", &fuzzharness::IniFileInput},
-    {"ProjectOpen", &fuzzharness::ProjectOpenInput},
-    {"SymbolDefinition", &fuzzharness::SymbolDefinitionInput},
-    {"LibraryTree", &fuzzharness::LibraryTreeInput},
-    {"IRImport", &fuzzharness::IRImportInput},
+    {"XmlDocument", &fuzzharness::XmlDocumentInput},       {"IniFile", &fuzzharness::IniFileInput},
+    {"ProjectOpen", &fuzzharness::ProjectOpenInput},       {"SymbolDefinition", &fuzzharness::SymbolDefinitionInput},
+    {"LibraryTree", &fuzzharness::LibraryTreeInput},       {"IRImport", &fuzzharness::IRImportInput},
+    {"HandOverRecord", &fuzzharness::HandOverRecordInput}, {"WispelProject", &fuzzharness::WispelProjectInput},
+    {"TobrelProject", &fuzzharness::TobrelProjectInput},   {"TobrelIni", &fuzzharness::TobrelIniInput},
+    {"WispelIni", &fuzzharness::WispelIniInput},           {"PanelReply", &fuzzharness::PanelReplyInput},
+    {"AdbDevices", &fuzzharness::AdbDevicesInput},         {"IRDevice", &fuzzharness::IRDeviceInput},
+    {"LearnerChunk", &fuzzharness::LearnerChunkInput},     {"SeldrunText", &fuzzharness::SeldrunTextInput},
+    {"SeldrunRecord", &fuzzharness::SeldrunRecordInput},   {"SeldrunIni", &fuzzharness::SeldrunIniInput},
 };
 
 std::vector<fs::path> FilesIn(const fs::path& folder)

@@ -52,13 +52,18 @@ QString TextDecoder::Decode(const char* data, std::size_t length)
     m_pending.clear();
     std::string utf8 = platform::text::AnsiToUtf8(bytes);
     if (nul == nullptr && EndsWithReplacement(utf8)) {
-        // Keep back the shortest tail (at most 3 bytes) that makes the rest convert cleanly:
-        // the start of a character whose other bytes come with the next batch.
-        for (std::size_t keep = 1; keep <= std::min<std::size_t>(3, bytes.size()); ++keep) {
-            const std::string head = platform::text::AnsiToUtf8(bytes.substr(0, bytes.size() - keep));
-            if (!EndsWithReplacement(head)) {
+        // Keep back the shortest tail (at most 5 bytes: the converter takes F8 to FD as the
+        // starts of 5- and 6-byte UTF-8 sequences) that alone made the last replacement: the
+        // start of a character whose other bytes come with the next batch. The rest is
+        // converted as followed by a byte that continues no character (a line feed), as it is
+        // in the stream, so that bytes before the tail that are no character show as they
+        // would in one batch.
+        const std::string rest = utf8.substr(0, utf8.size() - 3);
+        for (std::size_t keep = 1; keep <= std::min<std::size_t>(5, bytes.size()); ++keep) {
+            const std::string head = platform::text::AnsiToUtf8(bytes.substr(0, bytes.size() - keep) + '\n');
+            if (head.size() == rest.size() + 1 && head.back() == '\n' && head.starts_with(rest)) {
                 m_pending = bytes.substr(bytes.size() - keep);
-                utf8 = head;
+                utf8 = rest;
                 break;
             }
         }

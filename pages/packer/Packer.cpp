@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -33,6 +34,29 @@ std::string ZipReason(zip_t* archive)
 {
     const char* text = archive != nullptr ? zip_strerror(archive) : nullptr;
     return text != nullptr ? std::string(text) : std::string("zip error");
+}
+
+// Whether the name can go into the package as it is: relative, parts split by "/" only, no part
+// empty, "." or "..". A backslash is a folder separator to the panel's unpacker, so a file named
+// "..\\..\\x.png" would land outside the project folder there.
+bool IsSafeEntryName(const std::string& name)
+{
+    if (name.empty() || name.find('\\') != std::string::npos) {
+        return false;
+    }
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = name.find('/', start);
+        const std::string_view part =
+            std::string_view(name).substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (part.empty() || part == "." || part == "..") {
+            return false;
+        }
+        if (end == std::string::npos) {
+            return true;
+        }
+        start = end + 1;
+    }
 }
 
 // The regular files below the folder, as names relative to it with "/"; links and special
@@ -65,7 +89,12 @@ PackerResult CollectFiles(const fs::path& folder, std::vector<std::pair<fs::path
         if (!inside) {
             continue;
         }
-        files.emplace_back(it->path(), relative.generic_string());
+        std::string name = relative.generic_string();
+        if (!IsSafeEntryName(name)) {
+            return Fail("cannot pack " + it->path().string() +
+                        ": its name holds a backslash or a \"..\" part, which the panel would take for a folder");
+        }
+        files.emplace_back(it->path(), std::move(name));
     }
     return PackerResult{true, {}};
 }
@@ -110,6 +139,22 @@ PackerResult WriteArchive(const std::string& path, const std::vector<std::pair<f
     }
     archive.release();
     return PackerResult{true, {}};
+}
+
+// The number of a "213 <size>" answer to SIZE; empty when there is none.
+std::string StoredSize(const std::string& answer)
+{
+    std::size_t start = answer.starts_with("213 ") ? 4 : 0;
+    while (start < answer.size() && answer[start] == ' ') {
+        ++start;
+    }
+    std::size_t end = start;
+    while (end < answer.size() && answer[end] >= '0' && answer[end] <= '9') {
+        ++end;
+    }
+    std::string digits = answer.substr(start, end - start);
+    const std::size_t nonZero = digits.find_first_not_of('0');
+    return nonZero == std::string::npos ? (digits.empty() ? digits : std::string("0")) : digits.substr(nonZero);
 }
 
 // Deletes the settings file when the run ends, however it ends.
@@ -160,9 +205,12 @@ PackerResult PackFolder(const std::string& folder, const std::string& zipPath)
 PackerResult UploadFile(const FtpLogon& logon, const std::string& localFile, const std::string& remoteName)
 {
     std::ifstream input(localFile, std::ios::binary);
-    if (!input) {
+    std::error_code sizeError;
+    const auto fileSize = fs::file_size(localFile, sizeError);
+    if (!input || sizeError) {
         return Fail("cannot read the package " + localFile);
     }
+    const auto size = static_cast<std::streamsize>(fileSize);
     const Poco::Timespan timeout(10, 0);
     try {
         Poco::Net::StreamSocket socket;
@@ -180,8 +228,22 @@ PackerResult UploadFile(const FtpLogon& logon, const std::string& localFile, con
         session.setPassive(true);
         session.setFileType(Poco::Net::FTPClientSession::TYPE_BINARY);
         std::ostream& output = session.beginUpload(remoteName);
-        Poco::StreamCopier::copyStream(input, output);
+        const std::streamsize sent = Poco::StreamCopier::copyStream(input, output);
         session.endUpload();
+        if (input.bad() || sent != size) {
+            return Fail("cannot read the package " + localFile + " whole");
+        }
+        // A "226" only says the data connection was closed; a server whose connection was cut
+        // short says it too. Where the server tells the stored size, it must be what was sent.
+        std::string answer;
+        if (session.sendCommand("SIZE", remoteName, answer) == 213) {
+            const std::string stored = StoredSize(answer);
+            if (stored != std::to_string(sent)) {
+                return Fail("the FTP server at " + logon.host + ":" + std::to_string(logon.port) + " stored " +
+                            (stored.empty() ? std::string("an unknown number") : stored) + " of the " +
+                            std::to_string(sent) + " bytes of " + remoteName + " sent to it");
+            }
+        }
         session.close();
     } catch (const Poco::Exception& exception) {
         return Fail("the upload to " + logon.host + ":" + std::to_string(logon.port) +

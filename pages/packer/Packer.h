@@ -14,8 +14,9 @@ struct PackerResult {
 
 // Packs every regular file of the folder and its sub-folders into a new zip file at zipPath:
 // names relative to the folder with "/" (UTF-8, flagged so), contents deflated. Symbolic links
-// and special files are skipped, never followed. The file is made under a temporary name and
-// renamed over zipPath once complete; on failure zipPath is left as it was.
+// and special files are skipped, never followed. A file whose name holds a backslash (a folder
+// separator to the panel) is refused and nothing is packed. The file is made under a temporary
+// name and renamed over zipPath once complete; on failure zipPath is left as it was.
 PackerResult PackFolder(const std::string& folder, const std::string& zipPath);
 
 struct FtpLogon {
@@ -26,8 +27,9 @@ struct FtpLogon {
 };
 
 // Uploads the local file in binary mode over a passive data connection, stored under
-// remoteName in the logon folder, then ends the session with QUIT. Every step waits at most
-// ten seconds. The reason of a failure never holds the password.
+// remoteName in the logon folder, then ends the session with QUIT. When the server answers
+// SIZE for the stored file, a size other than the bytes sent is a failure. Every step waits at
+// most ten seconds. The reason of a failure never holds the password.
 PackerResult UploadFile(const FtpLogon& logon, const std::string& localFile, const std::string& remoteName);
 
 // The whole run in the tool folder: reads "Init.ini" there, packs the project folder into

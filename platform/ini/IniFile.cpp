@@ -51,15 +51,25 @@ LoadResult ReadBytes(const std::string& path, std::string& bytes)
     return std::ferror(file.get()) ? LoadResult::Failed : LoadResult::Loaded;
 }
 
-// The parser reads up to the first zero byte; a zero inside the file is taken as a line
-// break instead, so nothing after it is lost.
-void ZeroBytesToLineBreaks(std::string& bytes)
+// The parser reads up to the first zero byte. A line's text ends at a zero byte, as the
+// profile functions see it: the rest of that line up to its break is passed over (it must not
+// become a key or a section header of its own), and the lines after it are read as usual.
+std::string CutLinesAtZeroBytes(const std::string& bytes)
 {
-    for (char& c : bytes) {
-        if (c == '\0') {
-            c = '\n';
+    std::string text;
+    text.reserve(bytes.size());
+    bool skipping = false;
+    for (const char c : bytes) {
+        if (c == '\r' || c == '\n') {
+            skipping = false;
+        } else if (c == '\0') {
+            skipping = true;
+        }
+        if (!skipping) {
+            text += c;
         }
     }
+    return text;
 }
 
 LoadResult Load(const std::string& path, Store& store)
@@ -70,8 +80,7 @@ LoadResult Load(const std::string& path, Store& store)
     if (result != LoadResult::Loaded) {
         return result;
     }
-    ZeroBytesToLineBreaks(bytes);
-    return store.LoadData(bytes) < 0 ? LoadResult::Failed : LoadResult::Loaded;
+    return store.LoadData(CutLinesAtZeroBytes(bytes)) < 0 ? LoadResult::Failed : LoadResult::Loaded;
 }
 
 // Whether every key of `before` is still in `after`.
@@ -207,7 +216,7 @@ file::FileResult IniFile::WriteStrings(const std::vector<IniEntry>& entries)
     if (loaded == LoadResult::Failed) {
         return file::FileResult::Failure("cannot read the file");
     }
-    ZeroBytesToLineBreaks(bytes);
+    bytes = CutLinesAtZeroBytes(bytes);
     Store store;   // changed by the entries
     Store before;  // the keys as read
     store.SetSpaces(false);

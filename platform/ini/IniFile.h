@@ -13,7 +13,8 @@
 //   single quotes is read without them.
 // - A missing file is no error: reads give their defaults and the first write creates it.
 // - Values are bytes; nothing is converted, quoted or escaped.
-// - The whole file is read: a zero byte counts as a line break. A UTF-8 signature counts only
+// - The whole file is read. A zero byte ends its line's text: the rest of that line is passed
+//   over (and not written back), the lines after it are read. A UTF-8 signature counts only
 //   at the very start of the file; anywhere else its bytes are part of the line.
 // - A rewrite never drops a key that was read: when the text to be written would not read
 //   back with every key, nothing is written.

@@ -32,6 +32,14 @@ long long NowMs()
         .count();
 }
 
+// Whether the process at the other end of the connected local socket runs as this user.
+bool PeerIsThisUser(int fd)
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer && peer.uid == getuid();
+}
+
 }  // namespace
 
 bool HandOverRecord::Encode(std::array<std::uint8_t, kSize>& bytes) const
@@ -121,6 +129,12 @@ SendResult SendHandOver(const std::string& folder, const HandOverRecord& record,
             return SendResult::NoAnswer;
         }
         if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+            // The listener must be this user's own copy: another user's gets nothing, not even
+            // the path.
+            if (!PeerIsThisUser(fd)) {
+                close(fd);
+                return SendResult::NoAnswer;
+            }
             break;
         }
         close(fd);
@@ -221,10 +235,7 @@ void SingleInstance::OnNewConnection()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         socket->setParent(this);
-        ucred peer{};
-        socklen_t size = sizeof peer;
-        if (getsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
-            peer.uid != getuid()) {
+        if (!PeerIsThisUser(static_cast<int>(socket->socketDescriptor()))) {
             socket->abort();
             socket->deleteLater();
             continue;

@@ -41,7 +41,8 @@ bool PrepareInstanceFolder(const std::string& folder, std::string& reason);
 enum class SendResult { Acknowledged, NoAnswer, PathTooLong };
 
 // The second copy's side: connects (retrying for `connectMs` while the first starts), sends
-// the record, waits up to `ackMs` for the acknowledgement.
+// the record, waits up to `ackMs` for the acknowledgement. A listener of another user gets
+// nothing and counts as no answer.
 SendResult SendHandOver(const std::string& folder, const HandOverRecord& record, int connectMs = 5000,
                         int ackMs = 5000);
 

@@ -17,14 +17,16 @@ namespace testsupport {
 
 class FtpServerPeer {
 public:
-    // Starts the server on root; writable false gives the user read and list rights only.
-    FtpServerPeer(const std::string& root, bool writable)
+    // Starts the server on root; writable false gives the user read and list rights only. The
+    // mode makes it misbehave (see ftp_server.py): "short" keeps half of every upload, "nosize"
+    // does not answer SIZE.
+    FtpServerPeer(const std::string& root, bool writable, const std::string& mode = {})
     {
         const std::string portFile = m_portFolder.filePath(QStringLiteral("port")).toStdString();
         m_process.setProgram(QStringLiteral("/usr/bin/python3"));
         m_process.setArguments({QString::fromUtf8(FTP_SERVER_SCRIPT), QString::fromStdString(root),
-                                QString::fromStdString(portFile),
-                                writable ? QStringLiteral("1") : QStringLiteral("0")});
+                                QString::fromStdString(portFile), writable ? QStringLiteral("1") : QStringLiteral("0"),
+                                QString::fromStdString(mode)});
         m_process.setProcessChannelMode(QProcess::ForwardedChannels);
         m_process.start();
         if (!m_process.waitForStarted(20000)) {

@@ -84,6 +84,40 @@ TEST(PackFolderTest, AMissingFolderLeavesTheOldPackageAlone)
     EXPECT_EQ(temp.ReadFile("tool/touchpack"), "old");
 }
 
+TEST(PackFolderTest, ANameTheUnpackerWouldTakeForAFolderIsRefused)
+{
+    // A backslash is a folder separator on the panel: such a file would be written outside the
+    // project folder there, or somewhere else in it.
+    for (const char* name : {"Widget_img/..\\..\\..\\evil.png", "Resouce_img/sub\\pic.png", "..\\x.png"}) {
+        SCOPED_TRACE(name);
+        testsupport::TempDataFolder temp;
+        MakeProject(temp);
+        temp.WriteFile(std::string("project/") + name, "evil");
+        temp.WriteFile("tool/touchpack", "old");
+        const PackerResult result = PackFolder(temp.PathOf("project"), temp.PathOf("tool/touchpack"));
+        EXPECT_FALSE(result.ok);
+        EXPECT_NE(result.reason.find(name), std::string::npos) << result.reason;
+        EXPECT_EQ(temp.ReadFile("tool/touchpack"), "old");
+    }
+    // A dotted name that is no ".." part goes in as it is, and no entry holds a backslash or
+    // a ".." part.
+    testsupport::TempDataFolder temp;
+    auto files = MakeProject(temp);
+    for (const char* name : {"Widget_img/..evil.png", "Widget_img/.hidden", "a...b/..c.."}) {
+        temp.WriteFile(std::string("project/") + name, name);
+        files[name] = name;
+    }
+    temp.MakeFolder("tool");
+    const PackerResult result = PackFolder(temp.PathOf("project"), temp.PathOf("tool/touchpack"));
+    ASSERT_TRUE(result.ok) << result.reason;
+    const Unpacked unpacked = Unpack(temp.PathOf("tool/touchpack"));
+    EXPECT_EQ(unpacked.files, files);
+    for (const auto& [entry, bytes] : unpacked.files) {
+        EXPECT_EQ(entry.find('\\'), std::string::npos) << entry;
+        EXPECT_EQ(("/" + entry + "/").find("/../"), std::string::npos) << entry;
+    }
+}
+
 struct ProgramRun {
     int exitCode = -1;
     std::string out;
@@ -164,6 +198,35 @@ TEST(MorvaskTest, UploadsThePackageToTheFtpServer)
     EXPECT_EQ(Unpack(temp.PathOf("server/touchpack")).files, files);
     EXPECT_EQ(temp.ReadFile("server/touchpack"), temp.ReadFile("tool/touchpack"));
     EXPECT_EQ((run.out + run.err).find(kDefaultFtpPassword), std::string::npos);
+}
+
+TEST(MorvaskTest, AnUploadTheServerKeptOnlyPartOfFailsWithTheSizes)
+{
+    testsupport::TempDataFolder temp;
+    MakeProject(temp);
+    const std::string serverRoot = temp.MakeFolder("server");
+    testsupport::FtpServerPeer server(serverRoot, true, "short");
+    ASSERT_NE(server.Port(), 0);
+    WriteInit(temp, temp.PathOf("project") + "/", std::to_string(server.Port()), "1");
+    const ProgramRun run = RunMorvask(temp.PathOf("tool"));
+    EXPECT_NE(run.exitCode, 0) << run.err;
+    const std::string sent = std::to_string(fs::file_size(temp.PathOf("tool/touchpack")));
+    const std::string stored = std::to_string(fs::file_size(temp.PathOf("server/touchpack")));
+    EXPECT_NE(run.err.find("stored " + stored + " of the " + sent + " bytes"), std::string::npos) << run.err;
+    EXPECT_FALSE(temp.Exists("tool/Init.ini"));
+}
+
+TEST(MorvaskTest, AServerWithoutSizeIsTakenAtItsWord)
+{
+    testsupport::TempDataFolder temp;
+    const auto files = MakeProject(temp);
+    const std::string serverRoot = temp.MakeFolder("server");
+    testsupport::FtpServerPeer server(serverRoot, true, "nosize");
+    ASSERT_NE(server.Port(), 0);
+    WriteInit(temp, temp.PathOf("project") + "/", std::to_string(server.Port()), "1");
+    const ProgramRun run = RunMorvask(temp.PathOf("tool"));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Unpack(temp.PathOf("server/touchpack")).files, files);
 }
 
 TEST(MorvaskTest, UploadFailuresExitNonZeroWithoutShowingThePassword)

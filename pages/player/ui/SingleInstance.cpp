@@ -1,70 +1,51 @@
 #include "pages/player/ui/SingleInstance.h"
 
-#include <QLocalSocket>
-
-#include <unistd.h>
+#include <cstdio>
 
 namespace pages::player::ui {
 
 namespace {
 
-constexpr int kConnectWait = 2000;
-const QByteArray kRaise = QByteArrayLiteral("raise");
+// How long a second start waits for the running player to listen, and then for its answer.
+constexpr int kWaitMs = 5000;
 
 }  // namespace
 
-QString SingleInstance::SocketName()
+std::string SingleInstance::InstanceFolder()
 {
-    return QStringLiteral("Tobrel-%1").arg(static_cast<qulonglong>(::getuid()));
+    return platform::instance::DefaultInstanceFolder("Tobrel");
 }
 
-SingleInstance::SingleInstance()
-{
-    m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    connect(&m_server, &QLocalServer::newConnection, this, &SingleInstance::OnNewConnection);
-}
+SingleInstance::SingleInstance() : SingleInstance(InstanceFolder()) {}
+
+SingleInstance::SingleInstance(std::string folder) : m_instance(std::move(folder)) {}
 
 SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::SignalRunningPlayer()
 {
-    const QString name = SocketName();
-    {
-        QLocalSocket socket;
-        socket.connectToServer(name);
-        if (socket.waitForConnected(kConnectWait)) {
-            socket.write(kRaise);
-            socket.flush();
-            socket.waitForBytesWritten(kConnectWait);
-            socket.disconnectFromServer();
-            if (socket.state() != QLocalSocket::UnconnectedState) {
-                socket.waitForDisconnected(kConnectWait);
+    std::string reason;
+    switch (m_instance.Acquire(reason)) {
+        case platform::instance::SingleInstance::Role::First:
+            // The record's path and flag are not used: the running player keeps its project.
+            m_instance.onHandOver = [this](const platform::instance::HandOverRecord&) {
+                if (onRaise) {
+                    onRaise();
+                }
+            };
+            return false;
+        case platform::instance::SingleInstance::Role::Second:
+            if (platform::instance::SendHandOver(m_instance.Folder(), platform::instance::HandOverRecord{}, kWaitMs,
+                                                 kWaitMs) == platform::instance::SendResult::Acknowledged) {
+                return true;
             }
-            return true;
-        }
+            std::fprintf(stderr, "Tobrel: the running player does not answer; starting another one\n");
+            return false;
+        case platform::instance::SingleInstance::Role::Failed:
+            break;
     }
-    // Nobody answers: a socket file left behind is stale.
-    QLocalServer::removeServer(name);
-    m_server.listen(name);
+    std::fprintf(stderr, "Tobrel: starting without the one-player check: %s\n", reason.c_str());
     return false;
-}
-
-void SingleInstance::OnNewConnection()
-{
-    while (QLocalSocket* socket = m_server.nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            // Only the short request is read; anything longer is not ours.
-            if (socket->bytesAvailable() < kRaise.size()) {
-                return;
-            }
-            const QByteArray request = socket->read(kRaise.size());
-            if (request == kRaise && onRaise) {
-                onRaise();
-            }
-            socket->disconnectFromServer();
-        });
-    }
 }
 
 }  // namespace pages::player::ui

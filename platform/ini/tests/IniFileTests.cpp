@@ -320,15 +320,42 @@ TEST_F(IniFileTest, WriteKeepsTheFilePermissions)
     EXPECT_EQ(fs::status(path_).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
-TEST_F(IniFileTest, ZeroByteIsALineBreakAndNothingAfterItIsLost)
+TEST_F(IniFileTest, AZeroByteEndsItsLineAndNothingAfterTheLineIsLost)
 {
-    const std::string old = std::string("[s]\r\na=1\r\n\0b=2\r\n[t]\r\nc=3\r\n", 26) + std::string(200, ' ') + "\r\n";
-    Put(old);
-    IniFile ini(path_);
-    EXPECT_EQ(ini.ReadString("s", "b", "d"), "2");
-    EXPECT_EQ(ini.ReadString("t", "c", "d"), "3");
-    ASSERT_TRUE(ini.WriteString("s", "a", "9"));
-    EXPECT_EQ(Get(), "[s]\r\na=9\r\nb=2\r\n[t]\r\nc=3\r\n");
+    // A line's text ends at a zero byte: what follows it on the same line is neither a key nor a
+    // section, the line's text before it is read, and every line after it keeps its meaning.
+    struct Case {
+        std::string file;
+        std::vector<std::pair<std::string, std::string>> reads;  // "section/key" and the value
+        std::string rewritten;                                   // after [s] a=9
+    };
+    using namespace std::string_literals;
+    const std::string tail = std::string(200, ' ') + "\r\n[t]\r\nc=3\r\n";
+    const Case cases[] = {
+        {"[s]\r\na=1\r\nk=v\0[t]\r\nb=2\r\n"s + tail,
+         {{"s/k", "v"}, {"s/b", "2"}, {"t/b", "-"}, {"t/c", "3"}},
+         "[s]\r\na=9\r\nk=v\r\nb=2\r\n[t]\r\nc=3\r\n"},
+        {"[s]\r\na=1\r\nke\0y=v\r\nb=2\r\n"s + tail,
+         {{"s/y", "-"}, {"s/key", "-"}, {"s/b", "2"}, {"t/c", "3"}},
+         "[s]\r\na=9\r\nb=2\r\n[t]\r\nc=3\r\n"},
+        {"[s]\r\na=1\r\n\0b=2\r\nd=4\r\n"s + tail,
+         {{"s/b", "-"}, {"s/d", "4"}, {"t/c", "3"}},
+         "[s]\r\na=9\r\nd=4\r\n[t]\r\nc=3\r\n"},
+        {"[s]\r\na=1\r\nk=v\0w=x\0\r\n\0\r\nb=2\r\n"s + tail,
+         {{"s/k", "v"}, {"s/w", "-"}, {"s/b", "2"}, {"t/c", "3"}},
+         "[s]\r\na=9\r\nk=v\r\nb=2\r\n[t]\r\nc=3\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rewritten);
+        Put(c.file);
+        IniFile ini(path_);
+        for (const auto& [name, value] : c.reads) {
+            const std::size_t slash = name.find('/');
+            EXPECT_EQ(ini.ReadString(name.substr(0, slash), name.substr(slash + 1), "-"), value) << name;
+        }
+        ASSERT_TRUE(ini.WriteString("s", "a", "9"));
+        EXPECT_EQ(Get(), c.rewritten);
+    }
 }
 
 TEST_F(IniFileTest, Utf8SignatureCountsOnlyAtTheVeryStart)

@@ -6,6 +6,7 @@
 #include "tests/support/SpinUntil.h"
 #include "tests/support/TempDataFolder.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -218,4 +219,56 @@ TEST(SingleInstance, AnotherUsersHandOverIsDropped)
     EXPECT_EQ(result.get(), "");
     QCoreApplication::processEvents();
     EXPECT_EQ(received, 0);
+}
+
+TEST(SingleInstance, AListenerOfAnotherUserGetsNoHandOver)
+{
+    if (getuid() != 0) {
+        GTEST_SKIP() << "needs root to listen as another user";
+    }
+    testsupport::TempDataFolder folder;
+    const std::string path = folder.PathOf("run");
+    ASSERT_EQ(mkdir(path.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(folder.Root().c_str(), 0777), 0);
+    const std::string socketPath = path + "/instance.socket";
+    // Another user listens where this user's copy would, reads whatever comes and acknowledges
+    // a whole record, as a copy would.
+    auto listener = std::async(std::launch::async, [&] {
+        return testsupport::RunWithoutRootRights([&]() -> std::string {
+            const int fd = Listen(socketPath);
+            if (fd < 0) {
+                return "cannot listen";
+            }
+            pollfd waiting{fd, POLLIN, 0};
+            if (poll(&waiting, 1, 5000) != 1) {
+                close(fd);
+                return "";  // nobody connected
+            }
+            const int peer = accept(fd, nullptr, nullptr);
+            std::uint8_t bytes[524];
+            std::size_t got = 0;
+            pollfd reading{peer, POLLIN, 0};
+            while (got < sizeof bytes && poll(&reading, 1, 2000) == 1) {
+                const ssize_t n = read(peer, bytes + got, sizeof bytes - got);
+                if (n <= 0) {
+                    break;
+                }
+                got += static_cast<std::size_t>(n);
+            }
+            if (got == sizeof bytes) {
+                const std::uint8_t ack = 1;
+                (void)write(peer, &ack, 1);
+            }
+            close(peer);
+            close(fd);
+            return got == 0 ? std::string() : "received " + std::to_string(got) + " bytes";
+        });
+    });
+    struct stat info {};
+    while (listener.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready &&
+           lstat(socketPath.c_str(), &info) != 0) {
+    }
+    EXPECT_EQ(SendHandOver(path, HandOverRecord{"/secret/Project.xml", 1}, 2000, 2000), SendResult::NoAnswer);
+    EXPECT_EQ(listener.get(), "");
 }

@@ -4,7 +4,14 @@
 #include <QProcess>
 #include <QScreen>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <filesystem>
+#include <future>
 
 namespace pages::player::ui::testing {
 namespace {
@@ -21,6 +28,8 @@ protected:
         PlayerWindowTest::SetUp();
         savedTmp = qgetenv("TMPDIR");
         qputenv("TMPDIR", QByteArray::fromStdString(folder.MakeFolder("tmp")));
+        savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qunsetenv("XDG_RUNTIME_DIR");
     }
     void TearDown() override
     {
@@ -29,6 +38,9 @@ protected:
             qunsetenv("TMPDIR");
         } else {
             qputenv("TMPDIR", savedTmp);
+        }
+        if (!savedRuntime.isNull()) {
+            qputenv("XDG_RUNTIME_DIR", savedRuntime);
         }
         PlayerWindowTest::TearDown();
     }
@@ -85,6 +97,7 @@ protected:
     std::unique_ptr<CTobrelApp> app;
     std::string iniPath;
     QByteArray savedTmp;
+    QByteArray savedRuntime;
 };
 
 TEST_F(ProgramTest, AShortPressSendsOnePulseOfTwoPacketsAndNothingAtTheRelease)
@@ -231,12 +244,22 @@ TEST_F(ProgramTest, ASecondStartRaisesTheFirstAndEndsWithoutTouchingItsIni)
 TEST_F(ProgramTest, AStaleSocketIsTakenOver)
 {
     // A socket file left by a player that died: nobody listens on it.
-    const std::string stale = folder.PathOf("tmp") + "/" + SingleInstance::SocketName().toStdString();
-    folder.WriteFile("tmp/" + SingleInstance::SocketName().toStdString(), "");
+    const std::string stale = SingleInstance::InstanceFolder() + "/instance.socket";
+    ASSERT_EQ(stale.rfind(folder.PathOf("tmp"), 0), 0u) << stale;
+    ASSERT_EQ(::mkdir(SingleInstance::InstanceFolder().c_str(), 0700), 0);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, stale.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
     ASSERT_TRUE(std::filesystem::exists(stale));
     StartWithMain(1);
-    SingleInstance other;
-    EXPECT_TRUE(other.SignalRunningPlayer());
+    // The other start waits for the answer, which this thread's event loop gives.
+    auto other = std::async(std::launch::async, [] { return SingleInstance().SignalRunningPlayer(); });
+    ASSERT_TRUE(testsupport::SpinUntil(
+        [&] { return other.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 20000));
+    EXPECT_TRUE(other.get());
 }
 
 TEST_F(ProgramTest, AMalformedPageFileIsToldAndThePlayerStaysUp)

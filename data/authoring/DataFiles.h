@@ -12,12 +12,12 @@
 namespace qdata {
 
 struct TextFile {
-    std::string path;   // e.g. "LogicModules/Logic312.CMX"
+    std::string path;  // e.g. "LogicModules/Logic312.CMX"
     std::string bytes;
 };
 
 struct Picture {
-    std::string path;   // e.g. "Image/212.bmp", "QuarvDB/Host0.bmp"
+    std::string path;  // e.g. "Image/212.bmp", "QuarvDB/Host0.bmp"
     QImage image;
 };
 

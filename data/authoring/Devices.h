@@ -37,10 +37,10 @@ struct DeviceDef {
     std::string acceptStr;
     int type = 1;
     int imageId = 0;
-    int slot = 0;        // cards
+    int slot = 0;  // cards
     bool hasForm = true;
     int treeImageId = 0;
-    int ownSymbol = 0;   // type 2: the device symbol "Logic<n>.CMX"
+    int ownSymbol = 0;  // type 2: the device symbol "Logic<n>.CMX"
     std::vector<SubObjectDef> subObjects;
     std::string hint;
     int libraryImage = 0;  // picture of its library entry

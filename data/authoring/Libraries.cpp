@@ -127,8 +127,8 @@ std::vector<LibraryRecord> DeviceLibrary()
     }
     r.push_back(Page(kIRPageRecord, "IR"));
     // Shown under record 41 (which lists the records of parent 6), on the sixth page.
-    r.push_back(Item(kIRDevicesRecord, "IR Devices", 6, 0, 0, "Infrared devices imported from device files",
-                     kCaptionImage));
+    r.push_back(
+        Item(kIRDevicesRecord, "IR Devices", 6, 0, 0, "Infrared devices imported from device files", kCaptionImage));
     int irRecord = 100;
     for (const IRDeviceDef& d : IRDevices()) {
         r.push_back(Item(irRecord++, IRCaption(d), kIRDevicesRecord, kKindIRDevice, d.record, "", kCaptionImage));
@@ -142,7 +142,8 @@ std::vector<LibraryRecord> SymbolLibrary()
     static const std::map<int, int> page = [] {
         std::map<int, int> m;
         const std::vector<std::vector<int>> pages = {
-            {2, 8, 9, 12, 13, 14, 24, 26, 27, 32, 33, 34, 35, 36, 37, 38, 41, 42, 49, 50, 51, 52, 98, 102, 111, 116, 134},
+            {2,  8,  9,  12, 13, 14, 24, 26, 27, 32,  33,  34,  35, 36,
+             37, 38, 41, 42, 49, 50, 51, 52, 98, 102, 111, 116, 134},
             {40, 80, 81, 82, 83, 84, 85, 86, 87, 97, 104, 141},
             {10, 55, 64, 65, 96, 100, 101, 103, 105, 106, 109, 110, 113, 114, 115, 137, 138, 139, 300},
             {11, 128, 129, 130, 132, 133, 135, 136, 140, 160},

@@ -42,8 +42,8 @@ std::vector<SymbolDef> Gates()
     };
     std::vector<SymbolDef> symbols;
     for (const Gate& g : gates) {
-        symbols.push_back(Symbol(g.id, g.caption, g.hint, {Many(0, "In", g.inputSignal, 16, 1)},
-                                 {One(0, "Out", g.outputSignal)}));
+        symbols.push_back(
+            Symbol(g.id, g.caption, g.hint, {Many(0, "In", g.inputSignal, 16, 1)}, {One(0, "Out", g.outputSignal)}));
     }
     return symbols;
 }
@@ -115,8 +115,8 @@ std::vector<SymbolDef> Others()
                        {Many(0, "Value", kDigital, 16, 0)}, {Many(0, "Out", kDigital, 16, 0)}));
     s.push_back(Symbol(27, "Power-Down Values", "Sets its outputs once before the controller powers down",
                        {Many(0, "Value", kDigital, 16, 0)}, {Many(0, "Out", kDigital, 16, 0)}));
-    s.push_back(Symbol(34, "NOT", "Output on while the input is off", {One(0, "In", kDigital)},
-                       {One(0, "Out", kDigital)}));
+    s.push_back(
+        Symbol(34, "NOT", "Output on while the input is off", {One(0, "In", kDigital)}, {One(0, "Out", kDigital)}));
     s.push_back(Symbol(40, "Sequencer", "Turns its outputs on one after another, one per step",
                        {One(0, "Reset", kDigital), Many(1, "Step", kDigital, 32, 1)},
                        {One(0, "Done", kDigital), Many(1, "Out", kDigital, 32, 2)}));
@@ -130,26 +130,29 @@ std::vector<SymbolDef> Others()
     s.push_back(Symbol(49, "Set-Reset Latch", "Set turns the output on, Reset turns it off",
                        {One(0, "Set", kDigital), One(1, "Reset", kDigital)},
                        {One(0, "Out", kDigital), One(1, "Not Out", kDigital)}));
-    s.push_back(Symbol(50, "Toggle", "Each press turns the output over", {One(0, "Toggle", kDigital), One(1, "Reset", kDigital)},
+    s.push_back(Symbol(50, "Toggle", "Each press turns the output over",
+                       {One(0, "Toggle", kDigital), One(1, "Reset", kDigital)},
                        {One(0, "Out", kDigital), One(1, "Not Out", kDigital)}));
     s.push_back(Symbol(51, "Edge Detect", "Pulses Rising when the input turns on, Falling when it turns off",
                        {One(0, "In", kDigital)}, {One(0, "Rising", kDigital), One(1, "Falling", kDigital)}));
-    s.push_back(Symbol(52, "Change Detect", "Pulses On and Off when the input changes",
-                       {One(0, "In", kDigital)}, {One(0, "On", kDigital), One(1, "Off", kDigital)}));
+    s.push_back(Symbol(52, "Change Detect", "Pulses On and Off when the input changes", {One(0, "In", kDigital)},
+                       {One(0, "On", kDigital), One(1, "Off", kDigital)}));
     for (const auto& [id, caption, hint] :
          {std::tuple{53, "Multi-Way Switch", "Up and Down move one on-output along the row"},
           std::tuple{54, "Multi-Way Switch With Memory", "A multi-way switch that keeps its place over a restart"}}) {
-        s.push_back(Symbol(id, caption, hint,
-                           {One(0, "Up", kDigital), One(1, "Down", kDigital), Many(2, "Select", kDigital, 32, 0)},
-                           {One(0, "Position", kAnalog), One(1, "Changed", kDigital), Many(2, "Out", kDigital, 32, 0)}));
+        s.push_back(Symbol(
+            id, caption, hint, {One(0, "Up", kDigital), One(1, "Down", kDigital), Many(2, "Select", kDigital, 32, 0)},
+            {One(0, "Position", kAnalog), One(1, "Changed", kDigital), Many(2, "Out", kDigital, 32, 0)}));
     }
-    s.push_back(Symbol(55, "Level Memory", "Holds a level; Up and Down change it by the step",
-                       {One(0, "Set", kAnalog), One(1, "Up", kDigital), One(2, "Down", kDigital), One(3, "Reset", kDigital)},
-                       {One(0, "Level", kAnalog)}, {Whole("Step", "1", "100", "5")}));
+    s.push_back(
+        Symbol(55, "Level Memory", "Holds a level; Up and Down change it by the step",
+               {One(0, "Set", kAnalog), One(1, "Up", kDigital), One(2, "Down", kDigital), One(3, "Reset", kDigital)},
+               {One(0, "Level", kAnalog)}, {Whole("Step", "1", "100", "5")}));
     for (const auto& [id, caption, hint] :
          {std::tuple{64, "Ramp", "Raises or lowers the level while Up or Down is on"},
           std::tuple{65, "Ramp With Limits", "A ramp that stops at its lowest and highest level"}}) {
-        s.push_back(Symbol(id, caption, hint, {One(0, "Up", kDigital), One(1, "Down", kDigital), One(2, "Stop", kDigital)},
+        s.push_back(Symbol(id, caption, hint,
+                           {One(0, "Up", kDigital), One(1, "Down", kDigital), One(2, "Stop", kDigital)},
                            {One(0, "Level", kAnalog), One(1, "At Top", kDigital), One(2, "At Bottom", kDigital)}));
     }
     s.push_back(Symbol(80, "Timed Sequence", "Runs its steps one after another, each for its own time",
@@ -166,11 +169,12 @@ std::vector<SymbolDef> Others()
     {
         ParameterDef date = Param(kDate, "Date", "", "", "", "26/01/01", false);
         ParameterDef time = Param(kTime, "Time", "", "", "", "08:00", false);
-        s.push_back(Symbol(87, "Date and Time", "Pulses its outputs at the time of day, on the date or as the period says",
-                           {One(0, "Enable", kDigital)},
-                           {One(0, "Every Minute", kDigital), One(1, "Daily", kDigital), One(2, "Weekly", kDigital),
-                            One(3, "Monthly", kDigital), One(4, "Yearly", kDigital), One(5, "On Date", kDigital, {date})},
-                           {time}));
+        s.push_back(
+            Symbol(87, "Date and Time", "Pulses its outputs at the time of day, on the date or as the period says",
+                   {One(0, "Enable", kDigital)},
+                   {One(0, "Every Minute", kDigital), One(1, "Daily", kDigital), One(2, "Weekly", kDigital),
+                    One(3, "Monthly", kDigital), One(4, "Yearly", kDigital), One(5, "On Date", kDigital, {date})},
+                   {time}));
     }
     s.push_back(Symbol(96, "Scene Fader", "Fades every channel to its level over the time",
                        {One(0, "Recall", kDigital)}, {Many(0, "Channel", kAnalog, 32, 2, {Percent("Level", "50")})},
@@ -186,7 +190,8 @@ std::vector<SymbolDef> Others()
                        {One(0, "Recall", kDigital), One(1, "Off", kDigital)},
                        {Many(0, "Channel", kAnalog, 32, 2, {Percent("Level", "100")})}));
     s.push_back(Symbol(103, "Partial Levels", "Recall sends a level to the channels that have one and leaves the rest",
-                       {One(0, "Recall", kDigital)}, {Many(0, "Channel", kAnalog, 32, 2, {Percent("Level", "", true)})}));
+                       {One(0, "Recall", kDigital)},
+                       {Many(0, "Channel", kAnalog, 32, 2, {Percent("Level", "", true)})}));
     for (const auto& [id, caption, hint] :
          {std::tuple{105, "Counter", "Counts from Start to End in steps of Step"},
           std::tuple{106, "Up-Down Counter", "Counts up and down between Start and End"}}) {
@@ -195,40 +200,47 @@ std::vector<SymbolDef> Others()
                            {At(Whole("Start", "0", "65535", "0"), 0), At(Whole("End", "0", "65535", "10"), 1),
                             At(Whole("Step", "1", "65535", "1"), 2)}));
     }
-    s.push_back(Symbol(109, "Level Steps", "Steps the level through the values of the Steps output",
-                       {One(0, "Up", kDigital), One(1, "Down", kDigital)},
-                       {One(0, "Up Limit", kDigital), One(1, "Down Limit", kDigital),
-                        One(2, "Level", kAnalog, {Expandable(Param(kInteger, "Step", "", "0", "100", "", true), 16)})}));
+    s.push_back(
+        Symbol(109, "Level Steps", "Steps the level through the values of the Steps output",
+               {One(0, "Up", kDigital), One(1, "Down", kDigital)},
+               {One(0, "Up Limit", kDigital), One(1, "Down Limit", kDigital),
+                One(2, "Level", kAnalog, {Expandable(Param(kInteger, "Step", "", "0", "100", "", true), 16)})}));
     s.push_back(Symbol(111, "Output Group", "Turns every output on together when the input turns on",
                        {One(0, "In", kDigital)}, {Many(0, "Out", kDigital, 32, 2)}));
     s.push_back(Symbol(116, "Note", "A note in the program; the controller skips it", {One(0, "Any", kAnyType)}, {}));
     s.push_back(Symbol(128, "Send Text", "Sends the command text on its output when Send turns on",
-                       {One(0, "Send", kDigital)}, {One(0, "Text", kSerial)}, {Command("Command", "PWR ON\\n", false)}));
-    s.push_back(Symbol(129, "Serial Command Table", "Sends each input's command and turns outputs on for matching replies",
+                       {One(0, "Send", kDigital)}, {One(0, "Text", kSerial)},
+                       {Command("Command", "PWR ON\\n", false)}));
+    s.push_back(Symbol(129, "Serial Command Table",
+                       "Sends each input's command and turns outputs on for matching replies",
                        {One(0, "Receive", kSerial), One(1, "Enable", kDigital),
                         Many(2, "Send", kDigital, 14, 1, {Command("Command", "")})},
                        {One(0, "Transmit", kSerial), Many(16, "Reply", kDigital, 16, 2, {Command("Reply", "")})},
                        {Command("Terminator", "\\n")}));
-    s.push_back(Symbol(130, "Send Byte", "Sends one byte a number of times on every output",
-                       {One(0, "Send", kDigital)}, {Many(0, "Out", kSerial, 8, 2)},
+    s.push_back(Symbol(130, "Send Byte", "Sends one byte a number of times on every output", {One(0, "Send", kDigital)},
+                       {Many(0, "Out", kSerial, 8, 2)},
                        {At(Command("Byte", "\\x02", false), 0), At(Whole("Repeat", "1", "65535", "1"), 1)}));
     s.push_back(Symbol(132, "Address Pair", "Two 16-bit values, in decimal or as four hex digits and h",
                        {One(0, "Enable", kDigital)}, {One(0, "Out", kDigital)},
                        {At(Command("First", "0010h", false), 0), At(Command("Second", "0020h", false), 1)}));
     s.push_back(Symbol(134, "Flip-Flop", "Set and Reset; the output starts in the initial state",
                        {One(0, "Set", kDigital), One(1, "Reset", kDigital)},
-                       {One(0, "Out", kDigital), One(1, "Not Out", kDigital)}, {Whole("Initial State", "0", "1", "0")}));
-    s.push_back(Symbol(135, "Build Text", "Sends the text when any input turns on",
-                       {Many(0, "Send", kDigital, 16, 1)}, {One(0, "Text", kSerial)}, {Command("Text", "HELLO")}));
+                       {One(0, "Out", kDigital), One(1, "Not Out", kDigital)},
+                       {Whole("Initial State", "0", "1", "0")}));
+    s.push_back(Symbol(135, "Build Text", "Sends the text when any input turns on", {Many(0, "Send", kDigital, 16, 1)},
+                       {One(0, "Text", kSerial)}, {Command("Text", "HELLO")}));
     s.push_back(Symbol(136, "Text Match", "Turns its outputs on when the received text matches",
                        {One(0, "Receive", kSerial)}, {Many(0, "Match", kDigital, 16, 2)}, {Command("Text", "OK")}));
     s.push_back(Symbol(137, "Level Constant", "Sends the value on its output when Send turns on",
-                       {One(0, "Send", kDigital)}, {One(0, "Value", kAnalog)}, {Whole("Value", "0", "65535", "32768")}));
+                       {One(0, "Send", kDigital)}, {One(0, "Value", kAnalog)},
+                       {Whole("Value", "0", "65535", "32768")}));
     s.push_back(Symbol(138, "Level Selector", "Passes on the level of the selected input",
-                       {Many(0, "Source", kAnalog, 32, 1)}, {One(0, "Level", kAnalog)}, {Whole("Start Source", "0", "31", "0")}));
-    s.push_back(Symbol(139, "Value List", "Sends the values one after another",
-                       {One(0, "Next", kDigital, {Expandable(Param(kInteger, "Value", "", "0", "65535", "", true), 16)})},
-                       {One(0, "Value", kAnalog)}));
+                       {Many(0, "Source", kAnalog, 32, 1)}, {One(0, "Level", kAnalog)},
+                       {Whole("Start Source", "0", "31", "0")}));
+    s.push_back(
+        Symbol(139, "Value List", "Sends the values one after another",
+               {One(0, "Next", kDigital, {Expandable(Param(kInteger, "Value", "", "0", "65535", "", true), 16)})},
+               {One(0, "Value", kAnalog)}));
     s.push_back(Symbol(140, "Text List", "Sends the texts of the first input one after another",
                        {One(0, "Next", kDigital, {Expandable(Command("Text", ""), 16)}), One(1, "Reset", kDigital)},
                        {One(0, "Text", kSerial)}, {Param(kInteger, "Start", "", "0", "65535", "", true)}));

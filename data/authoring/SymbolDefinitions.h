@@ -48,8 +48,8 @@ struct SymbolDef {
     std::vector<SectionDef> inputs;
     std::vector<SectionDef> outputs;
     std::vector<ParameterDef> parameters;
-    std::string hint;        // the palette hint: what the symbol does on the controller
-    bool program = true;     // a program symbol (Logic3<id>) or a device symbol (Logic<id>)
+    std::string hint;     // the palette hint: what the symbol does on the controller
+    bool program = true;  // a program symbol (Logic3<id>) or a device symbol (Logic<id>)
 };
 
 // Every program symbol, in type-code order.

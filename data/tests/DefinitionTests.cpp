@@ -102,8 +102,8 @@ TEST(ShippedDefinitions, EveryTypeCodeWithARecordBodyHasASymbol)
             continue;
         }
         const bool program = kDeviceOnlyCodes.count(code) == 0;
-        EXPECT_TRUE(shipped.count(code) == 1 || (code == 4)) << "no symbol of type " << code << " ("
-                                                                 << Compile_T::DispatchEmitterName(code) << ")";
+        EXPECT_TRUE(shipped.count(code) == 1 || (code == 4))
+            << "no symbol of type " << code << " (" << Compile_T::DispatchEmitterName(code) << ")";
         if (program && code != 4) {
             bool found = false;
             for (const qdata::SymbolDef& def : qdata::ProgramSymbols()) {

@@ -9,7 +9,6 @@
 #include "platform/ui/InspectorViewModel.h"
 #include "workbench/config/CProject.h"
 
-
 #include <gtest/gtest.h>
 
 #include <ostream>

@@ -21,9 +21,9 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
-#include <iostream>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <set>
 
@@ -182,8 +182,8 @@ TEST_F(DemoProject, CompilesToTheGoldenProgramFile)
     }
     ASSERT_LT(plantAt, records.size());
     const testsupport::ProgramRecordStart& planted = records[plantAt];
-    const auto moduleIndex =
-        plantAt - static_cast<std::size_t>(std::count_if(records.begin(), records.end(), [](const auto& r) { return r.group; }));
+    const auto moduleIndex = plantAt - static_cast<std::size_t>(std::count_if(records.begin(), records.end(),
+                                                                              [](const auto& r) { return r.group; }));
     std::string changed = file;
     changed[planted.offset + 1] = static_cast<char>(changed[planted.offset + 1] ^ 0x01);
     const ::testing::AssertionResult mismatch = testsupport::ProgramFilesEqual(golden, changed, records);

@@ -42,37 +42,37 @@ void ExpectItemTargetExists(const LibraryRecord& r)
 {
     const std::string n = std::to_string(r.modueId);
     switch (r.typeId) {
-    case qdata::kKindHost:
-        EXPECT_TRUE(Exists("QuarvDB/Host" + n + ".hst")) << r.name;
-        break;
-    case qdata::kKindNetObject: {
-        bool found = false;
-        for (const qdata::DeviceDef& d : qdata::NetObjects()) {
-            found = found || d.id == r.modueId;
+        case qdata::kKindHost:
+            EXPECT_TRUE(Exists("QuarvDB/Host" + n + ".hst")) << r.name;
+            break;
+        case qdata::kKindNetObject: {
+            bool found = false;
+            for (const qdata::DeviceDef& d : qdata::NetObjects()) {
+                found = found || d.id == r.modueId;
+            }
+            EXPECT_TRUE(found) << r.name;
+            break;
         }
-        EXPECT_TRUE(found) << r.name;
-        break;
-    }
-    case 3:
-        EXPECT_TRUE(Exists("LogicModules/Logic3" + n + ".CMX")) << r.name;
-        break;
-    case qdata::kKindCard:
-        EXPECT_TRUE(Exists("InterModules/InterObject" + n + ".IMC")) << r.name;
-        break;
-    case qdata::kKindIRDevice: {
-        bool found = false;
-        for (const qdata::IRDeviceDef& d : qdata::IRDevices()) {
-            found = found || (d.record == r.modueId && Exists(qdata::IRDevicePath(d)));
+        case 3:
+            EXPECT_TRUE(Exists("LogicModules/Logic3" + n + ".CMX")) << r.name;
+            break;
+        case qdata::kKindCard:
+            EXPECT_TRUE(Exists("InterModules/InterObject" + n + ".IMC")) << r.name;
+            break;
+        case qdata::kKindIRDevice: {
+            bool found = false;
+            for (const qdata::IRDeviceDef& d : qdata::IRDevices()) {
+                found = found || (d.record == r.modueId && Exists(qdata::IRDevicePath(d)));
+            }
+            EXPECT_TRUE(found) << r.name;
+            break;
         }
-        EXPECT_TRUE(found) << r.name;
-        break;
-    }
-    case qdata::kKindSerialDevice:
-    case qdata::kKindNetDevice:
-        EXPECT_TRUE(Exists("LogicModules/Logic" + n + ".CMX")) << r.name;
-        break;
-    default:
-        ADD_FAILURE() << r.name << " makes nothing that is shipped (TypeID " << r.typeId << ")";
+        case qdata::kKindSerialDevice:
+        case qdata::kKindNetDevice:
+            EXPECT_TRUE(Exists("LogicModules/Logic" + n + ".CMX")) << r.name;
+            break;
+        default:
+            ADD_FAILURE() << r.name << " makes nothing that is shipped (TypeID " << r.typeId << ")";
     }
 }
 

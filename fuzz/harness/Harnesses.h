@@ -80,4 +80,4 @@ void SeldrunRecordInput(const std::uint8_t* data, std::size_t size);
 // and read again to the same values.
 void SeldrunIniInput(const std::uint8_t* data, std::size_t size);
 
-} // namespace fuzzharness
+}  // namespace fuzzharness

@@ -93,7 +93,7 @@ std::vector<std::pair<std::string, std::string>> Keys(const std::string& bytes)
     return keys;
 }
 
-} // namespace
+}  // namespace
 
 void IniFileInput(const std::uint8_t* data, std::size_t size)
 {
@@ -122,4 +122,4 @@ void IniFileInput(const std::uint8_t* data, std::size_t size)
     }
 }
 
-} // namespace fuzzharness
+}  // namespace fuzzharness

@@ -53,8 +53,8 @@ std::string Get(const std::string& path)
 }
 
 struct Environment {
-    std::string folder;     // ends in '/'
-    std::string devLib;     // the pristine libraries, put back before every import
+    std::string folder;  // ends in '/'
+    std::string devLib;  // the pristine libraries, put back before every import
     std::string irLib;
 
     Environment()
@@ -102,7 +102,7 @@ Environment& Env()
     return environment;
 }
 
-} // namespace
+}  // namespace
 
 void ProjectOpenInput(const std::uint8_t* data, std::size_t size)
 {
@@ -167,4 +167,4 @@ void IRImportInput(const std::uint8_t* data, std::size_t size)
     }
 }
 
-} // namespace fuzzharness
+}  // namespace fuzzharness

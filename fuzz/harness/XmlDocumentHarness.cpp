@@ -32,7 +32,7 @@ void Walk(platform::xml::XmlDocument& doc, int depth)
     }
 }
 
-} // namespace
+}  // namespace
 
 void XmlDocumentInput(const std::uint8_t* data, std::size_t size)
 {
@@ -51,4 +51,4 @@ void XmlDocumentInput(const std::uint8_t* data, std::size_t size)
     FUZZ_CHECK(again.ToText() == printed);
 }
 
-} // namespace fuzzharness
+}  // namespace fuzzharness

@@ -39,8 +39,7 @@ void AddDesignerStrings(platform::ui::StringTable& table, bool chinese)
             {IdsNewerVersion,
              "警告：\r\n软件无法解析高版本的文件格式, 请升级使用高版本的软件打开文件\r\n 软件即将自动关闭!!!!"},
             {IdsDeletePage, "警告：\r\n是否删除当前文档？"},
-            {IdsDeleteLastPage,
-             "警告：\r\n当前只有一个文档，删除文档后项目将自动关闭！！！请选择是否删除文档？"},
+            {IdsDeleteLastPage, "警告：\r\n当前只有一个文档，删除文档后项目将自动关闭！！！请选择是否删除文档？"},
         });
     } else {
         table.Add({
@@ -55,13 +54,16 @@ void AddDesignerStrings(platform::ui::StringTable& table, bool chinese)
             {IdsDeleteQuestion, "Delete Or Not?\r\nYes:Delete \r\nCancel:Return"},
             {IdsSelectBrushSource, "Please select the control to copy"},
             {IdsStampPreview, "Preview:\r\n\t"},
-            {IdsOldVersion, "Load file for the old version,the software will automatically convert it to a new file "
-                            "version format!!!"},
-            {IdsNewerVersion, "Warning:\r\nThe software can not identification higher version of the file.Please "
-                              "update the software.\r\n The software will automatically shut down!!!!"},
+            {IdsOldVersion,
+             "Load file for the old version,the software will automatically convert it to a new file "
+             "version format!!!"},
+            {IdsNewerVersion,
+             "Warning:\r\nThe software can not identification higher version of the file.Please "
+             "update the software.\r\n The software will automatically shut down!!!!"},
             {IdsDeletePage, "Warning:\r\nDelete Current Document?"},
-            {IdsDeleteLastPage, "Warning\r\nCurrently only one document, the project will be closed automatically "
-                                "after deletion!!!Delete Or Not?"},
+            {IdsDeleteLastPage,
+             "Warning\r\nCurrently only one document, the project will be closed automatically "
+             "after deletion!!!Delete Or Not?"},
         });
     }
 }

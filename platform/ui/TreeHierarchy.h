@@ -692,9 +692,9 @@ private:
     bool batchReset_ = false;
     std::vector<typename HierarchyBatchEnd<Node>::Range> batchRanges_;
     std::unordered_map<const Node*, size_t> batchRangeOf_;
-    std::vector<Node*> batchChanged_;  // not owned: the tree's
+    std::vector<Node*> batchChanged_;               // not owned: the tree's
     std::vector<std::unique_ptr<Node>> graveyard_;  // deleted inside the batch, freed at its end
-    std::vector<Listener*> listeners_;  // not owned: each unsubscribes itself
+    std::vector<Listener*> listeners_;              // not owned: each unsubscribes itself
     int notifying_ = 0;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -77,9 +77,8 @@ std::string HexDump(std::string_view bytes, std::size_t first, std::size_t count
         return ::testing::AssertionSuccess();
 
     const std::size_t common = std::min(expected.size(), actual.size());
-    const std::size_t offset =
-        static_cast<std::size_t>(std::mismatch(expected.begin(), expected.begin() + common, actual.begin()).first
-                                 - expected.begin());
+    const std::size_t offset = static_cast<std::size_t>(
+        std::mismatch(expected.begin(), expected.begin() + common, actual.begin()).first - expected.begin());
 
     char where[128];
     std::snprintf(where, sizeof where, "bytes differ at offset %zu (0x%zx)", offset, offset);
@@ -92,9 +91,9 @@ std::string HexDump(std::string_view bytes, std::size_t first, std::size_t count
     } else {
         result << (offset == expected.size() ? ": actual has more bytes" : ": actual ends early");
     }
-    result << "\nexpected size " << expected.size() << ", actual size " << actual.size()
-           << "\nexpected:\n" << DumpAround(expected, actual, offset)
-           << "actual:\n" << DumpAround(actual, expected, offset);
+    result << "\nexpected size " << expected.size() << ", actual size " << actual.size() << "\nexpected:\n"
+           << DumpAround(expected, actual, offset) << "actual:\n"
+           << DumpAround(actual, expected, offset);
     return result;
 }
 

@@ -22,7 +22,8 @@ public:
     ByteView(const char* text) : m_bytes(text) {}
     ByteView(const std::vector<char>& bytes) : m_bytes(bytes.data(), bytes.size()) {}
     ByteView(const std::vector<std::uint8_t>& bytes)
-        : m_bytes(reinterpret_cast<const char*>(bytes.data()), bytes.size()) {}
+        : m_bytes(reinterpret_cast<const char*>(bytes.data()), bytes.size())
+    {}
     ByteView(const QByteArray& bytes) : m_bytes(bytes.constData(), static_cast<std::size_t>(bytes.size())) {}
 
     std::string_view bytes() const { return m_bytes; }
@@ -37,8 +38,7 @@ private:
 ::testing::AssertionResult BytesEqual(ByteView expected, ByteView actual);
 
 // Records a non-fatal failure at the caller's line when the bytes differ.
-void ExpectBytesEqual(ByteView expected, ByteView actual,
-                      std::source_location where = std::source_location::current());
+void ExpectBytesEqual(ByteView expected, ByteView actual, std::source_location where = std::source_location::current());
 
 // The hex dump used above: the lines from `first` (rounded down to 16) covering `count`
 // bytes, each "00000010  41 42 ... |AB..|"; bytes past the end are left blank.

@@ -8,8 +8,7 @@ MessageBoxScript::MessageBoxScript()
     : m_script(std::make_shared<platform::ui::ScriptedMessageBox>(
           [](const std::string& message) { ADD_FAILURE() << message; })),
       m_guard(platform::ui::InstallMessageBoxHandler(m_script))
-{
-}
+{}
 
 MessageBoxScript::~MessageBoxScript()
 {

@@ -136,20 +136,20 @@ std::string DescribePart(const ProgramPart& part)
         return text + ")";
     };
     switch (part.kind) {
-    case ProgramPartKind::Header:
-        return "header";
-    case ProgramPartKind::Preamble:
-        return "preamble";
-    case ProgramPartKind::NumberLists:
-        return "number lists";
-    case ProgramPartKind::GroupRecord:
-        return record("group record");
-    case ProgramPartKind::ModuleRecord:
-        return record("module record");
-    case ProgramPartKind::Closing:
-        return "closing byte";
-    case ProgramPartKind::Trailing:
-        break;
+        case ProgramPartKind::Header:
+            return "header";
+        case ProgramPartKind::Preamble:
+            return "preamble";
+        case ProgramPartKind::NumberLists:
+            return "number lists";
+        case ProgramPartKind::GroupRecord:
+            return record("group record");
+        case ProgramPartKind::ModuleRecord:
+            return record("module record");
+        case ProgramPartKind::Closing:
+            return "closing byte";
+        case ProgramPartKind::Trailing:
+            break;
     }
     return "trailing bytes";
 }
@@ -158,37 +158,37 @@ std::string DescribeField(const ProgramPart& part, std::size_t offsetInPart)
 {
     const std::string k = std::to_string(offsetInPart);
     switch (part.kind) {
-    case ProgramPartKind::Header:
-        return offsetInPart < 2 ? "length word" : "text byte " + std::to_string(offsetInPart - 2);
-    case ProgramPartKind::Preamble:
-        return offsetInPart < 4 ? "zero word" : offsetInPart == 4 ? "marker byte" : "host byte";
-    case ProgramPartKind::NumberLists: {
-        const std::size_t entries = part.length >= 4 ? (part.length - 4) / 2 : 0;
-        if (offsetInPart < 2) {
-            return "count of the first list";
+        case ProgramPartKind::Header:
+            return offsetInPart < 2 ? "length word" : "text byte " + std::to_string(offsetInPart - 2);
+        case ProgramPartKind::Preamble:
+            return offsetInPart < 4 ? "zero word" : offsetInPart == 4 ? "marker byte" : "host byte";
+        case ProgramPartKind::NumberLists: {
+            const std::size_t entries = part.length >= 4 ? (part.length - 4) / 2 : 0;
+            if (offsetInPart < 2) {
+                return "count of the first list";
+            }
+            if (offsetInPart >= 2 + 2 * entries) {
+                return "module count";
+            }
+            return "entry " + std::to_string((offsetInPart - 2) / 2) + " of the first list";
         }
-        if (offsetInPart >= 2 + 2 * entries) {
-            return "module count";
-        }
-        return "entry " + std::to_string((offsetInPart - 2) / 2) + " of the first list";
-    }
-    case ProgramPartKind::GroupRecord:
-        switch (offsetInPart) {
-        case 0:
-            return "record byte";
-        case 1:
-            return "address";
-        case 2:
-            return "member count";
-        default:
-            return "member byte " + std::to_string(offsetInPart - 3);
-        }
-    case ProgramPartKind::ModuleRecord:
-        return offsetInPart == 0 ? "record byte" : "body byte " + std::to_string(offsetInPart - 1);
-    case ProgramPartKind::Closing:
-        return "closing byte";
-    case ProgramPartKind::Trailing:
-        break;
+        case ProgramPartKind::GroupRecord:
+            switch (offsetInPart) {
+                case 0:
+                    return "record byte";
+                case 1:
+                    return "address";
+                case 2:
+                    return "member count";
+                default:
+                    return "member byte " + std::to_string(offsetInPart - 3);
+            }
+        case ProgramPartKind::ModuleRecord:
+            return offsetInPart == 0 ? "record byte" : "body byte " + std::to_string(offsetInPart - 1);
+        case ProgramPartKind::Closing:
+            return "closing byte";
+        case ProgramPartKind::Trailing:
+            break;
     }
     return "byte " + k;
 }

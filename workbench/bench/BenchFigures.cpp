@@ -46,9 +46,9 @@ std::string FormatReport(const std::vector<TSizeFigures>& sizes, const std::stri
     out += "  symbols runs  file MB    parse     open     save    floor  compile    close  peak RSS MB  messages\n";
     for (const TSizeFigures& s : sizes) {
         char line[256];
-        std::snprintf(line, sizeof line, "  %7d %4d %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %12.1f %9d\n",
-                      s.Symbols, s.Runs, s.FileMegabytes, s.Parse, s.Open, s.Save, s.Floor, s.Compile, s.Close,
-                      s.PeakMegabytes, s.CompileMessages);
+        std::snprintf(line, sizeof line, "  %7d %4d %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %12.1f %9d\n", s.Symbols,
+                      s.Runs, s.FileMegabytes, s.Parse, s.Open, s.Save, s.Floor, s.Compile, s.Close, s.PeakMegabytes,
+                      s.CompileMessages);
         out += line;
     }
     out += "Ratios\n";

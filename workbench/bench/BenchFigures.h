@@ -16,12 +16,12 @@ struct TSizeFigures {
     int Symbols = 0;
     int Runs = 0;
     double FileMegabytes = 0;
-    double Parse = 0;    // raw tinyxml2 parse of the file
-    double Open = 0;     // open through the main window, views laid out
-    double Save = 0;     // save through the project manager
-    double Floor = 0;    // the same bytes in one write and fsync
-    double Compile = 0;  // compile through the compile dialog and its worker
-    double Close = 0;    // the project freed, views emptied
+    double Parse = 0;          // raw tinyxml2 parse of the file
+    double Open = 0;           // open through the main window, views laid out
+    double Save = 0;           // save through the project manager
+    double Floor = 0;          // the same bytes in one write and fsync
+    double Compile = 0;        // compile through the compile dialog and its worker
+    double Close = 0;          // the project freed, views emptied
     double PeakMegabytes = 0;  // peak resident memory of the process after this size
     int CompileMessages = 0;   // diagnostics of the last compile run
 };

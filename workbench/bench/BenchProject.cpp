@@ -99,8 +99,7 @@ TBenchProject MakeBenchProject(std::string_view demoBytes, int programSymbols)
     const std::string_view program = demoBytes.substr(head.size());
 
     std::vector<std::string_view> symbols;
-    for (size_t at = program.find(kSymbolStart); at != std::string_view::npos;
-         at = program.find(kSymbolStart, at)) {
+    for (size_t at = program.find(kSymbolStart); at != std::string_view::npos; at = program.find(kSymbolStart, at)) {
         const size_t end = program.find(kNodeEnd, at);
         if (end == std::string_view::npos) {
             break;

@@ -15,7 +15,7 @@
 namespace bench {
 
 struct TBenchProject {
-    std::string Bytes;      // the project file
+    std::string Bytes;       // the project file
     int ProgramSymbols = 0;  // program symbols in it
     int Groups = 0;          // sub-groups below "Logic"
 };

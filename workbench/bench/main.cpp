@@ -11,11 +11,11 @@
 
 #include "workbench/bench/BenchFigures.h"
 #include "workbench/bench/BenchProject.h"
-#include "workbench/ui/CompileCommand.h"
-#include "workbench/ui/CompileDlg.h"
 #include "workbench/config/CProject.h"
 #include "workbench/config/CProjectMgr.h"
 #include "workbench/config/ProgramFolder.h"
+#include "workbench/ui/CompileCommand.h"
+#include "workbench/ui/CompileDlg.h"
 #include "workbench/ui/MainForm.h"
 
 #include <QApplication>
@@ -282,8 +282,8 @@ public:
                 m_Form->SyncWithModel();
                 Settle();
             }));
-            std::cerr << "  " << symbols << " symbols, run " << (run + 1) << " of " << runs << ": open "
-                      << open.back() << " ms, close " << close.back() << " ms\n";
+            std::cerr << "  " << symbols << " symbols, run " << (run + 1) << " of " << runs << ": open " << open.back()
+                      << " ms, close " << close.back() << " ms\n";
         }
         figures.Parse = bench::Median(parse);
         figures.Open = bench::Median(open);

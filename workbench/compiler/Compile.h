@@ -261,7 +261,7 @@ private:
     // ones of each step are shown, then at most one every kStatusInterval.
     void ShowStatus(int stringNumber, const std::string& item);
     static constexpr std::chrono::milliseconds kStatusInterval{50};
-    int m_StatusNumber = -1;      // the step of the last status shown; -1 after any other text
+    int m_StatusNumber = -1;         // the step of the last status shown; -1 after any other text
     bool m_StatusItemShown = false;  // whether it named an item
     std::chrono::steady_clock::time_point m_StatusShownAt;
     void InternalError(const std::string& message);

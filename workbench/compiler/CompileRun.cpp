@@ -74,8 +74,7 @@ Compile_T::Compile_T(TCompileProgress* pForm, CProject_T* project, std::vector<T
       m_pProject(project),
       m_pErrorList(errorList),
       m_HostReader(ReadProjectHostView)
-{
-}
+{}
 
 Compile_T::~Compile_T() = default;
 
@@ -114,17 +113,17 @@ void Compile_T::RaiseDiagnostic(int code, CLogicModule_T* module, CSignal_T* sig
         m_pErrorList->push_back(record.release());
     }
     switch (SeverityOf(code)) {
-    case TDiagnosticSeverity::Hint:
-        Show(TCompileLabel::Hints, std::to_string(++m_nHints));
-        break;
-    case TDiagnosticSeverity::Warning:
-        Show(TCompileLabel::Warnings, std::to_string(++m_nWarnings));
-        break;
-    case TDiagnosticSeverity::Error:
-        Show(TCompileLabel::Errors, std::to_string(++m_nErrors));
-        break;
-    case TDiagnosticSeverity::None:
-        break;
+        case TDiagnosticSeverity::Hint:
+            Show(TCompileLabel::Hints, std::to_string(++m_nHints));
+            break;
+        case TDiagnosticSeverity::Warning:
+            Show(TCompileLabel::Warnings, std::to_string(++m_nWarnings));
+            break;
+        case TDiagnosticSeverity::Error:
+            Show(TCompileLabel::Errors, std::to_string(++m_nErrors));
+            break;
+        case TDiagnosticSeverity::None:
+            break;
     }
 }
 

@@ -6,8 +6,7 @@
 #include "workbench/config/CProject.h"
 #include "workbench/config/TErrors.h"
 
-CompileThread::CompileThread(bool CreateSuspended, TCompileProgress* pForm)
-    : m_pForm(pForm), m_pProject(g_pProject)
+CompileThread::CompileThread(bool CreateSuspended, TCompileProgress* pForm) : m_pForm(pForm), m_pProject(g_pProject)
 {
     // The run reads the string table; it is filled here, before any thread reads it.
     LoadCompilerStrings();

@@ -35,8 +35,8 @@ public:
 private:
     void Execute();
 
-    TCompileProgress* m_pForm;  // not owned
-    CProject_T* m_pProject;     // the project current at creation
+    TCompileProgress* m_pForm;       // not owned
+    CProject_T* m_pProject;          // the project current at creation
     std::vector<TErrors*> m_Errors;  // owned until TakeErrors hands them over
     std::string m_CompiledFile;
     std::thread m_Thread;

@@ -48,42 +48,42 @@ std::vector<std::uint8_t> UnescapeCommandString(std::string_view text)
         }
         const char next = text[i + 1];
         switch (next) {
-        case '\\':
-            bytes.push_back('\\');
-            i += 2;
-            break;
-        case 'n':
-        case 'N':
-            bytes.push_back(13);
-            bytes.push_back(10);
-            i += 2;
-            break;
-        case 't':
-        case 'T':
-            bytes.push_back(9);
-            i += 2;
-            break;
-        case 'x':
-        case 'X':
-            if (i + 3 >= text.size()) {
-                // Fewer than two characters after the "x": no value to read.
-                bytes.push_back(0);
-                i = text.size();
+            case '\\':
+                bytes.push_back('\\');
+                i += 2;
                 break;
-            }
-            bytes.push_back(static_cast<std::uint8_t>(ParseHexOrDecimal(text.substr(i + 2, 2), false) & 0xFF));
-            i += 4;
-            break;
-        case 'o':
-        case 'O':
-            bytes.push_back(static_cast<std::uint8_t>(next));
-            i += 2;
-            break;
-        default:
-            // The character is written here and read again as ordinary text.
-            bytes.push_back(static_cast<std::uint8_t>(next));
-            i += 1;
-            break;
+            case 'n':
+            case 'N':
+                bytes.push_back(13);
+                bytes.push_back(10);
+                i += 2;
+                break;
+            case 't':
+            case 'T':
+                bytes.push_back(9);
+                i += 2;
+                break;
+            case 'x':
+            case 'X':
+                if (i + 3 >= text.size()) {
+                    // Fewer than two characters after the "x": no value to read.
+                    bytes.push_back(0);
+                    i = text.size();
+                    break;
+                }
+                bytes.push_back(static_cast<std::uint8_t>(ParseHexOrDecimal(text.substr(i + 2, 2), false) & 0xFF));
+                i += 4;
+                break;
+            case 'o':
+            case 'O':
+                bytes.push_back(static_cast<std::uint8_t>(next));
+                i += 2;
+                break;
+            default:
+                // The character is written here and read again as ordinary text.
+                bytes.push_back(static_cast<std::uint8_t>(next));
+                i += 1;
+                break;
         }
     }
     return bytes;

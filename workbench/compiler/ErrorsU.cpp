@@ -22,14 +22,14 @@ TDiagnosticSeverity SeverityOf(int code)
 std::string_view SeverityPrefix(int code)
 {
     switch (SeverityOf(code)) {
-    case TDiagnosticSeverity::Hint:
-        return "[Hint]   ";
-    case TDiagnosticSeverity::Warning:
-        return "[Warning]   ";
-    case TDiagnosticSeverity::Error:
-        return "[Error]   ";
-    case TDiagnosticSeverity::None:
-        break;
+        case TDiagnosticSeverity::Hint:
+            return "[Hint]   ";
+        case TDiagnosticSeverity::Warning:
+            return "[Warning]   ";
+        case TDiagnosticSeverity::Error:
+            return "[Error]   ";
+        case TDiagnosticSeverity::None:
+            break;
     }
     return {};
 }

@@ -77,17 +77,17 @@ void Compile_T::WritePreamble()
 {
     std::uint8_t last = 0;
     switch (m_HostView.ID) {
-    case 2:
-        last = 0x39;
-        break;
-    case 3:
-        last = 0x45;
-        break;
-    case 4:
-        last = 0x65;
-        break;
-    default:
-        return;
+        case 2:
+            last = 0x39;
+            break;
+        case 3:
+            last = 0x45;
+            break;
+        case 4:
+            last = 0x65;
+            break;
+        default:
+            return;
     }
     m_pStream->WriteU32(0);
     m_pStream->WriteU8(0xFB);

@@ -59,7 +59,7 @@ public:
 
     // ---- operations of the host branch ----
 
-    virtual void DrawNetObjects();  // nothing here
+    virtual void DrawNetObjects();   // nothing here
     virtual void DrawSlotObjects();  // nothing here
     // Appends "CONTROL" with its attributes at the document's current level, then the cards and
     // network objects inside it. Nothing without a document.
@@ -157,13 +157,13 @@ protected:
     std::string m_DeviceName;
     std::string m_AcceptStr;
     std::string m_AcceptNetStr;
-    platform::ui::TreeNode* m_pTreeNode = nullptr;       // not owned (the system tree's first node)
-    platform::ui::TreeNode* m_pNetworkNode = nullptr;    // owned
-    platform::ui::TreeNode* m_pNetParentNode = nullptr;  // not owned (the type-3 card's node)
-    platform::ui::TreeNode* m_pLogicNode = nullptr;      // owned
-    platform::ui::InspectorRow* m_pLogicRow = nullptr;   // owned
+    platform::ui::TreeNode* m_pTreeNode = nullptr;        // not owned (the system tree's first node)
+    platform::ui::TreeNode* m_pNetworkNode = nullptr;     // owned
+    platform::ui::TreeNode* m_pNetParentNode = nullptr;   // not owned (the type-3 card's node)
+    platform::ui::TreeNode* m_pLogicNode = nullptr;       // owned
+    platform::ui::InspectorRow* m_pLogicRow = nullptr;    // owned
     platform::ui::InspectorRow* m_pNetworkRow = nullptr;  // owned
-    platform::ui::Canvas* m_pCanvas = nullptr;           // not owned
+    platform::ui::Canvas* m_pCanvas = nullptr;            // not owned
     std::int32_t m_PortCout = 0;
     std::vector<std::unique_ptr<CInterObject_T>> m_SlotObjects;
     std::vector<std::unique_ptr<CNetObject_T>> m_NetObjects;

@@ -117,16 +117,16 @@ void CHostTreeMgr_T::DragDrop(platform::ui::TreeNode* target, const TLibraryTree
             CBase_T* object = NodeObject(target);
             ObjectMessage_T message = DragMessage(item, x, y);
             switch (object->GetKind()) {
-            case kKindHost:
-                if (auto* host = dynamic_cast<CRHost_T*>(object)) {
-                    host->ReplaceHost(message);
-                }
-                break;
-            case kKindSlotCard:
-                project->AddNetObject(item.number);
-                break;
-            default:
-                break;
+                case kKindHost:
+                    if (auto* host = dynamic_cast<CRHost_T*>(object)) {
+                        host->ReplaceHost(message);
+                    }
+                    break;
+                case kKindSlotCard:
+                    project->AddNetObject(item.number);
+                    break;
+                default:
+                    break;
             }
             return;
         }

@@ -114,9 +114,9 @@ protected:
     bool m_Highlighted = false;
     bool m_HasForm = false;
     std::int32_t m_PortCout = 0;
-    platform::ui::TreeNode* m_pSysTreeNode = nullptr;      // owned
-    platform::ui::TreeNode* m_pProgramTreeNode = nullptr;  // owned unless the own symbol took it
+    platform::ui::TreeNode* m_pSysTreeNode = nullptr;       // owned
+    platform::ui::TreeNode* m_pProgramTreeNode = nullptr;   // owned unless the own symbol took it
     platform::ui::InspectorRow* m_pInspectorRow = nullptr;  // owned like the program-tree node
-    CLogicModule_T* m_pOwnSymbol = nullptr;                // owned; card type 2 only
-    std::unique_ptr<TModuleForm> m_pModuleForm;            // owned; made at the first opening
+    CLogicModule_T* m_pOwnSymbol = nullptr;                 // owned; card type 2 only
+    std::unique_ptr<TModuleForm> m_pModuleForm;             // owned; made at the first opening
 };

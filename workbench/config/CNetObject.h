@@ -105,9 +105,9 @@ protected:
     std::int32_t m_ID = 0;
     bool m_Selected = false;
     bool m_HasForm = false;
-    platform::ui::TreeNode* m_pProgramTreeNode = nullptr;  // owned unless the own symbol took it
-    platform::ui::TreeNode* m_pSysTreeNode = nullptr;      // owned
+    platform::ui::TreeNode* m_pProgramTreeNode = nullptr;   // owned unless the own symbol took it
+    platform::ui::TreeNode* m_pSysTreeNode = nullptr;       // owned
     platform::ui::InspectorRow* m_pInspectorRow = nullptr;  // owned like the program-tree node
-    CLogicModule_T* m_pOwnSymbol = nullptr;                // owned; type 2 only
-    std::unique_ptr<TModuleForm> m_pModuleForm;            // owned; made at the first opening
+    CLogicModule_T* m_pOwnSymbol = nullptr;                 // owned; type 2 only
+    std::unique_ptr<TModuleForm> m_pModuleForm;             // owned; made at the first opening
 };

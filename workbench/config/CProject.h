@@ -237,7 +237,7 @@ private:
     CBase_T* m_pSelectedObject = nullptr;                   // not owned
     mutable CSignalIndex_T m_SignalIndex;                   // Signals by name
     std::unordered_set<const CLogicModule_T*> m_Listed;     // the members of LogicModules
-    platform::ui::TreeNode* m_SignalListNode = nullptr;    // owned
+    platform::ui::TreeNode* m_SignalListNode = nullptr;     // owned
     platform::ui::InspectorRow* m_SignalListRow = nullptr;  // owned
 };
 

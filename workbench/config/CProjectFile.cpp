@@ -187,8 +187,9 @@ bool CProject_T::LoadProgramTree(platform::xml::XmlDocument& doc, platform::ui::
             const std::string caption = doc.GetAttrib("Caption");
             platform::ui::TreeNode* node =
                 g_pProgramTreeMgr != nullptr ? g_pProgramTreeMgr->AddGroupNode(parentNode, caption) : nullptr;
-            platform::ui::InspectorRow* row =
-                g_pProgramInspectorMgr != nullptr ? g_pProgramInspectorMgr->AddCategoryRow(parentRow, caption) : nullptr;
+            platform::ui::InspectorRow* row = g_pProgramInspectorMgr != nullptr
+                                                  ? g_pProgramInspectorMgr->AddCategoryRow(parentRow, caption)
+                                                  : nullptr;
             if (node != nullptr) {
                 node->SetGroupMarker();
             }

@@ -32,28 +32,29 @@ void CProject_T::AddObject(int kind, int identifier, platform::ui::TreeNode* par
                            platform::ui::InspectorRow* siblingRow)
 {
     switch (kind) {
-    case 1: {
-        std::unique_ptr<CRHost_T> host = g_pControlFactory != nullptr ? g_pControlFactory->Create(identifier) : nullptr;
-        if (host == nullptr) {
-            return;
+        case 1: {
+            std::unique_ptr<CRHost_T> host =
+                g_pControlFactory != nullptr ? g_pControlFactory->Create(identifier) : nullptr;
+            if (host == nullptr) {
+                return;
+            }
+            if (MainForm != nullptr) {
+                host->SetCanvas(&MainForm->PaintBox.Canvas());
+            }
+            SetHost(std::move(host));
+            break;
         }
-        if (MainForm != nullptr) {
-            host->SetCanvas(&MainForm->PaintBox.Canvas());
-        }
-        SetHost(std::move(host));
-        break;
-    }
-    case 2:
-        AddNetObject(identifier);
-        break;
-    case 3:
-        if (CLogicModule_T* symbol = CreateLogicModule(std::to_string(identifier))) {
-            symbol->ShowDetailForm();
-            AddLogicModule(symbol, parentNode, siblingNode, parentRow, siblingRow);
-        }
-        break;
-    default:
-        break;
+        case 2:
+            AddNetObject(identifier);
+            break;
+        case 3:
+            if (CLogicModule_T* symbol = CreateLogicModule(std::to_string(identifier))) {
+                symbol->ShowDetailForm();
+                AddLogicModule(symbol, parentNode, siblingNode, parentRow, siblingRow);
+            }
+            break;
+        default:
+            break;
     }
 }
 
@@ -64,7 +65,8 @@ bool CProject_T::AddNetObject(int identifier)
         return false;
     }
     platform::xml::XmlDocument library;
-    if (!library.Load(DataFolder() + "NetObject.txt", platform::xml::kMaxDefinitionFileBytes) || !library.FindElem("NetObject")) {
+    if (!library.Load(DataFolder() + "NetObject.txt", platform::xml::kMaxDefinitionFileBytes) ||
+        !library.FindElem("NetObject")) {
         ShowErrorText(AppText(kStrNetModuleFileMissing));
         return false;
     }
@@ -103,7 +105,8 @@ bool CProject_T::ReadHostDefinition(int identifier, platform::xml::XmlDocument& 
 {
     const std::string path = DataFolder() + "Host" + std::to_string(identifier) + ".hst";
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error) || !doc.Load(path, platform::xml::kMaxDefinitionFileBytes) || !doc.FindElem("CONTROL")) {
+    if (!std::filesystem::is_regular_file(path, error) || !doc.Load(path, platform::xml::kMaxDefinitionFileBytes) ||
+        !doc.FindElem("CONTROL")) {
         doc.Clear();
         return false;
     }
@@ -154,25 +157,25 @@ void CProject_T::HostMenuClick(const TMenuItem& sender)
         return;
     }
     switch (sender.Tag) {
-    case 0:
-        host->ShowProperties();
-        break;
-    case 1: {
-        const int answer = platform::ui::ShowMessageBox(AppText(kStrDelete) + host->GetDeviceName(),
-                                                        AppText(kStrConfigurationManager),
-                                                        platform::ui::MbYesNo | platform::ui::MbIconQuestion);
-        if (answer != platform::ui::IdYes) {
-            return;
+        case 0:
+            host->ShowProperties();
+            break;
+        case 1: {
+            const int answer = platform::ui::ShowMessageBox(AppText(kStrDelete) + host->GetDeviceName(),
+                                                            AppText(kStrConfigurationManager),
+                                                            platform::ui::MbYesNo | platform::ui::MbIconQuestion);
+            if (answer != platform::ui::IdYes) {
+                return;
+            }
+            SetSelectedObject(nullptr);
+            Clear();
+            SetModified(true);
+            if (MainForm != nullptr) {
+                MainForm->PaintBoxPaint();
+            }
+            break;
         }
-        SetSelectedObject(nullptr);
-        Clear();
-        SetModified(true);
-        if (MainForm != nullptr) {
-            MainForm->PaintBoxPaint();
-        }
-        break;
-    }
-    default:
-        break;
+        default:
+            break;
     }
 }

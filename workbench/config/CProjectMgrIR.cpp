@@ -64,7 +64,8 @@ int CProjectMgr_T::FindIRRecord(const std::string& irid)
     m_pIRLibDoc->ResetLevelPos();
     while (m_pIRLibDoc->FindElem("Record")) {
         int recordId = 0;
-        if (m_pIRLibDoc->GetAttrib("IRID") == irid && platform::text::TryStrToInt(m_pIRLibDoc->GetAttrib("ID"), recordId)) {
+        if (m_pIRLibDoc->GetAttrib("IRID") == irid &&
+            platform::text::TryStrToInt(m_pIRLibDoc->GetAttrib("ID"), recordId)) {
             return recordId;
         }
     }

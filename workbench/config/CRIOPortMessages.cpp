@@ -14,32 +14,32 @@ using namespace platform::ui;
 bool CRIOPort_T::HandleMessage(ObjectMessage_T& message)
 {
     switch (message.Msg) {
-    case OM_MOUSEDOWN:
-        if (!HitTest(message.X, message.Y)) {
+        case OM_MOUSEDOWN:
+            if (!HitTest(message.X, message.Y)) {
+                return false;
+            }
+            if (m_HasForm) {
+                OpenModuleForm();
+            }
+            return true;
+        case OM_DRAGDROP:
+            if (!HitTest(message.X, message.Y)) {
+                return false;
+            }
+            if (message.Data == 2 && g_pProject != nullptr) {
+                g_pProject->AddNetObject(message.Param);
+            }
+            return true;
+        case OM_DRAGOVER:
+            if (!HitTest(message.X, message.Y)) {
+                return false;
+            }
+            CheckAccept(message);
+            return true;
+        case OM_DBLCLICK:
+            return HitTest(message.X, message.Y);
+        default:
             return false;
-        }
-        if (m_HasForm) {
-            OpenModuleForm();
-        }
-        return true;
-    case OM_DRAGDROP:
-        if (!HitTest(message.X, message.Y)) {
-            return false;
-        }
-        if (message.Data == 2 && g_pProject != nullptr) {
-            g_pProject->AddNetObject(message.Param);
-        }
-        return true;
-    case OM_DRAGOVER:
-        if (!HitTest(message.X, message.Y)) {
-            return false;
-        }
-        CheckAccept(message);
-        return true;
-    case OM_DBLCLICK:
-        return HitTest(message.X, message.Y);
-    default:
-        return false;
     }
 }
 

@@ -12,40 +12,40 @@
 bool CRNetObjectWithSlot_T::HandleMessage(ObjectMessage_T& message)
 {
     switch (message.Msg) {
-    case OM_MOUSEDOWN:
-        if (!HitTest(message.X, message.Y)) {
-            return false;
-        }
-        if (m_HasForm) {
-            OpenModuleForm();
-        }
-        return true;
-    case OM_DRAGDROP:
-        if (!HitTest(message.X, message.Y)) {
-            return false;
-        }
-        if (g_pProject != nullptr) {
-            CLogicModule_T* symbol = g_pProject->CreateDeviceModule(std::to_string(message.Param));
-            if (symbol != nullptr) {
-                symbol->OwnerDevice = this;
-                PlaceSymbol(symbol);
+        case OM_MOUSEDOWN:
+            if (!HitTest(message.X, message.Y)) {
+                return false;
             }
-        }
-        return true;
-    case OM_DRAGOVER:
-        if (!HitTest(message.X, message.Y)) {
+            if (m_HasForm) {
+                OpenModuleForm();
+            }
+            return true;
+        case OM_DRAGDROP:
+            if (!HitTest(message.X, message.Y)) {
+                return false;
+            }
+            if (g_pProject != nullptr) {
+                CLogicModule_T* symbol = g_pProject->CreateDeviceModule(std::to_string(message.Param));
+                if (symbol != nullptr) {
+                    symbol->OwnerDevice = this;
+                    PlaceSymbol(symbol);
+                }
+            }
+            return true;
+        case OM_DRAGOVER:
+            if (!HitTest(message.X, message.Y)) {
+                return false;
+            }
+            CheckAccept(message);
+            return true;
+        case OM_DBLCLICK:
+            if (!HitTest(message.X, message.Y)) {
+                return false;
+            }
+            ShowProperties();
+            return true;
+        default:
             return false;
-        }
-        CheckAccept(message);
-        return true;
-    case OM_DBLCLICK:
-        if (!HitTest(message.X, message.Y)) {
-            return false;
-        }
-        ShowProperties();
-        return true;
-    default:
-        return false;
     }
 }
 

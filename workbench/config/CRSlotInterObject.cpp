@@ -54,7 +54,8 @@ void CRSlotInterObject_T::PlugIn(int cardNumber)
         return;
     }
     platform::xml::XmlDocument doc;
-    if (!doc.Load(path, platform::xml::kMaxDefinitionFileBytes) || !doc.FindElem("Object") || g_pInterObjectFactory == nullptr) {
+    if (!doc.Load(path, platform::xml::kMaxDefinitionFileBytes) || !doc.FindElem("Object") ||
+        g_pInterObjectFactory == nullptr) {
         return;
     }
     std::unique_ptr<CInterObject_T> card = g_pInterObjectFactory->Create(0);

@@ -43,9 +43,7 @@ int CountRecords(platform::xml::XmlDocument& document, int limit)
 
 }  // namespace
 
-CTreeMgr_T::CTreeMgr_T(TLibraryTreeView& treeView) : m_TreeView(treeView), m_TreeViewLifetime(treeView.Lifetime())
-{
-}
+CTreeMgr_T::CTreeMgr_T(TLibraryTreeView& treeView) : m_TreeView(treeView), m_TreeViewLifetime(treeView.Lifetime()) {}
 
 CTreeMgr_T::~CTreeMgr_T()
 {

@@ -63,8 +63,8 @@ void TIRLibForm::FormCreate()
     m_pDevLibDoc->IntoElem();
     while (m_pDevLibDoc->FindElem("Record")) {
         if (platform::text::LenientToInt(m_pDevLibDoc->GetAttrib("ParentID")) == kIRDeviceCategory) {
-            IRListView.push_back({m_pDevLibDoc->GetAttrib("Name"),
-                                  platform::text::LenientToInt(m_pDevLibDoc->GetAttrib("ID")), false});
+            IRListView.push_back(
+                {m_pDevLibDoc->GetAttrib("Name"), platform::text::LenientToInt(m_pDevLibDoc->GetAttrib("ID")), false});
         }
     }
     m_pDevLibDoc->OutOfElem();
@@ -92,7 +92,8 @@ bool TIRLibForm::RemoveDevice(int id)
         if (platform::text::LenientToInt(m_pIRLibDoc->GetChildAttrib("ID")) == module) {
             // The module file goes only when the user keeps this removal (SaveChanges).
             const std::string path = IRModulePath(m_pIRLibDoc->GetChildAttrib("IRID"));
-            if (!path.empty() && std::find(m_PendingFiles.begin(), m_PendingFiles.end(), path) == m_PendingFiles.end()) {
+            if (!path.empty() &&
+                std::find(m_PendingFiles.begin(), m_PendingFiles.end(), path) == m_PendingFiles.end()) {
                 m_PendingFiles.push_back(path);
             }
             m_pIRLibDoc->RemoveChildElem();

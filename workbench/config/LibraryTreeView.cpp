@@ -6,8 +6,7 @@
 
 TLibraryTreeView::TLibraryTreeView()
     : m_SelectionSubscription(Items.Subscribe(m_SelectionKeeper)), m_Lifetime(std::make_shared<int>(0))
-{
-}
+{}
 
 TLibraryTreeView::~TLibraryTreeView() = default;
 

@@ -45,11 +45,11 @@ struct TPrefereFormValues {
     std::string LblDefPro;         // projects folder
     std::string LBlEdtModulePath;  // backup folder
     bool ChkAutoSave = false;
-    int SpinNum = 0;               // auto-save period, 0 to 30
-    int RGBackup = 0;              // 0 "No Backup", 1 the backup on save
+    int SpinNum = 0;   // auto-save period, 0 to 30
+    int RGBackup = 0;  // 0 "No Backup", 1 the backup on save
     bool ChkPromptOver = false;
     bool ChkDispSign = false;
-    int RDCompileSave = 0;         // 0 "Ask First", 1 "Save without Ask"
+    int RDCompileSave = 0;  // 0 "Ask First", 1 "Save without Ask"
     bool ChkWorkspaceEnable = false;
     std::string ChkWorkspaceSize;  // virtual workspace size as decimal text
     bool ChkPrintCovePage = false;

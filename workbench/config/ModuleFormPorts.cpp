@@ -19,8 +19,9 @@ void LoadSubObjects(platform::xml::XmlDocument& doc, TSubObjectList& subObjects,
     TDeviceRect rect = CRIOPort_T::kFirstPortRect;
     doc.ResetLevelPos();
     while (doc.FindElem("SubObject")) {
-        std::unique_ptr<CInterSubObject_T> made =
-            g_pInterSubObjectFactory != nullptr ? g_pInterSubObjectFactory->Create(DeviceAttribInt(doc, "ID")) : nullptr;
+        std::unique_ptr<CInterSubObject_T> made = g_pInterSubObjectFactory != nullptr
+                                                      ? g_pInterSubObjectFactory->Create(DeviceAttribInt(doc, "ID"))
+                                                      : nullptr;
         if (made != nullptr) {
             CInterSubObject_T* subObject = made.get();
             subObjects.push_back(std::move(made));

@@ -30,8 +30,7 @@ TPaletteControl::~TPaletteControl()
 
 TPalettePage* TPaletteControl::ActivePage() const
 {
-    return m_ActivePage >= 0 && m_ActivePage < PageCount() ? m_Pages[static_cast<std::size_t>(m_ActivePage)]
-                                                           : nullptr;
+    return m_ActivePage >= 0 && m_ActivePage < PageCount() ? m_Pages[static_cast<std::size_t>(m_ActivePage)] : nullptr;
 }
 
 void TPaletteControl::SetActivePageIndex(int index)

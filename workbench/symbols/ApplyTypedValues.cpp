@@ -25,23 +25,23 @@ void ApplyParameterText(CLogicModule_T* symbol, CData_T* parameter, const std::s
         return;
     }
     switch (symbol->SetParameterText(parameter, text)) {
-    case ParameterEmptyNotAllowed:
-        ShowQuendralWarning(1005);
-        break;
-    case ParameterOutOfRange:
-        ShowQuendralWarning(1006);
-        break;
-    case ParameterInvalid:
-        ShowQuendralWarning(1007);
-        break;
-    case ParameterBadDate:
-        ShowQuendralWarning(7003);
-        break;
-    case ParameterBadTime:
-        ShowQuendralWarning(7004);
-        break;
-    default:
-        break;
+        case ParameterEmptyNotAllowed:
+            ShowQuendralWarning(1005);
+            break;
+        case ParameterOutOfRange:
+            ShowQuendralWarning(1006);
+            break;
+        case ParameterInvalid:
+            ShowQuendralWarning(1007);
+            break;
+        case ParameterBadDate:
+            ShowQuendralWarning(7003);
+            break;
+        case ParameterBadTime:
+            ShowQuendralWarning(7004);
+            break;
+        default:
+            break;
     }
 }
 
@@ -51,14 +51,14 @@ void ApplySignalName(CLogicModule_T* symbol, CIO_T* io, const std::string& name)
         return;
     }
     switch (symbol->ConnectSignal(io, name)) {
-    case ConnectBadFirstChar:
-        ShowQuendralWarning(1008);
-        break;
-    case ConnectTypeMismatch:
-        ShowQuendralWarning(1009);
-        break;
-    default:
-        break;
+        case ConnectBadFirstChar:
+            ShowQuendralWarning(1008);
+            break;
+        case ConnectTypeMismatch:
+            ShowQuendralWarning(1009);
+            break;
+        default:
+            break;
     }
 }
 
@@ -84,9 +84,8 @@ CLogicModule_T* CommitFieldEdit(CIO_T& field, std::string& text)
 CLogicModule_T* CommitParameterEdit(const platform::ui::TreeNode& node, CData_T& parameter, std::string& text)
 {
     const platform::ui::TreeNode* heading = node.Parent();
-    CLogicModule_T* symbol = heading != nullptr && heading->Parent() != nullptr
-                                 ? heading->Parent()->DataAs<CLogicModule_T>()
-                                 : nullptr;
+    CLogicModule_T* symbol =
+        heading != nullptr && heading->Parent() != nullptr ? heading->Parent()->DataAs<CLogicModule_T>() : nullptr;
     if (text.empty()) {
         const std::string before = parameter.Value;
         parameter.ResetToDefault();

@@ -10,17 +10,17 @@
 int DataTypeImage(int dataType)
 {
     switch (dataType) {
-    case DataFloat:
-        return 34;
-    case DataInteger:
-        return 32;
-    case DataText:
-    case DataDate:
-        return 29;
-    case DataTime:
-        return 38;
-    default:
-        return -1;
+        case DataFloat:
+            return 34;
+        case DataInteger:
+            return 32;
+        case DataText:
+        case DataDate:
+            return 29;
+        case DataTime:
+            return 38;
+        default:
+            return -1;
     }
 }
 

@@ -28,7 +28,7 @@ public:
     platform::ui::TreeNode* TreeNode = nullptr;          // owned
     platform::ui::InspectorRow* InspectorRow = nullptr;  // owned
     CIO_T* Owner;                                        // the field carrying it, or null
-    CDataDescription_T* Description = nullptr;          // owned by the symbol or by the field's section
+    CDataDescription_T* Description = nullptr;           // owned by the symbol or by the field's section
 
     // Gives the parameter its node and row (see CIO_T::SetTreeNode); the image follows the data
     // type: 0 image 34, 1 image 32, 2 and 3 image 29, 4 image 38, none for other types.

@@ -11,8 +11,7 @@
 
 CIO_T::CIO_T(CLogicModule_T* owner, int pos, CIOSectionDescription_T* section)
     : Owner(owner), Section(section), Pos(pos)
-{
-}
+{}
 
 CIO_T::~CIO_T()
 {

@@ -19,14 +19,14 @@ namespace {
 WinColor SignalTypePenColor(int signalType)
 {
     switch (signalType) {
-    case SignalDigital:
-        return clBlue;
-    case SignalAnalog:
-        return clRed;
-    case SignalAny:
-        return clGreen;
-    default:
-        return clBlack;
+        case SignalDigital:
+            return clBlue;
+        case SignalAnalog:
+            return clRed;
+        case SignalAny:
+            return clGreen;
+        default:
+            return clBlack;
     }
 }
 

@@ -13,8 +13,7 @@ CIOSectionDescription_T::CIOSectionDescription_T(int startPos, int maxCount, boo
       BaseStr(std::move(baseStr)),
       SignalType(signalType),
       IsInput(isInput)
-{
-}
+{}
 
 CIOSectionDescription_T::CIOSectionDescription_T(const CIOSectionDescription_T& source)
     : Count(source.Count),

@@ -16,14 +16,14 @@ public:
     CIOSectionDescription_T& operator=(const CIOSectionDescription_T&) = delete;
     virtual ~CIOSectionDescription_T();
 
-    int Count = 1;      // fields the section holds now
-    int StartPos;       // position of the section's first field
-    int SPos = 0;       // the section's index within InputSections / OutputSections
-    int MaxCount;       // most fields the section may hold
-    bool IsActiveIO;    // expandable: fields may be inserted and removed, and are numbered in captions
-    int ActiveType;     // how an expandable section grows together with its partner on the other side
+    int Count = 1;        // fields the section holds now
+    int StartPos;         // position of the section's first field
+    int SPos = 0;         // the section's index within InputSections / OutputSections
+    int MaxCount;         // most fields the section may hold
+    bool IsActiveIO;      // expandable: fields may be inserted and removed, and are numbered in captions
+    int ActiveType;       // how an expandable section grows together with its partner on the other side
     std::string BaseStr;  // caption stem of the section's fields
-    int SignalType;     // SignalTypeCode of the section's fields
+    int SignalType;       // SignalTypeCode of the section's fields
     bool IsInput;
     DataDescription_vector ParameterTemplates;  // owned
 };

@@ -244,8 +244,7 @@ void CLogicModule_T::SetCommentOut(bool comment)
 bool CLogicModule_T::HasCompleteIO() const
 {
     const auto complete = [](const CIO_T* field) { return field != nullptr && field->IsComplete(); };
-    return std::any_of(Inputs.begin(), Inputs.end(), complete) ||
-           std::any_of(Outputs.begin(), Outputs.end(), complete);
+    return std::any_of(Inputs.begin(), Inputs.end(), complete) || std::any_of(Outputs.begin(), Outputs.end(), complete);
 }
 
 // ---- detail window ----
@@ -253,15 +252,15 @@ bool CLogicModule_T::HasCompleteIO() const
 bool CLogicModule_T::IsPagedDeviceType(int typeCode)
 {
     switch (typeCode) {
-    case 24:
-    case 25:
-    case 54:
-    case 55:
-    case 57:
-    case 58:
-        return true;
-    default:
-        return false;
+        case 24:
+        case 25:
+        case 54:
+        case 55:
+        case 57:
+        case 58:
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -49,13 +49,13 @@ public:
     // parameters and descriptions; deletes the tree node and the inspector row with their children.
     virtual ~CLogicModule_T();
 
-    TSymbolOwner* Project;        // the project the symbol belongs to (not owned)
-    std::string Caption;          // display name of the symbol type
-    int ID = 0;                   // type code
-    std::string IRUID;            // infrared code identifier; empty for ordinary symbols
-    int ImageID = 0;              // picture number of the symbol type
+    TSymbolOwner* Project;           // the project the symbol belongs to (not owned)
+    std::string Caption;             // display name of the symbol type
+    int ID = 0;                      // type code
+    std::string IRUID;               // infrared code identifier; empty for ordinary symbols
+    int ImageID = 0;                 // picture number of the symbol type
     CBase_T* OwnerDevice = nullptr;  // the device object owning the symbol; null in the logic program
-    std::string Name;             // the user's name of the placed symbol
+    std::string Name;                // the user's name of the placed symbol
     bool IsComment = false;
     std::unique_ptr<TDetailFormHandle> DetailForm;  // the open detail window, made on demand
     platform::ui::TreeNode* TreeNode = nullptr;     // owned (with its children)
@@ -66,15 +66,15 @@ public:
     platform::ui::InspectorRow* InputsRow = nullptr;
     platform::ui::InspectorRow* OutputsRow = nullptr;
     platform::ui::InspectorRow* ParametersRow = nullptr;
-    IO_vector SelectedIOs;                  // not owning, in the order of selection
+    IO_vector SelectedIOs;  // not owning, in the order of selection
     CIO_T* CurrentIO = nullptr;
-    Paramete_vector SelectedParameters;     // not owning
+    Paramete_vector SelectedParameters;  // not owning
     CData_T* CurrentParameter = nullptr;
-    IO_vector Inputs;                       // owned, indexed by position, null where there is none
-    IO_vector Outputs;                      // owned, indexed by position, null where there is none
-    IOSectionDescription_vector InputSections;   // owned, in definition order
-    IOSectionDescription_vector OutputSections;  // owned, in definition order
-    Paramete_vector Parameters;             // owned, indexed by position, null where there is none
+    IO_vector Inputs;                              // owned, indexed by position, null where there is none
+    IO_vector Outputs;                             // owned, indexed by position, null where there is none
+    IOSectionDescription_vector InputSections;     // owned, in definition order
+    IOSectionDescription_vector OutputSections;    // owned, in definition order
+    Paramete_vector Parameters;                    // owned, indexed by position, null where there is none
     DataDescription_vector ParameterDescriptions;  // owned, one per parameter section
 
     // ---- tree hang-in and captions ----

@@ -64,9 +64,9 @@ bool LoadSections(XmlDocument& doc, CLogicModule_T& symbol, bool isInput)
         if (!IsUsablePosition(startPos, fields.size()) || !IsUsableMaxCount(maxCount)) {
             return false;
         }
-        auto* section = new CIOSectionDescription_T(startPos, maxCount, FlagAttrib(doc, "IsActiveIO"),
-                                                    IntAttrib(doc, "ActiveType"), doc.GetAttrib("BaseStr"),
-                                                    IntAttrib(doc, "SignalType"), isInput);
+        auto* section =
+            new CIOSectionDescription_T(startPos, maxCount, FlagAttrib(doc, "IsActiveIO"), IntAttrib(doc, "ActiveType"),
+                                        doc.GetAttrib("BaseStr"), IntAttrib(doc, "SignalType"), isInput);
         section->SPos = counter;
         sections.push_back(section);
 

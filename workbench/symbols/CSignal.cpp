@@ -26,16 +26,16 @@ void Erase(IO_vector& list, const CIO_T* field)
 int SignalTypeImage(int signalType)
 {
     switch (signalType) {
-    case SignalDigital:
-        return 30;
-    case SignalAnalog:
-        return 22;
-    case SignalSerial:
-        return 35;
-    case SignalAny:
-        return 36;
-    default:
-        return -1;
+        case SignalDigital:
+            return 30;
+        case SignalAnalog:
+            return 22;
+        case SignalSerial:
+            return 35;
+        case SignalAny:
+            return 36;
+        default:
+            return -1;
     }
 }
 

@@ -23,9 +23,9 @@ public:
     // unbound before a signal goes.
     virtual ~CSignal_T();
 
-    std::string Name;  // unique in the project (compared without regard to case)
-    int Type;          // SignalTypeCode, taken from the field that first named the signal
-    platform::ui::TreeNode* TreeNode = nullptr;          // owned, under "Signal List"
+    std::string Name;                            // unique in the project (compared without regard to case)
+    int Type;                                    // SignalTypeCode, taken from the field that first named the signal
+    platform::ui::TreeNode* TreeNode = nullptr;  // owned, under "Signal List"
     platform::ui::InspectorRow* InspectorRow = nullptr;  // owned, under the "Signal List" row
     IO_vector Drivers;  // bound outputs that are not commented out, in the order they were added
     IO_vector Targets;  // bound inputs that are not commented out, in the order they were added

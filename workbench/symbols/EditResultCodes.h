@@ -16,8 +16,8 @@ enum ParameterCheckResult : int {
 
 // CLogicModule_T::ConnectSignal.
 enum ConnectResult : int {
-    ConnectBound = 0,          // bound, or already bound to that signal
-    ConnectBadFirstChar = 1,   // string 1008
-    ConnectTypeMismatch = 2,   // string 1009
-    ConnectNothingToDo = 4,    // no field, no name or no project
+    ConnectBound = 0,         // bound, or already bound to that signal
+    ConnectBadFirstChar = 1,  // string 1008
+    ConnectTypeMismatch = 2,  // string 1009
+    ConnectNothingToDo = 4,   // no field, no name or no project
 };

@@ -74,28 +74,28 @@ int CData_T::CheckValue(const std::string& text)
     if (Description != nullptr) {
         int result = ParameterStored;
         switch (Description->DataType) {
-        case DataFloat:
-            result = CheckRange<double>(*Description, text, TextToDouble);
-            break;
-        case DataInteger:
-            result = CheckRange<std::int64_t>(*Description, text, TryTextToInt64);
-            break;
-        case DataDate:
-            // The range first: a date the conversion reads but written in another form still
-            // fails the format check afterwards.
-            result = CheckRange<std::int32_t>(*Description, text, TryTextToDate);
-            if (result == ParameterStored && !IsValidDateText(text)) {
-                result = ParameterBadDate;
-            }
-            break;
-        case DataTime:
-            result = CheckRange<std::int32_t>(*Description, text, TryTextToTime);
-            if (result == ParameterStored && !IsValidTimeText(text)) {
-                result = ParameterBadTime;
-            }
-            break;
-        default:
-            break;
+            case DataFloat:
+                result = CheckRange<double>(*Description, text, TextToDouble);
+                break;
+            case DataInteger:
+                result = CheckRange<std::int64_t>(*Description, text, TryTextToInt64);
+                break;
+            case DataDate:
+                // The range first: a date the conversion reads but written in another form still
+                // fails the format check afterwards.
+                result = CheckRange<std::int32_t>(*Description, text, TryTextToDate);
+                if (result == ParameterStored && !IsValidDateText(text)) {
+                    result = ParameterBadDate;
+                }
+                break;
+            case DataTime:
+                result = CheckRange<std::int32_t>(*Description, text, TryTextToTime);
+                if (result == ParameterStored && !IsValidTimeText(text)) {
+                    result = ParameterBadTime;
+                }
+                break;
+            default:
+                break;
         }
         if (result != ParameterStored) {
             return result;

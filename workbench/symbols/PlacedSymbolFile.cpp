@@ -80,7 +80,8 @@ void WriteFields(XmlOutput& doc, const char* side, const IO_vector& fields)
         }
         for (std::size_t i = 0; i < field->Parameters.size(); ++i) {
             const CData_T* parameter = field->Parameters[i];
-            doc.SetAttrib(ValueAttribName(i), parameter != nullptr ? std::string_view(parameter->Value) : std::string_view());
+            doc.SetAttrib(ValueAttribName(i),
+                          parameter != nullptr ? std::string_view(parameter->Value) : std::string_view());
         }
     }
     doc.OutOfElem();
@@ -296,8 +297,7 @@ void CLogicModule_T::RestoreField(CIO_T* field, const XmlDocument& doc)
     // at most its MaxCount.
     const int paramCount = IntAttrib(doc, "ParamCount");
     CData_T* first = field->Parameters.empty() ? nullptr : field->Parameters.front();
-    if (paramCount > 1 && first != nullptr && first->Description != nullptr &&
-        first->Description->IsActiveParameter) {
+    if (paramCount > 1 && first != nullptr && first->Description != nullptr && first->Description->IsActiveParameter) {
         const int n =
             GrowthTowards(paramCount, static_cast<int>(field->Parameters.size()), first->Description->MaxCount);
         for (int i = 0; i < n; ++i) {

@@ -12,8 +12,7 @@
 
 CData_T::CData_T(const CData_T& source)
     : Value(source.Value), Index(source.Index), Owner(source.Owner), Description(source.Description)
-{
-}
+{}
 
 CIO_T::CIO_T(const CIO_T& source)
     : Owner(source.Owner), Section(source.Section), Pos(source.Pos), IsComment(source.IsComment)
@@ -95,8 +94,7 @@ void CLogicModule_T::CopyParameterSections(const CLogicModule_T& source)
         auto* description = new CDataDescription_T(*sourceDescription);
         ParameterDescriptions.push_back(description);
         const int start = std::max(description->StartPos, 0);
-        const int end =
-            std::min(start + std::max(description->Count, 0), static_cast<int>(source.Parameters.size()));
+        const int end = std::min(start + std::max(description->Count, 0), static_cast<int>(source.Parameters.size()));
         if (static_cast<int>(Parameters.size()) < end) {
             Parameters.resize(static_cast<std::size_t>(end), nullptr);
         }

@@ -4,7 +4,10 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // The largest run of digits that still fits a signed 64-bit number after adding 1.
 constexpr std::size_t kMaxCountedDigits = 18;

@@ -16,8 +16,8 @@ void DeleteNodeAndRow(platform::ui::TreeNode*& node, platform::ui::InspectorRow*
     }
 }
 
-void ReplaceNodeAndRow(platform::ui::TreeNode*& node, platform::ui::InspectorRow*& row,
-                       platform::ui::TreeNode* newNode, platform::ui::InspectorRow* newRow)
+void ReplaceNodeAndRow(platform::ui::TreeNode*& node, platform::ui::InspectorRow*& row, platform::ui::TreeNode* newNode,
+                       platform::ui::InspectorRow* newRow)
 {
     if (node != nullptr && node != newNode) {
         node->Delete();

@@ -14,8 +14,8 @@ void DeleteNodeAndRow(platform::ui::TreeNode*& node, platform::ui::InspectorRow*
 
 // Stores a new node and row in place of the owned ones; old ones that differ from the new ones are
 // deleted.
-void ReplaceNodeAndRow(platform::ui::TreeNode*& node, platform::ui::InspectorRow*& row,
-                       platform::ui::TreeNode* newNode, platform::ui::InspectorRow* newRow);
+void ReplaceNodeAndRow(platform::ui::TreeNode*& node, platform::ui::InspectorRow*& row, platform::ui::TreeNode* newNode,
+                       platform::ui::InspectorRow* newRow);
 
 // A node with an empty caption, last under the parent (null parent: nothing is made).
 platform::ui::TreeNode* NewNodeUnder(platform::ui::TreeNode* parent);

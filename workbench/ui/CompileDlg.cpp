@@ -92,16 +92,16 @@ TCompileForm::~TCompileForm() = default;
 QLabel* TCompileForm::LabelOf(TCompileLabel label) const
 {
     switch (label) {
-    case TCompileLabel::ProjectName:
-        return ProjectName;
-    case TCompileLabel::StatusShow:
-        return StatusShow;
-    case TCompileLabel::Hints:
-        return Hints;
-    case TCompileLabel::Warnings:
-        return Warnings;
-    case TCompileLabel::Errors:
-        return Errors;
+        case TCompileLabel::ProjectName:
+            return ProjectName;
+        case TCompileLabel::StatusShow:
+            return StatusShow;
+        case TCompileLabel::Hints:
+            return Hints;
+        case TCompileLabel::Warnings:
+            return Warnings;
+        case TCompileLabel::Errors:
+            return Errors;
     }
     return nullptr;
 }
@@ -146,7 +146,8 @@ void TCompileForm::Post()
         }
         m_FlushPosted = true;
     }
-    QMetaObject::invokeMethod(this, [this] { ApplyPending(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { ApplyPending(); }, Qt::QueuedConnection);
 }
 
 void TCompileForm::ApplyPending()

@@ -28,13 +28,13 @@ platform::ui::WinColor CompileResultColor(const std::vector<TErrors*>& records)
         }
     }
     switch (worst) {
-    case TDiagnosticSeverity::Warning:
-        return platform::ui::clOlive;
-    case TDiagnosticSeverity::Error:
-        return platform::ui::clRed;
-    case TDiagnosticSeverity::None:
-    case TDiagnosticSeverity::Hint:
-        break;
+        case TDiagnosticSeverity::Warning:
+            return platform::ui::clOlive;
+        case TDiagnosticSeverity::Error:
+            return platform::ui::clRed;
+        case TDiagnosticSeverity::None:
+        case TDiagnosticSeverity::Hint:
+            break;
     }
     return platform::ui::clBlack;
 }

@@ -23,18 +23,18 @@ TIdleResult ComputeIdleEnabling(const TIdleInput& input)
 
     if (input.ProjectOpen) {
         switch (input.ClipboardKind) {
-        case CClipboard_T::KindSymbol:
-            result.Paste = true;
-            break;
-        case CClipboard_T::KindSignalNames:
-            result.Paste = detailCurrent ? input.DetailHasCurrentIO : input.EditFocus == 1 && ioSelected;
-            break;
-        case CClipboard_T::KindText:
-            result.Paste = detailCurrent && input.DetailHasCurrentParameter;
-            break;
-        default:
-            result.Paste = false;
-            break;
+            case CClipboard_T::KindSymbol:
+                result.Paste = true;
+                break;
+            case CClipboard_T::KindSignalNames:
+                result.Paste = detailCurrent ? input.DetailHasCurrentIO : input.EditFocus == 1 && ioSelected;
+                break;
+            case CClipboard_T::KindText:
+                result.Paste = detailCurrent && input.DetailHasCurrentParameter;
+                break;
+            default:
+                result.Paste = false;
+                break;
         }
     }
 

@@ -8,11 +8,11 @@
 #include "workbench/ui/ProgramNodeKinds.h"
 
 struct TIdleInput {
-    int EditFocus = 0;                   // 0 none, 1 the program view, 2 a symbol detail window
-    bool HasActiveDetailForm = false;    // a detail window was activated and still exists
+    int EditFocus = 0;                 // 0 none, 1 the program view, 2 a symbol detail window
+    bool HasActiveDetailForm = false;  // a detail window was activated and still exists
     bool ActiveDetailIsActiveWindow = false;
     TProgramNodeKind SelectedNode = TProgramNodeKind::None;
-    int ClipboardKind = 0;               // CClipboard_T::KindCode
+    int ClipboardKind = 0;  // CClipboard_T::KindCode
     bool ProjectOpen = false;
     bool DetailHasCurrentIO = false;         // the active detail window's symbol has a current field
     bool DetailHasCurrentParameter = false;  // ... a current parameter

@@ -103,13 +103,27 @@ constexpr TCommandSpec kCommands[] = {
 };
 
 constexpr const char* kToolBar[] = {
-    "mNew", "mOpen", "mSave", nullptr,
-    "mCut", "mCopy", "mPaste", nullptr,
-    "mCloseAllSymbolDetails", nullptr,
-    "mConfigureSystem", "mProgramsystem", nullptr,
-    "mCompileForm", "mTransfer", nullptr,
-    "mSeldrun", "mGorvath", nullptr,
-    "mWorldViewForm", "mCompileResult",
+    "mNew",
+    "mOpen",
+    "mSave",
+    nullptr,
+    "mCut",
+    "mCopy",
+    "mPaste",
+    nullptr,
+    "mCloseAllSymbolDetails",
+    nullptr,
+    "mConfigureSystem",
+    "mProgramsystem",
+    nullptr,
+    "mCompileForm",
+    "mTransfer",
+    nullptr,
+    "mSeldrun",
+    "mGorvath",
+    nullptr,
+    "mWorldViewForm",
+    "mCompileResult",
 };
 
 }  // namespace

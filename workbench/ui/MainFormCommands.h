@@ -9,7 +9,7 @@
 enum class TCommandMenu { None, File, Edit, View, Project, Tools, Window, Help };
 
 struct TCommandSpec {
-    const char* Name;        // the action's object name
+    const char* Name;  // the action's object name
     const char* Caption;
     const char* Shortcut;    // key sequence in portable text form; "" for none
     TCommandMenu Menu;       // None: the action lives on the window only (its shortcut still works)

@@ -4,8 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-TPlaceholderForm::TPlaceholderForm(const QString& formName, const QString& caption, QWidget* parent)
-    : QDialog(parent)
+TPlaceholderForm::TPlaceholderForm(const QString& formName, const QString& caption, QWidget* parent) : QDialog(parent)
 {
     setObjectName(formName);
     setWindowTitle(caption);

@@ -23,7 +23,8 @@ namespace {
 // The symbol's detail window is drawn again when it is shown.
 void RepaintVisibleDetailForm(const CLogicModule_T* symbol)
 {
-    const auto* window = symbol != nullptr ? dynamic_cast<const TDetailWindowWidget*>(symbol->DetailForm.get()) : nullptr;
+    const auto* window =
+        symbol != nullptr ? dynamic_cast<const TDetailWindowWidget*>(symbol->DetailForm.get()) : nullptr;
     QMdiSubWindow* frame = window != nullptr ? window->FrameWindow() : nullptr;
     if (frame != nullptr && frame->isVisible()) {
         frame->update();

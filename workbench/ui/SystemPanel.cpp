@@ -57,17 +57,17 @@ void Drop(QDropEvent& event, const std::function<void(const TLibraryDragData&, i
 bool ModelMouseButton(Qt::MouseButton button, TMouseButton& result)
 {
     switch (button) {
-    case Qt::LeftButton:
-        result = TMouseButton::Left;
-        return true;
-    case Qt::RightButton:
-        result = TMouseButton::Right;
-        return true;
-    case Qt::MiddleButton:
-        result = TMouseButton::Middle;
-        return true;
-    default:
-        return false;
+        case Qt::LeftButton:
+            result = TMouseButton::Left;
+            return true;
+        case Qt::RightButton:
+            result = TMouseButton::Right;
+            return true;
+        case Qt::MiddleButton:
+            result = TMouseButton::Middle;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -139,16 +139,16 @@ bool TLibraryDropTarget::eventFilter(QObject* watched, QEvent* event)
         return QObject::eventFilter(watched, event);
     }
     switch (event->type()) {
-    case QEvent::DragEnter:
-        AnswerDragEnter(*static_cast<QDragEnterEvent*>(event), OnDragOver);
-        return true;
-    case QEvent::DragMove:
-        AnswerDragMove(*static_cast<QDragMoveEvent*>(event), OnDragOver);
-        return true;
-    case QEvent::Drop:
-        Drop(*static_cast<QDropEvent*>(event), OnDragDrop);
-        return true;
-    default:
-        return QObject::eventFilter(watched, event);
+        case QEvent::DragEnter:
+            AnswerDragEnter(*static_cast<QDragEnterEvent*>(event), OnDragOver);
+            return true;
+        case QEvent::DragMove:
+            AnswerDragMove(*static_cast<QDragMoveEvent*>(event), OnDragOver);
+            return true;
+        case QEvent::Drop:
+            Drop(*static_cast<QDropEvent*>(event), OnDragDrop);
+            return true;
+        default:
+            return QObject::eventFilter(watched, event);
     }
 }

@@ -31,10 +31,9 @@ namespace {
 bool CheckStartup(bool condition, const char* text, int line)
 {
     if (!condition) {
-        QMessageBox::critical(nullptr, QStringLiteral("Quendral"),
-                              QStringLiteral("Assertion failed: %1, file Quendral, line %2")
-                                  .arg(QString::fromLatin1(text))
-                                  .arg(line));
+        QMessageBox::critical(
+            nullptr, QStringLiteral("Quendral"),
+            QStringLiteral("Assertion failed: %1, file Quendral, line %2").arg(QString::fromLatin1(text)).arg(line));
     }
     return condition;
 }

@@ -984,8 +984,7 @@ TEST_F(PanesTest, ANumberRowIsEditedWithASpinBoxHeldToItsRange)
         }
     }
     ASSERT_NE(row, nullptr);
-    const QModelIndex value =
-        pane.GridView()->Model().IndexOf(row, platform::ui::InspectorViewModel::ValueColumn);
+    const QModelIndex value = pane.GridView()->Model().IndexOf(row, platform::ui::InspectorViewModel::ValueColumn);
     pane.GridView()->setCurrentIndex(value);
     pane.GridView()->edit(value);
     auto* spin = pane.GridView()->viewport()->findChild<QSpinBox*>();

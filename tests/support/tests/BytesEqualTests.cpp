@@ -74,9 +74,8 @@ TEST(BytesEqualTest, HexDumpLineLayout)
 {
     // Missing bytes of a short line are left blank so the ASCII column stays in place.
     const std::string blankSlot = "   ";
-    EXPECT_EQ(HexDump("AB\x01\x7f\xff"sv, 0, 5),
-              "  00000000  41 42 01 7f ff" + blankSlot + blankSlot + blankSlot + " " + std::string(8 * 3, ' ')
-                  + "  |AB...|\n");
+    EXPECT_EQ(HexDump("AB\x01\x7f\xff"sv, 0, 5), "  00000000  41 42 01 7f ff" + blankSlot + blankSlot + blankSlot +
+                                                     " " + std::string(8 * 3, ' ') + "  |AB...|\n");
     EXPECT_EQ(HexDump(std::string(18, 'x'), 16, 2),
               "  00000010  78 78" + std::string(6 * 3, ' ') + " " + std::string(8 * 3, ' ') + "  |xx|\n");
     EXPECT_EQ(HexDump("abc", 0, 0), "");

@@ -16,8 +16,7 @@ TEST(GoldenFilesTest, LoadsTheExactBytesOfAFileInTheSourceTree)
 
 TEST(GoldenFilesTest, MissingGoldenFileFailsTheTest)
 {
-    EXPECT_NONFATAL_FAILURE(LoadGoldenFile("tests/support/tests/golden/no-such-file.bin"),
-                            "cannot read golden file");
+    EXPECT_NONFATAL_FAILURE(LoadGoldenFile("tests/support/tests/golden/no-such-file.bin"), "cannot read golden file");
 }
 
 }  // namespace

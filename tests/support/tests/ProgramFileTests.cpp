@@ -22,13 +22,13 @@ std::string Bytes(std::initializer_list<int> values)
 // entries, module count 3), one group record with one member, a record without body ("A"), a
 // record with a two-byte body ("B") and the closing byte.
 struct SmallFile {
-    std::string bytes = Bytes({0x02, 0x00, 'A', 'B',                    // header, 0-3
-                               0x00, 0x00, 0x00, 0x00, 0xFB, 0x39,      // preamble, 4-9
+    std::string bytes = Bytes({0x02, 0x00, 'A',  'B',                           // header, 0-3
+                               0x00, 0x00, 0x00, 0x00, 0xFB, 0x39,              // preamble, 4-9
                                0x02, 0x00, 0x01, 0x00, 0x02, 0x00, 0x03, 0x00,  // number lists, 10-17
-                               0x11, 0x30, 0x01, 0x05, 0x00, 0x00,      // group record, 18-23
-                               0x03,                                    // module record A, 24
-                               0x51, 0x0A, 0x00,                        // module record B, 25-27
-                               0xFB});                                  // 28
+                               0x11, 0x30, 0x01, 0x05, 0x00, 0x00,              // group record, 18-23
+                               0x03,                                            // module record A, 24
+                               0x51, 0x0A, 0x00,                                // module record B, 25-27
+                               0xFB});                                          // 28
     std::vector<ProgramRecordStart> records{{18, true, ""}, {24, false, "A"}, {25, false, "B"}};
 };
 
@@ -44,8 +44,8 @@ TEST(ProgramFileTest, SplitsTheFrameAndTheRecords)
         int typeCode;
     };
     const Expected expected[] = {
-        {ProgramPartKind::Header, 0, 4, -1, -1},        {ProgramPartKind::Preamble, 4, 6, -1, -1},
-        {ProgramPartKind::NumberLists, 10, 8, -1, -1},  {ProgramPartKind::GroupRecord, 18, 6, 0, 0x11},
+        {ProgramPartKind::Header, 0, 4, -1, -1},         {ProgramPartKind::Preamble, 4, 6, -1, -1},
+        {ProgramPartKind::NumberLists, 10, 8, -1, -1},   {ProgramPartKind::GroupRecord, 18, 6, 0, 0x11},
         {ProgramPartKind::ModuleRecord, 24, 1, 0, 0x03}, {ProgramPartKind::ModuleRecord, 25, 3, 1, 0x51},
         {ProgramPartKind::Closing, 28, 1, -1, -1},
     };

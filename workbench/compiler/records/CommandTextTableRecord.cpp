@@ -49,8 +49,7 @@ void Compile_T::EmitType129(CLogicModule_T* symbol)
             continue;
         }
         // Output 0 is entry 0; the others are numbered from 1 at position I (16 bits).
-        const std::int64_t k =
-            o == 0 ? 0 : static_cast<std::int64_t>(o) - static_cast<std::int64_t>(inputs) + 1;
+        const std::int64_t k = o == 0 ? 0 : static_cast<std::int64_t>(o) - static_cast<std::int64_t>(inputs) + 1;
         WriteOutputEntry(k, output);
     }
     WriteConstantInputLists(std::move(ones), std::move(zeros));

@@ -1,8 +1,8 @@
 #include "workbench/compiler/records/RecordFields.h"
 
 #include "workbench/compiler/CompileExceptions.h"
-#include "workbench/compiler/EmitPrimitives.h"
 #include "workbench/compiler/CompileHostView.h"
+#include "workbench/compiler/EmitPrimitives.h"
 #include "workbench/symbols/CIO.h"
 #include "workbench/symbols/CLogicModule.h"
 #include "workbench/symbols/CSignal.h"

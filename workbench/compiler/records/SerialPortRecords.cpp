@@ -6,10 +6,10 @@
 
 #include "platform/text/NumberConversion.h"
 #include "workbench/compiler/CompileExceptions.h"
+#include "workbench/compiler/CompileHostView.h"
 #include "workbench/compiler/CompilerStrings.h"
 #include "workbench/compiler/EmitPrimitives.h"
 #include "workbench/compiler/records/RecordFields.h"
-#include "workbench/compiler/CompileHostView.h"
 #include "workbench/symbols/CData.h"
 #include "workbench/symbols/CIO.h"
 #include "workbench/symbols/CLogicModule.h"

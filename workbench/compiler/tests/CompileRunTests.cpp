@@ -65,8 +65,8 @@ TEST_F(CompileRunTest, WithoutHostNothingIsCompiledAndTheRunSaysSo)
 
 TEST_F(CompileRunTest, ShowsEachStepAndSavesByHostType)
 {
-    const std::map<int, std::string> saved{{0, "Hall.pgu"}, {1, "Hall.pgu"}, {2, "Hall.pcs"},
-                                           {3, "Hall.pcs"}, {4, "Hall.pcs"}};
+    const std::map<int, std::string> saved{
+        {0, "Hall.pgu"}, {1, "Hall.pgu"}, {2, "Hall.pcs"}, {3, "Hall.pcs"}, {4, "Hall.pcs"}};
     CLogicModule_T* gate = AddCompilable("gate");
     for (const auto& [type, file] : saved) {
         std::filesystem::remove(folder.PathOf("Hall.pgu"));

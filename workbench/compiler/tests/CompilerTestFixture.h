@@ -7,6 +7,7 @@
 // the compile dialog.
 
 #include "platform/ui/StringTable.h"
+#include "platform/xml/XmlDocument.h"
 #include "tests/support/BytesEqual.h"
 #include "tests/support/TempDataFolder.h"
 #include "workbench/compiler/Compile.h"
@@ -14,13 +15,12 @@
 #include "workbench/compiler/CompilerStrings.h"
 #include "workbench/compiler/ErrorsU.h"
 #include "workbench/config/CBase.h"
-#include "workbench/config/CProject.h"
 #include "workbench/config/CInterObject.h"
 #include "workbench/config/CInterSubObject.h"
 #include "workbench/config/CNetObject.h"
+#include "workbench/config/CProject.h"
 #include "workbench/config/CProjectMgr.h"
 #include "workbench/config/TErrors.h"
-#include "platform/xml/XmlDocument.h"
 #include "workbench/symbols/CData.h"
 #include "workbench/symbols/CDataDescription.h"
 #include "workbench/symbols/CIO.h"
@@ -348,7 +348,8 @@ protected:
     }
 
     // A symbol of the type owned by the device object.
-    CLogicModule_T* AddOwned(CBase_T* owner, int type, const std::string& name, const SymbolShape& shape = Positions(1, 1))
+    CLogicModule_T* AddOwned(CBase_T* owner, int type, const std::string& name,
+                             const SymbolShape& shape = Positions(1, 1))
     {
         CLogicModule_T* symbol = AddDevice(type, name, shape);
         if (symbol != nullptr) {
@@ -373,7 +374,8 @@ protected:
 
     // A port read from its "SubObject" element, as a project file gives it; it belongs to the card
     // or network object when one is given.
-    CInterSubCom_T* AddPort(const PortSettings& settings, CInterObject_T* card = nullptr, CNetObject_T* netObject = nullptr)
+    CInterSubCom_T* AddPort(const PortSettings& settings, CInterObject_T* card = nullptr,
+                            CNetObject_T* netObject = nullptr)
     {
         const std::string element = "<SubObject ID=\"1\" type=\"" + std::to_string(settings.type) + "\" slot=\"" +
                                     settings.slot + "\" Band=\"" + settings.band + "\" Data=\"" + settings.data +
@@ -544,8 +546,8 @@ protected:
     StandInDevice device;
     std::vector<std::unique_ptr<CLogicModule_T>> deviceSymbols;
     std::vector<std::unique_ptr<CBase_T>> devices;  // cards, ports and network objects
-    std::vector<int> lastDiagnostics;                // the codes in the error list after EmitBody
-    LogicModule_vector numbered;                     // module numbers 1, 2, ... of a table row
+    std::vector<int> lastDiagnostics;               // the codes in the error list after EmitBody
+    LogicModule_vector numbered;                    // module numbers 1, 2, ... of a table row
     std::vector<TErrors*> errors;
     RecordingProgress progress;
 

@@ -28,8 +28,7 @@ TEST_F(ConstantInputsTest, PositionsCountEmptySlotsOnesBeforeZeros)
     Bind(symbol->Inputs[0], "1");
     Bind(symbol->Inputs[3], "0");
     Bind(symbol->Inputs[4], "1");
-    EXPECT_TRUE(
-        testsupport::BytesEqual("\xFE\x02\x00\x00\x00\x04\x00\xFD\x01\x00\x03\x00"sv, ListsOf(symbol)));
+    EXPECT_TRUE(testsupport::BytesEqual("\xFE\x02\x00\x00\x00\x04\x00\xFD\x01\x00\x03\x00"sv, ListsOf(symbol)));
 }
 
 TEST_F(ConstantInputsTest, OnlyZerosStartWithTheZeroMarker)

@@ -50,7 +50,8 @@ TEST_F(DeviceRecordsCompileTest, EveryRecordLandsInTheProgramFile)
     Logic(48, Positions(1, 3), "30 | 00 00 | FE 01 00 00 00");
     Logic(64, Positions(3, 1), "40 | 00 00 | FE 01 00 00 00");
     Logic(80, Positions(2, 3), "50 | 00 00 | FE 01 00 00 00");
-    Logic(81, Positions(1, 1, 1), "51 | 01 00 | 00 00 00 00 | 28 00 00 00 | FE 01 00 00 00")->Parameters[0]->Value = "2";
+    Logic(81, Positions(1, 1, 1), "51 | 01 00 | 00 00 00 00 | 28 00 00 00 | FE 01 00 00 00")->Parameters[0]->Value =
+        "2";
     Logic(9, Positions(1, 1), "09 | FE 01 00 00 00");
     Logic(24, Positions(1, 1), "18 | 00 00 | FE 01 00 00 00");
     CLogicModule_T* type26 = Logic(26, Positions(2, 1), "1A | 00 00 | FE 01 00 00 00");
@@ -68,8 +69,9 @@ TEST_F(DeviceRecordsCompileTest, EveryRecordLandsInTheProgramFile)
     PortSettings slot2;
     slot2.slot = "2";
     CInterSubCom_T* serial = AddPort(slot2, portCard);
-    CLogicModule_T* type1 = Owned(serial, 1, Positions(1, 2, 1),
-                                  "01 | 01 80 25 00 00 08 00 4E 00 00 00 00 | 00 00 | 00 | 00 00 | 00 00 | FE 01 00 00 00");
+    CLogicModule_T* type1 =
+        Owned(serial, 1, Positions(1, 2, 1),
+              "01 | 01 80 25 00 00 08 00 4E 00 00 00 00 | 00 00 | 00 | 00 00 | 00 00 | FE 01 00 00 00");
     type1->Parameters[0]->Value = "";
     CInterSubCom_T* devicePort = AddPort(slot2, portCard);
     SymbolShape deviceShape = Positions(1, 0);
@@ -106,8 +108,8 @@ TEST_F(DeviceRecordsCompileTest, EveryRecordLandsInTheProgramFile)
                                    "E9 03 00 00 | FE 01 00 00 00");
 
     TCompileHostView host = Host(0);
-    host.SlotObjects.push_back(TCompileCardView{
-        0, 1, nullptr, {{0, "", {type1}}, {0, "", {amplifier}}, {1, "", {projector}}}, nullptr});
+    host.SlotObjects.push_back(
+        TCompileCardView{0, 1, nullptr, {{0, "", {type1}}, {0, "", {amplifier}}, {1, "", {projector}}}, nullptr});
     for (CLogicModule_T* own : {type5, type6, type21}) {
         host.SlotObjects.push_back(TCompileCardView{0, 2, own, {}, nullptr});
     }

@@ -37,12 +37,12 @@ TEST(UnescapeCommandStringTest, TurnsEscapesIntoBytes)
         {"ab\\", "\x61\x62\x00"sv},
         {"\\N\\t\\T", "\x0D\x0A\x09\x09"},
         {"\\XfF", "\xFF"},
-        {"\\x4", "\x00"sv},   // one character left after the "x": one byte 0, and the text ends
-        {"\\x", "\x00"sv},    // none left
+        {"\\x4", "\x00"sv},  // one character left after the "x": one byte 0, and the text ends
+        {"\\x", "\x00"sv},   // none left
         {"\\o\\O", "oO"},
         {"\\x4G", "\x00"sv},  // a character that is no hexadecimal digit
         {"", ""},
-        {"ab\0cd"sv, "ab"},   // the text ends at its first NUL
+        {"ab\0cd"sv, "ab"},  // the text ends at its first NUL
     };
     for (const UnescapeCase& c : cases) {
         EXPECT_TRUE(testsupport::BytesEqual(c.bytes, AsBytes(UnescapeCommandString(c.text)))) << "text: " << c.text;
@@ -110,8 +110,8 @@ TEST(TimeWordTest, TextThatIsNoNumberOrTooLargeFails)
 TEST(LevelWordTest, ScalesPercentToSixteenBits)
 {
     const WordCase cases[] = {
-        {"0", 0}, {"1", 655}, {"50", 32767}, {"100", 65535}, {"101", 0}, {"-1", 0}, {"$64", 65535}, {" 0x32", 32767},
-        {"65537", 655},  // reduced to 16 bits first
+        {"0", 0},  {"1", 655},     {"50", 32767},    {"100", 65535}, {"101", 0},
+        {"-1", 0}, {"$64", 65535}, {" 0x32", 32767}, {"65537", 655},  // reduced to 16 bits first
     };
     for (const WordCase& c : cases) {
         EXPECT_EQ(LevelWord(c.text), c.word) << "text: " << c.text;

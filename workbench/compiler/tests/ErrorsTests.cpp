@@ -41,9 +41,11 @@ TEST_F(ErrorsTest, SymbolAndSlotNameTheSlotsSignalAboveZeroOnly)
 {
     CLogicModule_T* gate = AddLogic(12, "gate1");
     Bind(gate->Inputs[0], "Lamp");
-    EXPECT_EQ(Line(7001, gate, nullptr, 3, gate->Inputs[0]), "[Error]   gate1(Module) Lamp(Signal) the 3th parameter error");
+    EXPECT_EQ(Line(7001, gate, nullptr, 3, gate->Inputs[0]),
+              "[Error]   gate1(Module) Lamp(Signal) the 3th parameter error");
     EXPECT_EQ(Line(7001, gate, nullptr, 0, gate->Inputs[0]), "[Error]   ");
-    EXPECT_EQ(Line(7001, gate, nullptr, 2, gate->Outputs[0]), "[Error]   gate1(Module) (Signal) the 2th parameter error");
+    EXPECT_EQ(Line(7001, gate, nullptr, 2, gate->Outputs[0]),
+              "[Error]   gate1(Module) (Signal) the 2th parameter error");
 }
 
 TEST_F(ErrorsTest, PrefixFollowsTheRangeAndAMissingTextLeavesThePrefix)

@@ -2,9 +2,9 @@
 
 #include "workbench/compiler/tests/CompilerTestFixture.h"
 
+#include "platform/xml/XmlDocument.h"
 #include "workbench/compiler/CompileHostView.h"
 #include "workbench/config/CHostBase.h"
-#include "platform/xml/XmlDocument.h"
 #include "workbench/config/CInterObject.h"
 #include "workbench/config/CInterSubObject.h"
 #include "workbench/config/CNetObject.h"
@@ -191,11 +191,12 @@ TEST_F(HostViewTest, ReadsThePortsOfCardsAndNetworkObjects)
     auto host = std::make_unique<TypedHost>(0);
     host->AddSlotObject(std::make_unique<StandInOpenSlot>(std::make_unique<StandInPortCard>(1, std::move(ports))));
 
-    auto net = LoadDevice<CRNetObjectWithSlot_T>("<NetObject ID=\"0\" type=\"1\" NetID=\"9\">"
-                                                 "<SubObject ID=\"1\" type=\"1\" RF=\"\"/>"
-                                                 "<SubObject ID=\"1\" type=\"2\" RF=\"05\"/>"
-                                                 "</NetObject>",
-                                                 "NetObject");
+    auto net = LoadDevice<CRNetObjectWithSlot_T>(
+        "<NetObject ID=\"0\" type=\"1\" NetID=\"9\">"
+        "<SubObject ID=\"1\" type=\"1\" RF=\"\"/>"
+        "<SubObject ID=\"1\" type=\"2\" RF=\"05\"/>"
+        "</NetObject>",
+        "NetObject");
     ASSERT_EQ(net->GetSubObjects().size(), 2u);
     static_cast<CInterSubCom_T*>(net->GetSubObjects()[0].get())->AdoptSymbol(infrared1);
     static_cast<CInterSubCom_T*>(net->GetSubObjects()[0].get())->AdoptSymbol(infrared2);
@@ -234,9 +235,10 @@ TEST_F(HostViewTest, ListsEveryDeviceSymbolWithWhatItsRecordReadsOfItsOwner)
     CLogicModule_T* logic = AddLogic(3, "logic");
 
     std::vector<std::unique_ptr<CInterSubObject_T>> ports;
-    ports.push_back(LoadDevice<CInterSubCom_T>("<SubObject ID=\"1\" type=\"0\" slot=\"2\" Band=\"19200\" Data=\"7\" "
-                                               "Stop=\"2\" Parity=\"E\" CommStd=\"(RS485)\" RF=\"\"/>",
-                                               "SubObject"));
+    ports.push_back(
+        LoadDevice<CInterSubCom_T>("<SubObject ID=\"1\" type=\"0\" slot=\"2\" Band=\"19200\" Data=\"7\" "
+                                   "Stop=\"2\" Parity=\"E\" CommStd=\"(RS485)\" RF=\"\"/>",
+                                   "SubObject"));
     static_cast<CInterSubCom_T*>(ports[0].get())->AdoptSymbol(serial);
     auto portCard = std::make_unique<StandInPortCard>(1, std::move(ports), 9);
     portCard->GetSubObjects()[0]->SetOwnerCard(portCard.get());
@@ -244,10 +246,11 @@ TEST_F(HostViewTest, ListsEveryDeviceSymbolWithWhatItsRecordReadsOfItsOwner)
     cardOwn->OwnerDevice = card.get();
     auto net = std::make_unique<StandInNetObject>(1, 2, 0x42, netOwn);
     netOwn->OwnerDevice = net.get();
-    auto netWithPort = LoadDevice<CRNetObjectWithSlot_T>("<NetObject ID=\"1\" type=\"1\" NetID=\"9\">"
-                                                         "<SubObject ID=\"1\" type=\"1\" slot=\"3\" RF=\"\"/>"
-                                                         "</NetObject>",
-                                                         "NetObject");
+    auto netWithPort = LoadDevice<CRNetObjectWithSlot_T>(
+        "<NetObject ID=\"1\" type=\"1\" NetID=\"9\">"
+        "<SubObject ID=\"1\" type=\"1\" slot=\"3\" RF=\"\"/>"
+        "</NetObject>",
+        "NetObject");
     ASSERT_EQ(netWithPort->GetSubObjects().size(), 1u);
     static_cast<CInterSubCom_T*>(netWithPort->GetSubObjects()[0].get())->AdoptSymbol(infrared);
     netWithPort->GetSubObjects()[0]->SetOwnerNetObject(netWithPort.get());

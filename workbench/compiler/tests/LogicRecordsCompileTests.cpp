@@ -109,12 +109,12 @@ struct Route {
 TEST_F(LogicRecordsCompileTest, DispatchReachesEveryEmitter)
 {
     const Route routes[] = {
-        {49, 52, &Compile_T::EmitType49},   {53, 54, &Compile_T::EmitType53},   {55, 55, &Compile_T::EmitType55},
-        {82, 82, &Compile_T::EmitType82},   {83, 83, &Compile_T::EmitType83},   {84, 84, &Compile_T::EmitType84},
-        {85, 86, &Compile_T::EmitType83},   {87, 87, &Compile_T::EmitType87},   {96, 96, &Compile_T::EmitType96},
-        {97, 97, &Compile_T::EmitType83},   {98, 98, &Compile_T::EmitType98},   {100, 100, &Compile_T::EmitType100},
-        {101, 101, &Compile_T::EmitType101}, {102, 102, &Compile_T::EmitType98}, {103, 103, &Compile_T::EmitType103},
-        {104, 104, &Compile_T::EmitType83}, {105, 106, &Compile_T::EmitType105}, {109, 109, &Compile_T::EmitType109},
+        {49, 52, &Compile_T::EmitType49},    {53, 54, &Compile_T::EmitType53},    {55, 55, &Compile_T::EmitType55},
+        {82, 82, &Compile_T::EmitType82},    {83, 83, &Compile_T::EmitType83},    {84, 84, &Compile_T::EmitType84},
+        {85, 86, &Compile_T::EmitType83},    {87, 87, &Compile_T::EmitType87},    {96, 96, &Compile_T::EmitType96},
+        {97, 97, &Compile_T::EmitType83},    {98, 98, &Compile_T::EmitType98},    {100, 100, &Compile_T::EmitType100},
+        {101, 101, &Compile_T::EmitType101}, {102, 102, &Compile_T::EmitType98},  {103, 103, &Compile_T::EmitType103},
+        {104, 104, &Compile_T::EmitType83},  {105, 106, &Compile_T::EmitType105}, {109, 109, &Compile_T::EmitType109},
         {111, 111, &Compile_T::EmitType111}, {116, 116, &Compile_T::EmitType116}, {128, 128, &Compile_T::EmitType128},
         {129, 129, &Compile_T::EmitType129}, {130, 130, &Compile_T::EmitType130}, {132, 132, &Compile_T::EmitType132},
         {134, 134, &Compile_T::EmitType134}, {135, 135, &Compile_T::EmitType135}, {136, 136, &Compile_T::EmitType136},
@@ -154,7 +154,10 @@ TEST_F(LogicRecordsCompileTest, ProgramWithASymbolOfEachType)
         {53, Positions(1, 2), {}, "00 00 00 00 | FE 01 00 00 00"},
         {82, Positions(1, 1, 1), {"1"}, "00 00 | 14 00 00 00 | FE 01 00 00 00"},
         {83, Positions(1, 1, 1), {"1"}, "00 00 00 00 | 14 00 00 00 | FE 01 00 00 00"},
-        {84, Positions(1, 1, 1), {"1"}, "00 00 00 00 | 00 00 01 00 NN 00 00 00 | 14 00 00 00 14 00 00 00 | FE 01 00 00 00"},
+        {84,
+         Positions(1, 1, 1),
+         {"1"},
+         "00 00 00 00 | 00 00 01 00 NN 00 00 00 | 14 00 00 00 14 00 00 00 | FE 01 00 00 00"},
         {85, Positions(1, 1, 1), {"1"}, "00 00 00 00 | 14 00 00 00 | FE 01 00 00 00"},
         {86, Positions(1, 1, 1), {"1"}, "00 00 00 00 | 14 00 00 00 | FE 01 00 00 00"},
         {96, Positions(1, 1, 1), {"1"}, "00 00 | 14 00 00 00 | FE 01 00 00 00"},
@@ -250,8 +253,8 @@ TEST_F(LogicRecordsCompileTest, ConversionFailuresEndTheRun)
         const char* message;
     };
     const std::vector<Failing> cases = {
-        {"109: an own text of output 2", 109,
-         [](CLogicModule_T* s) { SetOwnTexts(s->Outputs[2], {"x"}); }, "'x' is not a valid integer value"},
+        {"109: an own text of output 2", 109, [](CLogicModule_T* s) { SetOwnTexts(s->Outputs[2], {"x"}); },
+         "'x' is not a valid integer value"},
         {"87: a five-character date", 87,
          [](CLogicModule_T* s) {
              SetOwnTexts(s->Outputs[5], {"24/05"});

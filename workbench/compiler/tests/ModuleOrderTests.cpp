@@ -35,8 +35,8 @@ TEST_F(ModuleOrderTest, SpecialTypesComeFirstInCollectedOrderAndNumbersFollowThe
 
 TEST_F(ModuleOrderTest, ListsOfOneKindKeepTheirOrder)
 {
-    for (const std::vector<int>& types : {std::vector<int>{}, std::vector<int>{5, 1, 87, 1, 2},
-                                          std::vector<int>{9, 300, 4, 58, 512, 9}}) {
+    for (const std::vector<int>& types :
+         {std::vector<int>{}, std::vector<int>{5, 1, 87, 1, 2}, std::vector<int>{9, 300, 4, 58, 512, 9}}) {
         auto compiler = MakeCompiler(Host(0));
         for (const int type : types) {
             TCompileProbe::Modules(*compiler).push_back(AddLogic(type, ""));

@@ -91,8 +91,14 @@ TEST_F(ProgramFrameTest, EmptyProjectCompilesToTheExactFrame)
 TEST_F(ProgramFrameTest, PreambleByHostType)
 {
     const std::map<int, std::string> expected{
-        {-1, ""}, {0, ""}, {1, ""}, {2, Bytes({0, 0, 0, 0, 0xFB, 0x39})}, {3, Bytes({0, 0, 0, 0, 0xFB, 0x45})},
-        {4, Bytes({0, 0, 0, 0, 0xFB, 0x65})}, {5, ""}, {7, ""},
+        {-1, ""},
+        {0, ""},
+        {1, ""},
+        {2, Bytes({0, 0, 0, 0, 0xFB, 0x39})},
+        {3, Bytes({0, 0, 0, 0, 0xFB, 0x45})},
+        {4, Bytes({0, 0, 0, 0, 0xFB, 0x65})},
+        {5, ""},
+        {7, ""},
     };
     for (const auto& [type, bytes] : expected) {
         auto compiler = MakeCompiler(Host(type));
@@ -143,13 +149,13 @@ TEST_F(ProgramFrameTest, GroupRecordsNumberListsAndModuleRecords)
     ASSERT_TRUE(errors.empty()) << Lines(errors)[0];
 
     const std::string expected = Bytes({
-        0x03, 0x00, 0x01, 0x00, 0x02, 0x00, 0x03, 0x00,  // G + S = 3: groups 1, 2, special 3
-        0x03, 0x00,                                      // G + M = 3
-        0x11, 0x03, 0x01,                                // receiver card group, one member
-        0x05,                                            // member address
+        0x03, 0x00, 0x01, 0x00, 0x02, 0x00, 0x03, 0x00,              // G + S = 3: groups 1, 2, special 3
+        0x03, 0x00,                                                  // G + M = 3
+        0x11, 0x03, 0x01,                                            // receiver card group, one member
+        0x05,                                                        // member address
         0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x03, 0x00, 0x00, 0x00,  // its routing: output 0 to reader
-        0x11, 0x40, 0x00,                                // network group without members
-        0x03,                                            // the reader's record byte, no body
+        0x11, 0x40, 0x00,                                            // network group without members
+        0x03,                                                        // the reader's record byte, no body
         0xFB,
     });
     EXPECT_TRUE(testsupport::BytesEqual(expected, AfterHeader(folder.ReadFile("Hall.pgu"))));

@@ -45,9 +45,9 @@ TEST_F(RoutingTest, TableRunsToTheLastOutputWithTargets)
     Bind(sink->Inputs[1], "B");  // a second target of B
     Number({source, sink});
     compiler->WriteSignalTable(source);
-    EXPECT_TRUE(testsupport::BytesEqual(Bytes({0x03, 0x00,                                   // N = 3
+    EXPECT_TRUE(testsupport::BytesEqual(Bytes({0x03, 0x00,                                      // N = 3
                                                0x00, 0x00, 0x01, 0x00, 0x02, 0x00, 0x02, 0x00,  // 0: sink input 2
-                                               0x01, 0x00, 0x00, 0x00,                       // 1: no targets
+                                               0x01, 0x00, 0x00, 0x00,                          // 1: no targets
                                                0x02, 0x00, 0x02, 0x00, 0x02, 0x00, 0x00, 0x00,  // 2: sink 0 and 1
                                                0x02, 0x00, 0x01, 0x00}),
                                         Written()));
@@ -62,9 +62,8 @@ TEST_F(RoutingTest, EmptyOutputPositionsBelowTheLastAreLeftOut)
     Wire(source, 2, sink, 0, "A");
     Number({sink, source});
     compiler->WriteSignalTable(source);
-    EXPECT_TRUE(testsupport::BytesEqual(Bytes({0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x01, 0x00, 0x01, 0x00,
-                                               0x00, 0x00}),
-                                        Written()));
+    EXPECT_TRUE(testsupport::BytesEqual(
+        Bytes({0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00}), Written()));
 }
 
 TEST_F(RoutingTest, TargetsOutsideTheCompileListGetModuleZero)
@@ -75,7 +74,8 @@ TEST_F(RoutingTest, TargetsOutsideTheCompileListGetModuleZero)
     Wire(source, 0, skipped, 1, "A");
     Number({self});
     compiler->WriteSignalTable(source);
-    EXPECT_TRUE(testsupport::BytesEqual(Bytes({0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00}), Written()));
+    EXPECT_TRUE(
+        testsupport::BytesEqual(Bytes({0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00}), Written()));
 }
 
 TEST_F(RoutingTest, InputIndexCountsPresentInputsAndAddsFourFromType500)

@@ -72,8 +72,9 @@ TEST_F(CTreeMgrTest, SmallLibraryBuildsItsPagesAndTree)
     CTreeMgr_T& manager = Load(kSmallLibrary);
     EXPECT_TRUE(boxes.Calls().empty());
 
-    EXPECT_EQ(Outline(Tree().Items), "Hosts[alpha host,Zeta host[Zeta variant a,Zeta variant B]],"
-                                     "Network[Touch panel,Keypad],IR Devices[Remote group[TV]]");
+    EXPECT_EQ(Outline(Tree().Items),
+              "Hosts[alpha host,Zeta host[Zeta variant a,Zeta variant B]],"
+              "Network[Touch panel,Keypad],IR Devices[Remote group[TV]]");
 
     // One page per top-level record, in file order, listed by the manager and the palette.
     EXPECT_EQ(PageCaptions(Palette()), (Strings{"Hosts", "Network", "IR Devices"}));
@@ -124,10 +125,10 @@ TEST_F(CTreeMgrTest, OnlyImage14ShowsTheCaptionAndMissingPicturesLeaveTheButtonE
 {
     WritePicture(5, 32, 24);
     Load(kSmallLibrary);
-    const TPaletteButton& zeta = *Palette().Pages()[0]->Box.Buttons[0];   // ImageID 14
-    const TPaletteButton& alpha = *Palette().Pages()[0]->Box.Buttons[1];  // ImageID 5
-    const TPaletteButton& panel = *Palette().Pages()[1]->Box.Buttons[0];  // ImageID 5
-    const TPaletteButton& keypad = *Palette().Pages()[1]->Box.Buttons[1]; // ImageID " 6x": 6
+    const TPaletteButton& zeta = *Palette().Pages()[0]->Box.Buttons[0];    // ImageID 14
+    const TPaletteButton& alpha = *Palette().Pages()[0]->Box.Buttons[1];   // ImageID 5
+    const TPaletteButton& panel = *Palette().Pages()[1]->Box.Buttons[0];   // ImageID 5
+    const TPaletteButton& keypad = *Palette().Pages()[1]->Box.Buttons[1];  // ImageID " 6x": 6
     EXPECT_EQ(zeta.CaptionLeft, 0);
     EXPECT_EQ(zeta.CaptionTop, 17);
     for (const TPaletteButton* button : {&alpha, &panel, &keypad}) {
@@ -149,12 +150,13 @@ TEST_F(CTreeMgrTest, NestedVisitsUnderTheSameParentIDMoveTheOuterVisitOn)
 {
     // The visit of a record's children saves its position under the decimal parent ID; a nested
     // visit saving under the same name makes the outer one go on after what the nested one saw.
-    const std::string sixPages = "<Record ID=\"1\" ParentID=\"0\" Name=\"P1\"/>"
-                                 "<Record ID=\"2\" ParentID=\"0\" Name=\"P2\"/>"
-                                 "<Record ID=\"3\" ParentID=\"0\" Name=\"P3\"/>"
-                                 "<Record ID=\"4\" ParentID=\"0\" Name=\"P4\"/>"
-                                 "<Record ID=\"5\" ParentID=\"0\" Name=\"P5\"/>"
-                                 "<Record ID=\"6\" ParentID=\"0\" Name=\"P6\"/>";
+    const std::string sixPages =
+        "<Record ID=\"1\" ParentID=\"0\" Name=\"P1\"/>"
+        "<Record ID=\"2\" ParentID=\"0\" Name=\"P2\"/>"
+        "<Record ID=\"3\" ParentID=\"0\" Name=\"P3\"/>"
+        "<Record ID=\"4\" ParentID=\"0\" Name=\"P4\"/>"
+        "<Record ID=\"5\" ParentID=\"0\" Name=\"P5\"/>"
+        "<Record ID=\"6\" ParentID=\"0\" Name=\"P6\"/>";
     const struct {
         const char* name;
         std::string records;

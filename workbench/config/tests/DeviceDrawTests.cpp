@@ -5,10 +5,10 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/QtCanvas.h"
 #include "platform/ui/RecordingCanvas.h"
+#include "workbench/config/CInterSubObject.h"
 #include "workbench/config/CRIOPort.h"
 #include "workbench/config/CRNetObjectWithSlot.h"
 #include "workbench/config/CRSlotInterObject.h"
-#include "workbench/config/CInterSubObject.h"
 #include "workbench/symbols/CLogicModule.h"
 
 #include <QImage>
@@ -34,7 +34,8 @@ TEST_F(DeviceDrawTest, PortCardFillsItsSlotByHoverAndFramesBySelection)
         bool highlighted, selected;
         WinColor fill, topLeft, bottomEdge;
     } cases[] = {
-        {false, false, platform::ui::clGradientInactiveCaption, platform::ui::clBtnHighlight, platform::ui::clBtnShadow},
+        {false, false, platform::ui::clGradientInactiveCaption, platform::ui::clBtnHighlight,
+         platform::ui::clBtnShadow},
         {true, false, WinColor{0xFF00FF}, platform::ui::clBtnHighlight, platform::ui::clBtnShadow},
         {false, true, platform::ui::clGradientInactiveCaption, platform::ui::clBtnShadow, platform::ui::clBtnHighlight},
     };
@@ -74,7 +75,8 @@ TEST_F(DeviceDrawTest, PortCardFillsItsSlotByHoverAndFramesBySelection)
 
 TEST_F(DeviceDrawTest, OpenSlotDrawsItsBayThenThePluggedCard)
 {
-    LoadHost("<Object ID=\"1\" DeviceName=\"Open\" slot=\"2\">\r\n<Object ID=\"0\" DeviceName=\"Amp\"/>\r\n</Object>\r\n");
+    LoadHost(
+        "<Object ID=\"1\" DeviceName=\"Open\" slot=\"2\">\r\n<Object ID=\"0\" DeviceName=\"Amp\"/>\r\n</Object>\r\n");
     CInterObject_T& slot = *Host()->SlotObjects().at(0);
     slot.SetRect(0, 0, 50, 40);
     platform::ui::RecordingCanvas recorder;
@@ -126,10 +128,11 @@ TEST_F(DeviceDrawTest, PortDrawsSlotPictureLineAndItsSymbolsCaptions)
     };
     folder.WriteFile("IRModules/IRModule111111111111111.irc", definition("TV"));
     folder.WriteFile("IRModules/IRModule222222222222222.irc", definition("DVD"));
-    LoadHost("<Object ID=\"0\" DeviceName=\"Amp\" slot=\"1\">\r\n"
-             "<SubObject ID=\"1\" type=\"1\" slot=\"12\" ImageID=\"1\">"
-             "<Moudle IRUID=\"111111111111111\"/><Moudle IRUID=\"222222222222222\"/></SubObject>\r\n"
-             "<SubObject ID=\"0\" slot=\"2\" ImageID=\"1\"/>\r\n</Object>\r\n");
+    LoadHost(
+        "<Object ID=\"0\" DeviceName=\"Amp\" slot=\"1\">\r\n"
+        "<SubObject ID=\"1\" type=\"1\" slot=\"12\" ImageID=\"1\">"
+        "<Moudle IRUID=\"111111111111111\"/><Moudle IRUID=\"222222222222222\"/></SubObject>\r\n"
+        "<SubObject ID=\"0\" slot=\"2\" ImageID=\"1\"/>\r\n</Object>\r\n");
     // Picture 1 of the host image list: a green square.
     QImage green(32, 32, QImage::Format_RGB32);
     green.fill(QColor(0, 200, 0));
@@ -165,12 +168,12 @@ TEST_F(DeviceDrawTest, PortDrawsSlotPictureLineAndItsSymbolsCaptions)
         relay.Draw(canvas);
     }
     const auto colour = [](WinColor c) { return platform::ui::ResolveColor(c); };
-    EXPECT_EQ(At(image, 60, 40), colour(WinColor{0x00C800}));          // the port's picture
-    EXPECT_EQ(At(image, 150, 60), colour(platform::ui::clRed));         // bottom line
+    EXPECT_EQ(At(image, 60, 40), colour(WinColor{0x00C800}));    // the port's picture
+    EXPECT_EQ(At(image, 150, 60), colour(platform::ui::clRed));  // bottom line
     EXPECT_EQ(At(image, 199, 60), colour(platform::ui::clRed));
-    EXPECT_EQ(At(image, 190, 50), colour(platform::ui::clWhite));       // text area
-    EXPECT_EQ(At(image, 102, 50), colour(WinColor{0}));                 // 4 pixels kept free
-    EXPECT_EQ(At(image, 64, 70), colour(WinColor{0x00C800}));          // the relay's picture
+    EXPECT_EQ(At(image, 190, 50), colour(platform::ui::clWhite));  // text area
+    EXPECT_EQ(At(image, 102, 50), colour(WinColor{0}));            // 4 pixels kept free
+    EXPECT_EQ(At(image, 64, 70), colour(WinColor{0x00C800}));      // the relay's picture
     EXPECT_EQ(At(image, 150, relay.GetRect().bottom - 10), colour(platform::ui::clRed));
     EXPECT_EQ(At(image, 150, relay.GetRect().bottom - 9), colour(WinColor{0}));
 

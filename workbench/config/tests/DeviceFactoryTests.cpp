@@ -2,10 +2,10 @@
 
 #include "platform/xml/XmlDocument.h"
 #include "workbench/config/CInterSubObject.h"
-#include "workbench/config/CR_PGM.h"
 #include "workbench/config/CRIOPort.h"
 #include "workbench/config/CRNetObjectWithSlot.h"
 #include "workbench/config/CRSlotInterObject.h"
+#include "workbench/config/CR_PGM.h"
 #include "workbench/config/DeviceFactories.h"
 
 #include <gtest/gtest.h>
@@ -39,14 +39,10 @@ TEST(DeviceFactories, TakeTheTypeNumberAsOneByte)
         int identifier;
         std::string control, netObj, interObject, interSubObject;
     } cases[] = {
-        {0, host, netObject, portCard, relay},
-        {1, "null", "null", openSlot, port},
-        {2, "null", "null", "null", "null"},
-        {255, "null", "null", "null", "null"},
-        {256, host, netObject, portCard, relay},
-        {257, "null", "null", openSlot, port},
-        {-256, host, netObject, portCard, relay},
-        {-1, "null", "null", "null", "null"},
+        {0, host, netObject, portCard, relay},    {1, "null", "null", openSlot, port},
+        {2, "null", "null", "null", "null"},      {255, "null", "null", "null", "null"},
+        {256, host, netObject, portCard, relay},  {257, "null", "null", openSlot, port},
+        {-256, host, netObject, portCard, relay}, {-1, "null", "null", "null", "null"},
     };
     const CControlFactory_T control;
     const CNetObjFactory_T netObj;

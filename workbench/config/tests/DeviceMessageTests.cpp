@@ -150,9 +150,10 @@ TEST_F(DeviceMessageTest, MissingCardFileLeavesTheSlotEmpty)
 
 TEST_F(DeviceMessageTest, SymbolDroppedOnANetworkObjectIsPlacedOnAPort)
 {
-    LoadHost("<NetObject ID=\"3\" DeviceName=\"Keypad\" NetID=\"4\" AcceptStr=\"03012\">\r\n"
-             "<SubObject ID=\"0\" slot=\"1\" DeviceName=\"Relay\"/>\r\n"
-             "<SubObject ID=\"1\" type=\"0\" slot=\"2\" DeviceName=\"COM\"/>\r\n</NetObject>\r\n");
+    LoadHost(
+        "<NetObject ID=\"3\" DeviceName=\"Keypad\" NetID=\"4\" AcceptStr=\"03012\">\r\n"
+        "<SubObject ID=\"0\" slot=\"1\" DeviceName=\"Relay\"/>\r\n"
+        "<SubObject ID=\"1\" type=\"0\" slot=\"2\" DeviceName=\"COM\"/>\r\n</NetObject>\r\n");
     auto& object = dynamic_cast<CRNetObjectWithSlot_T&>(*Host()->NetObjects().at(0));
 
     ObjectMessage_T over = At(object.GetRect(), OM_DRAGOVER, 3, 12);
@@ -197,10 +198,11 @@ TEST_F(DeviceMessageTest, OwnSymbolDetailOpensForType2Only)
     MainForm->SetDetailFormFactory([&shows](CLogicModule_T&, TDetailFormKind) {
         return std::unique_ptr<TDetailFormHandle>(new CountingDetailForm(shows));
     });
-    LoadHost("<Object ID=\"0\" DeviceName=\"Own\" type=\"2\" slot=\"1\"><Moudle ID=\"12\"/></Object>\r\n"
-             "<Object ID=\"0\" DeviceName=\"Plain\" type=\"0\" slot=\"2\"/>\r\n"
-             "<NetObject ID=\"3\" DeviceName=\"Pad\" type=\"2\" NetID=\"4\"><Moudle ID=\"12\"/></NetObject>\r\n"
-             "<NetObject ID=\"3\" DeviceName=\"Pad2\" type=\"0\" NetID=\"5\"/>\r\n");
+    LoadHost(
+        "<Object ID=\"0\" DeviceName=\"Own\" type=\"2\" slot=\"1\"><Moudle ID=\"12\"/></Object>\r\n"
+        "<Object ID=\"0\" DeviceName=\"Plain\" type=\"0\" slot=\"2\"/>\r\n"
+        "<NetObject ID=\"3\" DeviceName=\"Pad\" type=\"2\" NetID=\"4\"><Moudle ID=\"12\"/></NetObject>\r\n"
+        "<NetObject ID=\"3\" DeviceName=\"Pad2\" type=\"0\" NetID=\"5\"/>\r\n");
     CInterObject_T& own = *Host()->SlotObjects().at(0);
     CNetObject_T& ownNet = *Host()->NetObjects().at(0);
     ASSERT_NE(own.GetOwnSymbol(), nullptr);

@@ -59,10 +59,7 @@ public:
         m_Log.push_back(m_Name + ":" + std::to_string(message.Msg));
         return HitTest(message.X, message.Y);
     }
-    void Draw(platform::ui::Canvas&) override
-    {
-        m_Log.push_back(m_Name + ":draw" + (IsHighlighted() ? "+" : "-"));
-    }
+    void Draw(platform::ui::Canvas&) override { m_Log.push_back(m_Name + ":draw" + (IsHighlighted() ? "+" : "-")); }
     void Paint() override { m_Log.push_back(m_Name + ":paint"); }
     void MenuCommand(const TMenuItem& sender) override
     {
@@ -126,7 +123,8 @@ protected:
     // "QuarvDB/NetObject.txt" with the records.
     void WriteNetLibrary(const std::string& records)
     {
-        folder.WriteFile("QuarvDB/NetObject.txt", "<?xml version=\"1.0\"?>\r\n<NetObject>\r\n" + records + "</NetObject>\r\n");
+        folder.WriteFile("QuarvDB/NetObject.txt",
+                         "<?xml version=\"1.0\"?>\r\n<NetObject>\r\n" + records + "</NetObject>\r\n");
     }
 
     // The project's host from host definition 0: the plain test host with a 600 x 150 picture and

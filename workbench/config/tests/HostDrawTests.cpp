@@ -96,10 +96,10 @@ TEST_F(DrawRoutineTest, RaisedPanelIsTwoFramesAroundAButtonFaceFill)
         int x, y;
         WinColor colour;
     } cases[] = {
-        {0, 0, cl3DLight},        {13, 0, cl3DLight},       {0, 9, cl3DLight},   {14, 0, cl3DDkShadow},
-        {14, 9, cl3DDkShadow},    {0, 10, cl3DDkShadow},    {1, 1, clBtnHighlight}, {11, 1, clBtnHighlight},
-        {1, 7, clBtnHighlight},   {12, 1, clBtnShadow},     {1, 8, clBtnShadow}, {15, 11, clFuchsia},
-        {14, 10, clFuchsia},      {15, 0, clFuchsia},
+        {0, 0, cl3DLight},      {13, 0, cl3DLight},    {0, 9, cl3DLight},      {14, 0, cl3DDkShadow},
+        {14, 9, cl3DDkShadow},  {0, 10, cl3DDkShadow}, {1, 1, clBtnHighlight}, {11, 1, clBtnHighlight},
+        {1, 7, clBtnHighlight}, {12, 1, clBtnShadow},  {1, 8, clBtnShadow},    {15, 11, clFuchsia},
+        {14, 10, clFuchsia},    {15, 0, clFuchsia},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(At(image, c.x, c.y), ResolveColor(c.colour)) << c.x << "," << c.y;
@@ -142,9 +142,19 @@ TEST_F(HostDrawTest, PanelShowsThePictureTheNetworkAreaAndTheButtonFaceAround)
         int x, y;
         WinColor colour;
     } cases[] = {
-        {15, 8, picture},   {614, 157, picture}, {14, 8, face},     {615, 100, face},   {100, 7, face},
-        {100, 158, face},   {100, 167, face},    {15, 168, platform::ui::clLime}, {22, 175, platform::ui::clLime},
-        {23, 168, window},  {670, 244, window},  {15, 244, window}, {14, 200, face},
+        {15, 8, picture},
+        {614, 157, picture},
+        {14, 8, face},
+        {615, 100, face},
+        {100, 7, face},
+        {100, 158, face},
+        {100, 167, face},
+        {15, 168, platform::ui::clLime},
+        {22, 175, platform::ui::clLime},
+        {23, 168, window},
+        {670, 244, window},
+        {15, 244, window},
+        {14, 200, face},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(At(panel, c.x, c.y), c.colour) << c.x << "," << c.y;

@@ -50,9 +50,9 @@ TEST_F(HostLoadTest, HitTestsIncludeAllFourEdges)
         int x, y;
         bool picture, card;
     } cases[] = {
-        {15, 8, true, false},     {615, 158, true, false}, {14, 8, false, false},  {615, 159, false, false},
-        {51, 108, true, true},    {126, 148, true, true},  {127, 148, true, false}, {126, 149, true, false},
-        {50, 130, true, false},   {90, 107, true, false},
+        {15, 8, true, false},   {615, 158, true, false}, {14, 8, false, false},   {615, 159, false, false},
+        {51, 108, true, true},  {126, 148, true, true},  {127, 148, true, false}, {126, 149, true, false},
+        {50, 130, true, false}, {90, 107, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
@@ -66,9 +66,9 @@ TEST_F(HostLoadTest, SystemPanelGrowsToHoldThePictureAndTheNetworkArea)
     const struct {
         int width, height, panelWidth, panelHeight;
     } cases[] = {
-        {600, 150, 671, 245},   // fits: the panel keeps its size
-        {700, 150, 715, 245},   // wider: right edge 15 + 700
-        {600, 200, 671, 276},   // taller: network area top 218 + 58
+        {600, 150, 671, 245},  // fits: the panel keeps its size
+        {700, 150, 715, 245},  // wider: right edge 15 + 700
+        {600, 200, 671, 276},  // taller: network area top 218 + 58
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
@@ -95,7 +95,8 @@ TEST_F(HostLoadTest, HangsItselfIntoTheSystemTreeAndTheProgramTree)
     EXPECT_EQ(root->SelectedIndex(), 45);
     EXPECT_EQ(NodeObject(root), Host());
 
-    EXPECT_EQ(Captions(Form().ProViewTree, nullptr), (Strings{"Ostrabel Modules", "NetWork Modules", "Logic", "Signal List"}));
+    EXPECT_EQ(Captions(Form().ProViewTree, nullptr),
+              (Strings{"Ostrabel Modules", "NetWork Modules", "Logic", "Signal List"}));
     Strings rows;
     for (int i = 0; i < Form().dxInspectorProView.TopLevelCount(); ++i) {
         rows.push_back(Form().dxInspectorProView.TopLevel(i)->Caption());
@@ -120,8 +121,9 @@ TEST_F(HostLoadTest, HangsItselfIntoTheSystemTreeAndTheProgramTree)
 TEST_F(HostLoadTest, CardOfType3HoldsTheNetworkObjectsNodes)
 {
     WriteNetLibrary(NetRecord(3, "Panel"));
-    LoadHost("<Object ID=\"0\" DeviceName=\"Net card\" type=\"3\" slot=\"10\" TreeImageID=\"9\"/>\r\n"
-             "<NetObject ID=\"3\" DeviceName=\"Keypad\" NetID=\"5\" TreeImageID=\"7\"/>\r\n");
+    LoadHost(
+        "<Object ID=\"0\" DeviceName=\"Net card\" type=\"3\" slot=\"10\" TreeImageID=\"9\"/>\r\n"
+        "<NetObject ID=\"3\" DeviceName=\"Keypad\" NetID=\"5\" TreeImageID=\"7\"/>\r\n");
     TreeNode* root = Form().SysTree.First();
     ASSERT_EQ(root->Count(), 1);
     TreeNode* cardNode = root->Child(0);
@@ -142,9 +144,10 @@ TEST_F(HostLoadTest, CardOfType3HoldsTheNetworkObjectsNodes)
 
 TEST_F(HostLoadTest, NetworkObjectsOfTheDefinitionAreLoadedAndSorted)
 {
-    LoadHost("<NetObject ID=\"3\" DeviceName=\"B\" NetID=\"9\"/>\r\n"
-             "<Object ID=\"0\" DeviceName=\"Card\"/>\r\n"
-             "<NetObject ID=\"3\" DeviceName=\"A\" NetID=\"4\"/>\r\n");
+    LoadHost(
+        "<NetObject ID=\"3\" DeviceName=\"B\" NetID=\"9\"/>\r\n"
+        "<Object ID=\"0\" DeviceName=\"Card\"/>\r\n"
+        "<NetObject ID=\"3\" DeviceName=\"A\" NetID=\"4\"/>\r\n");
     ASSERT_EQ(Host()->NetObjects().size(), 2u);
     EXPECT_EQ(Host()->NetObjects()[0]->GetCaption(), "A");
     EXPECT_EQ(Host()->NetObjects()[1]->GetCaption(), "B");
@@ -159,11 +162,7 @@ TEST_F(HostLoadTest, MissingOrUnsafePictureIsReportedAndLeavesNoHost)
         const char* imageName;
         bool writePicture;
     } cases[] = {
-        {"missing.bmp", false},
-        {"../host.bmp", true},
-        {"sub/host.bmp", true},
-        {"..", false},
-        {"", false},
+        {"missing.bmp", false}, {"../host.bmp", true}, {"sub/host.bmp", true}, {"..", false}, {"", false},
     };
     WritePicture("host.bmp", 600, 150);
     folder.MakeFolder("QuarvDB/sub");

@@ -56,7 +56,8 @@ protected:
     {
         DeviceTest::SetUp();
         WritePicture("host.bmp", 600, 150);
-        WriteHostDefinition(2, HostElement("ID=\"0\" DeviceName=\"Host B\" AcceptStr=\"01002\" ImageName=\"host.bmp\""));
+        WriteHostDefinition(2,
+                            HostElement("ID=\"0\" DeviceName=\"Host B\" AcceptStr=\"01002\" ImageName=\"host.bmp\""));
         WriteNetLibrary(NetRecord(3, "Keypad"));
         m_node = m_source.Items.AddChild(nullptr, "item");
         m_node->SetData(&m_record);
@@ -102,10 +103,8 @@ TEST_F(HostTreeDragTest, EmptySystemAcceptsOnlyAHostOnItsFirstNode)
         int kind;
         bool accepted;
     } cases[] = {
-        {"host on the first node", Root(), true, 1, true},
-        {"network object on the first node", Root(), true, 2, false},
-        {"host on another node", other, true, 1, false},
-        {"host on no node", nullptr, true, 1, false},
+        {"host on the first node", Root(), true, 1, true}, {"network object on the first node", Root(), true, 2, false},
+        {"host on another node", other, true, 1, false},   {"host on no node", nullptr, true, 1, false},
         {"host not from a tree", Root(), false, 1, false},
     };
     for (const auto& c : cases) {

@@ -38,7 +38,8 @@ protected:
     }
 
     // Runs the dialog's OK on the folder and returns the boxes it showed.
-    std::vector<platform::ui::MessageBoxCall> Import(const std::string& dir, std::initializer_list<int> answers = {IdOk})
+    std::vector<platform::ui::MessageBoxCall> Import(const std::string& dir,
+                                                     std::initializer_list<int> answers = {IdOk})
     {
         testsupport::MessageBoxScript script;
         script.Answer(answers);
@@ -70,8 +71,9 @@ TEST_F(IRImportTest, ImportsTheFilesOfAFolderOnceAndARepeatChangesNoLibrary)
     EXPECT_EQ(calls[0].flags, platform::ui::MbOk | platform::ui::MbIconInformation);
     EXPECT_EQ(form.ListBox, std::vector<std::string>{tv});
 
-    const std::string irLib = "<?xml version=\"1.0\"?>\r\n<IR>\r\n<Record ID=\"3\" IRID=\"OLD\"/>\r\n"
-                              "<Record ID=\"4\" IRID=\"123456789012345\"/>\r\n</IR>\r\n";
+    const std::string irLib =
+        "<?xml version=\"1.0\"?>\r\n<IR>\r\n<Record ID=\"3\" IRID=\"OLD\"/>\r\n"
+        "<Record ID=\"4\" IRID=\"123456789012345\"/>\r\n</IR>\r\n";
     const std::string devLib = kDevLib.substr(0, kDevLib.size() - std::string("</tree>\r\n").size()) +
                                "<Record ID=\"43\" Name=\"TV &amp; set\" ParentID=\"42\" TypeID=\"5\" ModueID=\"4\" "
                                "ImageID=\"14\" SelectedImageID=\"14\"/>\r\n</tree>\r\n";
@@ -110,8 +112,10 @@ TEST_F(IRImportTest, ExtensionMatchesInAnyCaseAndNewDevicesGetConsecutiveNumbers
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].text, Completed(2));
     const std::string devLib = folder.ReadFile("QuarvDB/DevLib.txt");
-    EXPECT_NE(devLib.find("<Record ID=\"43\" Name=\"A\" ParentID=\"42\" TypeID=\"5\" ModueID=\"4\""), std::string::npos);
-    EXPECT_NE(devLib.find("<Record ID=\"44\" Name=\"B\" ParentID=\"42\" TypeID=\"5\" ModueID=\"5\""), std::string::npos);
+    EXPECT_NE(devLib.find("<Record ID=\"43\" Name=\"A\" ParentID=\"42\" TypeID=\"5\" ModueID=\"4\""),
+              std::string::npos);
+    EXPECT_NE(devLib.find("<Record ID=\"44\" Name=\"B\" ParentID=\"42\" TypeID=\"5\" ModueID=\"5\""),
+              std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(folder.PathOf("IRModules/IRModuleA_1.irc")));
     EXPECT_TRUE(std::filesystem::exists(folder.PathOf("IRModules/IRModuleB-2.irc")));
 }
@@ -157,8 +161,8 @@ TEST_F(IRImportTest, FailedCopyAddsNoRecord)
 TEST_F(IRImportTest, RepeatImportGivesBackAMissingDeviceRecord)
 {
     // The infrared record exists (an earlier import whose device record was lost).
-    folder.WriteFile("QuarvDB/IRLib.txt", "<?xml version=\"1.0\"?>\r\n<IR>\r\n<Record ID=\"7\" IRID=\"" + kIRUID +
-                                              "\"/>\r\n</IR>\r\n");
+    folder.WriteFile("QuarvDB/IRLib.txt",
+                     "<?xml version=\"1.0\"?>\r\n<IR>\r\n<Record ID=\"7\" IRID=\"" + kIRUID + "\"/>\r\n</IR>\r\n");
     g_pProMgr->ReloadIRLibrary(folder.PathOf("QuarvDB/IRLib.txt"));
     folder.WriteFile("in/tv.cir", kTvFile);
     Import(folder.PathOf("in"));

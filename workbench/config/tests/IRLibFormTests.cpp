@@ -26,10 +26,12 @@ std::string Library(const std::string& root, const std::string& records)
 
 // Imported devices 45 (module 2, "TV"), 43 (module 1, "DVD"), 47 (module 9, whose infrared
 // record is gone), 48 (no module); record 50 is of another category.
-const std::string kDevRecords = DevRecord(45, "TV", 42, 2) + DevRecord(43, "DVD", 42, 1) + DevRecord(47, "Gone", 42, 9) +
-                                DevRecord(48, "NoModule", 42, 0) + DevRecord(50, "Relay", 74, 3);
-const std::string kIRRecords = "<Record ID=\"1\" IRID=\"DVD1\"/>\r\n<Record ID=\"2\" IRID=\"TV2\"/>\r\n"
-                               "<Record ID=\"3\" IRID=\"R3\"/>\r\n";
+const std::string kDevRecords = DevRecord(45, "TV", 42, 2) + DevRecord(43, "DVD", 42, 1) +
+                                DevRecord(47, "Gone", 42, 9) + DevRecord(48, "NoModule", 42, 0) +
+                                DevRecord(50, "Relay", 74, 3);
+const std::string kIRRecords =
+    "<Record ID=\"1\" IRID=\"DVD1\"/>\r\n<Record ID=\"2\" IRID=\"TV2\"/>\r\n"
+    "<Record ID=\"3\" IRID=\"R3\"/>\r\n";
 
 class IRLibFormTest : public ConfigTest {
 protected:
@@ -96,10 +98,11 @@ TEST_F(IRLibFormTest, DeletingTwoSelectedDevicesRemovesTheirRecordsAndAfterSavin
     EXPECT_FALSE(ModuleExists("DVD1"));
     EXPECT_FALSE(ModuleExists("TV2"));
     EXPECT_TRUE(ModuleExists("R3"));
-    testsupport::ExpectBytesEqual(Library("IR", "<Record ID=\"3\" IRID=\"R3\"/>\r\n"), folder.ReadFile("QuarvDB/IRLib.txt"));
-    testsupport::ExpectBytesEqual(
-        Library("tree", DevRecord(47, "Gone", 42, 9) + DevRecord(48, "NoModule", 42, 0) + DevRecord(50, "Relay", 74, 3)),
-        folder.ReadFile("QuarvDB/DevLib.txt"));
+    testsupport::ExpectBytesEqual(Library("IR", "<Record ID=\"3\" IRID=\"R3\"/>\r\n"),
+                                  folder.ReadFile("QuarvDB/IRLib.txt"));
+    testsupport::ExpectBytesEqual(Library("tree", DevRecord(47, "Gone", 42, 9) + DevRecord(48, "NoModule", 42, 0) +
+                                                      DevRecord(50, "Relay", 74, 3)),
+                                  folder.ReadFile("QuarvDB/DevLib.txt"));
     // The project manager's copy follows the file.
     EXPECT_EQ(g_pProMgr->LookupIRID("2"), "");
     EXPECT_EQ(g_pProMgr->LookupIRID("3"), "R3");
@@ -139,16 +142,17 @@ TEST_F(IRLibFormTest, DevicesWithoutInfraredRecordOrModule)
     EXPECT_TRUE(form.PendingModuleFiles().empty());
     ASSERT_TRUE(form.SaveChanges());
     testsupport::ExpectBytesEqual(Library("IR", kIRRecords), folder.ReadFile("QuarvDB/IRLib.txt"));
-    testsupport::ExpectBytesEqual(Library("tree", DevRecord(45, "TV", 42, 2) + DevRecord(43, "DVD", 42, 1) +
-                                                      DevRecord(50, "Relay", 74, 3)),
-                                  folder.ReadFile("QuarvDB/DevLib.txt"));
+    testsupport::ExpectBytesEqual(
+        Library("tree", DevRecord(45, "TV", 42, 2) + DevRecord(43, "DVD", 42, 1) + DevRecord(50, "Relay", 74, 3)),
+        folder.ReadFile("QuarvDB/DevLib.txt"));
     EXPECT_TRUE(ModuleExists("DVD1") && ModuleExists("TV2") && ModuleExists("R3"));
 }
 
 TEST_F(IRLibFormTest, ClearAllRemovesEveryListedDeviceAndAnIdentifierThatIsNoFileNameTouchesNoFile)
 {
-    folder.WriteFile("QuarvDB/IRLib.txt",
-                     Library("IR", "<Record ID=\"1\" IRID=\"../QuarvDB/DevLib\"/>\r\n<Record ID=\"2\" IRID=\"TV2\"/>\r\n"));
+    folder.WriteFile(
+        "QuarvDB/IRLib.txt",
+        Library("IR", "<Record ID=\"1\" IRID=\"../QuarvDB/DevLib\"/>\r\n<Record ID=\"2\" IRID=\"TV2\"/>\r\n"));
     TIRLibForm form;
     form.FormCreate();
     form.ClearAll1Click();
@@ -156,7 +160,8 @@ TEST_F(IRLibFormTest, ClearAllRemovesEveryListedDeviceAndAnIdentifierThatIsNoFil
     EXPECT_EQ(form.PendingModuleFiles(), std::vector<std::string>{folder.PathOf("IRModules/IRModuleTV2.irc")});
     ASSERT_TRUE(form.SaveChanges());
     testsupport::ExpectBytesEqual("<?xml version=\"1.0\"?>\r\n<IR/>\r\n", folder.ReadFile("QuarvDB/IRLib.txt"));
-    testsupport::ExpectBytesEqual(Library("tree", DevRecord(50, "Relay", 74, 3)), folder.ReadFile("QuarvDB/DevLib.txt"));
+    testsupport::ExpectBytesEqual(Library("tree", DevRecord(50, "Relay", 74, 3)),
+                                  folder.ReadFile("QuarvDB/DevLib.txt"));
     EXPECT_FALSE(ModuleExists("TV2"));
 }
 

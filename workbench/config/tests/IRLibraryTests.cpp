@@ -61,15 +61,16 @@ TEST_F(IRLibraryTest, AddAppendsAfterTheLastRecordAndSaves)
 {
     StartWith(kLibrary);
     EXPECT_EQ(g_pProMgr->AddIRRecord("AMP-3"), 6);
-    testsupport::ExpectBytesEqual("<?xml version=\"1.0\"?>\r\n"
-                                  "<IR>\r\n"
-                                  "<Record ID=\"1\" IRID=\"TV-01\"/>\r\n"
-                                  "<Record ID=\"2\" IRID=\"DVD-7\"/>\r\n"
-                                  "<Record ID=\"x\" IRID=\"BROKEN\"/>\r\n"
-                                  "<Record ID=\"5\" IRID=\"PROJ\"/>\r\n"
-                                  "<Record ID=\"6\" IRID=\"AMP-3\"/>\r\n"
-                                  "</IR>\r\n",
-                                  folder.ReadFile("QuarvDB/IRLib.txt"));
+    testsupport::ExpectBytesEqual(
+        "<?xml version=\"1.0\"?>\r\n"
+        "<IR>\r\n"
+        "<Record ID=\"1\" IRID=\"TV-01\"/>\r\n"
+        "<Record ID=\"2\" IRID=\"DVD-7\"/>\r\n"
+        "<Record ID=\"x\" IRID=\"BROKEN\"/>\r\n"
+        "<Record ID=\"5\" IRID=\"PROJ\"/>\r\n"
+        "<Record ID=\"6\" IRID=\"AMP-3\"/>\r\n"
+        "</IR>\r\n",
+        folder.ReadFile("QuarvDB/IRLib.txt"));
     EXPECT_EQ(g_pProMgr->LookupIRID("6"), "AMP-3");
 }
 
@@ -86,8 +87,9 @@ TEST_F(IRLibraryTest, EmptyLibraryStartsAtOne)
     StartWith("<IR/>");
     EXPECT_EQ(g_pProMgr->AddIRRecord("TV-01"), 1);
     EXPECT_EQ(g_pProMgr->AddIRRecord("TV-02"), 2);
-    testsupport::ExpectBytesEqual("<IR>\r\n<Record ID=\"1\" IRID=\"TV-01\"/>\r\n<Record ID=\"2\" IRID=\"TV-02\"/>\r\n</IR>\r\n",
-                                  folder.ReadFile("QuarvDB/IRLib.txt"));
+    testsupport::ExpectBytesEqual(
+        "<IR>\r\n<Record ID=\"1\" IRID=\"TV-01\"/>\r\n<Record ID=\"2\" IRID=\"TV-02\"/>\r\n</IR>\r\n",
+        folder.ReadFile("QuarvDB/IRLib.txt"));
 }
 
 TEST_F(IRLibraryTest, NumberThatMeansAlreadyListedIsSkipped)
@@ -163,7 +165,8 @@ TEST_F(IRLibraryTest, SaveRefusedByTheSystemKeepsTheFileAndGivesTheReasonOnStder
 TEST_F(IRLibraryTest, ReloadReadsTheFileAgain)
 {
     StartWith(kLibrary);
-    const std::string path = folder.WriteFile("QuarvDB/IRLib.txt", "<IR>\r\n<Record ID=\"9\" IRID=\"NEW\"/>\r\n</IR>\r\n");
+    const std::string path =
+        folder.WriteFile("QuarvDB/IRLib.txt", "<IR>\r\n<Record ID=\"9\" IRID=\"NEW\"/>\r\n</IR>\r\n");
     g_pProMgr->ReloadIRLibrary(path);
     EXPECT_EQ(g_pProMgr->LookupIRID("9"), "NEW");
     EXPECT_EQ(g_pProMgr->LookupIRID("1"), "");

@@ -103,8 +103,8 @@ protected:
         folder.MakeFolder("Image");
         QImage picture(width, height, QImage::Format_RGB32);
         picture.fill(0x646464);
-        ASSERT_TRUE(picture.save(QString::fromStdString(folder.PathOf("Image/" + std::to_string(number) + ".bmp")),
-                                 "BMP"));
+        ASSERT_TRUE(
+            picture.save(QString::fromStdString(folder.PathOf("Image/" + std::to_string(number) + ".bmp")), "BMP"));
     }
 
     TLibraryTreeView& Tree() { return Form().DevLibTree; }

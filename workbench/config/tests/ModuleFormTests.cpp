@@ -29,14 +29,16 @@ std::string Gate(int id, const std::string& caption)
 {
     return "<?xml version=\"1.0\"?>\r\n<Module ID=\"" + std::to_string(id) + "\" Caption=\"" + caption +
            "\">\r\n<IOS>\r\n<Inputs>\r\n<IO StartPos=\"0\" BaseStr=\"In\" SignalType=\"0\"/>\r\n</Inputs>\r\n"
-           "<Outputs>\r\n<IO StartPos=\"0\" BaseStr=\"Out\" SignalType=\"0\"/>\r\n</Outputs>\r\n</IOS>\r\n</Module>\r\n";
+           "<Outputs>\r\n<IO StartPos=\"0\" BaseStr=\"Out\" "
+           "SignalType=\"0\"/>\r\n</Outputs>\r\n</IOS>\r\n</Module>\r\n";
 }
 
 // A port card "Amp" in slot 1 with a module window of four positions: a serial port holding one
 // symbol, a relay, an infrared port holding three symbols, and an empty serial port.
 const char* const kCard =
     "<Object ID=\"0\" DeviceName=\"Amp\" type=\"0\" slot=\"1\" ImageID=\"3\" HasForm=\"1\" PortCout=\"4\">\r\n"
-    "<SubObject ID=\"1\" type=\"0\" slot=\"1\" DeviceName=\"COM\" AcceptStr=\"03012\"><Moudle ID=\"12\"/></SubObject>\r\n"
+    "<SubObject ID=\"1\" type=\"0\" slot=\"1\" DeviceName=\"COM\" AcceptStr=\"03012\"><Moudle "
+    "ID=\"12\"/></SubObject>\r\n"
     "<SubObject ID=\"0\" slot=\"2\" DeviceName=\"Relay\"/>\r\n"
     "<SubObject ID=\"1\" type=\"1\" slot=\"3\" DeviceName=\"IR\" AcceptStr=\"05\">"
     "<Moudle IRUID=\"111111111111111\"/><Moudle IRUID=\"222222222222222\"/><Moudle IRUID=\"333333333333333\"/>"
@@ -74,10 +76,7 @@ protected:
         DeviceTest::TearDown();
     }
 
-    CRIOPort_T& Card()
-    {
-        return dynamic_cast<CRIOPort_T&>(*Host()->SlotObjects().at(0));
-    }
+    CRIOPort_T& Card() { return dynamic_cast<CRIOPort_T&>(*Host()->SlotObjects().at(0)); }
 
     // A mouse-down of the host on the middle of the card or network object.
     bool ClickOnPanel(const TDeviceRect& rect, int button = OM_LEFT_BUTTON)

@@ -108,8 +108,9 @@ TEST_F(NetObjectPortTest, PlaceSymbolChoosesThePortBySymbolCounts)
 TEST_F(NetObjectPortTest, PlaceSymbolPassesOverRelays)
 {
     folder.WriteFile("LogicModules/Logic12.CMX", kGate);
-    LoadHost("<NetObject ID=\"3\" DeviceName=\"Keypad\" NetID=\"4\">\r\n"
-             "<SubObject ID=\"0\" slot=\"1\"/>\r\n<SubObject ID=\"1\" type=\"0\" slot=\"2\"/>\r\n</NetObject>\r\n");
+    LoadHost(
+        "<NetObject ID=\"3\" DeviceName=\"Keypad\" NetID=\"4\">\r\n"
+        "<SubObject ID=\"0\" slot=\"1\"/>\r\n<SubObject ID=\"1\" type=\"0\" slot=\"2\"/>\r\n</NetObject>\r\n");
     CLogicModule_T* symbol = g_pProject->CreateDeviceModule("12");
     EXPECT_EQ(NetObject().PlaceSymbol(symbol), 1);
 
@@ -124,8 +125,9 @@ TEST_F(NetObjectPortTest, PlaceSymbolPassesOverRelays)
 TEST_F(NetObjectPortTest, OwnSymbolAndPortSymbolsGoWithTheObject)
 {
     folder.WriteFile("LogicModules/Logic12.CMX", kGate);
-    LoadHost("<NetObject ID=\"3\" DeviceName=\"Keypad\" NetID=\"4\" type=\"2\">\r\n<Moudle ID=\"12\"/>\r\n"
-             "<SubObject ID=\"1\" type=\"0\" slot=\"1\"><Moudle ID=\"12\"/></SubObject>\r\n</NetObject>\r\n");
+    LoadHost(
+        "<NetObject ID=\"3\" DeviceName=\"Keypad\" NetID=\"4\" type=\"2\">\r\n<Moudle ID=\"12\"/>\r\n"
+        "<SubObject ID=\"1\" type=\"0\" slot=\"1\"><Moudle ID=\"12\"/></SubObject>\r\n</NetObject>\r\n");
     CRNetObjectWithSlot_T& object = NetObject();
     ASSERT_NE(object.GetOwnSymbol(), nullptr);
     EXPECT_EQ(object.GetOwnSymbol()->TreeNode, object.GetProgramTreeNode());

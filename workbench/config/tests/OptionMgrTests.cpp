@@ -87,14 +87,15 @@ TEST_F(OptionTest, EveryKeyIsReadAndWrittenBack)
     for (const auto& [section, key, value] : kEveryKey) {
         EXPECT_EQ(Ini().ReadString(section, key, "<missing>"), value) << section << "/" << key;
     }
-    testsupport::ExpectBytesEqual("[Folders]\r\nGraphics=/g\r\nProjects=/projects\r\nLastProjectFolder=/backups\r\n"
-                                  "[Suffix]\r\nSuffix1=_a\r\nSuffix2=_b\r\nSuffix3=_c\r\nSuffix4=_d\r\nSuffix5=_e\r\n"
-                                  "[Prompt]\r\nPromptOverWirte=0\r\nDispSignInProg=0\r\nCompileSave=0\r\n"
-                                  "VirtualWorkspaceEnable=0\r\nVirtualWorkspaceSize=3\r\nPrintCoverPage=0\r\n"
-                                  "NotCompleteNotCompile=0\r\n"
-                                  "[AutoSave]\r\nstartRun=0\r\nAuto=0\r\nPeriod=7\r\nBackup=0\r\n"
-                                  "[RecentFiles]\r\nCount=2\r\n0=/p/one.QVZ\r\n1=/p/two.QVZ\r\n",
-                                  IniBytes());
+    testsupport::ExpectBytesEqual(
+        "[Folders]\r\nGraphics=/g\r\nProjects=/projects\r\nLastProjectFolder=/backups\r\n"
+        "[Suffix]\r\nSuffix1=_a\r\nSuffix2=_b\r\nSuffix3=_c\r\nSuffix4=_d\r\nSuffix5=_e\r\n"
+        "[Prompt]\r\nPromptOverWirte=0\r\nDispSignInProg=0\r\nCompileSave=0\r\n"
+        "VirtualWorkspaceEnable=0\r\nVirtualWorkspaceSize=3\r\nPrintCoverPage=0\r\n"
+        "NotCompleteNotCompile=0\r\n"
+        "[AutoSave]\r\nstartRun=0\r\nAuto=0\r\nPeriod=7\r\nBackup=0\r\n"
+        "[RecentFiles]\r\nCount=2\r\n0=/p/one.QVZ\r\n1=/p/two.QVZ\r\n",
+        IniBytes());
 }
 
 TEST_F(OptionTest, MissingFileGivesTheDefaults)
@@ -246,10 +247,14 @@ TEST_F(OptionTest, PreferencesDialogOkTakesTheValuesBack)
     EXPECT_FALSE(folder.Exists("Quendral.INI"));
     options.reset();
     const std::vector<std::array<std::string, 3>> written = {
-        {"Prompt", "PromptOverWirte", "0"}, {"Prompt", "DispSignInProg", "0"},
-        {"Prompt", "CompileSave", "0"},     {"Prompt", "VirtualWorkspaceEnable", "0"},
-        {"Prompt", "VirtualWorkspaceSize", "4"}, {"Prompt", "PrintCoverPage", "0"},
-        {"Suffix", "Suffix1", "1"},         {"Suffix", "Suffix5", "5"},
+        {"Prompt", "PromptOverWirte", "0"},
+        {"Prompt", "DispSignInProg", "0"},
+        {"Prompt", "CompileSave", "0"},
+        {"Prompt", "VirtualWorkspaceEnable", "0"},
+        {"Prompt", "VirtualWorkspaceSize", "4"},
+        {"Prompt", "PrintCoverPage", "0"},
+        {"Suffix", "Suffix1", "1"},
+        {"Suffix", "Suffix5", "5"},
     };
     for (const auto& [section, key, value] : written) {
         EXPECT_EQ(Ini().ReadString(section, key, "<missing>"), value) << key;

@@ -65,7 +65,7 @@ TEST(PaletteControl, LayoutPlacesTheActivePagesButtonsRowByRow)
     control.OnChanged = [&changes] { ++changes; };
     LayOutPalette(control);
     EXPECT_EQ(changes, 1);
-    const std::vector<std::pair<int, int>> expected = {{1, 1},  {66, 1},  {131, 1}, {1, 66},
+    const std::vector<std::pair<int, int>> expected = {{1, 1},   {66, 1},   {131, 1}, {1, 66},
                                                        {66, 66}, {131, 66}, {1, 131}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(first->Box.Buttons[i]->Left, expected[i].first) << i;

@@ -63,7 +63,7 @@ TEST_F(ProgramNumberingTest, RenumberingStartsAtTheIndex)
     EXPECT_EQ(b->TreeNode->Caption(), "*!* 2 : AND");
     Form().RenumberProgramItems(-5);  // from the first
     EXPECT_EQ(a->TreeNode->Caption(), "*!* 1 : AND");
-    Form().RenumberProgramItems(7);   // past the end: nothing
+    Form().RenumberProgramItems(7);  // past the end: nothing
 }
 
 TEST_F(ProgramNumberingTest, NodeKinds)

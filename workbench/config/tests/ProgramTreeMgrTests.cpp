@@ -261,8 +261,8 @@ TEST_F(ProgramItemsTest, WhereInsertSubGroupPutsTheGroup)
     // Nothing for a node of any other kind.
     project->SetModified(false);
     const int count = Form().ProViewTree.Count();
-    for (TreeNode* other : {static_cast<TreeNode*>(nullptr), top->InputsNode, top->Inputs[0]->TreeNode,
-                            project->GetSignalListNode()}) {
+    for (TreeNode* other :
+         {static_cast<TreeNode*>(nullptr), top->InputsNode, top->Inputs[0]->TreeNode, project->GetSignalListNode()}) {
         EXPECT_EQ(InsertProgramSubGroup(other), nullptr);
     }
     EXPECT_EQ(Form().ProViewTree.Count(), count);

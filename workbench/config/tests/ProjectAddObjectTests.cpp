@@ -46,9 +46,8 @@ protected:
 TEST_F(ProjectAddObjectTest, ProgramSymbolIsPlacedUnderLogicWithItsWindowShown)
 {
     folder.WriteFile("LogicModules/Logic312.CMX", kGate);
-    Form().SetDetailFormFactory([this](CLogicModule_T&, TDetailFormKind) {
-        return std::make_unique<CountingDetailForm>(windows);
-    });
+    Form().SetDetailFormFactory(
+        [this](CLogicModule_T&, TDetailFormKind) { return std::make_unique<CountingDetailForm>(windows); });
     LoadHost();
     g_pProject->AddObject(3, 12);
     ASSERT_EQ(g_pProject->LogicModules.size(), 1u);

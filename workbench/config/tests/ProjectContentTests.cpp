@@ -105,10 +105,8 @@ TEST_F(ProjectContentTest, NewSymbolGoesWhereTheSelectionSays)
         TreeNode* parent;
         InspectorRow* parentRow;
     } cases[] = {
-        {"nothing selected", nullptr, logicNode, logicRow},
-        {"sub-group below Logic", group, group, groupRow},
-        {"a symbol", placed->TreeNode, logicNode, logicRow},
-        {"the Logic node", logicNode, logicNode, logicRow},
+        {"nothing selected", nullptr, logicNode, logicRow},     {"sub-group below Logic", group, group, groupRow},
+        {"a symbol", placed->TreeNode, logicNode, logicRow},    {"the Logic node", logicNode, logicNode, logicRow},
         {"a group inside a group", inner, logicNode, logicRow},
     };
     for (const auto& c : cases) {
@@ -313,10 +311,9 @@ TEST_F(ProjectContentTest, SelectingNothingHidesTheDeviceRows)
     SelectableObject object;
     project->SetSelectedObject(&object);
     project->SetSelectedObject(nullptr);
-    for (InspectorRow* row : {Form().dxName, Form().dxPort, Form().dxBaud, Form().dxData, Form().dxStop,
-                              Form().dxParit, Form().dxComm, Form().dxHandTitle, Form().dxHW, Form().dxSW,
-                              Form().dxNetID, Form().dxSerialTitle, Form().dxRF, Form().dxNetObjectTitle,
-                              Form().dxPortSet}) {
+    for (InspectorRow* row : {Form().dxName, Form().dxPort, Form().dxBaud, Form().dxData, Form().dxStop, Form().dxParit,
+                              Form().dxComm, Form().dxHandTitle, Form().dxHW, Form().dxSW, Form().dxNetID,
+                              Form().dxSerialTitle, Form().dxRF, Form().dxNetObjectTitle, Form().dxPortSet}) {
         EXPECT_FALSE(row->IsVisible()) << row->Name();
     }
     EXPECT_TRUE(Form().dxInspectorRow15->IsVisible());

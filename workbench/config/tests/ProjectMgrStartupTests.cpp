@@ -68,9 +68,9 @@ TEST_F(StartupTest, InitMakesTheGlobalsInOrderAndReportsMissingLibraries)
     EXPECT_EQ(g_pDevLibTreeMgr, nullptr);
 
     g_pProMgr->Shutdown();
-    for (const void* global : std::initializer_list<const void*>{g_pControlFactory, g_pNetObjFactory,
-                                                                  g_pInterObjectFactory, g_pInterSubObjectFactory,
-                                                                  g_pHostTreeMgr, g_pProMgr->HostImageList()}) {
+    for (const void* global :
+         std::initializer_list<const void*>{g_pControlFactory, g_pNetObjFactory, g_pInterObjectFactory,
+                                            g_pInterSubObjectFactory, g_pHostTreeMgr, g_pProMgr->HostImageList()}) {
         EXPECT_EQ(global, nullptr);
     }
 }

@@ -101,8 +101,7 @@ TEST_F(SlotCardTest, PortRectanglesStepByGapAndHeightAndAnUnknownElementKeepsIts
 
 TEST_F(SlotCardTest, CaptionsOfTheCardAndItsPortsInTheThreeTrees)
 {
-    const std::string type2 =
-        "<Object ID=\"0\" DeviceName=\"Amp\" type=\"2\" slot=\"10\" TreeImageID=\"5\"/>\r\n";
+    const std::string type2 = "<Object ID=\"0\" DeviceName=\"Amp\" type=\"2\" slot=\"10\" TreeImageID=\"5\"/>\r\n";
     LoadHost(std::string(kPortCard) + type2);
     const CInterObject_T& type0Card = PortCard(0);
     const CInterObject_T& type2Card = PortCard(1);
@@ -207,8 +206,14 @@ TEST_F(SlotCardTest, IdentifierCheckTable)
         const char* id;
         bool plain;
     } cases[] = {
-        {"123456789012345", true}, {"1234567890123456", true}, {"Ab_9-x", true}, {"", false},
-        {"..", false},             {"a/b", false},             {"a\\b", false},  {"1 2", false},
+        {"123456789012345", true},
+        {"1234567890123456", true},
+        {"Ab_9-x", true},
+        {"", false},
+        {"..", false},
+        {"a/b", false},
+        {"a\\b", false},
+        {"1 2", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);

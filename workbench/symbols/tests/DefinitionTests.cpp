@@ -67,11 +67,12 @@ TEST_F(DefinitionTest, ReadsModuleSectionsAndFields)
 TEST_F(DefinitionTest, PositionListsKeepTheirNullHoles)
 {
     // Inputs at 1 and 4, outputs at 3 only, symbol parameters at 0 and 2.
-    CLogicModule_T* symbol = Load(Module("<IOS>\r\n<Inputs>\r\n" + Io(1) + Io(4) + "</Inputs>\r\n<Outputs>\r\n" + Io(3) +
-                                         "</Outputs>\r\n</IOS>\r\n<Parameters>\r\n"
-                                         "<Parameter DataType=\"1\" StartPos=\"0\" DefaultValue=\"1\"/>\r\n"
-                                         "<Parameter DataType=\"1\" StartPos=\"2\" DefaultValue=\"9\"/>\r\n"
-                                         "</Parameters>\r\n"));
+    CLogicModule_T* symbol =
+        Load(Module("<IOS>\r\n<Inputs>\r\n" + Io(1) + Io(4) + "</Inputs>\r\n<Outputs>\r\n" + Io(3) +
+                    "</Outputs>\r\n</IOS>\r\n<Parameters>\r\n"
+                    "<Parameter DataType=\"1\" StartPos=\"0\" DefaultValue=\"1\"/>\r\n"
+                    "<Parameter DataType=\"1\" StartPos=\"2\" DefaultValue=\"9\"/>\r\n"
+                    "</Parameters>\r\n"));
     ASSERT_NE(symbol, nullptr);
     ASSERT_EQ(symbol->Inputs.size(), 5u);
     EXPECT_EQ(symbol->Inputs[0], nullptr);
@@ -132,10 +133,11 @@ TEST_F(DefinitionTest, FieldsCarryOneValuePerTemplate)
 
 TEST_F(DefinitionTest, SymbolParameterStaysEditable)
 {
-    CLogicModule_T* symbol = Load(Module("<IOS/>\r\n<Parameters>\r\n"
-                                         "<Parameter DataType=\"2\" BaseStr=\"Text\" IsCanBeEdit=\"0\" IsCanBeNull=\"1\" "
-                                         "StartPos=\"0\" IsActiveParameter=\"1\" MaxCount=\"3\" DefaultValue=\"x\"/>\r\n"
-                                         "</Parameters>\r\n"));
+    CLogicModule_T* symbol =
+        Load(Module("<IOS/>\r\n<Parameters>\r\n"
+                    "<Parameter DataType=\"2\" BaseStr=\"Text\" IsCanBeEdit=\"0\" IsCanBeNull=\"1\" "
+                    "StartPos=\"0\" IsActiveParameter=\"1\" MaxCount=\"3\" DefaultValue=\"x\"/>\r\n"
+                    "</Parameters>\r\n"));
     ASSERT_NE(symbol, nullptr);
     ASSERT_EQ(symbol->ParameterDescriptions.size(), 1u);
     const CDataDescription_T& d = *symbol->ParameterDescriptions[0];
@@ -168,7 +170,8 @@ TEST_F(DefinitionTest, ElementsAreFoundInDocumentOrder)
         {"outputs before inputs", "<IOS>\r\n" + outputs + inputs + "</IOS>\r\n", 1, 0, 0},
         {"outputs without inputs", "<IOS>\r\n" + outputs + "</IOS>\r\n", 0, 2, 0},
         {"parameters before IOS", parameters + "<IOS>\r\n" + inputs + "</IOS>\r\n", 1, 0, 0},
-        {"unknown elements skipped", "<Note/>\r\n<IOS>\r\n<X/>\r\n" + inputs + "</IOS>\r\n<Y/>\r\n" + parameters, 1, 0, 1},
+        {"unknown elements skipped", "<Note/>\r\n<IOS>\r\n<X/>\r\n" + inputs + "</IOS>\r\n<Y/>\r\n" + parameters, 1, 0,
+         1},
     };
     for (const OrderCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,9 +185,8 @@ TEST_F(DefinitionTest, ElementsAreFoundInDocumentOrder)
 
 TEST_F(DefinitionTest, InfraredDefinitionSkipsUnknownAttributes)
 {
-    CLogicModule_T* symbol =
-        Load(Module("<IOS>\r\n<Inputs>\r\n" + Io(0) + "</Inputs>\r\n</IOS>\r\n",
-                    "ID=\"200\" VER=\"2.0\" Caption=\"TV\" ImageID=\"3\" IRUID=\"A1B2\""));
+    CLogicModule_T* symbol = Load(Module("<IOS>\r\n<Inputs>\r\n" + Io(0) + "</Inputs>\r\n</IOS>\r\n",
+                                         "ID=\"200\" VER=\"2.0\" Caption=\"TV\" ImageID=\"3\" IRUID=\"A1B2\""));
     ASSERT_NE(symbol, nullptr);
     EXPECT_EQ(symbol->ID, 200);
     EXPECT_EQ(symbol->IRUID, "A1B2");
@@ -193,9 +195,10 @@ TEST_F(DefinitionTest, InfraredDefinitionSkipsUnknownAttributes)
 
 TEST_F(DefinitionTest, NumbersAreReadLeniently)
 {
-    CLogicModule_T* symbol = Load(Module("<IOS>\r\n<Inputs>\r\n<IO StartPos=\" 2x\" MaxCount=\"\" SignalType=\"+1\"/>\r\n"
-                                         "</Inputs>\r\n</IOS>\r\n",
-                                         "ID=\" 87abc\" ImageID=\"\""));
+    CLogicModule_T* symbol =
+        Load(Module("<IOS>\r\n<Inputs>\r\n<IO StartPos=\" 2x\" MaxCount=\"\" SignalType=\"+1\"/>\r\n"
+                    "</Inputs>\r\n</IOS>\r\n",
+                    "ID=\" 87abc\" ImageID=\"\""));
     ASSERT_NE(symbol, nullptr);
     EXPECT_EQ(symbol->ID, 87);
     EXPECT_EQ(symbol->ImageID, 0);
@@ -222,7 +225,8 @@ TEST_F(DefinitionTest, RefusedDefinitionsGiveNoSymbol)
         {"negative StartPos", Module("<IOS>\r\n<Inputs>\r\n" + Io(-1) + "</Inputs>\r\n</IOS>\r\n")},
         {"descending StartPos", Module("<IOS>\r\n<Outputs>\r\n" + Io(3) + Io(1) + "</Outputs>\r\n</IOS>\r\n")},
         {"repeated StartPos", Module("<IOS>\r\n<Inputs>\r\n" + Io(0) + Io(0) + "</Inputs>\r\n</IOS>\r\n")},
-        {"StartPos at the cap", Module("<IOS>\r\n<Inputs>\r\n" + Io(kMaxDefinitionPosition) + "</Inputs>\r\n</IOS>\r\n")},
+        {"StartPos at the cap",
+         Module("<IOS>\r\n<Inputs>\r\n" + Io(kMaxDefinitionPosition) + "</Inputs>\r\n</IOS>\r\n")},
         {"huge StartPos", Module("<IOS>\r\n<Inputs>\r\n" + Io(2000000000) + "</Inputs>\r\n</IOS>\r\n")},
         {"negative MaxCount", Module("<IOS>\r\n<Inputs>\r\n" + Io(0, " MaxCount=\"-1\"") + "</Inputs>\r\n</IOS>\r\n")},
         {"MaxCount above the cap",
@@ -232,11 +236,12 @@ TEST_F(DefinitionTest, RefusedDefinitionsGiveNoSymbol)
                 "\"/>\r\n</IO>\r\n</Inputs>\r\n</IOS>\r\n")},
         {"parameter StartPos repeated", Module("<IOS/>\r\n<Parameters>\r\n<Parameter StartPos=\"1\"/>\r\n"
                                                "<Parameter StartPos=\"1\"/>\r\n</Parameters>\r\n")},
-        {"parameter StartPos negative", Module("<IOS/>\r\n<Parameters>\r\n<Parameter StartPos=\"-3\"/>\r\n</Parameters>\r\n")},
+        {"parameter StartPos negative",
+         Module("<IOS/>\r\n<Parameters>\r\n<Parameter StartPos=\"-3\"/>\r\n</Parameters>\r\n")},
         {"parameter StartPos at the cap",
          Module("<IOS/>\r\n<Parameters>\r\n<Parameter StartPos=\"" + big + "\"/>\r\n</Parameters>\r\n")},
-        {"parameter MaxCount above the cap",
-         Module("<IOS/>\r\n<Parameters>\r\n<Parameter StartPos=\"0\" MaxCount=\"" + tooMany + "\"/>\r\n</Parameters>\r\n")},
+        {"parameter MaxCount above the cap", Module("<IOS/>\r\n<Parameters>\r\n<Parameter StartPos=\"0\" MaxCount=\"" +
+                                                    tooMany + "\"/>\r\n</Parameters>\r\n")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -283,8 +288,9 @@ TEST_F(DefinitionTest, RefusedDefinitionsSayWhatFailed)
 TEST_F(DefinitionTest, LimitsThemselvesAreAccepted)
 {
     const std::string most = std::to_string(kMaxDefinitionCount);
-    CLogicModule_T* symbol = Load(Module("<IOS>\r\n<Inputs>\r\n" + Io(kMaxDefinitionPosition - 1, " MaxCount=\"" + most + "\"") +
-                                         "</Inputs>\r\n</IOS>\r\n"));
+    CLogicModule_T* symbol =
+        Load(Module("<IOS>\r\n<Inputs>\r\n" + Io(kMaxDefinitionPosition - 1, " MaxCount=\"" + most + "\"") +
+                    "</Inputs>\r\n</IOS>\r\n"));
     ASSERT_NE(symbol, nullptr);
     EXPECT_EQ(symbol->Inputs.size(), static_cast<std::size_t>(kMaxDefinitionPosition));
     EXPECT_EQ(symbol->InputSections[0]->MaxCount, kMaxDefinitionCount);

@@ -38,9 +38,9 @@ TEST_F(FieldCaptionTest, FieldCaptionsNumberExpandableSectionsAndShowTheSignal)
 
 TEST_F(FieldCaptionTest, FieldNumberCountsFromTheSectionStart)
 {
-    CLogicModule_T* symbol =
-        Load("<Module ID=\"1\" Caption=\"S\"><IOS><Inputs><IO StartPos=\"4\" BaseStr=\"X\" IsActiveIO=\"1\" MaxCount=\"3\"/>"
-             "</Inputs></IOS></Module>");
+    CLogicModule_T* symbol = Load(
+        "<Module ID=\"1\" Caption=\"S\"><IOS><Inputs><IO StartPos=\"4\" BaseStr=\"X\" IsActiveIO=\"1\" MaxCount=\"3\"/>"
+        "</Inputs></IOS></Module>");
     CIO_T* second = GrowLastSection(symbol, true);
     Place(symbol);
     EXPECT_EQ(second->Pos, 5);
@@ -61,9 +61,11 @@ TEST_F(FieldCaptionTest, ParameterCaptionsFollowTheSectionLayout)
     // section U (fixed, expandable parameter T), section V at 4 (expandable, expandable parameter).
     CLogicModule_T* symbol = Load(
         "<Module ID=\"1\" Caption=\"S\"><IOS><Inputs>"
-        "<IO StartPos=\"0\" BaseStr=\"A\" IsActiveIO=\"1\" MaxCount=\"4\"><Parameter DataType=\"2\" BaseStr=\"T\"/></IO>"
+        "<IO StartPos=\"0\" BaseStr=\"A\" IsActiveIO=\"1\" MaxCount=\"4\"><Parameter DataType=\"2\" "
+        "BaseStr=\"T\"/></IO>"
         "</Inputs></IOS>"
-        "<Parameters><Parameter DataType=\"1\" BaseStr=\"Delay\" StartPos=\"0\" IsActiveParameter=\"1\" MaxCount=\"4\"/>"
+        "<Parameters><Parameter DataType=\"1\" BaseStr=\"Delay\" StartPos=\"0\" IsActiveParameter=\"1\" "
+        "MaxCount=\"4\"/>"
         "<Parameter DataType=\"1\" BaseStr=\"Mode\" StartPos=\"2\"/></Parameters></Module>");
     GrowLastSection(symbol, true);
     CIO_T* third = GrowLastSection(symbol, true);
@@ -91,7 +93,8 @@ TEST_F(FieldCaptionTest, ExpandableFieldParameterCaptions)
 {
     CLogicModule_T* symbol = Load(
         "<Module ID=\"1\" Caption=\"S\"><IOS><Inputs>"
-        "<IO StartPos=\"0\" BaseStr=\"U\"><Parameter DataType=\"2\" BaseStr=\"T\" IsActiveParameter=\"1\" MaxCount=\"3\"/></IO>"
+        "<IO StartPos=\"0\" BaseStr=\"U\"><Parameter DataType=\"2\" BaseStr=\"T\" IsActiveParameter=\"1\" "
+        "MaxCount=\"3\"/></IO>"
         "<IO StartPos=\"4\" BaseStr=\"V\" IsActiveIO=\"1\" MaxCount=\"2\">"
         "<Parameter DataType=\"2\" BaseStr=\"K\" IsActiveParameter=\"1\" MaxCount=\"3\"/></IO>"
         "</Inputs></IOS></Module>");

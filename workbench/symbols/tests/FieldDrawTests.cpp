@@ -47,14 +47,14 @@ TEST_F(FieldDrawTest, BoundSelectedCurrentInput)
     in->IsSelected = true;
     symbol->CurrentIO = in;
     EXPECT_EQ(Draw(in, 0, 0), (Entries{
-        "TextRect 0,0,95,18 2,2 \"sig\" font=0xFFFFFF brush=0x8000001A",
-        "MoveTo 0,18",
-        "LineTo 90,18 pen=0xFF0000 w=2",
-        "DrawFocusRect 0,0,95,20",
-        "Polygon 85,13 85,23 95,18 pen=0x000000 w=1 brush=0xFFFFFF",
-        // Output 0 stands beside it without parameters: half the middle column.
-        "TextRect 102,1,150,19 104,3 \"In1\" font=0x0000FF brush=0x8000000F",
-    }));
+                                  "TextRect 0,0,95,18 2,2 \"sig\" font=0xFFFFFF brush=0x8000001A",
+                                  "MoveTo 0,18",
+                                  "LineTo 90,18 pen=0xFF0000 w=2",
+                                  "DrawFocusRect 0,0,95,20",
+                                  "Polygon 85,13 85,23 95,18 pen=0x000000 w=1 brush=0xFFFFFF",
+                                  // Output 0 stands beside it without parameters: half the middle column.
+                                  "TextRect 102,1,150,19 104,3 \"In1\" font=0x0000FF brush=0x8000000F",
+                              }));
 }
 
 TEST_F(FieldDrawTest, CommentedUnselectedInputAndUnboundSelectedOutput)
@@ -67,14 +67,15 @@ TEST_F(FieldDrawTest, CommentedUnselectedInputAndUnboundSelectedOutput)
 
     CIO_T* out = symbol->Outputs[0];
     out->IsSelected = true;
-    EXPECT_EQ(Draw(out, 2 * W, 0), (Entries{
-        "TextRect 200,0,295,18 202,2 \"\" font=0xFFFFFF brush=0x8000001A",
-        "MoveTo 200,18",
-        "LineTo 290,18 pen=0x0000FF w=2",
-        "Polygon 285,13 285,23 295,18 pen=0x000000 w=1 brush=0x000000",
-        // Text width + 7, ending at 2w - 5 (an input stands at position 0: at most w/2 - 2).
-        "TextRect 170,1,195,19 172,3 \"Out\" font=0x0000FF brush=0x8000000F",
-    }));
+    EXPECT_EQ(Draw(out, 2 * W, 0),
+              (Entries{
+                  "TextRect 200,0,295,18 202,2 \"\" font=0xFFFFFF brush=0x8000001A",
+                  "MoveTo 200,18",
+                  "LineTo 290,18 pen=0x0000FF w=2",
+                  "Polygon 285,13 285,23 295,18 pen=0x000000 w=1 brush=0x000000",
+                  // Text width + 7, ending at 2w - 5 (an input stands at position 0: at most w/2 - 2).
+                  "TextRect 170,1,195,19 172,3 \"Out\" font=0x0000FF brush=0x8000000F",
+              }));
 }
 
 TEST_F(FieldDrawTest, OutputParametersWithLabelsOnTheFreeLeftSide)
@@ -84,22 +85,23 @@ TEST_F(FieldDrawTest, OutputParametersWithLabelsOnTheFreeLeftSide)
     CData_T* gain = out->Parameters[0];
     gain->IsSelected = true;
     symbol->CurrentParameter = gain;
-    EXPECT_EQ(Draw(out, 2 * W, 20), (Entries{
-        "MoveTo 200,38",
-        "LineTo 290,38 pen=0x008000 w=2",
-        "Polygon 285,33 285,43 295,38 pen=0x000000 w=1 brush=0x000000",
-        // Frame of the parameter cell: left and top in the button shadow, right and bottom in the
-        // button highlight.
-        "MoveTo 105,39",
-        "LineTo 105,20 pen=0x80000010 w=1",
-        "LineTo 194,20 pen=0x80000010 w=1",
-        "LineTo 194,39 pen=0x80000014 w=1",
-        "LineTo 104,39 pen=0x80000014 w=1",
-        "TextRect 106,21,194,39 108,23 \"3dB\" font=0xFFFFFF brush=0x8000001A",
-        // The label, right-aligned, ending 2 pixels before the middle column.
-        "TextRect 92,21,98,39 92,23 \"G\" font=0x0000FF brush=0xFFFFFF",
-        "DrawFocusRect 105,19,195,40",
-    }));
+    EXPECT_EQ(Draw(out, 2 * W, 20),
+              (Entries{
+                  "MoveTo 200,38",
+                  "LineTo 290,38 pen=0x008000 w=2",
+                  "Polygon 285,33 285,43 295,38 pen=0x000000 w=1 brush=0x000000",
+                  // Frame of the parameter cell: left and top in the button shadow, right and bottom in the
+                  // button highlight.
+                  "MoveTo 105,39",
+                  "LineTo 105,20 pen=0x80000010 w=1",
+                  "LineTo 194,20 pen=0x80000010 w=1",
+                  "LineTo 194,39 pen=0x80000014 w=1",
+                  "LineTo 104,39 pen=0x80000014 w=1",
+                  "TextRect 106,21,194,39 108,23 \"3dB\" font=0xFFFFFF brush=0x8000001A",
+                  // The label, right-aligned, ending 2 pixels before the middle column.
+                  "TextRect 92,21,98,39 92,23 \"G\" font=0x0000FF brush=0xFFFFFF",
+                  "DrawFocusRect 105,19,195,40",
+              }));
 }
 
 TEST_F(FieldDrawTest, InputParametersWithLabelsOnTheFreeRightSide)

@@ -55,13 +55,11 @@ TEST_F(FieldRemovalTest, RemovalFromTheCurrentFieldOn)
         Strings left;
         int selected;  // index within the section
     } cases[] = {
-        {0, 10, {"d"}, 0},            // never the last member: three go, the fourth moves up
-        {0, 4, {"d"}, 0},
-        {0, 1, {"b", "c", "d"}, 0},
-        {1, 1, {"a", "c", "d"}, 1},   // the field that moves into the place is selected
-        {2, 2, {"a", "b"}, 1},        // up to the end: the one before is selected
-        {3, 1, {"a", "b", "c"}, 2},
-        {3, 5, {"a", "b", "c"}, 2},
+        {0, 10, {"d"}, 0},  // never the last member: three go, the fourth moves up
+        {0, 4, {"d"}, 0},           {0, 1, {"b", "c", "d"}, 0},
+        {1, 1, {"a", "c", "d"}, 1},  // the field that moves into the place is selected
+        {2, 2, {"a", "b"}, 1},       // up to the end: the one before is selected
+        {3, 1, {"a", "b", "c"}, 2}, {3, 5, {"a", "b", "c"}, 2},
         {1, 10, {"a"}, 0},
     };
     for (const auto& c : cases) {
@@ -141,7 +139,8 @@ TEST_F(FieldRemovalTest, SymbolParameterValuesShrinkToOne)
 {
     CLogicModule_T* symbol = Load(
         "<Module ID=\"62\" Caption=\"PV\"><IOS/><Parameters>"
-        "<Parameter StartPos=\"0\" DataType=\"1\" BaseStr=\"P\" IsActiveParameter=\"1\" MaxCount=\"4\" DefaultValue=\"7\"/>"
+        "<Parameter StartPos=\"0\" DataType=\"1\" BaseStr=\"P\" IsActiveParameter=\"1\" MaxCount=\"4\" "
+        "DefaultValue=\"7\"/>"
         "<Parameter StartPos=\"1\" DataType=\"2\" BaseStr=\"R\" DefaultValue=\"r\"/>"
         "</Parameters></Module>");
     Place(symbol);

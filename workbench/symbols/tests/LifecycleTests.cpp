@@ -13,7 +13,8 @@ class LifecycleTest : public SymbolTest {
 protected:
     void Delete(CLogicModule_T* symbol)
     {
-        const auto it = std::find_if(symbols.begin(), symbols.end(), [symbol](const auto& s) { return s.get() == symbol; });
+        const auto it =
+            std::find_if(symbols.begin(), symbols.end(), [symbol](const auto& s) { return s.get() == symbol; });
         ASSERT_NE(it, symbols.end());
         symbols.erase(it);
     }
@@ -63,19 +64,14 @@ TEST_F(LifecycleTest, DeviceSymbolsOfPagedTypesGetThePagedWindow)
         TDetailFormKind kind;
         std::vector<int> hidden;
     } cases[] = {
-        {24, true, TDetailFormKind::Paged, {3}},
-        {25, true, TDetailFormKind::Paged, {}},
-        {54, true, TDetailFormKind::Paged, {}},
-        {55, true, TDetailFormKind::Paged, {}},
-        {57, true, TDetailFormKind::Paged, {}},
-        {58, true, TDetailFormKind::Paged, {}},
-        {56, true, TDetailFormKind::Plain, {}},
-        {24, false, TDetailFormKind::Plain, {}},
+        {24, true, TDetailFormKind::Paged, {3}}, {25, true, TDetailFormKind::Paged, {}},
+        {54, true, TDetailFormKind::Paged, {}},  {55, true, TDetailFormKind::Paged, {}},
+        {57, true, TDetailFormKind::Paged, {}},  {58, true, TDetailFormKind::Paged, {}},
+        {56, true, TDetailFormKind::Plain, {}},  {24, false, TDetailFormKind::Plain, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
-        CLogicModule_T* symbol =
-            Load("<Module ID=\"" + std::to_string(c.type) + "\" Caption=\"D\"><IOS/></Module>");
+        CLogicModule_T* symbol = Load("<Module ID=\"" + std::to_string(c.type) + "\" Caption=\"D\"><IOS/></Module>");
         if (c.device) {
             MakeDeviceSymbol(symbol);
         }

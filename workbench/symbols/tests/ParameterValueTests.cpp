@@ -13,7 +13,8 @@ namespace {
 // One symbol parameter section per kind of description the checks tell apart.
 constexpr const char* kDefinition =
     "<Module ID=\"40\" Caption=\"PAR\"><IOS><Inputs>"
-    "<IO StartPos=\"0\" BaseStr=\"In\"><Parameter DataType=\"1\" BaseStr=\"K\" DefaultValue=\"5\" IsCanBeNull=\"1\"/></IO>"
+    "<IO StartPos=\"0\" BaseStr=\"In\"><Parameter DataType=\"1\" BaseStr=\"K\" DefaultValue=\"5\" "
+    "IsCanBeNull=\"1\"/></IO>"
     "</Inputs></IOS><Parameters>"
     "<Parameter StartPos=\"0\" DataType=\"1\" MinValue=\"1\" MaxValue=\"100\" BaseStr=\"N\" DefaultValue=\"10\"/>"
     "<Parameter StartPos=\"1\" DataType=\"0\" BaseStr=\"F\" DefaultValue=\"1.5\"/>"
@@ -156,12 +157,10 @@ TEST_F(ParameterValueTest, OnlyATypedTrailingUnitIsRemoved)
         const char* typed;
         const char* stored;
     } cases[] = {
-        {"12 s", "12 "},   // the blank before the unit stays
-        {"12s", "12"},
-        {"12", "12"},
-        {"class", "class"},  // the "s" belongs to the word
-        {"s12", "s12"},      // not at the end
-        {"5 s s", "5 s "},   // only the last one
+        {"12 s", "12 "},                                      // the blank before the unit stays
+        {"12s", "12"},     {"12", "12"}, {"class", "class"},  // the "s" belongs to the word
+        {"s12", "s12"},                                       // not at the end
+        {"5 s s", "5 s "},                                    // only the last one
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -209,9 +208,8 @@ TEST(ParameterFormatTest, TimeTexts)
         const char* text;
         bool valid;
     } cases[] = {
-        {"07:30", true}, {"00:00", true}, {"23:59", true}, {"7:30", false},  {"07:30:00", false},
-        {"24:00", false}, {"07:60", false}, {":30", false}, {"0a:30", false}, {"07:3", false},
-        {"", false},     {"0730", false},
+        {"07:30", true},  {"00:00", true}, {"23:59", true},  {"7:30", false}, {"07:30:00", false}, {"24:00", false},
+        {"07:60", false}, {":30", false},  {"0a:30", false}, {"07:3", false}, {"", false},         {"0730", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsValidTimeText(c.text), c.valid) << c.text;
@@ -224,10 +222,9 @@ TEST(ParameterFormatTest, DateTexts)
         const char* text;
         bool valid;
     } cases[] = {
-        {"24/02/31", true},   {"00/01/01", true},  {"99/12/31", true},  {"2024/02/01", false},
-        {"24/2/01", false},   {"24/13/01", false}, {"24/00/10", false}, {"24/01/00", false},
-        {"24/01/32", false},  {"24/01/1", false},  {"/01/01", false},   {"24//01", false},
-        {"24/01/01/", false}, {"", false},
+        {"24/02/31", true},  {"00/01/01", true},  {"99/12/31", true},   {"2024/02/01", false}, {"24/2/01", false},
+        {"24/13/01", false}, {"24/00/10", false}, {"24/01/00", false},  {"24/01/32", false},   {"24/01/1", false},
+        {"/01/01", false},   {"24//01", false},   {"24/01/01/", false}, {"", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsValidDateText(c.text), c.valid) << c.text;
@@ -276,9 +273,20 @@ TEST(ParameterFormatTest, StripTypedUnit)
         const char* unit;
         const char* result;
     } cases[] = {
-        {"12 s", "s", "12 "},  {"12s", "s", "12"},       {"class", "s", "class"}, {"s", "s", ""},
-        {"5ms", "ms", "5"},    {"5 ms", "s", "5 ms"},    {"20\xC2\xB0" "C", "\xC2\xB0" "C", "20"},
-        {"abc", "", "abc"},    {"1%", "%", "1"},         {"x%", "%", "x"},
+        {"12 s", "s", "12 "},
+        {"12s", "s", "12"},
+        {"class", "s", "class"},
+        {"s", "s", ""},
+        {"5ms", "ms", "5"},
+        {"5 ms", "s", "5 ms"},
+        {"20\xC2\xB0"
+         "C",
+         "\xC2\xB0"
+         "C",
+         "20"},
+        {"abc", "", "abc"},
+        {"1%", "%", "1"},
+        {"x%", "%", "x"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(StripTypedUnit(c.text, c.unit), c.result) << c.text << " / " << c.unit;

@@ -81,7 +81,7 @@ TEST_F(PlacedSymbolLoadTest, SectionsGrowToTheSavedCountWithinMaxCountAndNeverSh
         const char* count;
         std::size_t inputs;
     } cases[] = {
-        {"4", 4},  {"1", 1}, {"0", 1}, {"-2147483648", 1}, {"2147483647", 8}, {"99999999999", 8}, {"x", 1},
+        {"4", 4}, {"1", 1}, {"0", 1}, {"-2147483648", 1}, {"2147483647", 8}, {"99999999999", 8}, {"x", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
@@ -102,13 +102,13 @@ TEST_F(PlacedSymbolLoadTest, SectionsGrowToTheSavedCountWithinMaxCountAndNeverSh
 TEST_F(PlacedSymbolLoadTest, ExpandedParameterSectionComesBackIntoTheSectionItsSPosNames)
 {
     CLogicModule_T* mixer = Load(kMixerDefinition);
-    ASSERT_TRUE(LoadFromNode(*mixer, NodeText(MixerMoudle(
-                                         "<Sections><Input/><Output/><Parameter>"
-                                         "<Section Count=\"1\" StartPos=\"0\" SPos=\"0\"/>"
-                                         "<Section Count=\"3\" StartPos=\"1\" SPos=\"1\"/>"
-                                         "</Parameter></Sections>\r\n<IOS/>\r\n<Parameter>"
-                                         "<Parameter Value=\"2\" Pos=\"2\"/><Parameter Value=\"3\" Pos=\"3\"/>"
-                                         "</Parameter>\r\n"))));
+    ASSERT_TRUE(
+        LoadFromNode(*mixer, NodeText(MixerMoudle("<Sections><Input/><Output/><Parameter>"
+                                                  "<Section Count=\"1\" StartPos=\"0\" SPos=\"0\"/>"
+                                                  "<Section Count=\"3\" StartPos=\"1\" SPos=\"1\"/>"
+                                                  "</Parameter></Sections>\r\n<IOS/>\r\n<Parameter>"
+                                                  "<Parameter Value=\"2\" Pos=\"2\"/><Parameter Value=\"3\" Pos=\"3\"/>"
+                                                  "</Parameter>\r\n"))));
     EXPECT_EQ(mixer->ParameterDescriptions[0]->Count, 1);
     EXPECT_EQ(mixer->ParameterDescriptions[1]->Count, 3);
     EXPECT_EQ(Values(mixer->Parameters), (Strings{"lamp", "1.5", "2", "3"}));
@@ -128,8 +128,7 @@ TEST_F(PlacedSymbolLoadTest, ElementsThatNameNothingAreSkipped)
         {"input section SPos negative", "<Sections><Input><Section Count=\"4\" SPos=\"-1\"/></Input></Sections>"},
         {"fixed output section", "<Sections><Output><Section Count=\"3\" SPos=\"0\"/></Output></Sections>"},
         {"output section SPos beyond", "<Sections><Output><Section Count=\"3\" SPos=\"2\"/></Output></Sections>"},
-        {"fixed parameter section",
-         "<Sections><Parameter><Section Count=\"3\" SPos=\"0\"/></Parameter></Sections>"},
+        {"fixed parameter section", "<Sections><Parameter><Section Count=\"3\" SPos=\"0\"/></Parameter></Sections>"},
         {"parameter section SPos beyond",
          "<Sections><Parameter><Section Count=\"3\" SPos=\"7\"/></Parameter></Sections>"},
         {"input Pos beyond",
@@ -181,11 +180,7 @@ TEST_F(PlacedSymbolLoadTest, FieldParameterListGrowsToTheSavedCountWithinMaxCoun
         const char* paramCount;
         Strings values;
     } cases[] = {
-        {"3", {"a", "b", "c"}},
-        {"1000000", {"a", "b", "c"}},
-        {"2", {"a", "b"}},
-        {"0", {"a"}},
-        {"-4", {"a"}},
+        {"3", {"a", "b", "c"}}, {"1000000", {"a", "b", "c"}}, {"2", {"a", "b"}}, {"0", {"a"}}, {"-4", {"a"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.paramCount);
@@ -237,16 +232,16 @@ TEST_F(PlacedSymbolLoadTest, SymbolParameterEmptiedByTheUserComesBackWithItsDefa
 TEST_F(PlacedSymbolLoadTest, RefusedValuesAndSignalNamesLeaveTheDefinitionState)
 {
     CLogicModule_T* mixer = Load(kMixerDefinition);
-    ASSERT_TRUE(LoadFromNode(*mixer, NodeText(MixerMoudle(
-                                         "<Sections><Output><Section Count=\"2\" SPos=\"1\"/></Output>"
-                                         "<Parameter><Section Count=\"2\" SPos=\"1\"/></Parameter></Sections>"
-                                         "<IOS><Input><IO Comment=\"0\" Pos=\"0\" ParamCount=\"1\" Signal=\"start\" "
-                                         "Value0=\"500\"/></Input><Output>"
-                                         "<IO Comment=\"0\" Pos=\"0\" Signal=\"9lives\"/>"
-                                         "<IO Comment=\"0\" Pos=\"1\" Signal=\"start\"/>"
-                                         "<IO Comment=\"0\" Pos=\"2\" Signal=\"level\"/>"
-                                         "</Output></IOS><Parameter><Parameter Value=\"11\" Pos=\"1\"/>"
-                                         "<Parameter Value=\"abc\" Pos=\"2\"/></Parameter>"))));
+    ASSERT_TRUE(LoadFromNode(
+        *mixer, NodeText(MixerMoudle("<Sections><Output><Section Count=\"2\" SPos=\"1\"/></Output>"
+                                     "<Parameter><Section Count=\"2\" SPos=\"1\"/></Parameter></Sections>"
+                                     "<IOS><Input><IO Comment=\"0\" Pos=\"0\" ParamCount=\"1\" Signal=\"start\" "
+                                     "Value0=\"500\"/></Input><Output>"
+                                     "<IO Comment=\"0\" Pos=\"0\" Signal=\"9lives\"/>"
+                                     "<IO Comment=\"0\" Pos=\"1\" Signal=\"start\"/>"
+                                     "<IO Comment=\"0\" Pos=\"2\" Signal=\"level\"/>"
+                                     "</Output></IOS><Parameter><Parameter Value=\"11\" Pos=\"1\"/>"
+                                     "<Parameter Value=\"abc\" Pos=\"2\"/></Parameter>"))));
     // Out of range or not a number: the default stays. A bad first character and a type mismatch
     // (the analog Aux1 against the digital "start"): unbound.
     EXPECT_EQ(Values(mixer->Inputs[0]->Parameters), (Strings{"5"}));
@@ -320,8 +315,11 @@ TEST_F(PlacedSymbolLoadTest, MoudleWithoutSectionsRestoresOnlyItsAttributes)
 TEST_F(PlacedSymbolLoadTest, NonNumericFlagRefusesTheSymbolWithoutChangingIt)
 {
     const char* const attributes[] = {
-        "IsComment=\"x\" Visible=\"0\"", "IsComment=\"1\" Visible=\"1x\"", "IsComment=\"0\" Visible=\"\"",
-        "Visible=\"1\"",                 "IsComment=\"1\"",
+        "IsComment=\"x\" Visible=\"0\"",
+        "IsComment=\"1\" Visible=\"1x\"",
+        "IsComment=\"0\" Visible=\"\"",
+        "Visible=\"1\"",
+        "IsComment=\"1\"",
     };
     for (const char* attribute : attributes) {
         SCOPED_TRACE(attribute);
@@ -397,8 +395,9 @@ TEST_F(PlacedSymbolLoadTest, SymbolsOfOneParentAreReadOneAfterTheOther)
     CLogicModule_T* first = Load(kAndDefinition);
     CLogicModule_T* second = Load(kAndDefinition);
     platform::xml::XmlDocument doc;
-    ASSERT_TRUE(doc.LoadFromText("<CONTROL><Moudle ID=\"12\" IsComment=\"0\" Name=\"a\" Visible=\"0\"><Sections/>"
-                                 "</Moudle><Moudle ID=\"12\" IsComment=\"0\" Name=\"b\" Visible=\"0\"/></CONTROL>"));
+    ASSERT_TRUE(
+        doc.LoadFromText("<CONTROL><Moudle ID=\"12\" IsComment=\"0\" Name=\"a\" Visible=\"0\"><Sections/>"
+                         "</Moudle><Moudle ID=\"12\" IsComment=\"0\" Name=\"b\" Visible=\"0\"/></CONTROL>"));
     ASSERT_TRUE(doc.FindElem("CONTROL"));
     ASSERT_TRUE(doc.IntoElem());
     ASSERT_TRUE(doc.FindElem("Moudle"));

@@ -44,15 +44,10 @@ TEST_F(SignalBindingTest, CodesOfNames)
         In input;
         int code;
     } cases[] = {
-        {"9x", D, ConnectBadFirstChar},
-        {"-a", D, ConnectBadFirstChar},
-        {"10", D, ConnectBadFirstChar},
-        {"_x", D, ConnectBound},
-        {"Ab", D, ConnectBound},
-        {"z9", D, ConnectBound},
+        {"9x", D, ConnectBadFirstChar}, {"-a", D, ConnectBadFirstChar}, {"10", D, ConnectBadFirstChar},
+        {"_x", D, ConnectBound},        {"Ab", D, ConnectBound},        {"z9", D, ConnectBound},
         {"0", A, ConnectBound},  // the constant signals bind to every type
-        {"1", S, ConnectBound},
-        {"", D, ConnectNothingToDo},
+        {"1", S, ConnectBound},         {"", D, ConnectNothingToDo},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

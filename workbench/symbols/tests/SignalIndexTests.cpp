@@ -118,36 +118,46 @@ TEST_F(SignalIndexTest, LookupsAgreeWithASearchOfTheListThroughEveryChange)
     };
     const std::vector<Step> steps = {
         {"add", [&] { EXPECT_EQ(first->ConnectSignal(first->Inputs[0], "door"), ConnectBound); }, true},
-        {"add more", [&] {
+        {"add more",
+         [&] {
              EXPECT_EQ(first->ConnectSignal(first->Inputs[1], "Lamp"), ConnectBound);
              EXPECT_EQ(first->ConnectSignal(first->Outputs[0], "bell"), ConnectBound);
              EXPECT_EQ(second->ConnectSignal(second->Inputs[0], "_a"), ConnectBound);
-         }, true},
-        {"bind an existing signal in another case", [&] {
+         },
+         true},
+        {"bind an existing signal in another case",
+         [&] {
              EXPECT_EQ(second->ConnectSignal(second->Inputs[1], "DOOR"), ConnectBound);
              EXPECT_EQ(second->Inputs[1]->Signal, first->Inputs[0]->Signal);
-         }, true},
+         },
+         true},
         {"rename", [&] { project->FindSignal("lamp")->SetName("zz"); }, false},
         {"rename in case only", [&] { project->FindSignal("door")->SetName("Door"); }, false},
         {"add after renames", [&] { EXPECT_EQ(second->ConnectSignal(second->Outputs[0], "x"), ConnectBound); }, true},
         {"rename onto another name in other letters: the earlier one is found",
          [&] { project->FindSignal("x")->SetName("ZZ"); }, false},
-        {"add a name freed by a rename", [&] {
-             EXPECT_EQ(first->ConnectSignal(first->Inputs[1], "lamp_2"), ConnectBound);
-         }, true},
-        {"remove by unbinding the only field", [&] {
+        {"add a name freed by a rename",
+         [&] { EXPECT_EQ(first->ConnectSignal(first->Inputs[1], "lamp_2"), ConnectBound); }, true},
+        {"remove by unbinding the only field",
+         [&] {
              first->Outputs[0]->DisconnectSignal();
              EXPECT_EQ(Search("bell"), nullptr);
-         }, true},
-        {"paste a copy that binds the same names", [&] {
+         },
+         true},
+        {"paste a copy that binds the same names",
+         [&] {
              clipboard->CopySymbol(first);
              EXPECT_NE(Keep(clipboard->PasteSymbol(g_pProject)), nullptr);
-         }, true},
-        {"delete a symbol and paste it back", [&] {
+         },
+         true},
+        {"delete a symbol and paste it back",
+         [&] {
              DeleteSymbol(second);
              EXPECT_NE(Keep(clipboard->PasteSymbol(g_pProject)), nullptr);
-         }, true},
-        {"remove every binding", [&] {
+         },
+         true},
+        {"remove every binding",
+         [&] {
              for (const auto& symbol : symbols) {
                  for (IO_vector* fields : {&symbol->Inputs, &symbol->Outputs}) {
                      for (CIO_T* field : *fields) {
@@ -158,7 +168,8 @@ TEST_F(SignalIndexTest, LookupsAgreeWithASearchOfTheListThroughEveryChange)
                  }
              }
              EXPECT_TRUE(project->Signals.empty());
-         }, true},
+         },
+         true},
         {"add again", [&] { EXPECT_EQ(first->ConnectSignal(first->Inputs[0], "DOOR2"), ConnectBound); }, true},
     };
     for (const Step& step : steps) {

@@ -39,7 +39,7 @@ protected:
                     }
                     const auto it = std::find(project->Signals.begin(), project->Signals.end(), field->Signal);
                     ASSERT_NE(it, project->Signals.end()) << field->Section->BaseStr;
-                    const IO_vector& expected = field->IsComment ? field->Signal->CommentedFields
+                    const IO_vector& expected = field->IsComment   ? field->Signal->CommentedFields
                                                 : field->IsInput() ? field->Signal->Targets
                                                                    : field->Signal->Drivers;
                     EXPECT_EQ(std::count(expected.begin(), expected.end(), field), 1);

@@ -147,7 +147,8 @@ protected:
     // Writes the definition to a file and builds a symbol of it; the fixture keeps it.
     CLogicModule_T* Load(const std::string& definition)
     {
-        const std::string path = folder.WriteFile("LogicModules/Logic3" + std::to_string(++m_files) + ".CMX", definition);
+        const std::string path =
+            folder.WriteFile("LogicModules/Logic3" + std::to_string(++m_files) + ".CMX", definition);
         std::unique_ptr<CLogicModule_T> symbol = CLogicModule_T::Create(project.get(), path);
         if (symbol == nullptr) {
             ADD_FAILURE() << "definition refused:\n" << definition;
@@ -173,8 +174,8 @@ protected:
 
     // A program sub-group under the parent, carrying the group marker.
     std::pair<platform::ui::TreeNode*, platform::ui::InspectorRow*> AddGroup(const std::string& name,
-                                                                           platform::ui::TreeNode* parentNode,
-                                                                           platform::ui::InspectorRow* parentRow)
+                                                                             platform::ui::TreeNode* parentNode,
+                                                                             platform::ui::InspectorRow* parentRow)
     {
         platform::ui::TreeNode* node = g_pProgramTreeMgr->AddGroupNode(parentNode, name);
         node->SetGroupMarker();
@@ -227,7 +228,8 @@ protected:
     // Takes a symbol the fixture keeps and deletes it, as the project does.
     void DeleteSymbol(CLogicModule_T* symbol)
     {
-        const auto it = std::find_if(symbols.begin(), symbols.end(), [symbol](const auto& s) { return s.get() == symbol; });
+        const auto it =
+            std::find_if(symbols.begin(), symbols.end(), [symbol](const auto& s) { return s.get() == symbol; });
         ASSERT_NE(it, symbols.end());
         symbols.erase(it);
     }

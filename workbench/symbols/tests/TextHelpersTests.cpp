@@ -43,15 +43,12 @@ TEST(ReplaceAll, Cases)
         const char* replacement;
         const char* expected;
     } cases[] = {
-        {"abcabc", "b", "X", "aXcaXc"},
-        {"aaa", "aa", "b", "ba"},
+        {"abcabc", "b", "X", "aXcaXc"}, {"aaa", "aa", "b", "ba"},
         {"abc", "abc", "", "abc"},  // an empty result gives the text back
-        {"abc", "", "X", "abc"},
-        {"abc", "d", "X", "abc"},
+        {"abc", "", "X", "abc"},        {"abc", "d", "X", "abc"},
         {"aXa", "a", "aa", "aaXaa"},  // replaced text is not searched again
         {"Abc", "a", "x", "Abc"},     // case matters
-        {"abcb", "b", "", "ac"},
-        {"", "a", "b", ""},
+        {"abcb", "b", "", "ac"},        {"", "a", "b", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ReplaceAll(c.text, c.search, c.replacement), c.expected) << c.text << " / " << c.search;

@@ -92,15 +92,15 @@ TEST_F(TreeHangInTest, ImagesFollowSignalAndDataTypes)
         const TreeNode* node;
         int image;
     } cases[] = {
-        {symbol->Inputs[0]->TreeNode, 22},          // analog
-        {symbol->Inputs[1]->TreeNode, 35},          // serial
-        {symbol->Inputs[2]->TreeNode, 36},          // any type
-        {symbol->Outputs[0]->TreeNode, 30},         // digital
+        {symbol->Inputs[0]->TreeNode, 22},                  // analog
+        {symbol->Inputs[1]->TreeNode, 35},                  // serial
+        {symbol->Inputs[2]->TreeNode, 36},                  // any type
+        {symbol->Outputs[0]->TreeNode, 30},                 // digital
         {symbol->Inputs[2]->Parameters[0]->TreeNode, 32},   // integer
         {symbol->Inputs[2]->Parameters[1]->TreeNode, 29},   // date
         {symbol->Outputs[0]->Parameters[0]->TreeNode, 38},  // time
-        {symbol->Parameters[0]->TreeNode, 29},      // text
-        {symbol->Parameters[1]->TreeNode, -1},      // unknown type: no image
+        {symbol->Parameters[0]->TreeNode, 29},              // text
+        {symbol->Parameters[1]->TreeNode, -1},              // unknown type: no image
     };
     for (const auto& c : cases) {
         ASSERT_NE(c.node, nullptr);
@@ -121,7 +121,8 @@ TEST_F(TreeHangInTest, ParametersAreHungInPositionOrderBeforeOwnParameters)
     EXPECT_EQ(symbol->ParametersNode->SelectedIndex(), 1);
     // Output 0's parameter (position 0), input 2's (position 2; output 2's are not shown), then the
     // symbol's own.
-    EXPECT_EQ(ChildCaptions(symbol->ParametersNode), (Strings{"T::07:30", "Lvl::3", "Day::24/01/01", "Name::x", "Odd::y"}));
+    EXPECT_EQ(ChildCaptions(symbol->ParametersNode),
+              (Strings{"T::07:30", "Lvl::3", "Day::24/01/01", "Name::x", "Odd::y"}));
     EXPECT_EQ(ChildCaptions(symbol->ParametersRow), (Strings{"T", "Lvl", "Day", "Name", "Odd"}));
     EXPECT_EQ(symbol->ParametersRow->Child(1)->Value(), "3");
     EXPECT_EQ(symbol->Outputs[2]->Parameters[0]->TreeNode, nullptr);
@@ -133,10 +134,11 @@ TEST_F(TreeHangInTest, ParametersAreHungInPositionOrderBeforeOwnParameters)
 
 TEST_F(TreeHangInTest, ParametersNodeIsMadeWhenOnlyAFieldHasParameters)
 {
-    CLogicModule_T* symbol = Load("<Module ID=\"1\" Caption=\"P\"><IOS><Inputs>"
-                                  "<IO StartPos=\"0\" BaseStr=\"A\"/><IO StartPos=\"1\" BaseStr=\"B\"/>"
-                                  "<IO StartPos=\"2\" BaseStr=\"C\"><Parameter DataType=\"1\" BaseStr=\"K\"/></IO>"
-                                  "</Inputs></IOS></Module>");
+    CLogicModule_T* symbol = Load(
+        "<Module ID=\"1\" Caption=\"P\"><IOS><Inputs>"
+        "<IO StartPos=\"0\" BaseStr=\"A\"/><IO StartPos=\"1\" BaseStr=\"B\"/>"
+        "<IO StartPos=\"2\" BaseStr=\"C\"><Parameter DataType=\"1\" BaseStr=\"K\"/></IO>"
+        "</Inputs></IOS></Module>");
     Place(symbol);
     EXPECT_EQ(ChildCaptions(symbol->TreeNode), (Strings{"Inputs", "Outputs", "Parameters"}));
     EXPECT_EQ(ChildCaptions(symbol->ParametersNode), (Strings{"K::"}));
@@ -243,7 +245,8 @@ TEST_F(TreeHangInTest, DeviceSymbolKeepsTheDevicePartOfItsNode)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nodeText);
-        CLogicModule_T* symbol = Load("<Module ID=\"2\" Caption=\"IR\"><IOS><Inputs><IO StartPos=\"0\"/></Inputs></IOS></Module>");
+        CLogicModule_T* symbol =
+            Load("<Module ID=\"2\" Caption=\"IR\"><IOS><Inputs><IO StartPos=\"0\"/></Inputs></IOS></Module>");
         MakeDeviceSymbol(symbol);
         TreeNode* node = g_pProgramTreeMgr->AddNode(nullptr, std::string());
         InspectorRow* row = g_pProgramInspectorMgr->AddCategoryRow(nullptr, std::string());

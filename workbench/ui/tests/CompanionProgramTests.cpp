@@ -158,9 +158,9 @@ TEST_F(CompanionProgramTest, CompiledFileOutlivesOpeningAnotherProjectAndStartin
 TEST_F(CompanionProgramTest, SeldrunGetsEachArgumentWhole)
 {
     const std::string record = folder.PathOf("arguments.txt");
-    const std::string seldrun = folder.WriteFile(
-        "Seldrun", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + record + ".part\"\nmv \"" +
-                       record + ".part\" \"" + record + "\"\n");
+    const std::string seldrun =
+        folder.WriteFile("Seldrun", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + record +
+                                        ".part\"\nmv \"" + record + ".part\" \"" + record + "\"\n");
     std::filesystem::permissions(seldrun, std::filesystem::perms::owner_all);
     form->SetProgramStarter(StartDetachedProgram);
     OpenProjectWithHost();

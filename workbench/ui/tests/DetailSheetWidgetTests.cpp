@@ -5,8 +5,8 @@
 
 #include "platform/ui/Colors.h"
 #include "workbench/symbols/CSignal.h"
-#include "workbench/ui/DetailSheetWidget.h"
 #include "workbench/ui/ChildForm.h"
+#include "workbench/ui/DetailSheetWidget.h"
 
 #include <QImage>
 #include <QMdiSubWindow>

@@ -101,8 +101,8 @@ TEST_F(DeviceInspectorTest, EveryPickReachesTheSelectedObjectAtOnceAndMarksThePr
     RecordingDevice device("port", log);
     g_pProject->SetSelectedObject(&device);
     ShowAllRows();
-    const InspectorRow* rows[] = {form->dxPort, form->dxBaud, form->dxData, form->dxStop, form->dxParit,
-                                  form->dxComm, form->dxHW, form->dxSW, form->dxNetID, form->dxRF};
+    const InspectorRow* rows[] = {form->dxPort, form->dxBaud, form->dxData, form->dxStop,  form->dxParit,
+                                  form->dxComm, form->dxHW,   form->dxSW,   form->dxNetID, form->dxRF};
     for (const InspectorRow* row : rows) {
         SCOPED_TRACE(row->Caption());
         g_pProject->SetModified(false);

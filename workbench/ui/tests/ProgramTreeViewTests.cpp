@@ -95,14 +95,20 @@ TEST_F(ProgramTreeTest, PopupItemsFollowTheKindOfTheSelectedNode)
 {
     CLogicModule_T* counter = Add("14");
     auto [group, groupRow] = AddGroup("G", logicNode, logicRow);
-    const Strings symbolItems{"mViewEditDevName", "ShowDetail1", "FindDetail1", "SearchAndReplace1",
+    const Strings symbolItems{"mViewEditDevName",  "ShowDetail1",   "FindDetail1",       "SearchAndReplace1",
                               "CommentOutSymbol1", "PrintSymbols1", "DisplaySignalList1"};
     Strings programSymbolItems = symbolItems;
     programSymbolItems.insert(programSymbolItems.end(), {"InsertGroup1", "DeleteSymbol1"});
-    const Strings fieldItems{"FindDetail1",           "CommentOutSymbol1",   "DeleteSymbol1",
-                             "InsertSignalParameterField1", "InsertMultipleSignalParameterField1",
-                             "RemoveSignalParameterField1", "EditParameter1", "RenameSignalGlobally1",
-                             "DisplaySignalList1", "ShowRoutings1"};
+    const Strings fieldItems{"FindDetail1",
+                             "CommentOutSymbol1",
+                             "DeleteSymbol1",
+                             "InsertSignalParameterField1",
+                             "InsertMultipleSignalParameterField1",
+                             "RemoveSignalParameterField1",
+                             "EditParameter1",
+                             "RenameSignalGlobally1",
+                             "DisplaySignalList1",
+                             "ShowRoutings1"};
     const Strings parameterItems{"FindDetail1",
                                  "DeleteSymbol1",
                                  "InsertSignalParameterField1",

@@ -67,8 +67,8 @@ protected:
     }
 
     std::pair<platform::ui::TreeNode*, platform::ui::InspectorRow*> AddGroup(const std::string& caption,
-                                                                           platform::ui::TreeNode* parent,
-                                                                           platform::ui::InspectorRow* parentRow)
+                                                                             platform::ui::TreeNode* parent,
+                                                                             platform::ui::InspectorRow* parentRow)
     {
         platform::ui::TreeNode* node = g_pProgramTreeMgr->AddGroupNode(parent, caption);
         node->SetGroupMarker();
@@ -103,7 +103,8 @@ protected:
             Describe(node->Child(i), indent + "  ", out);
         }
     }
-    static void Describe(const platform::ui::InspectorRow* row, const std::string& indent, std::vector<std::string>& out)
+    static void Describe(const platform::ui::InspectorRow* row, const std::string& indent,
+                         std::vector<std::string>& out)
     {
         for (int i = 0; i < row->Count(); ++i) {
             out.push_back(indent + row->Child(i)->Caption());

@@ -192,8 +192,7 @@ TEST_F(SystemViewTest, MouseMoveHighlightsTheCardUnderIt)
     auto card = std::make_unique<RecordingCard>(log);
     card->SetRect(51, 108, 126, 148);
     CInterObject_T* shown = host.AddSlotObject(std::move(card));
-    QMouseEvent move(QEvent::MouseMove, QPointF(60, 120), QPointF(60, 120), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(60, 120), QPointF(60, 120), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(form->PaintBoxView, &move);
     EXPECT_TRUE(shown->IsHighlighted());
     form->PaintBoxMouseMove(kFreeSpace.x(), kFreeSpace.y());

@@ -23,11 +23,10 @@ TEST(CentredSpanTest, HeldInsideTheOverview)
         int position, size, client;
         std::pair<int, int> span;
     } cases[] = {
-        {3, 20, 121, {0, 20}},       // near the left edge: flush at 0
-        {60, 20, 121, {50, 70}},
-        {60, 21, 121, {50, 70}},     // the half rounds toward zero on each side
-        {111, 20, 121, {101, 121}},  // just fits
-        {115, 20, 121, {101, 121}},  // near the right edge: flush against it
+        {3, 20, 121, {0, 20}},                                // near the left edge: flush at 0
+        {60, 20, 121, {50, 70}},    {60, 21, 121, {50, 70}},  // the half rounds toward zero on each side
+        {111, 20, 121, {101, 121}},                           // just fits
+        {115, 20, 121, {101, 121}},                           // near the right edge: flush against it
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CentredSpan(c.position, c.size, c.client), c.span) << c.position;
@@ -155,14 +154,13 @@ TEST_F(WorldViewTest, DrawsShownDetailWindowsAndTheVisibleRectangle)
     form->SetActiveDetailForm(active.get());
     overview->FormPaint();
 
-    EXPECT_EQ(Pixel(51, 60), ToQColor(platform::ui::clBlue));   // top edge of (50, 60, 62, 72)
+    EXPECT_EQ(Pixel(51, 60), ToQColor(platform::ui::clBlue));  // top edge of (50, 60, 62, 72)
     EXPECT_EQ(Pixel(50, 71), ToQColor(platform::ui::clBlue));
-    EXPECT_EQ(Pixel(81, 60), ToQColor(platform::ui::clLime));   // the active one
-    EXPECT_NE(Pixel(21, 90), ToQColor(platform::ui::clBlue));   // the hidden one is not drawn
-    EXPECT_EQ(Pixel(55, 65), ToQColor(platform::ui::clTeal));   // outlines only
-    EXPECT_EQ(Pixel(1, 0), ToQColor(platform::ui::clRed));      // the visible part at the origin
+    EXPECT_EQ(Pixel(81, 60), ToQColor(platform::ui::clLime));  // the active one
+    EXPECT_NE(Pixel(21, 90), ToQColor(platform::ui::clBlue));  // the hidden one is not drawn
+    EXPECT_EQ(Pixel(55, 65), ToQColor(platform::ui::clTeal));  // outlines only
+    EXPECT_EQ(Pixel(1, 0), ToQColor(platform::ui::clRed));     // the visible part at the origin
     EXPECT_EQ(overview->m_View.right, area->ClientWidth() / 20);
-
 }
 
 TEST_F(WorldViewTest, MenuCheckFollowsTheWindowsVisibility)

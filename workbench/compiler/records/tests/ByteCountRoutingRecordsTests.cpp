@@ -21,77 +21,77 @@ protected:
 TEST_F(ByteCountRoutingRecordsTest, Type8Bodies)
 {
     ExpectBodies(&Compile_T::EmitType8, {
-        {"no output has targets: the single byte 00",
-         [&] {
-             CLogicModule_T* s = AddLogic(8, "s", Positions(1, 2));
-             Bind(s->Outputs[0], "Unread");
-             Bind(s->Inputs[0], "1");  // no lists for type 8
-             return s;
-         },
-         "00"},
-        {"targets on output 1 only",
-         [&] {
-             CLogicModule_T* s = AddLogic(8, "s", Positions(0, 3));
-             CLogicModule_T* r = Reader();
-             Wire(s, 1, r, 2, "One");
-             Bind(r->Inputs[0], "One");
-             return s;
-         },
-         "02 | 00 00 00 00 | 01 00 02 00 01 00 02 00 01 00 00 00"},
-        {"a commented-out output does not raise the count",
-         [&] {
-             CLogicModule_T* s = AddLogic(8, "s", Positions(0, 4));
-             CLogicModule_T* r = Reader();
-             Wire(s, 1, r, 0, "One");
-             Wire(s, 3, r, 1, "Three");
-             s->Outputs[3]->SetCommentOut(true);
-             return s;
-         },
-         "02 | 00 00 00 00 | 01 00 01 00 01 00 00 00"},
-        {"within the count a commented-out output is routed",
-         [&] {
-             CLogicModule_T* s = AddLogic(8, "s", Positions(0, 2));
-             CLogicModule_T* r = Reader();
-             Wire(s, 0, r, 1, "Zero");
-             Wire(s, 1, r, 0, "One");
-             s->Outputs[0]->SetCommentOut(true);
-             return s;
-         },
-         "02 | 00 00 01 00 01 00 01 00 | 01 00 01 00 01 00 00 00"},
-        {"an empty position below the count writes nothing",
-         [&] {
-             SymbolShape shape;
-             shape.outputs = {0, 2};
-             CLogicModule_T* s = AddLogic(8, "s", shape);
-             Wire(s, 2, Reader(), 0, "Two");
-             return s;
-         },
-         "03 | 00 00 00 00 | 02 00 01 00 01 00 00 00"},
-    });
+                                            {"no output has targets: the single byte 00",
+                                             [&] {
+                                                 CLogicModule_T* s = AddLogic(8, "s", Positions(1, 2));
+                                                 Bind(s->Outputs[0], "Unread");
+                                                 Bind(s->Inputs[0], "1");  // no lists for type 8
+                                                 return s;
+                                             },
+                                             "00"},
+                                            {"targets on output 1 only",
+                                             [&] {
+                                                 CLogicModule_T* s = AddLogic(8, "s", Positions(0, 3));
+                                                 CLogicModule_T* r = Reader();
+                                                 Wire(s, 1, r, 2, "One");
+                                                 Bind(r->Inputs[0], "One");
+                                                 return s;
+                                             },
+                                             "02 | 00 00 00 00 | 01 00 02 00 01 00 02 00 01 00 00 00"},
+                                            {"a commented-out output does not raise the count",
+                                             [&] {
+                                                 CLogicModule_T* s = AddLogic(8, "s", Positions(0, 4));
+                                                 CLogicModule_T* r = Reader();
+                                                 Wire(s, 1, r, 0, "One");
+                                                 Wire(s, 3, r, 1, "Three");
+                                                 s->Outputs[3]->SetCommentOut(true);
+                                                 return s;
+                                             },
+                                             "02 | 00 00 00 00 | 01 00 01 00 01 00 00 00"},
+                                            {"within the count a commented-out output is routed",
+                                             [&] {
+                                                 CLogicModule_T* s = AddLogic(8, "s", Positions(0, 2));
+                                                 CLogicModule_T* r = Reader();
+                                                 Wire(s, 0, r, 1, "Zero");
+                                                 Wire(s, 1, r, 0, "One");
+                                                 s->Outputs[0]->SetCommentOut(true);
+                                                 return s;
+                                             },
+                                             "02 | 00 00 01 00 01 00 01 00 | 01 00 01 00 01 00 00 00"},
+                                            {"an empty position below the count writes nothing",
+                                             [&] {
+                                                 SymbolShape shape;
+                                                 shape.outputs = {0, 2};
+                                                 CLogicModule_T* s = AddLogic(8, "s", shape);
+                                                 Wire(s, 2, Reader(), 0, "Two");
+                                                 return s;
+                                             },
+                                             "03 | 00 00 00 00 | 02 00 01 00 01 00 00 00"},
+                                        });
 }
 
 TEST_F(ByteCountRoutingRecordsTest, Type2Bodies)
 {
     ExpectBodies(&Compile_T::EmitType2, {
-        {"input 0 tied to 1 and input 2 to 0, no routed output",
-         [&] {
-             CLogicModule_T* s = AddLogic(2, "s", Positions(3, 1));
-             Bind(s->Inputs[0], "1");
-             Bind(s->Inputs[2], "0");
-             return s;
-         },
-         "00 | FE 01 00 00 00 | FD 01 00 02 00"},
-        {"routing before the lists; a commented-out constant input is not listed",
-         [&] {
-             CLogicModule_T* s = AddLogic(2, "s", Positions(3, 1));
-             Bind(s->Inputs[0], "1");
-             Bind(s->Inputs[1], "1");
-             s->Inputs[0]->SetCommentOut(true);
-             Wire(s, 0, Reader(), 2, "Out");
-             return s;
-         },
-         "01 | 00 00 01 00 01 00 02 00 | FE 01 00 01 00"},
-    });
+                                            {"input 0 tied to 1 and input 2 to 0, no routed output",
+                                             [&] {
+                                                 CLogicModule_T* s = AddLogic(2, "s", Positions(3, 1));
+                                                 Bind(s->Inputs[0], "1");
+                                                 Bind(s->Inputs[2], "0");
+                                                 return s;
+                                             },
+                                             "00 | FE 01 00 00 00 | FD 01 00 02 00"},
+                                            {"routing before the lists; a commented-out constant input is not listed",
+                                             [&] {
+                                                 CLogicModule_T* s = AddLogic(2, "s", Positions(3, 1));
+                                                 Bind(s->Inputs[0], "1");
+                                                 Bind(s->Inputs[1], "1");
+                                                 s->Inputs[0]->SetCommentOut(true);
+                                                 Wire(s, 0, Reader(), 2, "Out");
+                                                 return s;
+                                             },
+                                             "01 | 00 00 01 00 01 00 02 00 | FE 01 00 01 00"},
+                                        });
 }
 
 TEST_F(ByteCountRoutingRecordsTest, ACountBeyondOneByteIsADamagedProject)

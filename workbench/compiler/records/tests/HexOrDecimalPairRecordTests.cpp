@@ -21,7 +21,9 @@ TEST_F(HexOrDecimalPairRecordTest, Type132)
     CheckBodies({
         {"hexadecimal pair", pair("1A2Bh", "00FFh"), "02 2B 1A FF 00 | 00 00 00 00"},
         {"decimal pair", pair("4660", "10"), "01 34 12 0A 00 | 00 00 00 00"},
-        {"mixed forms are decimal: the hexadecimal text fails", pair("1A2Bh", "10"), "00 00 00 00",
+        {"mixed forms are decimal: the hexadecimal text fails",
+         pair("1A2Bh", "10"),
+         "00 00 00 00",
          {ParameterError("Pair", 1)}},
         {"blanks and upper case are prepared away", pair(" 1A2BH", "00ffh"), "02 2B 1A FF 00 | 00 00 00 00"},
         {"a trailing tab is cut off too", pair("1A2Bh\t", "00FFh"), "02 2B 1A FF 00 | 00 00 00 00"},

@@ -25,9 +25,13 @@ TEST_F(NumberAndCommandRecordsTest, Type105WritesThreeNumbersAndDiagnosesBadOnes
     };
     CheckBodies({
         {"3, 70000 and 0x10", numbers(105, "Dim", {"3", "70000", "0x10"}, 1), "00 00 00 00 | 03 00 70 11 10 00"},
-        {"the second parameter is no number", numbers(105, "Dim", {"3", "abc", "0x10"}, 1),
-         "00 00 00 00 | 03 00 00 00 10 00", {ParameterError("Dim", 2)}},
-        {"type 106, all three fail", numbers(106, "Fade", {"", "x", "1.5"}, 1), "00 00 00 00 | 00 00 00 00 00 00",
+        {"the second parameter is no number",
+         numbers(105, "Dim", {"3", "abc", "0x10"}, 1),
+         "00 00 00 00 | 03 00 00 00 10 00",
+         {ParameterError("Dim", 2)}},
+        {"type 106, all three fail",
+         numbers(106, "Fade", {"", "x", "1.5"}, 1),
+         "00 00 00 00 | 00 00 00 00 00 00",
          {ParameterError("Fade", 1), ParameterError("Fade", 2), ParameterError("Fade", 3)}},
         {"the target lists of all outputs follow the word 0",
          [this] {
@@ -66,9 +70,7 @@ TEST_F(NumberAndCommandRecordsTest, Type109SizesAZeroRowByOutput2)
              return symbol;
          },
          "02 00 | 00 00 00 00 | 00 00 01 00 01 00 00 00 | FE 01 00 01 00 FD 01 00 00 00"},
-        {"no own texts",
-         [this] { return AddLogic(109, "t", Positions(2, 3)); },
-         "00 00 | 00 00 00 00"},
+        {"no own texts", [this] { return AddLogic(109, "t", Positions(2, 3)); }, "00 00 | 00 00 00 00"},
     });
 }
 

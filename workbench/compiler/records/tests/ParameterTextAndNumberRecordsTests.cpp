@@ -69,7 +69,9 @@ TEST_F(ParameterTextAndNumberRecordsTest, Types137And138WriteParameter0In16Bits)
         };
     };
     CheckBodies({
-        {"137: empty is diagnosed and not written back", make(137, "", -1), "00 00 | 00 00 00 00",
+        {"137: empty is diagnosed and not written back",
+         make(137, "", -1),
+         "00 00 | 00 00 00 00",
          {ParameterError("Num", 1)}},
         {"137: hexadecimal", make(137, "0x10", 3), "10 00 | 00 00 00 00"},
         {"137: -1", make(137, "-1", -1), "FF FF | 00 00 00 00"},

@@ -68,8 +68,8 @@ TEST(RecordDispatchTest, EveryCodeHasItsEmitterOrNoBody)
         {"EmitType160", {{160, 160}}},
         {"EmitType300", {{300, 300}}},
     };
-    const std::vector<std::pair<int, int>> noBody{{0, 0},    {3, 3},     {17, 17},   {30, 31},   {43, 47},  {56, 63},
-                                                  {66, 79},  {88, 95},   {117, 127}, {142, 159}, {161, 299}};
+    const std::vector<std::pair<int, int>> noBody{{0, 0},   {3, 3},   {17, 17},   {30, 31},   {43, 47},  {56, 63},
+                                                  {66, 79}, {88, 95}, {117, 127}, {142, 159}, {161, 299}};
     std::map<int, std::string> expected;
     for (const auto& [name, ranges] : emitters) {
         for (const auto& [first, last] : ranges) {

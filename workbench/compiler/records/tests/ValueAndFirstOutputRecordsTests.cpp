@@ -25,12 +25,14 @@ TEST_F(ValueAndFirstOutputRecordsTest, Type140)
         };
     };
     CheckBodies({
-        {"empty first parameter, nothing bound, no own values", make("", {}, {}), "00 00 | 00 00 | 00 00 | 00 00 00 00"},
+        {"empty first parameter, nothing bound, no own values", make("", {}, {}),
+         "00 00 | 00 00 | 00 00 | 00 00 00 00"},
         {"300", make("300", {0}, {}), "2C 01 | 00 00 | 00 00 | 00 00 00 00"},
         {"inputs bound at 0 and 3", make("1", {0, 3}, {}), "01 00 | 03 00 | 00 00 | 00 00 00 00"},
         {"A, empty, B and a trailing empty", make("", {}, {"A", "", "B", ""}),
          "00 00 | 00 00 | 03 00 | 01 00 41 | 00 00 | 01 00 42 | 00 00 00 00"},
-        {"escapes", make("", {}, {"AB\\n", "\\x1B"}), "00 00 | 00 00 | 02 00 | 04 00 41 42 0D 0A | 01 00 1B | 00 00 00 00"},
+        {"escapes", make("", {}, {"AB\\n", "\\x1B"}),
+         "00 00 | 00 00 | 02 00 | 04 00 41 42 0D 0A | 01 00 1B | 00 00 00 00"},
         {"constant inputs, output 0 routed",
          [this, make] {
              CLogicModule_T* symbol = make("", {}, {})();

@@ -47,7 +47,8 @@ public:
 
     CSignal_T* FindSignal(const std::string& name) const override
     {
-        const auto it = std::find_if(Signals.begin(), Signals.end(), [&name](const CSignal_T* s) { return s->Name == name; });
+        const auto it =
+            std::find_if(Signals.begin(), Signals.end(), [&name](const CSignal_T* s) { return s->Name == name; });
         return it != Signals.end() ? *it : nullptr;
     }
     void AddSignal(CSignal_T* signal) override { Signals.push_back(signal); }

@@ -3,6 +3,7 @@
 // kind of row.
 
 #include "data/tests/DemoMainWindowFixture.h"
+#include "platform/ui/InspectorView.h"
 #include "workbench/config/CProject.h"
 #include "workbench/symbols/CIO.h"
 #include "workbench/symbols/CLogicModule.h"
@@ -13,8 +14,10 @@
 #include "workbench/ui/ShowRoutForm.h"
 #include "workbench/ui/SignListForm.h"
 
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -90,6 +93,39 @@ TEST_F(DemoPictures, DetailWindowsSignalListRoutingViewAndCommentedOutListShowPi
     ASSERT_EQ(commented.lsvSymbols->topLevelItemCount(), 1);
     EXPECT_FALSE(commented.lsvSymbols->topLevelItem(0)->icon(0).isNull());
     symbol->SetCommentOut(false);
+}
+
+}  // namespace
+
+namespace {
+
+// Walking through the program view with the keys and looking at the lists changes nothing: the
+// project stays unmodified and is saved byte for byte as it was opened.
+TEST_F(DemoPictures, ArrowingThroughEveryRowAndOpeningTheListsChangesNoByte)
+{
+    // The file as saved straight after opening (a save writes the project's own path into it).
+    const std::string path = folder.PathOf("Projects/Demo.QVZ");
+    ASSERT_TRUE(form->mSaveExecute());
+    const std::string opened = datatest::ReadBytes(path);
+    QTreeView* view = form->dxInspectorProViewView;
+    view->setFocus();
+    const auto press = [view](int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(view, &event);
+    };
+    press(Qt::Key_Home);
+    QModelIndex last;
+    for (int i = 0; i < 5000 && view->currentIndex() != last; ++i) {
+        last = view->currentIndex();
+        press(Qt::Key_Down);
+    }
+    EXPECT_NE(form->SelectedProgramNode(), nullptr) << "the last row is selected";
+    TSignListForm list(form.get());
+    TCommentOutForm commented(form.get());
+    EXPECT_FALSE(g_pProject->IsModified());
+
+    ASSERT_TRUE(form->mSaveExecute());
+    EXPECT_TRUE(datatest::ReadBytes(path) == opened);
 }
 
 }  // namespace

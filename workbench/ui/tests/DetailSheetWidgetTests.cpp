@@ -4,14 +4,19 @@
 #include "ProgramViewTestFixture.h"
 
 #include "platform/ui/Colors.h"
+#include "workbench/symbols/CIO.h"
 #include "workbench/symbols/CSignal.h"
 #include "workbench/ui/ChildForm.h"
 #include "workbench/ui/DetailSheetWidget.h"
 
+#include <QHelpEvent>
 #include <QImage>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QToolTip>
+
+#include <string>
 
 namespace uitest {
 namespace {
@@ -100,6 +105,28 @@ TEST_F(DetailSheetWidgetTest, DoubleClickOpensAWindowShowingTheSheet)
     EXPECT_TRUE(hasInk(7, w / 2));
     EXPECT_TRUE(hasInk(2 * w + 2, 2 * w + w / 2));
     EXPECT_FALSE(hasInk(w - 22, w - 14));  // behind the name, before the line's arrow
+}
+
+TEST_F(DetailSheetWidgetTest, TooltipOverTheMiddleColumnShowsTheLabelThere)
+{
+    TDetailSheetWidget* sheet = OpenGate();
+    ASSERT_NE(sheet, nullptr);
+    const int h = gate->GetRowHeight();
+    const int w = sheet->SheetClientWidth() / 3;
+    const int top = h + 25;  // row 0
+    const auto tipAt = [&](QPoint at) {
+        QHelpEvent help(QEvent::ToolTip, at, sheet->viewport()->mapToGlobal(at));
+        help.accept();
+        QApplication::sendEvent(sheet->viewport(), &help);
+        // A point without a label leaves the event to the widget behind.
+        return help.isAccepted() && QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+    };
+    // A label shortened to fit is read whole here: the input's at the left of the middle column,
+    // the output's at its right.
+    EXPECT_EQ(tipAt(QPoint(w + 6, top + 4)), gate->Inputs[0]->CaptionStem());
+    EXPECT_EQ(tipAt(QPoint(2 * w - 8, top + 4)), gate->Outputs[0]->CaptionStem());
+    EXPECT_EQ(tipAt(QPoint(w / 2, top + 4)), "") << "no tooltip over a signal cell";
+    QToolTip::hideText();
 }
 
 TEST_F(DetailSheetWidgetTest, PressSelectsTheFieldAndRepaintsIt)

@@ -47,8 +47,8 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 # second clone of the project on the same machine builds from the cache.
 export CCACHE_BASEDIR="$top"
 export CCACHE_NOHASHDIR=1
-# Each target precompiles its common headers; these let the cache reuse files compiled against them.
-export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+# Room for the normal, sanitizer and fuzz builds' objects together, so that none pushes out another.
+export CCACHE_MAXSIZE=20G
 
 configure() { # <dir> [cmake options...]
   local dir="$1"; shift

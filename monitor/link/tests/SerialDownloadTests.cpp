@@ -107,6 +107,8 @@ TEST_F(SerialDownload, UserProgramIsAnnouncedFramedAndConfirmed)
                                          {kPostTransferStage, static_cast<std::intptr_t>(kStageData)},
                                          {0x800003E8u, 9},
                                          {kPostTransferDone, 9}}));
+    // The fake logs what it read on its own thread: wait for the probe, the announcement and the frame.
+    ASSERT_TRUE(m_fake->WaitForReceived(5 + 12 + 9, 5000));
     EXPECT_EQ(HexText(m_fake->Received()),
               std::string("1B 43 F0 0D 0A ") + kGuard11Hex + " 04 00 00 00 01 02 04 88 8F");
     EXPECT_EQ(m_link->GetTransferPath(), m_link->GetUserPath());
@@ -119,6 +121,8 @@ TEST_F(SerialDownload, SystemFileUsesCommand12AndTheZeroTrailer)
     m_link->DownloadSystemFile();
     ASSERT_TRUE(WaitForEnd());
     EXPECT_EQ(m_sink.Posts().back(), Post(kPostTransferDone, 9));
+    // The fake logs what it read on its own thread: wait for the probe, the announcement and the frame.
+    ASSERT_TRUE(m_fake->WaitForReceived(5 + 12 + 9, 5000));
     EXPECT_EQ(HexText(m_fake->Received()),
               std::string("1B 43 F0 0D 0A ") + kGuard12Hex + " 04 00 00 00 01 02 03 00 00");
 }
@@ -318,7 +322,9 @@ TEST_F(SerialDownload, CablePulledDuringTheDataEndsTheTransferAndClosesTheLink)
         << std::hex << last.second;
     EXPECT_EQ(m_sink.CountOf(kPostTransferDone), 0);
     EXPECT_FALSE(m_link->IsDownloading());
-    EXPECT_FALSE(m_link->IsConnected());
+    // The receive thread reports the hang-up, which may come after the transfer's own end; the
+    // link closes on the owner's thread when that report is handled.
+    EXPECT_TRUE(m_sink.PumpUntil([this] { return !m_link->IsConnected(); }, 5000));
     EXPECT_GE(m_sink.StatusChanges(), 1);
     // The transfer's thread reads no text: the status is composed on the owner's thread, as the
     // view does when told of the change.

@@ -1,12 +1,11 @@
 #include "ircodes/ui/ToolBarIcons.h"
 
+#include "platform/app/IconTheme.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QStandardPaths>
-#include <QStringList>
 
-#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -180,36 +179,6 @@ const std::map<QString, ToolPicture>& Pictures()
     return pictures;
 }
 
-QIcon Drawn(const Drawing& draw)
-{
-    QPixmap picture(24, 24);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    draw(painter);
-    painter.end();
-    return QIcon(picture);
-}
-
-// Outside a desktop session (also offscreen) the platform may name no theme with the standard
-// names, nor any icon folder: the freedesktop names are then looked up in the theme the set-up
-// installs, in the system's icon folders. Folders named by someone else are kept as they are.
-void FindStandardIcons()
-{
-    if (QIcon::hasThemeIcon(QStringLiteral("document-open"))) {
-        return;
-    }
-    QStringList paths = QIcon::themeSearchPaths();
-    const bool noFolder = std::all_of(paths.cbegin(), paths.cend(),
-                                      [](const QString& path) { return path.startsWith(QLatin1Char(':')); });
-    if (noFolder) {
-        paths += QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
-                                           QStandardPaths::LocateDirectory);
-        QIcon::setThemeSearchPaths(paths);
-    }
-    QIcon::setThemeName(QStringLiteral("Adwaita"));
-}
-
 }  // namespace
 
 QString ToolBarThemeName(const QString& command)
@@ -224,16 +193,16 @@ QIcon ToolBarIcon(const QString& command)
 {
     const auto found = Pictures().find(command);
     if (found == Pictures().end()) {
-        return Drawn([](QPainter& p) { p.fillRect(QRectF(6, 6, 12, 12), kInk); });
+        return platform::app::DrawnIcon([](QPainter& p) { p.fillRect(QRectF(6, 6, 12, 12), kInk); });
     }
     if (found->second.themeName != nullptr) {
-        FindStandardIcons();
+        platform::app::FindStandardIcons();
         const QString name = QString::fromLatin1(found->second.themeName);
         if (QIcon::hasThemeIcon(name)) {
             return QIcon::fromTheme(name);
         }
     }
-    return Drawn(found->second.draw);
+    return platform::app::DrawnIcon(found->second.draw);
 }
 
 }  // namespace ircodes::ui

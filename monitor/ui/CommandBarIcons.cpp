@@ -1,13 +1,12 @@
 #include "monitor/ui/CommandBarIcons.h"
 
+#include "platform/app/IconTheme.h"
+
 #include "monitor/ui/LinkState.h"
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QStandardPaths>
-#include <QStringList>
 
-#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -157,36 +156,6 @@ const std::map<int, BarPicture>& Pictures()
     return pictures;
 }
 
-QIcon Drawn(const Drawing& draw)
-{
-    QPixmap picture(24, 24);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    draw(painter);
-    painter.end();
-    return QIcon(picture);
-}
-
-// Outside a desktop session (also offscreen) the platform may name no theme with the standard
-// names, nor any icon folder: the freedesktop names are then looked up in the theme the set-up
-// installs, in the system's icon folders. Folders named by someone else are kept as they are.
-void FindStandardIcons()
-{
-    if (QIcon::hasThemeIcon(QStringLiteral("document-open"))) {
-        return;
-    }
-    QStringList paths = QIcon::themeSearchPaths();
-    const bool noFolder = std::all_of(paths.cbegin(), paths.cend(),
-                                      [](const QString& path) { return path.startsWith(QLatin1Char(':')); });
-    if (noFolder) {
-        paths += QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
-                                           QStandardPaths::LocateDirectory);
-        QIcon::setThemeSearchPaths(paths);
-    }
-    QIcon::setThemeName(QStringLiteral("Adwaita"));
-}
-
 }  // namespace
 
 QString CommandBarThemeName(int controlId)
@@ -201,16 +170,16 @@ QIcon CommandBarIcon(int controlId)
 {
     const auto found = Pictures().find(controlId);
     if (found == Pictures().end()) {
-        return Drawn([](QPainter& p) { p.fillRect(QRectF(6, 6, 12, 12), kInk); });
+        return platform::app::DrawnIcon([](QPainter& p) { p.fillRect(QRectF(6, 6, 12, 12), kInk); });
     }
     if (found->second.themeName != nullptr) {
-        FindStandardIcons();
+        platform::app::FindStandardIcons();
         const QString name = QString::fromLatin1(found->second.themeName);
         if (QIcon::hasThemeIcon(name)) {
             return QIcon::fromTheme(name);
         }
     }
-    return Drawn(found->second.draw);
+    return platform::app::DrawnIcon(found->second.draw);
 }
 
 QPixmap CommandBarStrip(int controlId)

@@ -7,6 +7,7 @@
 
 #include "platform/app/CommandLine.h"
 #include "platform/app/Desktop.h"
+#include "platform/app/IconTheme.h"
 #include "platform/ui/MessageBoxQt.h"
 #include "workbench/config/CProjectMgr.h"
 #include "workbench/ui/CompileCommand.h"
@@ -65,11 +66,7 @@ int main(int argc, char** argv)
     if (!startCheck) {
         platform::ui::UseQtMessageBoxes();
     }
-    // Outside a desktop session the platform names no icon theme that has the standard icons:
-    // the freedesktop names are then looked up in the theme the set-up installs.
-    if (!QIcon::hasThemeIcon(QStringLiteral("document-open"))) {
-        QIcon::setThemeName(QStringLiteral("Adwaita"));
-    }
+    platform::app::FindStandardIcons();
     std::unique_ptr<TMainForm> mainForm;
     try {
         if (!CheckStartup(g_pProMgr == nullptr, "g_pProMgr==NULL", __LINE__)) {

@@ -8,6 +8,7 @@
 #include "pages/designer/ProjectDialogs.h"
 #include "pages/designer/WidgetOperations.h"
 #include "pages/designer/tests/DesignerFixture.h"
+#include "pages/model/CDFCPicture.h"
 #include "pages/model/CDFCSubpage.h"
 #include "pages/model/ControlLifetime.h"
 #include "pages/model/XmlValueForms.h"
@@ -1025,8 +1026,11 @@ TEST_F(PanesTest, ADoubleClickOnTheFontAndFileRowsOpensTheirChoosers)
     emit pane.GridView()->doubleClicked(grid.IndexOf(fontRow, platform::ui::InspectorViewModel::ValueColumn));
     EXPECT_EQ(fontAsked, 1);
     EXPECT_EQ(static_cast<model::CDFCButton*>(button)->GetTextColor(), platform::ui::RgbColor(0, 0, 255));
-    // The page's background picture is a file row.
-    frame->ShowProperties(Activate(0)->Controls().at(0).get());
+    // A picture widget's picture is a file row.
+    model::CDFCPicture picture;
+    picture.SetView(Activate(0));
+    picture.SetForm(Activate(0)->Controls().at(0).get());
+    frame->ShowProperties(&picture);
     for (int i = 0; pane.Grid().RowAt(i) != nullptr && fileRow == nullptr; ++i) {
         const model::PropertyItem* item = pane.ItemOf(pane.Grid().RowAt(i));
         if (item != nullptr && item->enabled && item->kind == model::PropertyKind::File) {
@@ -1045,6 +1049,7 @@ TEST_F(PanesTest, ADoubleClickOnTheFontAndFileRowsOpensTheirChoosers)
     EXPECT_EQ(fileAsked, 1);
     // A cancelled chooser changes nothing.
     EXPECT_EQ(pane.FindRow(label)->Value(), before);
+    frame->ShowProperties(nullptr);
 }
 
 TEST_F(PanesTest, TheTreeTextReadsOnTheBackgroundOfEverySkin)

@@ -6,6 +6,7 @@
 #include "pages/designer/CPropertiesWnd.h"
 #include "pages/designer/ProjectDialogs.h"
 #include "pages/designer/tests/DesignerFixture.h"
+#include "pages/model/CDFCStatic.h"
 #include "pages/model/PageStrings.h"
 #include "pages/model/XmlValueForms.h"
 #include "pages/ui/BtnLockDialog.h"
@@ -96,12 +97,23 @@ protected:
         platform::ui::InspectorRow* row = RowById(id);
         ASSERT_NE(row, nullptr) << id;
         const QModelIndex value = GridView().IndexOf(row, platform::ui::InspectorViewModel::ValueColumn);
+        // The designer's window is the active one, as under the user's hands.
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
         GridView().scrollTo(value);
         QTest::mouseClick(GridView().viewport(), Qt::LeftButton, Qt::NoModifier, GridView().visualRect(value).center());
         QPointer<QComboBox> combo = qobject_cast<QComboBox*>(GridView().indexWidget(value));
         ASSERT_NE(combo, nullptr) << "the row's list did not open";
         const int item = combo->findText(QString::fromStdString(choice));
         ASSERT_GE(item, 0) << choice;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return combo->hasFocus(); })) << "the list has not got the focus";
+        // The list must outlive the dialog its pick opens: Qt goes on inside it once its signal
+        // returns. (A use after the free inside Qt's own code is not seen by the sanitizers.)
+        m_editorDeletedUnderDialog = false;
+        m_pickedEditor = combo.data();
+        QObject::connect(combo, &QObject::destroyed, &m_driver, [this](QObject* gone) {
+            m_editorDeletedUnderDialog |= gone == m_pickedEditor && QApplication::activeModalWidget() != nullptr;
+        });
         combo->showPopup();
         QAbstractItemView* popup = combo->view();
         ASSERT_TRUE(testsupport::SpinUntil([&] { return popup->isVisible(); }, 5000));
@@ -112,6 +124,7 @@ protected:
         // Whatever the event loop still has to do for the pick runs now.
         QApplication::processEvents();
         QApplication::processEvents();
+        EXPECT_FALSE(m_editorDeletedUnderDialog) << "the list was deleted while its pick's dialog was up";
     }
 
     std::string WidgetValue(model::CDFCControl& control, int id) const
@@ -123,6 +136,8 @@ protected:
     }
 
     bool m_ran = false;
+    bool m_editorDeletedUnderDialog = false;
+    const QObject* m_pickedEditor = nullptr;  // not owned: only compared
 
 private:
     void DriveModal()
@@ -213,6 +228,8 @@ TEST_F(PropertyDialogChoicesTest, EveryChoiceThatOpensADialogTakesOkAndCancelThr
         {"the page's BackColor, Other", &page, 17, 40007, pickColor, [](const Chosen& c) { return c.colorText; }},
         {"a button's Normal Image, Browse File...", &button, 24, 62005, pickFile,
          [&](const Chosen& c) { return copied(c.picture); }},
+        {"the page's BackgroundImage, Browse File...", &page, 18, 62005, pickFile,
+         [&](const Chosen& c) { return copied(c.picture); }},
         {"a button's LockGroup, Group Management", &button, 35, 62006, pickGroup,
          [](const Chosen& c) { return c.group; }},
         {"a button's JumpPage, Other...", &button, 29, 62007, pickPage, [](const Chosen& c) { return c.page; }},
@@ -245,6 +262,42 @@ TEST_F(PropertyDialogChoicesTest, EveryChoiceThatOpensADialogTakesOkAndCancelThr
             }
         }
     }
+}
+
+TEST_F(PropertyDialogChoicesTest, APageBackgroundPictureChosenIsCopiedShownAndSaved)
+{
+    OpenFixture(NinePageProject());
+    CPaldrinView* view = Activate(0);
+    auto& page = dynamic_cast<model::CDFCStatic&>(Control(0));
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(QColor(255, 0, 0));
+    const std::string chosen = folder.MakeFolder("pictures") + "/wall.png";
+    ASSERT_TRUE(picture.save(QString::fromStdString(chosen)));
+
+    frame->ShowProperties(&page);
+    OnNextModal([&chosen](QWidget& dialog) {
+        auto* files = qobject_cast<QFileDialog*>(&dialog);
+        ASSERT_NE(files, nullptr) << dialog.metaObject()->className();
+        files->selectFile(QString::fromStdString(chosen));
+        QMetaObject::invokeMethod(files, "accept");
+    });
+    PickThroughTheEditor(18, platform::ui::AppStrings().Get(62005));
+
+    // Copied into the project's picture folder, and the page shows it.
+    const std::string copy = model::Project().imagePath + "wall.png";
+    EXPECT_EQ(page.GetBkImage(), copy);
+    EXPECT_TRUE(page.HasImage());
+    EXPECT_TRUE(folder.Exists("project/Resouce_img/wall.png"));
+    const QImage shown = view->grab().toImage();
+    const QRect area = view->rect().intersected(QRect(QPoint(0, 0), QSize(400, 200)));
+    EXPECT_EQ(shown.pixelColor(area.center()), QColor(255, 0, 0));
+    EXPECT_EQ(RowById(18)->Value(), copy);
+    EXPECT_TRUE(Document(0)->IsModified());
+
+    // Written to Project.xml as the page's picture reference.
+    ASSERT_TRUE(frame->SaveAll());
+    const std::string written = folder.ReadFile("project/Project.xml");
+    EXPECT_NE(written.find("BkImage=\".\\wall.png\""), std::string::npos) << written;
 }
 
 }  // namespace

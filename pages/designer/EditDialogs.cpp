@@ -1,6 +1,7 @@
 #include "pages/designer/EditDialogs.h"
 
 #include "pages/designer/DesignerStrings.h"
+#include "pages/designer/FontChoice.h"
 #include "pages/designer/WidgetOperations.h"
 #include "pages/model/DesignerShell.h"
 #include "pages/model/ProjectPaths.h"
@@ -263,8 +264,10 @@ CButtonTextDlg::CButtonTextDlg(model::CDFCButton& button, QWidget* parent)
         // The font dialog and a colour choice in one small dialog.
         QDialog dialog(this);
         dialog.setWindowTitle(Utf8(UseChinese() ? "字体设置" : "Font Setting"));
-        auto* fonts = new QFontDialog(ToQFont(record, record.height), &dialog);
+        auto* fonts = new QFontDialog(DialogStartFont(record, record.height), &dialog);
         fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+        // What the dialog shows, which may be the machine's substitute for the record's face.
+        const QFont shown = fonts->currentFont();
         QColor chosen = ToQColor(color);
         auto* colorButton = new QPushButton(QStringLiteral("Color..."), &dialog);
         connect(colorButton, &QPushButton::clicked, &dialog, [&] {
@@ -283,13 +286,7 @@ CButtonTextDlg::CButtonTextDlg(model::CDFCButton& button, QWidget* parent)
         if (dialog.exec() != QDialog::Accepted) {
             return false;
         }
-        const QFont font = fonts->currentFont();
-        record.SetFaceName(font.family().toStdU16String());
-        record.height = -std::max(1, font.pixelSize() > 0 ? font.pixelSize() : font.pointSize());
-        record.weight = font.bold() ? 700 : 400;
-        record.italic = font.italic() ? 1 : 0;
-        record.underline = font.underline() ? 1 : 0;
-        record.strikeOut = font.strikeOut() ? 1 : 0;
+        record = ApplyDialogFont(record, shown, fonts->currentFont());
         color = FromQColor(chosen);
         return true;
     };

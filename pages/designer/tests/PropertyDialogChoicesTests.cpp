@@ -6,6 +6,7 @@
 #include "pages/designer/CPropertiesWnd.h"
 #include "pages/designer/ProjectDialogs.h"
 #include "pages/designer/tests/DesignerFixture.h"
+#include "pages/model/CDFCButton.h"
 #include "pages/model/CDFCStatic.h"
 #include "pages/model/PageStrings.h"
 #include "pages/model/XmlValueForms.h"
@@ -17,6 +18,8 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontDialog>
 #include <QImage>
 #include <QListWidget>
 #include <QPointer>
@@ -298,6 +301,75 @@ TEST_F(PropertyDialogChoicesTest, APageBackgroundPictureChosenIsCopiedShownAndSa
     ASSERT_TRUE(frame->SaveAll());
     const std::string written = folder.ReadFile("project/Project.xml");
     EXPECT_NE(written.find("BkImage=\".\\wall.png\""), std::string::npos) << written;
+}
+
+TEST_F(PropertyDialogChoicesTest, TheFontDialogStoresOnlyWhatTheUserChanged)
+{
+    OpenFixture(NinePageProject());
+    Activate(0);
+    auto& button = dynamic_cast<model::CDFCButton&>(Control(1));
+    const model::LogFont stored = button.GetLogFont();
+    ASSERT_EQ(stored.FaceName(), u"\u5B8B\u4F53");
+    ASSERT_TRUE(frame->SaveAll());
+    const std::string saved = folder.ReadFile("project/Project.xml");
+
+    // A double click on the font row's value runs the pane's own font dialog, then the colour dialog.
+    const auto openFontDialog = [&](std::function<void(QFontDialog&)> choose) {
+        frame->ShowProperties(&button);
+        QApplication::processEvents();
+        platform::ui::InspectorRow* row = RowById(FontPropertyId);
+        ASSERT_NE(row, nullptr);
+        const QModelIndex value = GridView().IndexOf(row, platform::ui::InspectorViewModel::ValueColumn);
+        GridView().scrollTo(value);
+        int closed = 0;
+        OnNextModal([&, choose](QWidget& dialog) {
+            auto* fonts = qobject_cast<QFontDialog*>(&dialog);
+            ASSERT_NE(fonts, nullptr) << dialog.metaObject()->className();
+            choose(*fonts);
+            ++closed;
+            OnNextModal([&](QWidget& next) {
+                auto* colors = qobject_cast<QColorDialog*>(&next);
+                ASSERT_NE(colors, nullptr) << next.metaObject()->className();
+                colors->accept();
+                ++closed;
+            });
+        });
+        // The view's double click on the value (the row has no editor of its own).
+        emit GridView().doubleClicked(value);
+        ASSERT_TRUE(testsupport::SpinUntil([&] { return closed == 2; }, 10000));
+        QApplication::processEvents();
+    };
+
+    // OK without a change: the record keeps every byte, whatever face the dialog showed.
+    openFontDialog([](QFontDialog& dialog) { dialog.accept(); });
+    EXPECT_EQ(button.GetLogFont(), stored);
+    ASSERT_TRUE(frame->SaveAll());
+    EXPECT_EQ(folder.ReadFile("project/Project.xml"), saved);
+
+    // Another face chosen: stored as chosen, the size as it was.
+    QString other;
+    bool boldChanged = false;
+    openFontDialog([&other, &boldChanged](QFontDialog& dialog) {
+        const QFont shown = dialog.currentFont();
+        for (const QString& family : QFontDatabase::families()) {
+            if (family != shown.family() && !QFontDatabase::isPrivateFamily(family)) {
+                other = family;
+                break;
+            }
+        }
+        QFont chosen(other);
+        chosen.setPointSizeF(shown.pointSizeF());
+        dialog.setCurrentFont(chosen);
+        other = dialog.currentFont().family();
+        // The face's own styles may lack the one shown before.
+        boldChanged = dialog.currentFont().bold() != shown.bold();
+        dialog.accept();
+    });
+    ASSERT_FALSE(other.isEmpty());
+    EXPECT_EQ(button.GetLogFont().FaceName(), other.toStdU16String());
+    EXPECT_EQ(button.GetLogFont().height, stored.height);
+    EXPECT_EQ(button.GetLogFont().weight, boldChanged ? (stored.weight >= 700 ? 400 : 700) : stored.weight);
+    EXPECT_EQ(button.GetLogFont().charSet, stored.charSet);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPointer>
 #include <QProgressBar>
@@ -1251,6 +1252,8 @@ TEST_F(NewProjectDialogTest, OkChecksEveryEntry)
         {"a/b", "@", false, "", "", false, "A project name cannot hold"},
         {"..", "@", false, "", "", false, "A project name cannot start with"},
         {"x\ty", "@", false, "", "", false, "A project name cannot hold control characters"},
+        {std::string(300, 'n'), "@", false, "", "", false, "The project name is too long for a folder name"},
+        {std::string(255, 'n'), "@", false, "", "", true, ""},
         {"P4", "@", false, "", "", true, ""},
     };
     const std::string base = folder.PathOf("base") + "/";
@@ -1279,6 +1282,72 @@ TEST_F(NewProjectDialogTest, OkChecksEveryEntry)
         }
     }
     EXPECT_FALSE(fs::exists(base + "a"));
+}
+
+TEST_F(NewProjectDialogTest, TheDefaultFolderIsMadeAgainWhenItWasRemovedButATypedOneMustExist)
+{
+    folder.MakeFolder("settings");
+    const std::string offered = DefaultProjectFolder();
+    testsupport::MessageBoxScript boxes;
+    for (const char* name : {"First", "Second"}) {
+        SCOPED_TRACE(name);
+        CNewProjectDlg dialog(app->IniFile(), frame.get());
+        ASSERT_EQ(dialog.PathEdit()->text().toStdString(), offered);
+        // Removed while the dialog is up (or since the last project was made there).
+        fs::remove_all(offered);
+        dialog.NameEdit()->setText(QString::fromUtf8(name));
+        ASSERT_TRUE(dialog.OnOK());
+        EXPECT_TRUE(fs::is_directory(offered + name));
+        EXPECT_EQ(app->IniFile().ReadString("Path", "ProjectPath", ""), offered);
+    }
+    EXPECT_TRUE(boxes.Calls().empty());
+
+    // A folder the user typed is not made.
+    boxes.Answer(IdOk);
+    CNewProjectDlg dialog(app->IniFile(), frame.get());
+    dialog.NameEdit()->setText(QStringLiteral("Third"));
+    dialog.PathEdit()->setText(QString::fromStdString(folder.PathOf("typed") + "/"));
+    EXPECT_FALSE(dialog.OnOK());
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text.rfind("Project path does not exist", 0), 0u);
+    EXPECT_FALSE(fs::exists(folder.PathOf("typed")));
+}
+
+TEST_F(NewProjectDialogTest, ANameTooLongAndAFolderThatCannotBeMadeAreToldInTheUsersLanguage)
+{
+    folder.MakeFolder("settings");
+    const std::string base = folder.MakeFolder("base") + "/";
+    struct Case {
+        bool chinese;
+        std::string name;
+        std::string path;
+        std::string message;
+    };
+    // "/sys/" is a folder in which no folder can be made, not even by the superuser.
+    const Case cases[] = {
+        {false, std::string(300, 'n'), base,
+         "The project name is too long for a folder name. \r\nPlease enter a shorter project name"},
+        {true, std::string(300, 'n'), base, "项目名太长，不能作为文件夹名。\r\n请输入较短的项目名"},
+        {false, "P1", "/sys/", "The project name already exists. Please enter a project name again"},
+        {true, "P1", "/sys/", "项目名已经存在，请重新输入项目名"},
+    };
+    const QLocale savedLocale;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        QLocale::setDefault(c.chinese ? QLocale(QLocale::Chinese, QLocale::China) : QLocale(QLocale::English));
+        AddDesignerStrings(platform::ui::AppStrings(), c.chinese);
+        CNewProjectDlg dialog(app->IniFile(), frame.get());
+        dialog.NameEdit()->setText(QString::fromStdString(c.name));
+        dialog.PathEdit()->setText(QString::fromStdString(c.path));
+        testsupport::MessageBoxScript boxes;
+        boxes.Answer(IdOk);
+        EXPECT_FALSE(dialog.OnOK());
+        ASSERT_EQ(boxes.Calls().size(), 1u);
+        EXPECT_EQ(boxes.Calls()[0].text, c.message);
+    }
+    QLocale::setDefault(savedLocale);
+    AddDesignerStrings(platform::ui::AppStrings(), false);
+    EXPECT_TRUE(fs::is_empty(base));
 }
 
 TEST_F(NewProjectDialogTest, NewProjectMakesTheTreeAndClosingUnsavedRemovesTheFolder)

@@ -2,12 +2,14 @@
 
 #include "pages/designer/DesignerStrings.h"
 #include "pages/designer/FontChoice.h"
+#include "pages/designer/ReadableText.h"
 #include "pages/designer/WidgetOperations.h"
 #include "pages/model/DesignerShell.h"
 #include "pages/model/ProjectPaths.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/StringTable.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -307,8 +309,9 @@ void CButtonTextDlg::ApplyEditFont()
         height = static_cast<int>((r + 0.2) * height);
     }
     m_edit->setFont(ToQFont(record, height));
-    QPalette palette = m_edit->palette();
-    palette.setColor(QPalette::Text, ToQColor(m_color));
+    // The button's text colour, as long as it reads on the edit's background (the skin's).
+    QPalette palette = QApplication::palette(m_edit);
+    palette.setColor(QPalette::Text, ReadableTextColor(ToQColor(m_color), palette));
     m_edit->setPalette(palette);
 }
 

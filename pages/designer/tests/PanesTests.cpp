@@ -6,6 +6,7 @@
 #include "pages/designer/CViewTree.h"
 #include "pages/designer/EditDialogs.h"
 #include "pages/designer/ProjectDialogs.h"
+#include "pages/designer/ReadableText.h"
 #include "pages/designer/WidgetOperations.h"
 #include "pages/designer/tests/DesignerFixture.h"
 #include "pages/model/CDFCPicture.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -1068,6 +1070,28 @@ TEST_F(PanesTest, TheTreeTextReadsOnTheBackgroundOfEverySkin)
     frame->OnApplicationLook(215);
     QApplication::processEvents();
     EXPECT_EQ(Pane().Model().TextColor(), QColor(25, 30, 96));
+}
+
+TEST_F(PanesTest, TheTextSettingDialogReadsOnTheBackgroundOfEverySkin)
+{
+    ASSERT_TRUE(Open(MixedProject()));
+    auto& button = dynamic_cast<model::CDFCButton&>(*View(0)->Controls().at(1));
+    ASSERT_EQ(button.GetTextColor(), platform::ui::RgbColor(0, 0, 0));
+    for (const int look : {215, 216, 215}) {
+        SCOPED_TRACE(look);
+        frame->OnApplicationLook(look);
+        QApplication::processEvents();
+        CButtonTextDlg dialog(button, frame.get());
+        const QPalette palette = dialog.Edit()->palette();
+        const QColor text = palette.color(QPalette::Text);
+        EXPECT_GE(Contrast(text, palette.color(QPalette::Base)), 4.5) << text.name().toStdString();
+        // The light skins show the button's own colour; the dark one its own text colour.
+        if (palette.color(QPalette::Base).lightness() >= 128) {
+            EXPECT_EQ(text, QColor(0, 0, 0));
+        } else {
+            EXPECT_EQ(text, QApplication::palette(dialog.Edit()).color(QPalette::Text));
+        }
+    }
 }
 
 TEST_F(PanesTest, PageWindowsCascadeByATitleBarAndStartAgainAfterAProjectClosed)

@@ -21,10 +21,12 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QStyle>
@@ -1092,6 +1094,82 @@ TEST_F(PanesTest, TheTextSettingDialogReadsOnTheBackgroundOfEverySkin)
             EXPECT_EQ(text, QApplication::palette(dialog.Edit()).color(QPalette::Text));
         }
     }
+}
+
+// The shipped user guide names menu items with their keys ("<b>File &gt; New Page</b> (Ctrl+N)")
+// and the items of the page tree's right-click menu: each is there, can be used, and the key
+// runs that very item.
+TEST_F(PanesTest, TheUserGuideNamesTheItemsAndKeysTheProgramHas)
+{
+    std::ifstream in(USER_GUIDE_HTML, std::ios::binary);
+    ASSERT_TRUE(in) << USER_GUIDE_HTML;
+    const QString guide = QString::fromStdString(std::string(std::istreambuf_iterator<char>(in), {}))
+                              .replace(QStringLiteral("\n"), QStringLiteral(" "))
+                              .replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    ASSERT_TRUE(Open(MixedProject()));
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    Activate(0);
+    frame->UpdateCommandUI();
+
+    const auto itemText = [](const QAction* action) {
+        return action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')).trimmed();
+    };
+    // Every "<b>File > Item</b>" is an item of the File menu; "(Ctrl+K)" behind it runs it.
+    const QRegularExpression named(QStringLiteral("<b>File > ([^<]+)</b>\\s*(\\((Ctrl\\+[A-Z])\\))?"));
+    int keys = 0;
+    for (auto match = named.globalMatch(guide); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        const QString name = found.captured(1).trimmed();
+        SCOPED_TRACE(name.toStdString());
+        // The File menu without a project and with one (the frame's commands).
+        QAction* item = nullptr;
+        for (QAction* action : frame->findChildren<QAction*>()) {
+            if (action->menu() == nullptr && itemText(action) == name && (item == nullptr || action->isEnabled())) {
+                item = action;
+            }
+        }
+        ASSERT_NE(item, nullptr) << "the File menu has no such item";
+        if (found.captured(3).isEmpty()) {
+            continue;
+        }
+        ++keys;
+        EXPECT_TRUE(item->isEnabled());
+        int ran = 0;
+        const QMetaObject::Connection counting = QObject::connect(item, &QAction::triggered, [&ran] { ++ran; });
+        QTest::keySequence(frame.get(), QKeySequence(found.captured(3)));
+        QApplication::processEvents();
+        QObject::disconnect(counting);
+        EXPECT_EQ(ran, 1) << found.captured(3).toStdString() << " does not run it";
+    }
+    EXPECT_GE(keys, 1);
+
+    // The items the guide places in the page tree's right-click menu are there for a page.
+    const int menuAt = guide.indexOf(QStringLiteral("right-click menu"));
+    ASSERT_GE(menuAt, 0);
+    const QString sentence = guide.mid(menuAt, guide.indexOf(QLatin1Char('.'), menuAt) - menuAt);
+    EXPECT_FALSE(sentence.contains(QStringLiteral("sub-page"), Qt::CaseInsensitive)) << sentence.toStdString();
+    EnabledCommands(Item("Second"));
+    std::vector<QString> offered;
+    for (int id : {ID_TREE_NEW_PAGE, ID_TREE_NEW_SUBPAGE, ID_TREE_TOTAL_COPY, ID_TREE_RENAME, ID_TREE_DELETE,
+                   ID_TREE_OPEN_IN_EXPLORER, ID_TREE_SET_START_FORM}) {
+        if (TreeView().MenuAction(id)->isEnabled()) {
+            offered.push_back(itemText(TreeView().MenuAction(id)));
+        }
+    }
+    const QRegularExpression bold(QStringLiteral("<b>([^<]+)</b>"));
+    int items = 0;
+    const qsizetype itemStart = guide.lastIndexOf(QStringLiteral("<li>"), menuAt);
+    const QString listItem = guide.mid(itemStart, guide.indexOf(QStringLiteral("</li>"), menuAt) - itemStart);
+    for (auto match = bold.globalMatch(listItem); match.hasNext();) {
+        const QString name = match.next().captured(1).trimmed();
+        if (name.startsWith(QStringLiteral("File >"))) {
+            continue;
+        }
+        ++items;
+        EXPECT_NE(std::find(offered.begin(), offered.end(), name), offered.end()) << name.toStdString();
+    }
+    EXPECT_GE(items, 3);
 }
 
 TEST_F(PanesTest, PageWindowsCascadeByATitleBarAndStartAgainAfterAProjectClosed)

@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <tuple>
 #include <vector>
@@ -264,6 +265,15 @@ TEST_F(PropertyDialogChoicesTest, EveryChoiceThatOpensADialogTakesOkAndCancelThr
                 EXPECT_EQ(row->Value(), expected);
             }
         }
+    }
+    // The last choices are written to Project.xml (the jump page took the button out of its
+    // lock group: a button has one event).
+    ASSERT_TRUE(frame->SaveAll());
+    // Colours as the file keeps them: blue, green, red.
+    const std::string written = folder.ReadFile("project/Project.xml");
+    for (const char* attribute : {"NormalColor=\"#214365\"", "BackColor=\"#214365\"", "NormalImage=\".\\blue.png\"",
+                                  "BkImage=\".\\blue.png\"", "JumpPage=\"P6\"", "MutualLockGroup=\"\""}) {
+        EXPECT_NE(written.find(attribute), std::string::npos) << attribute;
     }
 }
 

@@ -1389,6 +1389,7 @@ TEST_F(NewProjectDialogTest, OkChecksEveryEntry)
 TEST_F(NewProjectDialogTest, TheDefaultFolderIsMadeAgainWhenItWasRemovedButATypedOneMustExist)
 {
     folder.MakeFolder("settings");
+    model::CDeviceSize::get_instance().AddBrandNames("Brand");
     const std::string offered = DefaultProjectFolder();
     testsupport::MessageBoxScript boxes;
     for (const char* name : {"First", "Second"}) {
@@ -1418,6 +1419,7 @@ TEST_F(NewProjectDialogTest, TheDefaultFolderIsMadeAgainWhenItWasRemovedButAType
 TEST_F(NewProjectDialogTest, ANameTooLongAndAFolderThatCannotBeMadeAreToldInTheUsersLanguage)
 {
     folder.MakeFolder("settings");
+    model::CDeviceSize::get_instance().AddBrandNames("Brand");
     const std::string base = folder.MakeFolder("base") + "/";
     struct Case {
         bool chinese;

@@ -80,7 +80,15 @@ TEST_F(ProgramFolderTest, HelpDocumentTellsWhenTheGuideIsMissingOrNothingCanShow
         frame->Action(ID_HELP_DOCUMENT)->trigger();
         // The opener's answer comes back through the event loop.
         if (c.message.empty()) {
-            ASSERT_TRUE(testsupport::SpinUntil([&] { return folder.Exists("opened.txt"); }, 10000));
+            ASSERT_TRUE(testsupport::SpinUntil(
+                [&] {
+                    if (!folder.Exists("opened.txt")) {
+                        return false;
+                    }
+                    const std::string written = folder.ReadFile("opened.txt");
+                    return std::count(written.begin(), written.end(), '\n') == c.opened;
+                },
+                10000));
         } else {
             ASSERT_TRUE(testsupport::SpinUntil([&] { return !boxes.Calls().empty(); }, 10000));
             EXPECT_EQ(boxes.Calls()[0].text, c.message);

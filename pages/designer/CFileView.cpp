@@ -4,6 +4,7 @@
 #include "pages/designer/CPaldrinDoc.h"
 #include "pages/designer/CPaldrinView.h"
 #include "pages/designer/DesignerStrings.h"
+#include "pages/designer/ReadableText.h"
 #include "pages/model/CDFCControl.h"
 #include "pages/model/DeviceSize.h"
 #include "pages/model/GUIbtnlock.h"
@@ -39,20 +40,6 @@ int g_itemData[4] = {ItemDataFolder, 1, ItemDataPage, ItemDataProject};
 
 const QColor NewProjectColor(105, 32, 0);
 const QColor OpenedProjectColor(25, 30, 96);
-
-// The relative luminance of a colour (0 black to 1 white), as contrast rules measure it.
-double Luminance(const QColor& color)
-{
-    auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
-}
-
-double Contrast(const QColor& a, const QColor& b)
-{
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // The program's file version.
 constexpr int FileVersion = 2;
@@ -149,10 +136,7 @@ void CFileView::ApplyTextColor()
     }
     // The project's colour while it reads well on the tree's background (the light skins);
     // on a background it does not stand out from (the dark skin) the skin's own text colour.
-    const QPalette& palette = this->palette();
-    const QColor base = palette.color(QPalette::Base);
-    const bool readable = Contrast(m_projectColor, base) >= 4.5;
-    m_model->SetTextColor(readable ? m_projectColor : palette.color(QPalette::Text));
+    m_model->SetTextColor(ReadableTextColor(m_projectColor, palette()));
 }
 
 void CFileView::changeEvent(QEvent* event)

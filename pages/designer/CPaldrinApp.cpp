@@ -7,7 +7,9 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <filesystem>
@@ -103,12 +105,37 @@ void CPaldrinApp::OpenHelp() const
             platform::ui::MbOk | platform::ui::MbIconWarning);
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)))) {
+    // The desktop's opener ("xdg-open") starts the program the user chose for PDF files and
+    // tells by its exit status whether there is one. It may keep running as long as that program
+    // does, so it is watched, not waited for.
+    const auto cannotShow = [path] {
         platform::ui::ShowMessageBox(
             (UseChinese() ? "无法打开帮助文档：\r\n" : "No program could be started to show the help document:\r\n") +
                 path,
             BoxCaption(), platform::ui::MbOk | platform::ui::MbIconWarning);
+    };
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        cannotShow();
+        return;
     }
+    // Not owned by anything: a viewer still open when the designer ends must not be ended with it.
+    auto* process = new QProcess;
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, cannotShow](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) {
+            cannotShow();
+            process->deleteLater();
+        }
+    });
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, cannotShow](int code, QProcess::ExitStatus status) {
+                         if (status != QProcess::NormalExit || code != 0) {
+                             cannotShow();
+                         }
+                         process->deleteLater();
+                     });
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->start(opener, {QString::fromStdString(path)});
 }
 
 void CPaldrinApp::OpenWeb() const

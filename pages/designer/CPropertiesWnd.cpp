@@ -2,6 +2,7 @@
 
 #include "pages/designer/CMainFrame.h"
 #include "pages/designer/CPaldrinView.h"
+#include "pages/designer/FontChoice.h"
 #include "pages/model/CDFCButton.h"
 #include "pages/model/CDFCControl.h"
 #include "pages/model/WidgetRows.h"
@@ -175,29 +176,15 @@ CPropertiesWnd::CPropertiesWnd(CMainFrame& frame, QWidget* parent) : QWidget(par
         return path.toStdString();
     };
     chooseFont = [this](model::LogFont& font, platform::ui::WinColor& color) {
-        bool ok = false;
-        QFont start(QString::fromStdU16String(font.FaceName()));
-        if (font.height != 0) {
-            start.setPixelSize(std::abs(font.height));
-        }
-        start.setBold(font.weight >= 700);
-        start.setItalic(font.italic != 0);
-        const QFont chosen = QFontDialog::getFont(&ok, start, this);
-        if (!ok) {
+        QFontDialog dialog(this);
+        dialog.setOption(QFontDialog::DontUseNativeDialog);
+        dialog.setCurrentFont(DialogStartFont(font, font.height));
+        // What the dialog shows, which may be the machine's substitute for the record's face.
+        const QFont shown = dialog.currentFont();
+        if (dialog.exec() != QDialog::Accepted) {
             return false;
         }
-        const std::u16string face = chosen.family().toStdU16String();
-        font.faceName.fill(0);
-        for (size_t i = 0; i < face.size() && i + 1 < model::LogFont::FaceNameUnits; ++i) {
-            font.faceName[i] = face[i];
-        }
-        if (chosen.pixelSize() > 0) {
-            font.height = -chosen.pixelSize();
-        }
-        font.weight = chosen.bold() ? 700 : 400;
-        font.italic = chosen.italic() ? 1 : 0;
-        font.underline = chosen.underline() ? 1 : 0;
-        font.strikeOut = chosen.strikeOut() ? 1 : 0;
+        font = ApplyDialogFont(font, shown, dialog.selectedFont());
         const QColor picked = QColorDialog::getColor(ToQColor(color), this);
         if (picked.isValid()) {
             color = platform::ui::RgbColor(picked.red(), picked.green(), picked.blue());

@@ -40,6 +40,7 @@ void AddDesignerStrings(platform::ui::StringTable& table, bool chinese)
              "警告：\r\n软件无法解析高版本的文件格式, 请升级使用高版本的软件打开文件\r\n 软件即将自动关闭!!!!"},
             {IdsDeletePage, "警告：\r\n是否删除当前文档？"},
             {IdsDeleteLastPage, "警告：\r\n当前只有一个文档，删除文档后项目将自动关闭！！！请选择是否删除文档？"},
+            {IdsProjectNameExists, "项目名已经存在，请重新输入项目名"},
         });
     } else {
         table.Add({
@@ -64,6 +65,7 @@ void AddDesignerStrings(platform::ui::StringTable& table, bool chinese)
             {IdsDeleteLastPage,
              "Warning\r\nCurrently only one document, the project will be closed automatically "
              "after deletion!!!Delete Or Not?"},
+            {IdsProjectNameExists, "The project name already exists. Please enter a project name again"},
         });
     }
 }

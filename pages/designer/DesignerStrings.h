@@ -19,6 +19,7 @@ inline constexpr int IdsOldVersion = 62027;
 inline constexpr int IdsNewerVersion = 62028;
 inline constexpr int IdsDeletePage = 61999;
 inline constexpr int IdsDeleteLastPage = 62035;
+inline constexpr int IdsProjectNameExists = 62011;
 
 // The question of the transfer command (Chinese only).
 inline constexpr const char* TransferSaveQuestion =

@@ -1,12 +1,15 @@
 #include "pages/designer/EditDialogs.h"
 
 #include "pages/designer/DesignerStrings.h"
+#include "pages/designer/FontChoice.h"
+#include "pages/designer/ReadableText.h"
 #include "pages/designer/WidgetOperations.h"
 #include "pages/model/DesignerShell.h"
 #include "pages/model/ProjectPaths.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/StringTable.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -263,8 +266,10 @@ CButtonTextDlg::CButtonTextDlg(model::CDFCButton& button, QWidget* parent)
         // The font dialog and a colour choice in one small dialog.
         QDialog dialog(this);
         dialog.setWindowTitle(Utf8(UseChinese() ? "字体设置" : "Font Setting"));
-        auto* fonts = new QFontDialog(ToQFont(record, record.height), &dialog);
+        auto* fonts = new QFontDialog(DialogStartFont(record, record.height), &dialog);
         fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+        // What the dialog shows, which may be the machine's substitute for the record's face.
+        const QFont shown = fonts->currentFont();
         QColor chosen = ToQColor(color);
         auto* colorButton = new QPushButton(QStringLiteral("Color..."), &dialog);
         connect(colorButton, &QPushButton::clicked, &dialog, [&] {
@@ -283,13 +288,7 @@ CButtonTextDlg::CButtonTextDlg(model::CDFCButton& button, QWidget* parent)
         if (dialog.exec() != QDialog::Accepted) {
             return false;
         }
-        const QFont font = fonts->currentFont();
-        record.SetFaceName(font.family().toStdU16String());
-        record.height = -std::max(1, font.pixelSize() > 0 ? font.pixelSize() : font.pointSize());
-        record.weight = font.bold() ? 700 : 400;
-        record.italic = font.italic() ? 1 : 0;
-        record.underline = font.underline() ? 1 : 0;
-        record.strikeOut = font.strikeOut() ? 1 : 0;
+        record = ApplyDialogFont(record, shown, fonts->currentFont());
         color = FromQColor(chosen);
         return true;
     };
@@ -310,8 +309,9 @@ void CButtonTextDlg::ApplyEditFont()
         height = static_cast<int>((r + 0.2) * height);
     }
     m_edit->setFont(ToQFont(record, height));
-    QPalette palette = m_edit->palette();
-    palette.setColor(QPalette::Text, ToQColor(m_color));
+    // The button's text colour, as long as it reads on the edit's background (the skin's).
+    QPalette palette = QApplication::palette(m_edit);
+    palette.setColor(QPalette::Text, ReadableTextColor(ToQColor(m_color), palette));
     m_edit->setPalette(palette);
 }
 

@@ -26,6 +26,7 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include <climits>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -54,6 +55,11 @@ std::string ProjectNameProblem(const std::string& name)
     if (!name.empty() && name.front() == '.') {
         return "A project name cannot start with \".\"";
     }
+    // A folder name holds at most NAME_MAX bytes.
+    if (name.size() > NAME_MAX) {
+        return UseChinese() ? "项目名太长，不能作为文件夹名。\r\n请输入较短的项目名"
+                            : "The project name is too long for a folder name. \r\nPlease enter a shorter project name";
+    }
     for (char c : name) {
         const auto u = static_cast<unsigned char>(c);
         if (c == '/' || c == '\\' || c == ':') {
@@ -75,6 +81,21 @@ std::string DefaultProjectFolder()
     }
     return WithSlash(data.toStdString()) + "Temp project/";
 }
+
+namespace {
+
+// The folder offered by default is the program's own choice: it is made whenever it is missing
+// (also when it was removed after it was offered). A folder the user typed must exist.
+void MakeDefaultFolderIfOffered(const std::string& path)
+{
+    const std::string offered = DefaultProjectFolder();
+    if (!offered.empty() && WithSlash(path) == offered) {
+        std::error_code error;
+        fs::create_directories(offered, error);
+    }
+}
+
+}  // namespace
 
 // ---- New Project ----
 
@@ -125,11 +146,8 @@ CNewProjectDlg::CNewProjectDlg(platform::ini::IniFile& ini, QWidget* parent) : Q
     std::string path = m_ini.ReadString("Path", "ProjectPath", "");
     if (path.empty()) {
         path = DefaultProjectFolder();
-        if (!path.empty()) {
-            std::error_code error;
-            fs::create_directories(path, error);
-        }
     }
+    MakeDefaultFolderIfOffered(path);
     m_pathEdit->setText(QString::fromStdString(WithSlash(path)));
     const auto& names = model::CDeviceSize::get_instance().Names();
     for (size_t i = 0; i < names.size(); ++i) {
@@ -179,6 +197,7 @@ bool CNewProjectDlg::OnOK()
         Say("Project path could not be null \r\nPlease enter project path");
         return false;
     }
+    MakeDefaultFolderIfOffered(path);
     std::error_code error;
     if (!fs::is_directory(path, error)) {
         Say("Project path does not exist \r\nPlease enter a legal project path");
@@ -217,7 +236,7 @@ bool CNewProjectDlg::OnOK()
         return false;
     }
     if (!fs::create_directory(folder, error) || error) {
-        Say("The project name already exists. Please enter a project name again");
+        Say(platform::ui::AppStrings().Get(IdsProjectNameExists));
         return false;
     }
     model::SetProjectPath(folder);

@@ -235,8 +235,10 @@ void CDFCControl::FillNameGroup(IPropertySheet& sheet, bool pageFlag)
     style.children.push_back(BoolItem(Label(40045), 10, m_visible));
     style.children.push_back(BoolItem(Label(40046), 11, m_enable));
     style.children.push_back(ColorItem(Label(40033), 17, m_backColor));
+    // A list of two choices, like the button's picture rows: "Browse File..." opens the chooser
+    // and copies the picture into the project (ApplyBackgroundImageRow).
     PropertyItem image;
-    image.kind = PropertyKind::File;
+    image.kind = PropertyKind::List;
     image.label = Label(40034);
     image.dataId = 18;
     image.value = m_bkImage;

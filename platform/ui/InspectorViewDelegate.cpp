@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStringList>
@@ -38,6 +39,38 @@ QStringList Texts(const std::vector<std::string>& items)
 }
 
 }  // namespace
+
+class InspectorViewDelegate::EditorInUse {
+public:
+    EditorInUse(const InspectorViewDelegate& delegate, QWidget* editor)
+        : delegate_(const_cast<InspectorViewDelegate*>(&delegate)), editor_(editor), key_(editor)
+    {
+        ++delegate.editorsInUse_[key_];
+    }
+    EditorInUse(const EditorInUse&) = delete;
+    EditorInUse& operator=(const EditorInUse&) = delete;
+    ~EditorInUse()
+    {
+        // The delegate goes with its view; a handler that closed the whole window took both.
+        if (delegate_.isNull()) {
+            return;
+        }
+        const auto it = delegate_->editorsInUse_.find(key_);
+        if (it == delegate_->editorsInUse_.end() || --it->second > 0) {
+            return;
+        }
+        delegate_->editorsInUse_.erase(it);
+        if (delegate_->editorsReleased_.erase(key_) > 0 && !editor_.isNull()) {
+            // From here, after the editor's code has returned to this event loop.
+            editor_->deleteLater();
+        }
+    }
+
+private:
+    QPointer<InspectorViewDelegate> delegate_;
+    QPointer<QWidget> editor_;
+    const QWidget* key_;
+};
 
 InspectorViewDelegate::InspectorViewDelegate(InspectorViewModel& model, QObject* parent)
     : QStyledItemDelegate(parent), model_(model)
@@ -132,6 +165,7 @@ QWidget* InspectorViewDelegate::createEditor(QWidget* parent, const QStyleOption
         // Only the user's picks: setEditorData blocks the signals of its own changes.
         connect(combo, &QComboBox::currentIndexChanged, this, [this, combo, edited](int item) {
             if (item >= 0) {
+                const EditorInUse inUse(*this, combo);
                 EditTyped(edited, combo->itemText(item));
             }
         });
@@ -141,14 +175,19 @@ QWidget* InspectorViewDelegate::createEditor(QWidget* parent, const QStyleOption
         spin->setFrame(false);
         spin->setRange(range->first, range->second);
         // Only the user's changes: setEditorData blocks the signals of its own.
-        connect(spin, &QSpinBox::valueChanged, this,
-                [this, edited](int value) { EditTyped(edited, QString::number(value)); });
+        connect(spin, &QSpinBox::valueChanged, this, [this, spin, edited](int value) {
+            const EditorInUse inUse(*this, spin);
+            EditTyped(edited, QString::number(value));
+        });
         editor = spin;
     } else {
         auto* line = new QLineEdit(parent);
         line->setFrame(false);
         // textEdited reports the user's changes (typing, pasting, undo), not setText.
-        connect(line, &QLineEdit::textEdited, this, [this, edited](const QString& text) { EditTyped(edited, text); });
+        connect(line, &QLineEdit::textEdited, this, [this, line, edited](const QString& text) {
+            const EditorInUse inUse(*this, line);
+            EditTyped(edited, text);
+        });
         editor = line;
     }
     editor->setProperty(kEditedIndex, QVariant::fromValue(edited));
@@ -190,8 +229,7 @@ void InspectorViewDelegate::setEditorData(QWidget* editor, const QModelIndex& in
     }
 }
 
-void InspectorViewDelegate::setModelData(QWidget* /*editor*/, QAbstractItemModel* /*model*/,
-                                         const QModelIndex& index) const
+void InspectorViewDelegate::setModelData(QWidget* editor, QAbstractItemModel* /*model*/, const QModelIndex& index) const
 {
     // What the user did is the pending edit already. Commit it only when it is still this
     // row's: an edit committed meanwhile (say by the inspector's CommitPendingEdit) must not
@@ -202,8 +240,19 @@ void InspectorViewDelegate::setModelData(QWidget* /*editor*/, QAbstractItemModel
     InspectorRow* row = RowAt(index);
     Inspector& inspector = model_.SourceInspector();
     if (row != nullptr && !model_.IsChanging() && inspector.PendingEditRow() == row) {
+        // The view goes on with the editor after this returns (it puts its event filter back).
+        const EditorInUse inUse(*this, editor);
         inspector.CommitPendingEdit();
     }
+}
+
+void InspectorViewDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const
+{
+    if (editor != nullptr && editorsInUse_.count(editor) > 0) {
+        editorsReleased_.insert(editor);
+        return;
+    }
+    QStyledItemDelegate::destroyEditor(editor, index);
 }
 
 }  // namespace platform::ui

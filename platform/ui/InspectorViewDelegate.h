@@ -5,6 +5,12 @@
 // given a range. What the user types
 // or picks becomes the inspector's pending edit at once; closing the editor with Enter or
 // by leaving it commits that edit (if it is still pending), Escape drops it.
+//
+// A committed edit runs the inspector's edited handler while the editor's own code is still
+// on the stack (inside the list's signal, inside the view's commit). A handler may open a modal
+// dialog; the dialog takes the focus, the view closes the editor and lets go of it, and the
+// dialog's event loop would delete it. So an editor the view lets go of while this delegate is
+// inside its signal or its commit is deleted only once that has returned.
 
 #include "platform/ui/InspectorViewModel.h"
 
@@ -12,6 +18,8 @@
 
 #include <functional>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace platform::ui {
@@ -45,17 +53,26 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    // Deletes the editor later, or, while it is in use (see above), once it is no longer.
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
 
 signals:
     // The user picked another item of a row's pick list; it is the pending edit now.
     void PickChanged(platform::ui::InspectorRow* row);
 
 private:
+    // Marks an editor in use while it lives; the outermost one deletes an editor the view let go
+    // of meanwhile.
+    class EditorInUse;
+
     InspectorRow* RowAt(const QModelIndex& index) const;
     void EditTyped(const QModelIndex& index, const QString& text) const;
 
     InspectorViewModel& model_;
     SpinRangeRule spinRangeRule_;
+    // Editors in use, with how many times (nested); those released meanwhile are to be deleted.
+    mutable std::unordered_map<const QWidget*, int> editorsInUse_;
+    mutable std::unordered_set<const QWidget*> editorsReleased_;
 };
 
 }  // namespace platform::ui

@@ -6,8 +6,10 @@
 #include "pages/designer/CViewTree.h"
 #include "pages/designer/EditDialogs.h"
 #include "pages/designer/ProjectDialogs.h"
+#include "pages/designer/ReadableText.h"
 #include "pages/designer/WidgetOperations.h"
 #include "pages/designer/tests/DesignerFixture.h"
+#include "pages/model/CDFCPicture.h"
 #include "pages/model/CDFCSubpage.h"
 #include "pages/model/ControlLifetime.h"
 #include "pages/model/XmlValueForms.h"
@@ -17,10 +19,14 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QStyle>
@@ -1025,8 +1031,11 @@ TEST_F(PanesTest, ADoubleClickOnTheFontAndFileRowsOpensTheirChoosers)
     emit pane.GridView()->doubleClicked(grid.IndexOf(fontRow, platform::ui::InspectorViewModel::ValueColumn));
     EXPECT_EQ(fontAsked, 1);
     EXPECT_EQ(static_cast<model::CDFCButton*>(button)->GetTextColor(), platform::ui::RgbColor(0, 0, 255));
-    // The page's background picture is a file row.
-    frame->ShowProperties(Activate(0)->Controls().at(0).get());
+    // A picture widget's picture is a file row.
+    model::CDFCPicture picture;
+    picture.SetView(Activate(0));
+    picture.SetForm(Activate(0)->Controls().at(0).get());
+    frame->ShowProperties(&picture);
     for (int i = 0; pane.Grid().RowAt(i) != nullptr && fileRow == nullptr; ++i) {
         const model::PropertyItem* item = pane.ItemOf(pane.Grid().RowAt(i));
         if (item != nullptr && item->enabled && item->kind == model::PropertyKind::File) {
@@ -1045,6 +1054,7 @@ TEST_F(PanesTest, ADoubleClickOnTheFontAndFileRowsOpensTheirChoosers)
     EXPECT_EQ(fileAsked, 1);
     // A cancelled chooser changes nothing.
     EXPECT_EQ(pane.FindRow(label)->Value(), before);
+    frame->ShowProperties(nullptr);
 }
 
 TEST_F(PanesTest, TheTreeTextReadsOnTheBackgroundOfEverySkin)
@@ -1062,6 +1072,104 @@ TEST_F(PanesTest, TheTreeTextReadsOnTheBackgroundOfEverySkin)
     frame->OnApplicationLook(215);
     QApplication::processEvents();
     EXPECT_EQ(Pane().Model().TextColor(), QColor(25, 30, 96));
+}
+
+TEST_F(PanesTest, TheTextSettingDialogReadsOnTheBackgroundOfEverySkin)
+{
+    ASSERT_TRUE(Open(MixedProject()));
+    auto& button = dynamic_cast<model::CDFCButton&>(*View(0)->Controls().at(1));
+    ASSERT_EQ(button.GetTextColor(), platform::ui::RgbColor(0, 0, 0));
+    for (const int look : {215, 216, 215}) {
+        SCOPED_TRACE(look);
+        frame->OnApplicationLook(look);
+        QApplication::processEvents();
+        CButtonTextDlg dialog(button, frame.get());
+        const QPalette palette = dialog.Edit()->palette();
+        const QColor text = palette.color(QPalette::Text);
+        EXPECT_GE(Contrast(text, palette.color(QPalette::Base)), 4.5) << text.name().toStdString();
+        // The light skins show the button's own colour; the dark one its own text colour.
+        if (palette.color(QPalette::Base).lightness() >= 128) {
+            EXPECT_EQ(text, QColor(0, 0, 0));
+        } else {
+            EXPECT_EQ(text, QApplication::palette(dialog.Edit()).color(QPalette::Text));
+        }
+    }
+}
+
+// The shipped user guide names menu items with their keys ("<b>File &gt; New Page</b> (Ctrl+N)")
+// and the items of the page tree's right-click menu: each is there, can be used, and the key
+// runs that very item.
+TEST_F(PanesTest, TheUserGuideNamesTheItemsAndKeysTheProgramHas)
+{
+    std::ifstream in(USER_GUIDE_HTML, std::ios::binary);
+    ASSERT_TRUE(in) << USER_GUIDE_HTML;
+    const QString guide = QString::fromStdString(std::string(std::istreambuf_iterator<char>(in), {}))
+                              .replace(QStringLiteral("\n"), QStringLiteral(" "))
+                              .replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    ASSERT_TRUE(Open(MixedProject()));
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    Activate(0);
+    frame->UpdateCommandUI();
+
+    const auto itemText = [](const QAction* action) {
+        return action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')).trimmed();
+    };
+    // Every "<b>File > Item</b>" is an item of the File menu; "(Ctrl+K)" behind it runs it.
+    const QRegularExpression named(QStringLiteral("<b>File > ([^<]+)</b>\\s*(\\((Ctrl\\+[A-Z])\\))?"));
+    int keys = 0;
+    for (auto match = named.globalMatch(guide); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        const QString name = found.captured(1).trimmed();
+        SCOPED_TRACE(name.toStdString());
+        // The File menu without a project and with one (the frame's commands).
+        QAction* item = nullptr;
+        for (QAction* action : frame->findChildren<QAction*>()) {
+            if (action->menu() == nullptr && itemText(action) == name && (item == nullptr || action->isEnabled())) {
+                item = action;
+            }
+        }
+        ASSERT_NE(item, nullptr) << "the File menu has no such item";
+        if (found.captured(3).isEmpty()) {
+            continue;
+        }
+        ++keys;
+        EXPECT_TRUE(item->isEnabled());
+        int ran = 0;
+        const QMetaObject::Connection counting = QObject::connect(item, &QAction::triggered, [&ran] { ++ran; });
+        QTest::keySequence(frame.get(), QKeySequence(found.captured(3)));
+        QApplication::processEvents();
+        QObject::disconnect(counting);
+        EXPECT_EQ(ran, 1) << found.captured(3).toStdString() << " does not run it";
+    }
+    EXPECT_GE(keys, 1);
+
+    // The items the guide places in the page tree's right-click menu are there for a page.
+    const int menuAt = guide.indexOf(QStringLiteral("right-click menu"));
+    ASSERT_GE(menuAt, 0);
+    const QString sentence = guide.mid(menuAt, guide.indexOf(QLatin1Char('.'), menuAt) - menuAt);
+    EXPECT_FALSE(sentence.contains(QStringLiteral("sub-page"), Qt::CaseInsensitive)) << sentence.toStdString();
+    EnabledCommands(Item("Second"));
+    std::vector<QString> offered;
+    for (int id : {ID_TREE_NEW_PAGE, ID_TREE_NEW_SUBPAGE, ID_TREE_TOTAL_COPY, ID_TREE_RENAME, ID_TREE_DELETE,
+                   ID_TREE_OPEN_IN_EXPLORER, ID_TREE_SET_START_FORM}) {
+        if (TreeView().MenuAction(id)->isEnabled()) {
+            offered.push_back(itemText(TreeView().MenuAction(id)));
+        }
+    }
+    const QRegularExpression bold(QStringLiteral("<b>([^<]+)</b>"));
+    int items = 0;
+    const qsizetype itemStart = guide.lastIndexOf(QStringLiteral("<li>"), menuAt);
+    const QString listItem = guide.mid(itemStart, guide.indexOf(QStringLiteral("</li>"), menuAt) - itemStart);
+    for (auto match = bold.globalMatch(listItem); match.hasNext();) {
+        const QString name = match.next().captured(1).trimmed();
+        if (name.startsWith(QStringLiteral("File >"))) {
+            continue;
+        }
+        ++items;
+        EXPECT_NE(std::find(offered.begin(), offered.end(), name), offered.end()) << name.toStdString();
+    }
+    EXPECT_GE(items, 3);
 }
 
 TEST_F(PanesTest, PageWindowsCascadeByATitleBarAndStartAgainAfterAProjectClosed)
@@ -1246,6 +1354,8 @@ TEST_F(NewProjectDialogTest, OkChecksEveryEntry)
         {"a/b", "@", false, "", "", false, "A project name cannot hold"},
         {"..", "@", false, "", "", false, "A project name cannot start with"},
         {"x\ty", "@", false, "", "", false, "A project name cannot hold control characters"},
+        {std::string(300, 'n'), "@", false, "", "", false, "The project name is too long for a folder name"},
+        {std::string(255, 'n'), "@", false, "", "", true, ""},
         {"P4", "@", false, "", "", true, ""},
     };
     const std::string base = folder.PathOf("base") + "/";
@@ -1274,6 +1384,74 @@ TEST_F(NewProjectDialogTest, OkChecksEveryEntry)
         }
     }
     EXPECT_FALSE(fs::exists(base + "a"));
+}
+
+TEST_F(NewProjectDialogTest, TheDefaultFolderIsMadeAgainWhenItWasRemovedButATypedOneMustExist)
+{
+    folder.MakeFolder("settings");
+    model::CDeviceSize::get_instance().AddBrandNames("Brand");
+    const std::string offered = DefaultProjectFolder();
+    testsupport::MessageBoxScript boxes;
+    for (const char* name : {"First", "Second"}) {
+        SCOPED_TRACE(name);
+        CNewProjectDlg dialog(app->IniFile(), frame.get());
+        ASSERT_EQ(dialog.PathEdit()->text().toStdString(), offered);
+        // Removed while the dialog is up (or since the last project was made there).
+        fs::remove_all(offered);
+        dialog.NameEdit()->setText(QString::fromUtf8(name));
+        ASSERT_TRUE(dialog.OnOK());
+        EXPECT_TRUE(fs::is_directory(offered + name));
+        EXPECT_EQ(app->IniFile().ReadString("Path", "ProjectPath", ""), offered);
+    }
+    EXPECT_TRUE(boxes.Calls().empty());
+
+    // A folder the user typed is not made.
+    boxes.Answer(IdOk);
+    CNewProjectDlg dialog(app->IniFile(), frame.get());
+    dialog.NameEdit()->setText(QStringLiteral("Third"));
+    dialog.PathEdit()->setText(QString::fromStdString(folder.PathOf("typed") + "/"));
+    EXPECT_FALSE(dialog.OnOK());
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text.rfind("Project path does not exist", 0), 0u);
+    EXPECT_FALSE(fs::exists(folder.PathOf("typed")));
+}
+
+TEST_F(NewProjectDialogTest, ANameTooLongAndAFolderThatCannotBeMadeAreToldInTheUsersLanguage)
+{
+    folder.MakeFolder("settings");
+    model::CDeviceSize::get_instance().AddBrandNames("Brand");
+    const std::string base = folder.MakeFolder("base") + "/";
+    struct Case {
+        bool chinese;
+        std::string name;
+        std::string path;
+        std::string message;
+    };
+    // "/sys/" is a folder in which no folder can be made, not even by the superuser.
+    const Case cases[] = {
+        {false, std::string(300, 'n'), base,
+         "The project name is too long for a folder name. \r\nPlease enter a shorter project name"},
+        {true, std::string(300, 'n'), base, "项目名太长，不能作为文件夹名。\r\n请输入较短的项目名"},
+        {false, "P1", "/sys/", "The project name already exists. Please enter a project name again"},
+        {true, "P1", "/sys/", "项目名已经存在，请重新输入项目名"},
+    };
+    const QLocale savedLocale;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        QLocale::setDefault(c.chinese ? QLocale(QLocale::Chinese, QLocale::China) : QLocale(QLocale::English));
+        AddDesignerStrings(platform::ui::AppStrings(), c.chinese);
+        CNewProjectDlg dialog(app->IniFile(), frame.get());
+        dialog.NameEdit()->setText(QString::fromStdString(c.name));
+        dialog.PathEdit()->setText(QString::fromStdString(c.path));
+        testsupport::MessageBoxScript boxes;
+        boxes.Answer(IdOk);
+        EXPECT_FALSE(dialog.OnOK());
+        ASSERT_EQ(boxes.Calls().size(), 1u);
+        EXPECT_EQ(boxes.Calls()[0].text, c.message);
+    }
+    QLocale::setDefault(savedLocale);
+    AddDesignerStrings(platform::ui::AppStrings(), false);
+    EXPECT_TRUE(fs::is_empty(base));
 }
 
 TEST_F(NewProjectDialogTest, NewProjectMakesTheTreeAndClosingUnsavedRemovesTheFolder)

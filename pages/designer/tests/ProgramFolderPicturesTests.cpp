@@ -4,21 +4,15 @@
 #include "pages/designer/ProjectDialogs.h"
 #include "pages/designer/tests/DesignerFixture.h"
 
-#include <QDesktopServices>
+#include "tests/support/SpinUntil.h"
+
 #include <QLabel>
-#include <QUrl>
+
+#include <algorithm>
+#include <filesystem>
 
 namespace pages::designer::testing {
 namespace {
-
-// Takes the place of the desktop's file opener: notes every URL it is asked to open.
-class OpenedUrls : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
 
 class ProgramFolderTest : public DesignerTest {
 protected:
@@ -40,27 +34,72 @@ protected:
     std::string programFolder;
 };
 
-TEST_F(ProgramFolderTest, HelpDocumentTellsWhenTheGuideIsMissing)
+TEST_F(ProgramFolderTest, HelpDocumentTellsWhenTheGuideIsMissingOrNothingCanShowIt)
 {
-    OpenedUrls opened;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
-    {
+    // The desktop's opener, first on the path: it notes what it is asked to open and ends as a
+    // real one does (0: a program shows the file; 3: no program for PDF files).
+    const std::string bin = folder.MakeFolder("bin");
+    const std::string log = folder.PathOf("opened.txt");
+    const QByteArray savedPath = qgetenv("PATH");
+    const auto useOpener = [&](int exitCode) {
+        folder.WriteFile("bin/xdg-open",
+                         "#!/bin/sh\necho \"$@\" >> '" + log + "'\nexit " + std::to_string(exitCode) + "\n");
+        std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+        qputenv("PATH", QByteArray::fromStdString(bin) + ":" + savedPath);
+    };
+    const std::string guide = programFolder + "help.pdf";
+    const std::string cannot = "No program could be started to show the help document:\r\n" + guide;
+    struct Case {
+        const char* what;
+        bool guidePresent;
+        int opener;  // the opener's exit code; -1: no opener at all
+        std::string message;
+        int opened;  // how many times the opener was asked, in all
+    };
+    const Case cases[] = {
+        {"no guide", false, 0, "The help document is missing:\r\n" + guide, 0},
+        {"a program shows it", true, 0, "", 1},
+        {"no program for PDF files", true, 3, cannot, 2},
+        {"no opener", true, -1, cannot, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.guidePresent) {
+            folder.WriteFile("program/help.pdf", "%PDF-1.4\n");
+        }
+        if (c.opener >= 0) {
+            useOpener(c.opener);
+        } else {
+            std::filesystem::remove(bin + "/xdg-open");
+            qputenv("PATH", QByteArray::fromStdString(bin));
+        }
         testsupport::MessageBoxScript boxes;
-        boxes.Answer(platform::ui::IdOk);
+        if (!c.message.empty()) {
+            boxes.Answer(platform::ui::IdOk);
+        }
         frame->Action(ID_HELP_DOCUMENT)->trigger();
-        ASSERT_EQ(boxes.Calls().size(), 1u);
-        EXPECT_EQ(boxes.Calls()[0].text, "The help document is missing:\r\n" + programFolder + "help.pdf");
+        // The opener's answer comes back through the event loop.
+        if (c.message.empty()) {
+            ASSERT_TRUE(testsupport::SpinUntil(
+                [&] {
+                    if (!folder.Exists("opened.txt")) {
+                        return false;
+                    }
+                    const std::string written = folder.ReadFile("opened.txt");
+                    return std::count(written.begin(), written.end(), '\n') == c.opened;
+                },
+                10000));
+        } else {
+            ASSERT_TRUE(testsupport::SpinUntil([&] { return !boxes.Calls().empty(); }, 10000));
+            EXPECT_EQ(boxes.Calls()[0].text, c.message);
+        }
+        std::string lines = folder.Exists("opened.txt") ? folder.ReadFile("opened.txt") : std::string();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), c.opened);
+        if (c.opened > 0) {
+            EXPECT_EQ(lines.substr(0, lines.find('\n')), guide);
+        }
     }
-    EXPECT_TRUE(opened.urls.isEmpty());
-
-    // Present, it goes to the desktop's opener and nothing is said.
-    folder.WriteFile("program/help.pdf", "%PDF-1.4\n");
-    testsupport::MessageBoxScript quiet;
-    frame->Action(ID_HELP_DOCUMENT)->trigger();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    ASSERT_EQ(opened.urls.size(), 1);
-    EXPECT_EQ(opened.urls[0], QUrl::fromLocalFile(QString::fromStdString(programFolder + "help.pdf")));
-    EXPECT_TRUE(quiet.Calls().empty());
+    qputenv("PATH", savedPath);
 }
 
 TEST_F(ProgramFolderTest, TheNewProjectAndNewFormDialogsShowTheirPictures)
@@ -100,5 +139,3 @@ TEST_F(ProgramFolderTest, TheNewProjectAndNewFormDialogsShowTheirPictures)
 
 }  // namespace
 }  // namespace pages::designer::testing
-
-#include "ProgramFolderPicturesTests.moc"

@@ -168,6 +168,7 @@ TEST_F(PropertiesTest, NameGroupOfPageAndSubpage)
         EXPECT_EQ(back->value, "#F0F0F0");
         const PropertyItem* image = sheet.FindById(18);
         EXPECT_EQ(image->value, ".\\bg.png");
+        EXPECT_EQ(image->kind, PropertyKind::List);
         EXPECT_EQ(image->choices, (std::vector<std::string>{"Empty", "Browse File..."}));
         EXPECT_FALSE(image->allowEdit);
     }

@@ -42,6 +42,11 @@ bool CTobrelApp::InitInstance(const QStringList& arguments)
         CurrentProjectPath() = Unquoted(arguments.at(1));
     }
     LoadConfig(m_ini);
+    // The settings file lies beside the program; an installed copy may not be allowed to write
+    // it. Said once, before the first settings dialog (without a project the password and
+    // system-config dialogs come next), so that nothing is typed in vain; the failed write at
+    // the end goes to stderr only.
+    platform::app::WarnIfSettingsCannotBeSaved("Tobrel", m_ini.Path(), UseChineseTexts());
     m_frame = std::make_unique<CMainFrame>();
     m_instance.onRaise = [this] { m_frame->BringToFront(); };
     // The frame stays hidden until the view shows the start page (or, with no project, shows
@@ -76,9 +81,6 @@ int RunTobrel(int argc, char** argv)
     if (!tobrel.InitInstance(QCoreApplication::arguments())) {
         return 0;
     }
-    // The settings file lies beside the program; an installed copy may not be allowed to write
-    // it. Said once here; the failed write at the end goes to stderr only.
-    platform::app::WarnIfSettingsCannotBeSaved("Tobrel", tobrel.GetIniFile().Path(), UseChineseTexts());
     QObject::connect(tobrel.GetFrame(), &CMainFrame::closed, &application, &QCoreApplication::quit);
     const int code = application.exec();
     tobrel.ExitInstance();

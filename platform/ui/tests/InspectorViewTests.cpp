@@ -7,17 +7,23 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFont>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::ui {
@@ -438,6 +444,95 @@ TEST_F(InspectorViewTest, APickIsThePendingEditAndCanBeCommittedAtOnce)
     Key(combo, Qt::Key_Return);
     Flush();
     EXPECT_EQ(edits.size(), 2u);
+}
+
+// A pick, a line edit's Enter and a spin box's Enter whose handler opens a modal dialog: the
+// dialog takes the focus, the view closes the editor, and the dialog's event loop must not delete
+// the editor whose signal (or commit) is still running. It goes once the handler has returned.
+TEST_F(InspectorViewTest, AnEditorOutlivesAHandlerThatOpensAModalDialog)
+{
+    QObject::connect(view.get(), &InspectorView::PickChanged, [&] { inspector.CommitPendingEdit(); });
+    InspectorRow* count = inspector.AddRow(inputsTitle, "Count");
+    count->SetValue("3");
+    view->Delegate().SetSpinRangeRule([count](const InspectorRow& row) -> std::optional<std::pair<int, int>> {
+        return &row == count ? std::optional<std::pair<int, int>>({0, 9}) : std::nullopt;
+    });
+    view->show();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+
+    QPointer<QWidget> editor;
+    bool closesOnFocusLoss = false;
+    bool editorLivedThroughTheDialog = false;
+    int dialogs = 0;
+    inspector.SetEditedHandler([&](InspectorRow& row) {
+        edits.push_back({&row, row.Value()});
+        QDialog dialog(view.get());
+        QTimer::singleShot(0, &dialog, [&] {
+            // The dialog has taken the focus; a list that lost it has been closed by the view (an
+            // editor whose commit runs keeps it open: the view holds its events back meanwhile).
+            const bool settled = QTest::qWaitFor([&] {
+                return dialog.isActiveWindow() && (!closesOnFocusLoss || editor.isNull() || !editor->isVisible());
+            });
+            EXPECT_TRUE(settled);
+            dialog.accept();
+        });
+        dialog.exec();
+        ++dialogs;
+        editorLivedThroughTheDialog = !editor.isNull();
+    });
+
+    struct Case {
+        const char* what;
+        InspectorRow* row;
+        std::function<void(QWidget*)> change;
+        std::string value;
+    };
+    const Case cases[] = {
+        {"a pick in the list's popup", baud,
+         [](QWidget* widget) {
+             auto* combo = qobject_cast<QComboBox*>(widget);
+             ASSERT_NE(combo, nullptr);
+             combo->showPopup();
+             QAbstractItemView* popup = combo->view();
+             ASSERT_TRUE(QTest::qWaitForWindowExposed(popup->window()));
+             const QRect at = popup->visualRect(popup->model()->index(2, 0));
+             QTest::mouseMove(popup->viewport(), at.center());
+             QTest::mouseClick(popup->viewport(), Qt::LeftButton, Qt::NoModifier, at.center());
+         },
+         "1200"},
+        {"a typed text and Enter", in1,
+         [](QWidget* widget) {
+             QTest::keyClick(widget, Qt::Key_End);
+             QTest::keyClicks(widget, "x");
+             QTest::keyClick(widget, Qt::Key_Return);
+         },
+         "sig_ax"},
+        {"a spin box and Enter", count,
+         [](QWidget* widget) {
+             QTest::keyClick(widget, Qt::Key_Up);
+             QTest::keyClick(widget, Qt::Key_Return);
+         },
+         "4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        edits.clear();
+        dialogs = 0;
+        editorLivedThroughTheDialog = false;
+        editor = OpenEditor(c.row);
+        ASSERT_NE(editor, nullptr);
+        closesOnFocusLoss = c.row == baud;
+        editor->setFocus();
+        c.change(editor);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs == 1; }, 5000));
+        EXPECT_TRUE(editorLivedThroughTheDialog);
+        Flush();
+        EXPECT_EQ(edits, (std::vector<Edit>{{c.row, c.value}}));
+        EXPECT_EQ(c.row->Value(), c.value);
+        // Let go of: deleted once the handler had returned.
+        EXPECT_TRUE(editor.isNull());
+    }
 }
 
 TEST_F(InspectorViewTest, AnOpenPickListFollowsNewItems)

@@ -1,8 +1,10 @@
 #include "pages/player/ui/CTobrelApp.h"
 #include "pages/player/ui/tests/ViewFixture.h"
 
+#include <QDialog>
 #include <QProcess>
 #include <QScreen>
+#include <QTimer>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -292,6 +294,34 @@ TEST_F(ProgramTest, AMalformedPageFileIsToldAndThePlayerStaysUp)
     EXPECT_EQ(player.state(), QProcess::Running);
     player.kill();
     player.waitForFinished(10000);
+}
+
+TEST_F(ProgramTest, ASettingsFileThatCannotBeSavedIsToldBeforeTheFirstSettingsDialog)
+{
+    // No project, and an ini file in a folder that does not exist: it cannot be saved.
+    const std::string ini = folder.PathOf("gone/Tobrel.ini");
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer(platform::ui::IdOk);
+    size_t toldBeforeTheDialog = 0;
+    QString firstDialog;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            watch.stop();
+            firstDialog = QString::fromLatin1(dialog->metaObject()->className());
+            toldBeforeTheDialog = boxes.Calls().size();
+            dialog->reject();  // the user cancels the password
+        }
+    });
+    watch.start();
+    app = std::make_unique<CTobrelApp>(ini);
+    CurrentProjectPath().clear();
+    ASSERT_TRUE(app->InitInstance({QStringLiteral("Tobrel")}));
+    EXPECT_FALSE(firstDialog.isEmpty());
+    EXPECT_EQ(toldBeforeTheDialog, 1u);
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_NE(boxes.Calls()[0].text.find(ini), std::string::npos) << boxes.Calls()[0].text;
 }
 
 }  // namespace

@@ -1,0 +1,386 @@
+// The property pane's choices that open a dialog, taken as the user takes them: a click on
+// the row's value opens its list, a click on the choice in the list's popup runs the dialog,
+// and the dialog is closed with OK or Cancel. The designer goes on, and the widget holds
+// what the user chose (or what it held, after Cancel), in English and in Chinese.
+
+#include "pages/designer/CPropertiesWnd.h"
+#include "pages/designer/ProjectDialogs.h"
+#include "pages/designer/tests/DesignerFixture.h"
+#include "pages/model/CDFCButton.h"
+#include "pages/model/CDFCStatic.h"
+#include "pages/model/PageStrings.h"
+#include "pages/model/XmlValueForms.h"
+#include "pages/ui/BtnLockDialog.h"
+#include "platform/ui/InspectorView.h"
+#include "platform/ui/InspectorViewModel.h"
+#include "tests/support/SpinUntil.h"
+
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QImage>
+#include <QListWidget>
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+#include <tuple>
+#include <vector>
+
+namespace pages::designer::testing {
+namespace {
+
+// "Home" with the button "A", then eight more pages: nine pages, so the jump-page list offers
+// "Other...".
+std::string NinePageProject()
+{
+    auto page = [](const std::string& name, int id, bool home, const std::string& controls) {
+        return "    <Object Name=\"" + name + "\" Type=\"DFCForm\" ID=\"" + std::to_string(id) +
+               "\" X=\"0\" Y=\"0\" Width=\"800\" Height=\"480\">\r\n" + controls +
+               "        <Style Visible=\"True\" Enable=\"True\" BackColor=\"#ffffff\" BkImage=\"\"/>\r\n"
+               "        <Appearance Grid=\"False\" Border=\"False\" HomePage=\"" +
+               (home ? "True" : "False") + "\"/>\r\n    </Object>\r\n";
+    };
+    std::string text =
+        "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n"
+        "<Project Name=\"Choices\" Version=\"2\" StartForm=\"Home\" DeviceIndex=\"0\">\r\n";
+    text += page("Home", 1, true,
+                 "        <Control Name=\"A\" Type=\"DFCButton\" ID=\"2\" X=\"100\" Y=\"100\" Width=\"200\" "
+                 "Height=\"100\"/>\r\n");
+    for (int i = 2; i <= 9; ++i) {
+        text += page("P" + std::to_string(i), 10 + i, false, "");
+    }
+    return text + "</Project>\r\n";
+}
+
+class PropertyDialogChoicesTest : public DesignerTest {
+protected:
+    void SetUp() override
+    {
+        DesignerTest::SetUp();
+        m_driver.setInterval(5);
+        QObject::connect(&m_driver, &QTimer::timeout, [this] { DriveModal(); });
+    }
+
+    void TearDown() override
+    {
+        m_driver.stop();
+        AddDesignerStrings(platform::ui::AppStrings(), false);
+        DesignerTest::TearDown();
+    }
+
+    CPropertiesWnd& PropertyPane() const { return *frame->PropertiesWnd(); }
+    platform::ui::InspectorView& GridView() const { return *PropertyPane().GridView(); }
+
+    platform::ui::InspectorRow* RowById(int id) const
+    {
+        for (int i = 0; PropertyPane().Grid().RowAt(i) != nullptr; ++i) {
+            const model::PropertyItem* item = PropertyPane().ItemOf(PropertyPane().Grid().RowAt(i));
+            if (item != nullptr && item->dataId == id) {
+                return PropertyPane().Grid().RowAt(i);
+            }
+        }
+        return nullptr;
+    }
+
+    // The next modal dialog that comes up gets the step from inside its own run.
+    void OnNextModal(std::function<void(QWidget&)> step)
+    {
+        m_step = std::move(step);
+        m_ran = false;
+        m_driver.start();
+    }
+
+    // A click on the row's value opens its list; a click on the choice in the list's popup picks
+    // it. Returns once the pick has been handled (the dialog it opened has been closed).
+    void PickThroughTheEditor(int id, const std::string& choice)
+    {
+        platform::ui::InspectorRow* row = RowById(id);
+        ASSERT_NE(row, nullptr) << id;
+        const QModelIndex value = GridView().IndexOf(row, platform::ui::InspectorViewModel::ValueColumn);
+        // The designer's window is the active one, as under the user's hands.
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        GridView().scrollTo(value);
+        QTest::mouseClick(GridView().viewport(), Qt::LeftButton, Qt::NoModifier, GridView().visualRect(value).center());
+        QPointer<QComboBox> combo = qobject_cast<QComboBox*>(GridView().indexWidget(value));
+        ASSERT_NE(combo, nullptr) << "the row's list did not open";
+        const int item = combo->findText(QString::fromStdString(choice));
+        ASSERT_GE(item, 0) << choice;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return combo->hasFocus(); })) << "the list has not got the focus";
+        // The list must outlive the dialog its pick opens: Qt goes on inside it once its signal
+        // returns. (A use after the free inside Qt's own code is not seen by the sanitizers.)
+        m_editorDeletedUnderDialog = false;
+        m_pickedEditor = combo.data();
+        QObject::connect(combo, &QObject::destroyed, &m_driver, [this](QObject* gone) {
+            m_editorDeletedUnderDialog |= gone == m_pickedEditor && QApplication::activeModalWidget() != nullptr;
+        });
+        combo->showPopup();
+        QAbstractItemView* popup = combo->view();
+        ASSERT_TRUE(testsupport::SpinUntil([&] { return popup->isVisible(); }, 5000));
+        const QRect at = popup->visualRect(popup->model()->index(item, combo->modelColumn()));
+        QTest::mouseMove(popup->viewport(), at.center());
+        QTest::mouseClick(popup->viewport(), Qt::LeftButton, Qt::NoModifier, at.center());
+        ASSERT_TRUE(testsupport::SpinUntil([&] { return m_ran; }, 10000)) << "no dialog came up for " << choice;
+        // Whatever the event loop still has to do for the pick runs now.
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_FALSE(m_editorDeletedUnderDialog) << "the list was deleted while its pick's dialog was up";
+    }
+
+    std::string WidgetValue(model::CDFCControl& control, int id) const
+    {
+        model::PropertySheet sheet;
+        control.FillProperties(sheet);
+        const model::PropertyItem* item = sheet.FindById(id);
+        return item != nullptr ? item->value : std::string("(no item)");
+    }
+
+    bool m_ran = false;
+    bool m_editorDeletedUnderDialog = false;
+    const QObject* m_pickedEditor = nullptr;  // not owned: only compared
+
+private:
+    void DriveModal()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !m_step) {
+            return;
+        }
+        m_driver.stop();
+        auto step = std::move(m_step);
+        m_step = nullptr;
+        step(*modal);
+        m_ran = true;
+    }
+
+    QTimer m_driver;
+    std::function<void(QWidget&)> m_step;
+};
+
+TEST_F(PropertyDialogChoicesTest, EveryChoiceThatOpensADialogTakesOkAndCancelThroughTheRealEditor)
+{
+    OpenFixture(NinePageProject());
+    Activate(0);
+    model::CDFCControl& page = Control(0);
+    model::CDFCControl& button = Control(1);
+    // What the user chooses in each dialog: one set in English, another in Chinese.
+    struct Chosen {
+        QColor color;
+        std::string colorText;
+        std::string picture;
+        std::string group;
+        std::string page;
+    };
+    std::vector<Chosen> rounds;
+    for (const auto& [color, text, name, group, jump] :
+         {std::tuple{QColor(0x12, 0x34, 0x56), "#123456", "red.png", "Group2", "P5"},
+          std::tuple{QColor(0x65, 0x43, 0x21), "#654321", "blue.png", "Group3", "P6"}}) {
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(color);
+        const std::string path = folder.MakeFolder("pictures") + "/" + name;
+        ASSERT_TRUE(picture.save(QString::fromStdString(path)));
+        rounds.push_back({color, text, path, group, jump});
+    }
+    const Chosen* round = nullptr;
+
+    const auto pickColor = [&round](QWidget& dialog) {
+        auto* colors = qobject_cast<QColorDialog*>(&dialog);
+        ASSERT_NE(colors, nullptr) << dialog.metaObject()->className();
+        colors->setCurrentColor(round->color);
+        colors->accept();
+    };
+    const auto pickFile = [&round](QWidget& dialog) {
+        auto* files = qobject_cast<QFileDialog*>(&dialog);
+        ASSERT_NE(files, nullptr) << dialog.metaObject()->className();
+        files->selectFile(QString::fromStdString(round->picture));
+        QMetaObject::invokeMethod(files, "accept");
+    };
+    const auto pickGroup = [&round](QWidget& dialog) {
+        auto* groups = qobject_cast<pages::ui::BtnLockDialog*>(&dialog);
+        ASSERT_NE(groups, nullptr) << dialog.metaObject()->className();
+        const auto found = groups->GroupList()->findItems(QString::fromStdString(round->group), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        groups->GroupList()->setCurrentItem(found.front());
+        groups->OnSelectGroup();
+    };
+    const auto pickPage = [&round](QWidget& dialog) {
+        auto* pages = qobject_cast<CPropSelDlg*>(&dialog);
+        ASSERT_NE(pages, nullptr) << dialog.metaObject()->className();
+        const auto found = pages->List()->findItems(QString::fromStdString(round->page), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        pages->List()->setCurrentItem(found.front());
+        pages->OnOK();
+    };
+    const auto copied = [](const std::string& path) {
+        return model::Project().imagePath + path.substr(path.find_last_of('/') + 1);
+    };
+
+    struct Case {
+        const char* what;
+        model::CDFCControl* control;
+        int id;
+        int choiceString;  // the string of the choice picked
+        std::function<void(QWidget&)> choose;
+        std::function<std::string(const Chosen&)> chosen;  // the widget's value after OK
+    };
+    const Case cases[] = {
+        {"a button's Normal color, Other", &button, 21, 40007, pickColor, [](const Chosen& c) { return c.colorText; }},
+        {"the page's BackColor, Other", &page, 17, 40007, pickColor, [](const Chosen& c) { return c.colorText; }},
+        {"a button's Normal Image, Browse File...", &button, 24, 62005, pickFile,
+         [&](const Chosen& c) { return copied(c.picture); }},
+        {"the page's BackgroundImage, Browse File...", &page, 18, 62005, pickFile,
+         [&](const Chosen& c) { return copied(c.picture); }},
+        {"a button's LockGroup, Group Management", &button, 35, 62006, pickGroup,
+         [](const Chosen& c) { return c.group; }},
+        {"a button's JumpPage, Other...", &button, 29, 62007, pickPage, [](const Chosen& c) { return c.page; }},
+    };
+    for (const bool chinese : {false, true}) {
+        AddDesignerStrings(platform::ui::AppStrings(), chinese);
+        round = &rounds[chinese ? 1 : 0];
+        for (const Case& c : cases) {
+            for (const bool ok : {false, true}) {
+                SCOPED_TRACE(std::string(c.what) + (ok ? ", OK" : ", Cancel") + (chinese ? ", Chinese" : ""));
+                // The widget as the canvas selects it.
+                frame->ShowProperties(c.control);
+                QApplication::processEvents();
+                const std::string before = WidgetValue(*c.control, c.id);
+                OnNextModal([ok, &c](QWidget& dialog) {
+                    if (ok) {
+                        c.choose(dialog);
+                    } else {
+                        static_cast<QDialog&>(dialog).reject();
+                    }
+                });
+                PickThroughTheEditor(c.id, platform::ui::AppStrings().Get(c.choiceString));
+                ASSERT_EQ(PropertyPane().ShownObject(), c.control);
+                const std::string expected = ok ? c.chosen(*round) : before;
+                ASSERT_NE(expected, ok ? before : std::string("(no item)"));
+                EXPECT_EQ(WidgetValue(*c.control, c.id), expected);
+                platform::ui::InspectorRow* row = RowById(c.id);
+                ASSERT_NE(row, nullptr);
+                EXPECT_EQ(row->Value(), expected);
+            }
+        }
+    }
+    // The last choices are written to Project.xml (the jump page took the button out of its
+    // lock group: a button has one event).
+    ASSERT_TRUE(frame->SaveAll());
+    // Colours as the file keeps them: blue, green, red.
+    const std::string written = folder.ReadFile("project/Project.xml");
+    for (const char* attribute : {"NormalColor=\"#214365\"", "BackColor=\"#214365\"", "NormalImage=\".\\blue.png\"",
+                                  "BkImage=\".\\blue.png\"", "JumpPage=\"P6\"", "MutualLockGroup=\"\""}) {
+        EXPECT_NE(written.find(attribute), std::string::npos) << attribute;
+    }
+}
+
+TEST_F(PropertyDialogChoicesTest, APageBackgroundPictureChosenIsCopiedShownAndSaved)
+{
+    OpenFixture(NinePageProject());
+    CPaldrinView* view = Activate(0);
+    auto& page = dynamic_cast<model::CDFCStatic&>(Control(0));
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(QColor(255, 0, 0));
+    const std::string chosen = folder.MakeFolder("pictures") + "/wall.png";
+    ASSERT_TRUE(picture.save(QString::fromStdString(chosen)));
+
+    frame->ShowProperties(&page);
+    OnNextModal([&chosen](QWidget& dialog) {
+        auto* files = qobject_cast<QFileDialog*>(&dialog);
+        ASSERT_NE(files, nullptr) << dialog.metaObject()->className();
+        files->selectFile(QString::fromStdString(chosen));
+        QMetaObject::invokeMethod(files, "accept");
+    });
+    PickThroughTheEditor(18, platform::ui::AppStrings().Get(62005));
+
+    // Copied into the project's picture folder, and the page shows it.
+    const std::string copy = model::Project().imagePath + "wall.png";
+    EXPECT_EQ(page.GetBkImage(), copy);
+    EXPECT_TRUE(page.HasImage());
+    EXPECT_TRUE(folder.Exists("project/Resouce_img/wall.png"));
+    const QImage shown = view->grab().toImage();
+    const QRect area = view->rect().intersected(QRect(QPoint(0, 0), QSize(400, 200)));
+    EXPECT_EQ(shown.pixelColor(area.center()), QColor(255, 0, 0));
+    EXPECT_EQ(RowById(18)->Value(), copy);
+    EXPECT_TRUE(Document(0)->IsModified());
+
+    // Written to Project.xml as the page's picture reference.
+    ASSERT_TRUE(frame->SaveAll());
+    const std::string written = folder.ReadFile("project/Project.xml");
+    EXPECT_NE(written.find("BkImage=\".\\wall.png\""), std::string::npos) << written;
+}
+
+TEST_F(PropertyDialogChoicesTest, TheFontDialogStoresOnlyWhatTheUserChanged)
+{
+    OpenFixture(NinePageProject());
+    Activate(0);
+    auto& button = dynamic_cast<model::CDFCButton&>(Control(1));
+    const model::LogFont stored = button.GetLogFont();
+    ASSERT_EQ(stored.FaceName(), u"\u5B8B\u4F53");
+    ASSERT_TRUE(frame->SaveAll());
+    const std::string saved = folder.ReadFile("project/Project.xml");
+
+    // A double click on the font row's value runs the pane's own font dialog, then the colour dialog.
+    const auto openFontDialog = [&](std::function<void(QFontDialog&)> choose) {
+        frame->ShowProperties(&button);
+        QApplication::processEvents();
+        platform::ui::InspectorRow* row = RowById(FontPropertyId);
+        ASSERT_NE(row, nullptr);
+        const QModelIndex value = GridView().IndexOf(row, platform::ui::InspectorViewModel::ValueColumn);
+        GridView().scrollTo(value);
+        int closed = 0;
+        OnNextModal([&, choose](QWidget& dialog) {
+            auto* fonts = qobject_cast<QFontDialog*>(&dialog);
+            ASSERT_NE(fonts, nullptr) << dialog.metaObject()->className();
+            choose(*fonts);
+            ++closed;
+            OnNextModal([&](QWidget& next) {
+                auto* colors = qobject_cast<QColorDialog*>(&next);
+                ASSERT_NE(colors, nullptr) << next.metaObject()->className();
+                colors->accept();
+                ++closed;
+            });
+        });
+        // The view's double click on the value (the row has no editor of its own).
+        emit GridView().doubleClicked(value);
+        ASSERT_TRUE(testsupport::SpinUntil([&] { return closed == 2; }, 10000));
+        QApplication::processEvents();
+    };
+
+    // OK without a change: the record keeps every byte, whatever face the dialog showed.
+    openFontDialog([](QFontDialog& dialog) { dialog.accept(); });
+    EXPECT_EQ(button.GetLogFont(), stored);
+    ASSERT_TRUE(frame->SaveAll());
+    EXPECT_EQ(folder.ReadFile("project/Project.xml"), saved);
+
+    // Another face chosen: stored as chosen, the size as it was.
+    QString other;
+    bool boldChanged = false;
+    openFontDialog([&other, &boldChanged](QFontDialog& dialog) {
+        const QFont shown = dialog.currentFont();
+        for (const QString& family : QFontDatabase::families()) {
+            if (family != shown.family() && !QFontDatabase::isPrivateFamily(family)) {
+                other = family;
+                break;
+            }
+        }
+        QFont chosen(other);
+        chosen.setPointSizeF(shown.pointSizeF());
+        dialog.setCurrentFont(chosen);
+        other = dialog.currentFont().family();
+        // The face's own styles may lack the one shown before.
+        boldChanged = dialog.currentFont().bold() != shown.bold();
+        dialog.accept();
+    });
+    ASSERT_FALSE(other.isEmpty());
+    EXPECT_EQ(button.GetLogFont().FaceName(), other.toStdU16String());
+    EXPECT_EQ(button.GetLogFont().height, stored.height);
+    EXPECT_EQ(button.GetLogFont().weight, boldChanged ? (stored.weight >= 700 ? 400 : 700) : stored.weight);
+    EXPECT_EQ(button.GetLogFont().charSet, stored.charSet);
+}
+
+}  // namespace
+}  // namespace pages::designer::testing

@@ -358,7 +358,7 @@ void TMainFormModel::EnableProjectActions()
 
 int TMainFormModel::AutoSaveInterval(int period)
 {
-    constexpr int kMillisecondsPerPeriod = 6000;
+    constexpr int kMillisecondsPerPeriod = 60000;  // the period is in minutes
     if (period <= 0) {
         return 0;
     }

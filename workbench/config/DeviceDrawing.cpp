@@ -147,6 +147,9 @@ void CInterSubCom_T::Draw(Canvas& canvas)
     for (const CLogicModule_T* symbol : m_Symbols) {
         text += symbol->Caption + " ";
     }
+    for (const TMissingDevice& device : m_MissingDevices) {
+        text += MissingDeviceCaption(device) + " ";
+    }
     canvas.TextRect({l + 4, t, r - 4, b}, l + 5, t, text);
     canvas.Brush() = oldBrush;
     canvas.Font().color = oldText;

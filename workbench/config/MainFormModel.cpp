@@ -337,6 +337,16 @@ TDeviceRowValues TMainFormModel::DeviceRowValues() const
 void TMainFormModel::DevLibPageControlChange(TPaletteControl& pageControl)
 {
     LayOutPalette(pageControl);
+    ClearLibraryHint();
+}
+
+void TMainFormModel::ClearLibraryHint()
+{
+    // The hint told of a button that is no longer in front of the user.
+    if (!StatusBar.Panels[0].empty()) {
+        StatusBar.Panels[0].clear();
+        StatusBarChanged();
+    }
 }
 
 void TMainFormModel::SymLibMouseMove(const TPaletteButton& sender)

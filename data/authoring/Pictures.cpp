@@ -219,9 +219,9 @@ std::vector<Picture> Pictures()
     }
     for (const int number : HostImageIds()) {
         const auto look = looks.find(number);
-        const QImage image = number == 0             ? NetworkAreaPicture()
-                             : look != looks.end()   ? SystemTile(look->second)
-                                                     : SystemTile({std::to_string(number), QColor(110, 110, 110)});
+        const QImage image = number == 0           ? NetworkAreaPicture()
+                             : look != looks.end() ? SystemTile(look->second)
+                                                   : SystemTile({std::to_string(number), QColor(110, 110, 110)});
         pictures.push_back({"Image/Host32/" + std::to_string(number) + ".bmp", image});
     }
     return pictures;

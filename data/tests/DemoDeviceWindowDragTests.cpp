@@ -20,7 +20,7 @@
 #include <QDropEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTest>
+#include <QMouseEvent>
 
 #include <memory>
 #include <string>
@@ -78,8 +78,12 @@ TEST_F(DemoDeviceWindowDrag, DeviceThatEntersOverEmptySpaceLandsOnThePortItIsDro
     CRIOPort_T* serial = Card("Serial 4");
     ASSERT_NE(serial, nullptr);
     const TDeviceRect cardRect = serial->GetRect();
-    QTest::mouseClick(form->PaintBoxView, Qt::LeftButton, Qt::NoModifier,
-                      QPoint((cardRect.left + cardRect.right) / 2, (cardRect.top + cardRect.bottom) / 2));
+    const QPointF onCard((cardRect.left + cardRect.right) / 2, (cardRect.top + cardRect.bottom) / 2);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, onCard, form->PaintBoxView->mapToGlobal(onCard), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(form->PaintBoxView, &click);
+    }
     TModuleFormWidget* window = WindowOf(*serial);
     ASSERT_NE(window, nullptr) << "a click on the card opens its window";
 

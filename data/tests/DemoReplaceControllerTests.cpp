@@ -51,7 +51,7 @@ TEST_F(DemoReplaceController, QuestionCountsWhatGoesAndCancelKeepsIt)
     CRHost_T* host = g_pProject->GetHost();
     const std::size_t netObjects = host->NetObjects().size();
     const std::size_t signalCount = g_pProject->Signals.size();
-    ASSERT_EQ(g_pProject->LogicModules.size(), 101u);
+    ASSERT_EQ(g_pProject->LogicModules.size(), 77u);  // the program's own symbols
     ASSERT_GT(netObjects, 1u);
     g_pProject->SetModified(false);
 
@@ -60,16 +60,17 @@ TEST_F(DemoReplaceController, QuestionCountsWhatGoesAndCancelKeepsIt)
 
     ASSERT_EQ(boxes.Calls().size(), 1u);
     const auto& asked = boxes.Calls()[0];
-    EXPECT_EQ(asked.text, "Replace  QC-100 Controller\n\n"
-                          "The new controller starts an empty project. These are removed for good:\n"
-                          "8 cards (with their port devices)\n" +
-                              std::to_string(netObjects) + " network objects\nthe logic program: 101 symbols and " +
-                              std::to_string(signalCount) + " signals");
+    EXPECT_EQ(asked.text,
+              "Replace  QC-100 Controller\n\n"
+              "The new controller starts an empty project. These are removed for good:\n"
+              "8 cards (with their port devices)\n" +
+                  std::to_string(netObjects) + " network objects\nthe logic program: 77 symbols and " +
+                  std::to_string(signalCount) + " signals");
     EXPECT_EQ(asked.caption, "Configuration manager");
     EXPECT_EQ(asked.flags & platform::ui::MbTypeMask, platform::ui::MbYesCancel);
     EXPECT_EQ(platform::ui::MessageBoxLayoutFor(asked.flags).defaultButton, platform::ui::IdCancel);
     EXPECT_EQ(g_pProject->GetHost(), host);
-    EXPECT_EQ(g_pProject->LogicModules.size(), 101u);
+    EXPECT_EQ(g_pProject->LogicModules.size(), 77u);
     EXPECT_EQ(g_pProject->Signals.size(), signalCount);
     EXPECT_FALSE(g_pProject->IsModified());
 

@@ -229,7 +229,6 @@ private:
     std::string m_RF;
     std::string m_AcceptStr;
     std::vector<TMissingDevice> m_MissingDevices;
-    platform::ui::TreeNode* m_pMissingNode = nullptr;       // owned: the kept devices' program node
-    platform::ui::InspectorRow* m_pMissingRow = nullptr;    // owned: and its row
-
+    platform::ui::TreeNode* m_pMissingNode = nullptr;     // owned: the kept devices' program node
+    platform::ui::InspectorRow* m_pMissingRow = nullptr;  // owned: and its row
 };

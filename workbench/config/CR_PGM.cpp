@@ -286,8 +286,9 @@ std::string CR_PGM_T::ReplaceQuestion(const CProject_T* project) const
     }
     return question + "\n\nThe new controller starts an empty project. These are removed for good:\n" +
            Counted(cards, "card", "cards") + " (with their port devices)\n" +
-           Counted(m_NetObjects.size(), "network object", "network objects") + "\n" + "the logic program: " +
-           Counted(symbolCount, "symbol", "symbols") + " and " + Counted(signalCount, "signal", "signals");
+           Counted(m_NetObjects.size(), "network object", "network objects") + "\n" +
+           "the logic program: " + Counted(symbolCount, "symbol", "symbols") + " and " +
+           Counted(signalCount, "signal", "signals");
 }
 
 void CR_PGM_T::ReplaceHost(ObjectMessage_T& message)

@@ -11,6 +11,7 @@
 #include "workbench/config/ImageList.h"
 #include "workbench/symbols/CLogicModule.h"
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -116,6 +117,13 @@ void CRNetObjectWithSlot_T::Draw(Canvas& canvas)
         y += h;
     }
     canvas.Font().color = oldText;
+}
+
+int CRNetObjectWithSlot_T::DrawnBottom(Canvas& canvas) const
+{
+    const int h = canvas.TextHeight("A");
+    const int lines = static_cast<int>(CaptionLines(canvas, m_Caption, m_Rect.right - m_Rect.left).size());
+    return std::max(m_Rect.bottom, m_Rect.top + 32 + h * (1 + lines));
 }
 
 void CInterSubCom_T::Draw(Canvas& canvas)

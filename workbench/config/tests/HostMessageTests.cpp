@@ -256,10 +256,11 @@ TEST_F(HostMessageTest, DroppedHostReplacesThisOneAfterAsking)
     // The question says what the replace erases, and Enter answers Cancel.
     boxes.Answer(platform::ui::IdCancel);
     EXPECT_TRUE(Send(OM_DRAGDROP, 400, 20, 2, 1));
-    EXPECT_EQ(boxes.Calls()[0].text, "Replace  Host A\n\n"
-                                     "The new controller starts an empty project. These are removed for good:\n"
-                                     "2 cards (with their port devices)\n2 network objects\n"
-                                     "the logic program: 0 symbols and 0 signals");
+    EXPECT_EQ(boxes.Calls()[0].text,
+              "Replace  Host A\n\n"
+              "The new controller starts an empty project. These are removed for good:\n"
+              "2 cards (with their port devices)\n2 network objects\n"
+              "the logic program: 0 symbols and 0 signals");
     EXPECT_EQ(boxes.Calls()[0].caption, "Configuration manager");
     EXPECT_EQ(boxes.Calls()[0].flags,
               platform::ui::MbYesCancel | platform::ui::MbDefButton2 | platform::ui::MbIconWarning);

@@ -55,6 +55,10 @@ protected:
         return nullptr;
     }
 
+    // Qt hands the events of a drag only to the widgets of a drag it runs itself: the test hands
+    // them over where that delivery ends, at the widget.
+    static void Deliver(QWidget* widget, QEvent& event) { static_cast<QObject*>(widget)->event(&event); }
+
     // Starts dragging the device palette's item of that caption; the drag's data.
     const TLibraryDragData* DragDevice(const std::string& caption)
     {
@@ -103,24 +107,24 @@ TEST_F(DemoDeviceWindowDrag, DeviceThatEntersOverEmptySpaceLandsOnThePortItIsDro
 
     QDragEnterEvent enter(empty, Qt::CopyAction, drag, Qt::LeftButton, Qt::NoModifier);
     enter.ignore();
-    QApplication::sendEvent(window, &enter);
+    Deliver(window, enter);
     EXPECT_TRUE(enter.isAccepted()) << "without the entry Qt sends the window none of the drag's moves";
 
     QDragMoveEvent overEmpty(empty, Qt::CopyAction, drag, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window, &overEmpty);
+    Deliver(window, overEmpty);
     EXPECT_FALSE(overEmpty.isAccepted()) << "nothing lands on the empty area";
     QDropEvent dropOnEmpty(QPointF(empty), Qt::CopyAction, drag, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window, &dropOnEmpty);
+    Deliver(window, dropOnEmpty);
     EXPECT_TRUE(port.GetSymbols().empty());
 
     QDragMoveEvent overPort(onPort, Qt::CopyAction, drag, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window, &overPort);
+    Deliver(window, overPort);
     EXPECT_TRUE(overPort.isAccepted());
     QDropEvent drop(QPointF(onPort), Qt::CopyAction, drag, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window, &drop);
+    Deliver(window, drop);
 
     ASSERT_EQ(port.GetSymbols().size(), 1u);
-    EXPECT_EQ(port.GetSymbols()[0]->Name.rfind("Video Projector", 0), 0u) << port.GetSymbols()[0]->Name;
+    EXPECT_EQ(port.GetSymbols()[0]->Caption, "Video Projector");
     EXPECT_TRUE(g_pProject->IsModified());
     EXPECT_TRUE(boxes.Calls().empty());
 }

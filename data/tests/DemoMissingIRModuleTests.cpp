@@ -34,14 +34,18 @@ class DemoMissingIRModule : public datatest::DemoMainWindowTest {};
 
 TEST_F(DemoMissingIRModule, DeviceAndItsBindingsStayAndASaveWritesThemBackAsRead)
 {
-    const std::string path = folder.PathOf("Projects/Demo.QVZ");
+    // The site's project, saved while the module is in the library.
+    const std::string path = folder.PathOf("Projects/Site.QVZ");
+    std::filesystem::copy_file(folder.PathOf("Projects/Demo.QVZ"), path);
+    ASSERT_TRUE(form->OpenFile(path));
     ASSERT_TRUE(form->mSaveExecute());
     const std::string before = datatest::ReadBytes(path);
     ASSERT_NE(before.find("Name=\"Lumora[TV-42] 1\" IRUID=\"2026121410000042\""), std::string::npos);
 
     // The television's module leaves the library; the project is opened again.
     ASSERT_TRUE(std::filesystem::remove(folder.PathOf("IRModules/IRModule2026121410000042.irc")));
-    boxes.Answer(platform::ui::IdOk);
+    boxes.Answer({platform::ui::IdOk, platform::ui::IdOk});
+    ASSERT_TRUE(form->OpenFile(folder.PathOf("Projects/Demo.QVZ")));
     ASSERT_TRUE(form->OpenFile(path));
     ASSERT_NE(g_pProject, nullptr);
     ASSERT_FALSE(boxes.Calls().empty());
@@ -60,6 +64,7 @@ TEST_F(DemoMissingIRModule, DeviceAndItsBindingsStayAndASaveWritesThemBackAsRead
     EXPECT_TRUE(datatest::ReadBytes(path) == before);
 
     // A compile fails, naming the device, and writes no program.
+    LoadCompilerStrings();
     NoProgress progress;
     std::vector<TErrors*> errors;
     {
@@ -75,12 +80,13 @@ TEST_F(DemoMissingIRModule, DeviceAndItsBindingsStayAndASaveWritesThemBackAsRead
     }
     EXPECT_EQ(lines, std::vector<std::string>{
                          "[Error]   Lumora[TV-42] 1(Device) has no module file in the library,nothing is saved"});
-    EXPECT_FALSE(std::filesystem::exists(folder.PathOf("Projects/Demo.pgu")));
+    EXPECT_FALSE(std::filesystem::exists(folder.PathOf("Projects/Site.pgu")));
 }
 
 TEST_F(DemoMissingIRModule, DeletingTheMissingDeviceFromItsPortsMenuLetsItGo)
 {
-    const std::string path = folder.PathOf("Projects/Demo.QVZ");
+    const std::string path = folder.PathOf("Projects/Site.QVZ");
+    std::filesystem::copy_file(folder.PathOf("Projects/Demo.QVZ"), path);
     ASSERT_TRUE(std::filesystem::remove(folder.PathOf("IRModules/IRModule2026121410000042.irc")));
     boxes.Answer(platform::ui::IdOk);
     ASSERT_TRUE(form->OpenFile(path));

@@ -37,12 +37,12 @@ protected:
         ASSERT_NE(dragged, nullptr) << caption;
         const QPoint onPicture(25, 20);
         QDragEnterEvent enter(onPicture, Qt::CopyAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(form->PaintBoxView, &enter);
+        static_cast<QObject*>(form->PaintBoxView)->event(&enter);
         QDragMoveEvent move(onPicture, Qt::CopyAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(form->PaintBoxView, &move);
+        static_cast<QObject*>(form->PaintBoxView)->event(&move);
         ASSERT_TRUE(move.isAccepted());
         QDropEvent drop(QPointF(onPicture), Qt::CopyAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(form->PaintBoxView, &drop);
+        static_cast<QObject*>(form->PaintBoxView)->event(&drop);
     }
 };
 
@@ -58,8 +58,9 @@ TEST_F(DemoReplaceController, QuestionCountsWhatGoesAndCancelKeepsIt)
     boxes.Answer(platform::ui::IdCancel);
     DropControllerOnPicture("QC-110 Controller");
 
-    ASSERT_EQ(boxes.Calls().size(), 1u);
-    const auto& asked = boxes.Calls()[0];
+    const auto calls = boxes.Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    const auto& asked = calls[0];
     EXPECT_EQ(asked.text,
               "Replace  QC-100 Controller\n\n"
               "The new controller starts an empty project. These are removed for good:\n"

@@ -5,6 +5,7 @@
 // row stands where the tree has it.
 
 #include "data/tests/DemoMainWindowFixture.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/InspectorRows.h"
 #include "platform/ui/TreeNodes.h"
@@ -96,7 +97,8 @@ TEST_F(DemoSystemPictures, HostImageListHasAPictureForEveryShippedImageId)
 TEST_F(DemoSystemPictures, NetworkAreaAndEveryNetworkObjectShowTheirPictures)
 {
     form->PaintBoxPaint();
-    const QImage shown = form->PaintBoxView->grab().toImage();
+    // What the system panel shows.
+    const QImage shown = form->PaintBox.Image();
     const QRgb window = platform::ui::ToQColor(platform::ui::clWindow).rgb();
     const CRHost_T* host = g_pProject->GetHost();
     const int left = host->GetNetworkAreaLeft();
@@ -190,12 +192,12 @@ TEST_F(DemoSystemPage, NewNetworkObjectTakesItsPlaceInTheProgramView)
     const TDeviceRect last = host->NetObjects().back()->GetRect();
     const QPoint free(last.right + 80, last.top + 10);
     QDragEnterEvent enter(free, Qt::CopyAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form->PaintBoxView, &enter);
+    static_cast<QObject*>(form->PaintBoxView)->event(&enter);
     QDragMoveEvent move(free, Qt::CopyAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form->PaintBoxView, &move);
+    static_cast<QObject*>(form->PaintBoxView)->event(&move);
     ASSERT_TRUE(move.isAccepted());
     QDropEvent drop(QPointF(free), Qt::CopyAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form->PaintBoxView, &drop);
+    static_cast<QObject*>(form->PaintBoxView)->event(&drop);
     ASSERT_EQ(host->NetObjects().size(), before + 1);
 
     // The rows under "NetWork Modules" stand in the order of their NetIDs, as the tree's nodes do.

@@ -208,7 +208,7 @@ TEST_F(SlotCardTest, MissingSymbolFilesAreReportedAndAnIdentifierThatIsNoPlainNa
     infrared->Save(&saved);
     Port(PortCard(), 1)->Save(&saved);
     const std::string text = saved.ToText();
-    const std::size_t made = text.find("IRUID=\"123456789012345\"");
+    const std::size_t made = text.find("<Moudle ID=\"12\"");  // the symbol that was made
     const std::size_t kept = text.find(
         "<Moudle IRUID=\"\"/>\r\n<Moudle IRUID=\"../IRModule\"/>\r\n"
         "<Moudle IRUID=\"12 3\"/>\r\n</SubObject>");

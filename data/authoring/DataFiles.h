@@ -25,8 +25,9 @@ struct Picture {
 std::vector<TextFile> TextFiles();
 
 // Every picture: one "Image/<n>.bmp" per image number that a library, definition, card, port or
-// network object names (and the program tree's own images), and one picture per host. Drawing
-// text needs a Qt GUI application.
+// network object names (and the program tree's own images), one picture per host, and the
+// Configure System page's pictures "Image/Host32/<n>.bmp" (HostImageIds). Drawing text needs a Qt
+// GUI application.
 std::vector<Picture> Pictures();
 // The image numbers that get an "Image/<n>.bmp".
 std::vector<int> ImageNumbers();

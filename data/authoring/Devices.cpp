@@ -3,6 +3,7 @@
 #include "platform/xml/XmlDocument.h"
 
 #include <cstdio>
+#include <set>
 
 namespace qdata {
 
@@ -434,6 +435,24 @@ std::string NetObjectLibraryText()
     }
     doc.OutOfElem();
     return doc.ToText();
+}
+
+std::vector<int> HostImageIds()
+{
+    std::set<int> ids = {0, kImageNetworkCard, kImageOpenSlot};
+    const auto add = [&ids](const DeviceDef& device) {
+        ids.insert(device.imageId);
+        for (const SubObjectDef& port : device.subObjects) {
+            ids.insert(port.imageId);
+        }
+    };
+    for (const CardFile& c : Cards()) {
+        add(c.card);
+    }
+    for (const DeviceDef& d : NetObjects()) {
+        add(d);
+    }
+    return {ids.begin(), ids.end()};
 }
 
 std::vector<int> DeviceImageIds()

@@ -82,4 +82,9 @@ std::string NetObjectLibraryText();
 // Every image number the devices name (module-window icons and tree images).
 std::vector<int> DeviceImageIds();
 
+// The pictures of the Configure System page (the main window's host image list): picture 0 at the
+// network area's corner and one per ImageID that the hosts' objects, the cards, the network
+// objects and their ports and relays name, in ascending order without repeats.
+std::vector<int> HostImageIds();
+
 }  // namespace qdata

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPainter>
+#include <QPen>
 
 #include <map>
 #include <sstream>
@@ -126,6 +127,42 @@ QImage Chip(int number)
     return Tile({std::to_string(number), QColor(110, 110, 110)});
 }
 
+// A picture of the Configure System page (32 x 32 on the transparent grey): the device's tile
+// drawn small, its label in a smaller type.
+QImage SystemTile(const TileLook& look)
+{
+    constexpr int kSize = 32;
+    QImage image(kSize, kSize, QImage::Format_RGB32);
+    image.fill(QColor::fromRgb(kTransparentRgb));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::black);
+    painter.setBrush(look.colour);
+    painter.drawRoundedRect(QRect(1, 1, kSize - 3, kSize - 3), 4, 4);
+    painter.setPen(Qt::white);
+    DrawLabel(painter, QRect(1, 1, kSize - 3, kSize - 3), look.label, look.label.size() > 3 ? 5 : 6);
+    return image;
+}
+
+// Picture 0 of the Configure System page: the network area's corner, three stations on a line.
+QImage NetworkAreaPicture()
+{
+    constexpr int kSize = 32;
+    QImage image(kSize, kSize, QImage::Format_RGB32);
+    image.fill(QColor::fromRgb(kTransparentRgb));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(QColor(20, 60, 120), 2));
+    painter.drawLine(4, 24, 28, 24);
+    painter.setPen(Qt::black);
+    painter.setBrush(QColor(70, 140, 220));
+    for (const int x : {3, 13, 23}) {
+        painter.drawLine(x + 3, 14, x + 3, 24);
+        painter.drawRect(x, 5, 7, 9);
+    }
+    return image;
+}
+
 QImage HostPicture(const HostDef& host)
 {
     QImage image(host.width, host.height, QImage::Format_RGB32);
@@ -179,6 +216,13 @@ std::vector<Picture> Pictures()
     }
     for (const HostDef& h : Hosts()) {
         pictures.push_back({"QuarvDB/" + HostPictureName(h), HostPicture(h)});
+    }
+    for (const int number : HostImageIds()) {
+        const auto look = looks.find(number);
+        const QImage image = number == 0           ? NetworkAreaPicture()
+                             : look != looks.end() ? SystemTile(look->second)
+                                                   : SystemTile({std::to_string(number), QColor(110, 110, 110)});
+        pictures.push_back({"Image/Host32/" + std::to_string(number) + ".bmp", image});
     }
     return pictures;
 }

@@ -162,6 +162,28 @@ XmlElement* XmlDocument::CurrentElement() const
     return level->children[position_.current].get();
 }
 
+namespace {
+
+std::unique_ptr<XmlElement> CopyElement(const XmlElement& element)
+{
+    auto copy = std::make_unique<XmlElement>();
+    copy->name = element.name;
+    copy->attributes = element.attributes;
+    copy->children.reserve(element.children.size());
+    for (const auto& child : element.children) {
+        copy->children.push_back(CopyElement(*child));
+    }
+    return copy;
+}
+
+}  // namespace
+
+std::unique_ptr<XmlElement> XmlDocument::CopyCurrentElem() const
+{
+    const XmlElement* current = CurrentElement();
+    return current != nullptr ? CopyElement(*current) : nullptr;
+}
+
 XmlElement* XmlDocument::ChildElement() const
 {
     XmlElement* current = CurrentElement();

@@ -110,6 +110,9 @@ public:
     // it is absent or there is no such element.
     std::string GetAttrib(std::string_view name) const;
     std::string GetChildAttrib(std::string_view name) const;
+    // A copy of the current element with its attributes in their order and everything inside it;
+    // null when there is no current element.
+    std::unique_ptr<XmlElement> CopyCurrentElem() const;
 
     // ---- editing ----
 

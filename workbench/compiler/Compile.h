@@ -68,6 +68,8 @@ public:
 
     // ---- passes ----
 
+    // An error naming each device whose module file is missing (the project keeps it as read).
+    void CheckMissingDevices();
     void CheckSignals();
     void SelectInterModules();
     void SelectNetModules();
@@ -148,7 +150,8 @@ public:
 
     // Appends a new record (TErrors::Set) to the error list, raises the counter of its severity
     // and shows the count in its label.
-    void RaiseDiagnostic(int code, CLogicModule_T* module, CSignal_T* signal, int position);
+    void RaiseDiagnostic(int code, CLogicModule_T* module, CSignal_T* signal, int position,
+                         const std::string& subject = std::string());
 
     // ---- record bodies ----
     // Each appends the body of the symbol's module record to the stream.

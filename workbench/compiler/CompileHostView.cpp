@@ -51,6 +51,9 @@ std::vector<TCompilePortView> ReadPorts(const std::vector<std::unique_ptr<CInter
         port.Type = subObject->GetType();
         if (const auto* com = dynamic_cast<const CInterSubCom_T*>(subObject.get())) {
             port.RF = com->GetRF();
+            for (const CInterSubCom_T::TMissingDevice& device : com->GetMissingDevices()) {
+                port.MissingDevices.push_back(device.Name.empty() ? device.Identifier : device.Name);
+            }
         }
         port.Symbols = subObject->GetSymbols();
         ports.push_back(std::move(port));

@@ -29,6 +29,8 @@ struct TCompilePortView {
     int Type = 0;
     std::string RF;
     std::vector<CLogicModule_T*> Symbols;  // not owned: the project's
+    // The devices the port keeps whose module file is missing, by name.
+    std::vector<std::string> MissingDevices;
 };
 
 // A slot object: a card (ID 0) of type 2 with a symbol of its own or of type 1 with ports, or an

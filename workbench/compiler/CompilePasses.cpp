@@ -30,6 +30,26 @@ bool HasActive(const IO_vector& fields)
 
 }  // namespace
 
+void Compile_T::CheckMissingDevices()
+{
+    const auto check = [this](const std::vector<TCompilePortView>& ports) {
+        for (const TCompilePortView& port : ports) {
+            for (const std::string& device : port.MissingDevices) {
+                RaiseDiagnostic(kDiagDeviceModuleMissing, nullptr, nullptr, -1, device);
+            }
+        }
+    };
+    for (const TCompileCardView& card : m_HostView.SlotObjects) {
+        check(card.Ports);
+        if (card.Plugged != nullptr) {
+            check(card.Plugged->Ports);
+        }
+    }
+    for (const TCompileNetObjectView& netObject : m_HostView.NetObjects) {
+        check(netObject.Ports);
+    }
+}
+
 void Compile_T::CheckSignals()
 {
     ShowStatus(kStrCheckSignal, std::string());

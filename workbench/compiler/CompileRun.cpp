@@ -106,9 +106,11 @@ void Compile_T::ShowStatus(int stringNumber, const std::string& item)
     m_StatusShownAt = now;
 }
 
-void Compile_T::RaiseDiagnostic(int code, CLogicModule_T* module, CSignal_T* signal, int position)
+void Compile_T::RaiseDiagnostic(int code, CLogicModule_T* module, CSignal_T* signal, int position,
+                                const std::string& subject)
 {
     std::unique_ptr<TErrors> record = MakeDiagnostic(code, module, signal, position);
+    record->Subject = subject;
     if (m_pErrorList != nullptr) {
         m_pErrorList->push_back(record.release());
     }
@@ -157,6 +159,7 @@ void Compile_T::Compile()
         Show(TCompileLabel::Warnings, "0");
         Show(TCompileLabel::Errors, "0");
 
+        CheckMissingDevices();
         CheckSignals();
         SelectInterModules();
         SelectNetModules();

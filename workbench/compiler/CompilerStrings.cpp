@@ -5,7 +5,7 @@
 void LoadCompilerStrings()
 {
     platform::ui::StringTable& table = platform::ui::AppStrings();
-    if (table.Has(kStrCheckSignal) && table.Has(kDiagProgramIsProject)) {
+    if (table.Has(kStrCheckSignal) && table.Has(kDiagDeviceModuleMissing)) {
         return;  // already there: the table is not written while a run may read it
     }
     table.Add({
@@ -27,5 +27,6 @@ void LoadCompilerStrings()
         {kDiagNoProgramFileType, "The host type has no program file,nothing is saved"},
         {kDiagNoParity, "%s(Module) is on a serial port without parity"},
         {kDiagProgramIsProject, "The program file would replace the project file,nothing is saved"},
+        {kDiagDeviceModuleMissing, "%s(Device) has no module file in the library,nothing is saved"},
     });
 }

@@ -28,6 +28,8 @@ inline constexpr int kDiagNoProgramFileType = 7007;
 inline constexpr int kDiagNoParity = 7008;
 // The program file's path resolves to the project file itself: saving would replace the project.
 inline constexpr int kDiagProgramIsProject = 7009;
+// A device the project keeps whose module file has left the library: it cannot be compiled.
+inline constexpr int kDiagDeviceModuleMissing = 7010;
 
 // Shown in the status line, followed by the failure's message, when a run fails.
 inline constexpr const char* kInternalErrorStatus = "Compiler inter Error!  ";

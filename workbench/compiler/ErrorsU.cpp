@@ -84,6 +84,8 @@ std::string FormatText(const TErrors& record)
         }
     } else if (record.Module == nullptr && record.Signal != nullptr) {
         body = FormatPattern(text, {record.Signal->Name});
+    } else if (record.Module == nullptr && !record.Subject.empty()) {
+        body = FormatPattern(text, {record.Subject});
     } else {
         body = text;
     }

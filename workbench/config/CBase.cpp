@@ -7,7 +7,9 @@
 #include "platform/ui/TreeNodes.h"
 #include "platform/xml/XmlDocument.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using platform::ui::Canvas;
 using platform::ui::WinColor;
@@ -94,9 +96,34 @@ void RenumberHexCaption(platform::ui::TreeNode* node, platform::ui::InspectorRow
     }
     caption.replace(at, oldText.size(), prefix + HexCaptionNumber(newNumber));
     node->SetCaption(caption);
-    node->OwnerTree().SortChildren(node->Parent());
     if (row != nullptr) {
         row->SetCaption(node->Caption());
+    }
+    SortProgramChildren(node->Parent(), row != nullptr ? row->Parent() : nullptr);
+}
+
+void SortProgramChildren(platform::ui::TreeNode* parentNode, platform::ui::InspectorRow* parentRow)
+{
+    if (parentNode != nullptr) {
+        parentNode->OwnerTree().SortChildren(parentNode);
+    }
+    if (parentRow == nullptr || parentRow->Count() < 2) {
+        return;
+    }
+    std::vector<platform::ui::InspectorRow*> rows;
+    for (int i = 0; i < parentRow->Count(); ++i) {
+        rows.push_back(parentRow->Child(i));
+    }
+    std::vector<platform::ui::InspectorRow*> sorted = rows;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const platform::ui::InspectorRow* a, const platform::ui::InspectorRow* b) {
+                         return platform::ui::CompareCaptions(a->Caption(), b->Caption()) < 0;
+                     });
+    if (sorted == rows) {
+        return;
+    }
+    for (platform::ui::InspectorRow* row : sorted) {
+        row->OwnerInspector().MoveToLastChild(row, parentRow);
     }
 }
 

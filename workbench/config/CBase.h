@@ -109,6 +109,11 @@ std::string HexCaptionNumber(int value);
 void RenumberHexCaption(platform::ui::TreeNode* node, platform::ui::InspectorRow* row, const std::string& prefix,
                         int oldNumber, int newNumber);
 
+// Sorts the children of the program-tree node by caption (Tree::SortChildren) and puts the
+// children of the program view's row in the same order, so that the view shows a new card, port
+// or network object where the tree and a reopened project have it. Either may be null.
+void SortProgramChildren(platform::ui::TreeNode* parentNode, platform::ui::InspectorRow* parentRow);
+
 // System-tree nodes carry the device object they show, stored as CBase_T so that every reader
 // finds it whatever the object's class.
 void SetNodeObject(platform::ui::TreeNode* node, CBase_T* object);

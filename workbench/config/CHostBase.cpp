@@ -282,6 +282,10 @@ void CRHost_T::ArrangeNetObjects()
             panelHeight += kNetCellSize + kNetCellGap;
         }
         netObject->SetRect(cell.left, cell.top, cell.right, cell.bottom);
+        // A caption on more lines than the cell holds runs below it: the panel keeps room for it.
+        if (m_pCanvas != nullptr) {
+            panelHeight = std::max(panelHeight, netObject->DrawnBottom(*m_pCanvas));
+        }
         cell.left = cell.right + kNetCellGap;
         cell.right = cell.left + kNetCellSize;
     }

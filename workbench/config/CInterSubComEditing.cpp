@@ -131,14 +131,18 @@ CLogicModule_T* CInterSubCom_T::DropSymbol(int item)
 {
     CLogicModule_T* symbol = nullptr;
     if (m_Type == 0 || m_Type == 2) {
-        const bool replacing = !m_Symbols.empty();
+        const bool hadSymbol = !m_Symbols.empty();
+        const bool replacing = hadSymbol || !m_MissingDevices.empty();
         if (replacing && !Confirmed(AppText(kStrReplace) + m_DeviceName)) {
             return nullptr;
         }
         // The new symbol is made first: a missing definition keeps the old one.
         symbol = CreateSymbol(std::to_string(item));
         if (symbol != nullptr && replacing) {
-            RemoveSymbol(0);
+            if (hadSymbol) {
+                RemoveSymbol(0);
+            }
+            DropMissingDevices();
         }
     } else if (m_Type == 1) {
         const std::string id = g_pProMgr != nullptr ? g_pProMgr->LookupIRID(std::to_string(item)) : std::string();
@@ -171,7 +175,10 @@ void CInterSubCom_T::MenuCommand(const TMenuItem& sender)
             return;
         }
     }
-    if (m_Type == 0 || m_Type == 1) {
+    if (m_Symbols.empty() && !m_MissingDevices.empty()) {
+        // The kept devices whose module is missing are what the port holds: they go.
+        DropMissingDevices();
+    } else if (m_Type == 0 || m_Type == 1) {
         int index = 0;
         // A card's list box that shows this port's symbols names the one to delete.
         TModuleForm* form =

@@ -3,6 +3,7 @@
 #include "platform/ui/InspectorRows.h"
 #include "platform/ui/TreeNodes.h"
 #include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlElement.h"
 #include "workbench/config/AcceptString.h"
 #include "workbench/config/CInterObject.h"
 #include "workbench/config/CNetObject.h"
@@ -35,6 +36,23 @@ platform::ui::InspectorRow* NewCategoryRow(platform::ui::InspectorRow* parent)
     platform::ui::InspectorRow* row = parent->OwnerInspector().AddRow(parent, std::string());
     row->SetCategory(true);
     return row;
+}
+
+// Writes the element and everything inside it as the current level's next element.
+void WriteElement(platform::xml::XmlOutput& doc, const platform::xml::XmlElement& element)
+{
+    doc.AddElem(element.name);
+    for (const platform::xml::XmlAttribute& attribute : element.attributes) {
+        doc.SetAttrib(attribute.name, attribute.value);
+    }
+    if (element.children.empty()) {
+        return;
+    }
+    doc.IntoElem();
+    for (const auto& child : element.children) {
+        WriteElement(doc, *child);
+    }
+    doc.OutOfElem();
 }
 
 bool FileExists(const std::string& path)
@@ -151,6 +169,7 @@ bool CSubObjectRelay_T::Load(platform::xml::XmlDocument* doc)
 
 CInterSubCom_T::~CInterSubCom_T()
 {
+    DropMissingDevices();
     for (CLogicModule_T* symbol : m_Symbols) {
         if (g_pProject != nullptr) {
             g_pProject->RemoveDeviceModule(symbol);
@@ -179,13 +198,60 @@ bool CInterSubCom_T::Load(platform::xml::XmlDocument* doc)
 
     doc->IntoElem();
     while (doc->FindElem("Moudle")) {
-        CLogicModule_T* symbol = CreateSymbol(doc->GetAttrib(m_Type == 1 ? "IRUID" : "ID"));
-        if (symbol != nullptr && g_pOptionMgr != nullptr && g_pOptionMgr->IsLoading()) {
+        const std::string id = doc->GetAttrib(m_Type == 1 ? "IRUID" : "ID");
+        CLogicModule_T* symbol = CreateSymbol(id);
+        if (symbol == nullptr) {
+            // The device stays as the file has it (its bindings too) until the user deletes it:
+            // a save must not drop what the user did not delete.
+            m_MissingDevices.push_back({m_Symbols.size(), doc->GetAttrib("Name"), id, doc->CopyCurrentElem()});
+        } else if (g_pOptionMgr != nullptr && g_pOptionMgr->IsLoading()) {
             symbol->LoadFromProject(*doc);
         }
     }
     doc->OutOfElem();
     return true;
+}
+
+void CInterSubCom_T::AttachSymbols(platform::ui::TreeNode* parentNode, platform::ui::InspectorRow* parentRow)
+{
+    CInterSubObject_T::AttachSymbols(parentNode, parentRow);
+    if (m_MissingDevices.empty() || m_pMissingNode != nullptr) {
+        return;
+    }
+    std::string caption = "Port-" + m_Slot;
+    for (const TMissingDevice& device : m_MissingDevices) {
+        caption += " : " + MissingDeviceCaption(device);
+    }
+    m_pMissingNode = NewChildNode(parentNode);
+    if (m_pMissingNode == nullptr) {
+        return;
+    }
+    SetNodeObject(m_pMissingNode, this);
+    m_pMissingNode->SetImageIndex(m_TreeImageID);
+    m_pMissingNode->SetSelectedIndex(m_TreeImageID);
+    m_pMissingNode->SetCaption(caption);
+    m_pMissingRow = NewCategoryRow(parentRow);
+    if (m_pMissingRow != nullptr) {
+        m_pMissingRow->SetCaption(caption);
+    }
+}
+
+void CInterSubCom_T::DropMissingDevices()
+{
+    m_MissingDevices.clear();
+    if (m_pMissingRow != nullptr) {
+        m_pMissingRow->Delete();
+        m_pMissingRow = nullptr;
+    }
+    if (m_pMissingNode != nullptr) {
+        m_pMissingNode->Delete();
+        m_pMissingNode = nullptr;
+    }
+}
+
+std::string CInterSubCom_T::MissingDeviceCaption(const TMissingDevice& device)
+{
+    return (device.Name.empty() ? device.Identifier : device.Name) + " (module missing)";
 }
 
 void CInterSubCom_T::Save(platform::xml::XmlOutput* doc)
@@ -203,12 +269,25 @@ void CInterSubCom_T::Save(platform::xml::XmlOutput* doc)
     doc->SetAttrib("HW", m_HW);
     doc->SetAttrib("SW", m_SW);
     doc->SetAttrib("RF", m_RF);
-    if (m_Symbols.empty()) {
+    if (m_Symbols.empty() && m_MissingDevices.empty()) {
         return;
     }
     doc->IntoElem();
-    for (const CLogicModule_T* symbol : m_Symbols) {
-        symbol->SaveToProject(*doc);
+    auto missing = m_MissingDevices.begin();
+    for (std::size_t i = 0; i <= m_Symbols.size(); ++i) {
+        for (; missing != m_MissingDevices.end() && missing->Position <= i; ++missing) {
+            if (missing->Element != nullptr) {
+                WriteElement(*doc, *missing->Element);
+            }
+        }
+        if (i < m_Symbols.size()) {
+            m_Symbols[i]->SaveToProject(*doc);
+        }
+    }
+    for (; missing != m_MissingDevices.end(); ++missing) {
+        if (missing->Element != nullptr) {
+            WriteElement(*doc, *missing->Element);
+        }
     }
     doc->OutOfElem();
 }
@@ -268,6 +347,11 @@ void CInterSubCom_T::RemoveSymbol(int index)
     }
     CLogicModule_T* symbol = m_Symbols[static_cast<std::size_t>(index)];
     m_Symbols.erase(m_Symbols.begin() + index);
+    for (TMissingDevice& device : m_MissingDevices) {
+        if (device.Position > static_cast<std::size_t>(index)) {
+            --device.Position;
+        }
+    }
     if (symbol->TreeNode == m_pProgramTreeNode) {
         // The node and row go with the symbol.
         m_pProgramTreeNode = nullptr;
@@ -304,11 +388,11 @@ void CInterSubCom_T::AttachPortNode()
     const std::string caption = "Port-" + m_Slot + " : " + m_DeviceName;
     if (node != nullptr) {
         node->SetCaption(caption);
-        node->OwnerTree().SortChildren(parentNode);
     }
     if (row != nullptr) {
         row->SetCaption(caption);
     }
+    SortProgramChildren(parentNode, parentRow);
     m_pProgramTreeNode = node;
     m_pInspectorRow = row;
 }

@@ -3,8 +3,13 @@
 #include "workbench/config/CBase.h"
 #include "workbench/config/DeviceRows.h"
 
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace platform::xml {
+struct XmlElement;
+}  // namespace platform::xml
 
 class CInterObject_T;
 class CLogicModule_T;
@@ -74,7 +79,7 @@ public:
     // Hangs every symbol under a new node "Port-<slot>" below the parent node and a new category
     // row below the parent row; the sub-object keeps the last node and row. Symbols that already
     // hang in a node are skipped (a symbol hangs in the tree once).
-    void AttachSymbols(platform::ui::TreeNode* parentNode, platform::ui::InspectorRow* parentRow);
+    virtual void AttachSymbols(platform::ui::TreeNode* parentNode, platform::ui::InspectorRow* parentRow);
 
 protected:
     CInterSubObject_T() = default;
@@ -122,9 +127,12 @@ public:
     ~CInterSubCom_T() override;
 
     // Kind 5, the attributes, then a symbol per "Moudle" child (by "IRUID" on an infrared port, by
-    // "ID" otherwise), whose placed state is read while a project loads. False without a document.
+    // "ID" otherwise), whose placed state is read while a project loads. A "Moudle" whose
+    // definition is missing (the IR module left the library) is told and kept as it was read, so
+    // that the device and its bindings are not lost. False without a document.
     bool Load(platform::xml::XmlDocument* doc) override;
-    // The base attributes, the texts, then each symbol inside the element.
+    // The base attributes, the texts, then each symbol inside the element; a kept "Moudle" goes
+    // back in its place among them, unchanged.
     void Save(platform::xml::XmlOutput* doc) override;
     // The accept-string rule on AcceptStr.
     void CheckAccept(ObjectMessage_T& message) override;
@@ -177,6 +185,24 @@ public:
     // are sorted. The port keeps both.
     void AttachPortNode();
 
+    // The base's symbols, then a node "Port-<slot> : <kept device> ..." and its row for the kept
+    // devices (once).
+    void AttachSymbols(platform::ui::TreeNode* parentNode, platform::ui::InspectorRow* parentRow) override;
+
+    // The devices of this port whose definition was missing when the project was read: kept as
+    // read (and written back by Save) until the user deletes or replaces them.
+    struct TMissingDevice {
+        std::size_t Position = 0;  // the number of the port's symbols before it in the file
+        std::string Name;          // the placed symbol's "Name"
+        std::string Identifier;    // its "IRUID" (infrared port) or "ID"
+        std::shared_ptr<const platform::xml::XmlElement> Element;
+    };
+    const std::vector<TMissingDevice>& GetMissingDevices() const { return m_MissingDevices; }
+    // Forgets the kept devices (the user deleted or replaced them); their program-view row goes.
+    void DropMissingDevices();
+    // The caption of a kept device in the program view and the module window.
+    static std::string MissingDeviceCaption(const TMissingDevice& device);
+
     const std::string& GetBand() const { return m_Band; }
     const std::string& GetData() const { return m_Data; }
     const std::string& GetStop() const { return m_Stop; }
@@ -202,4 +228,7 @@ private:
     std::string m_SW;
     std::string m_RF;
     std::string m_AcceptStr;
+    std::vector<TMissingDevice> m_MissingDevices;
+    platform::ui::TreeNode* m_pMissingNode = nullptr;     // owned: the kept devices' program node
+    platform::ui::InspectorRow* m_pMissingRow = nullptr;  // owned: and its row
 };

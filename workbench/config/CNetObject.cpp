@@ -52,6 +52,11 @@ void CNetObject_T::CheckAccept(ObjectMessage_T&) {}
 
 void CNetObject_T::Draw(platform::ui::Canvas&) {}
 
+int CNetObject_T::DrawnBottom(platform::ui::Canvas&) const
+{
+    return m_Rect.bottom;
+}
+
 void CNetObject_T::Save(platform::xml::XmlOutput* doc)
 {
     if (doc == nullptr) {

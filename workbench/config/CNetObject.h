@@ -37,6 +37,9 @@ public:
 
     // Draws the object in its cell of the host's network area (nothing here).
     virtual void Draw(platform::ui::Canvas& canvas);
+    // The lowest y that Draw reaches on the canvas (its caption may run below the cell); the
+    // cell's bottom when it draws nothing further down.
+    virtual int DrawnBottom(platform::ui::Canvas& canvas) const;
     // Appends the "NetObject" element with the attributes at the document's current level (it
     // stays the current element). Nothing without a document.
     virtual void Save(platform::xml::XmlOutput* doc);

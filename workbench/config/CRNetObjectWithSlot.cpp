@@ -96,9 +96,7 @@ int CRNetObjectWithSlot_T::PlaceSymbol(CLogicModule_T* symbol)
     port->AdoptSymbol(symbol);
     // Only the new symbol gets a node: the port's earlier symbols already hang in the tree.
     port->AttachSymbols(m_pProgramTreeNode, m_pInspectorRow);
-    if (m_pProgramTreeNode != nullptr) {
-        m_pProgramTreeNode->OwnerTree().SortChildren(m_pProgramTreeNode);
-    }
+    SortProgramChildren(m_pProgramTreeNode, m_pInspectorRow);
     if (g_pProject != nullptr) {
         g_pProject->SetModified(true);
     }

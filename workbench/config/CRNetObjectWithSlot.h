@@ -46,6 +46,8 @@ public:
     // In its cell: the image centred for a width of 32, the NetID in two hex digits centred at
     // top + 32 (only when it fits the cell), Caption centred one text line below, clipped to it.
     void Draw(platform::ui::Canvas& canvas) override;
+    // Below the picture: the NetID line and the caption's lines.
+    int DrawnBottom(platform::ui::Canvas& canvas) const override;
 
     // "Name" shows Caption; the serial, port and RF rows are hidden; the NetID rows are shown
     // with the NetID pick list (less the NetIDs of the host's other network objects) unless the

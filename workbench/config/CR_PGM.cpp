@@ -259,12 +259,48 @@ void CR_PGM_T::ApplyProperties(const TDeviceRowValues& values)
     m_DeviceName = values.Get(TDeviceRow::Name);
 }
 
+namespace {
+
+std::string Counted(std::size_t count, const char* one, const char* many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace
+
+std::string CR_PGM_T::ReplaceQuestion(const CProject_T* project) const
+{
+    const std::string question = AppText(kStrReplace) + m_DeviceName;
+    std::size_t cards = 0;
+    for (const auto& object : m_SlotObjects) {
+        if (const auto* slot = dynamic_cast<const CRSlotInterObject_T*>(object.get())) {
+            cards += slot->HasInterObject() ? 1 : 0;
+        } else if (object->GetType() != 3) {  // the network connector is part of every host
+            ++cards;
+        }
+    }
+    const std::size_t symbolCount = project != nullptr ? project->LogicModules.size() : 0;
+    const std::size_t signalCount = project != nullptr ? project->Signals.size() : 0;
+    if (cards == 0 && m_NetObjects.empty() && symbolCount == 0 && signalCount == 0) {
+        return question;
+    }
+    return question + "\n\nThe new controller starts an empty project. These are removed for good:\n" +
+           Counted(cards, "card", "cards") + " (with their port devices)\n" +
+           Counted(m_NetObjects.size(), "network object", "network objects") + "\n" +
+           "the logic program: " + Counted(symbolCount, "symbol", "symbols") + " and " +
+           Counted(signalCount, "signal", "signals");
+}
+
 void CR_PGM_T::ReplaceHost(ObjectMessage_T& message)
 {
-    const int answer =
-        platform::ui::ShowMessageBox(AppText(kStrReplace) + m_DeviceName, AppText(kStrConfigurationManager),
-                                     platform::ui::MbYesNo | platform::ui::MbIconQuestion);
     CProject_T* project = g_pProject;
+    const std::string question = ReplaceQuestion(project);
+    // A question that erases work defaults to Cancel; the plain question of an empty project
+    // stays as it always was.
+    const unsigned buttons = question == AppText(kStrReplace) + m_DeviceName
+                                 ? platform::ui::MbYesNo | platform::ui::MbIconQuestion
+                                 : platform::ui::MbYesCancel | platform::ui::MbDefButton2 | platform::ui::MbIconWarning;
+    const int answer = platform::ui::ShowMessageBox(question, AppText(kStrConfigurationManager), buttons);
     if (answer != platform::ui::IdYes || project == nullptr) {
         return;
     }

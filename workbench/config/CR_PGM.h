@@ -33,11 +33,15 @@ public:
     // The network area in the window colour with host picture 0 at its corner, then each network
     // object draws itself in its cell and paints its module window.
     void DrawNetObjects() override;
-    // Asks string 112 "Replace  " + DeviceName (caption 113, Yes and No). On Yes the host definition
-    // numbered Param is read first: when it is missing or broken, string 120 and this host stays.
-    // Otherwise the project is cleared (this host is deleted: nothing of it is touched afterwards),
-    // marked modified and given the new host.
+    // Asks string 112 "Replace  " + DeviceName (caption 113). When the project holds cards, network
+    // objects, program symbols or signals, the question lists them with their counts and has Yes
+    // and Cancel, Cancel the default, with a warning icon; otherwise it is the plain question (Yes
+    // and No, question icon). On Yes the host definition numbered Param is read first: when it is
+    // missing or broken, string 120 and this host stays. Otherwise the project is cleared (this
+    // host is deleted: nothing of it is touched afterwards), marked modified and given the new host.
     void ReplaceHost(ObjectMessage_T& message) override;
+    // The text of that question for the project.
+    std::string ReplaceQuestion(const CProject_T* project) const;
     // The accept-string rule on AcceptNetStr; the message is not changed.
     bool CheckAcceptNet(ObjectMessage_T& message) override;
 

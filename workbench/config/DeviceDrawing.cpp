@@ -11,6 +11,7 @@
 #include "workbench/config/ImageList.h"
 #include "workbench/symbols/CLogicModule.h"
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -118,6 +119,13 @@ void CRNetObjectWithSlot_T::Draw(Canvas& canvas)
     canvas.Font().color = oldText;
 }
 
+int CRNetObjectWithSlot_T::DrawnBottom(Canvas& canvas) const
+{
+    const int h = canvas.TextHeight("A");
+    const int lines = static_cast<int>(CaptionLines(canvas, m_Caption, m_Rect.right - m_Rect.left).size());
+    return std::max(m_Rect.bottom, m_Rect.top + 32 + h * (1 + lines));
+}
+
 void CInterSubCom_T::Draw(Canvas& canvas)
 {
     const int l = m_Rect.left;
@@ -146,6 +154,9 @@ void CInterSubCom_T::Draw(Canvas& canvas)
     std::string text;
     for (const CLogicModule_T* symbol : m_Symbols) {
         text += symbol->Caption + " ";
+    }
+    for (const TMissingDevice& device : m_MissingDevices) {
+        text += MissingDeviceCaption(device) + " ";
     }
     canvas.TextRect({l + 4, t, r - 4, b}, l + 5, t, text);
     canvas.Brush() = oldBrush;

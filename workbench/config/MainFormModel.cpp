@@ -337,6 +337,16 @@ TDeviceRowValues TMainFormModel::DeviceRowValues() const
 void TMainFormModel::DevLibPageControlChange(TPaletteControl& pageControl)
 {
     LayOutPalette(pageControl);
+    ClearLibraryHint();
+}
+
+void TMainFormModel::ClearLibraryHint()
+{
+    // The hint told of a button that is no longer in front of the user.
+    if (!StatusBar.Panels[0].empty()) {
+        StatusBar.Panels[0].clear();
+        StatusBarChanged();
+    }
 }
 
 void TMainFormModel::SymLibMouseMove(const TPaletteButton& sender)
@@ -358,7 +368,7 @@ void TMainFormModel::EnableProjectActions()
 
 int TMainFormModel::AutoSaveInterval(int period)
 {
-    constexpr int kMillisecondsPerPeriod = 6000;
+    constexpr int kMillisecondsPerPeriod = 60000;  // the period is in minutes
     if (period <= 0) {
         return 0;
     }

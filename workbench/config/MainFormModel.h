@@ -187,8 +187,11 @@ public:
     struct StatusBarState {
         std::array<std::string, 3> Panels;
     } StatusBar;
-    // A palette's change: lays out the buttons of its active page (LayOutPalette).
+    // A palette's change: lays out the buttons of its active page (LayOutPalette) and clears the
+    // hint of a button on the page that went (ClearLibraryHint).
     void DevLibPageControlChange(TPaletteControl& pageControl);
+    // Panel 0 loses the library hint it shows.
+    void ClearLibraryHint();
     // The mouse moved over a palette button: panel 0 shows its hint when it shows another text.
     void SymLibMouseMove(const TPaletteButton& sender);
 

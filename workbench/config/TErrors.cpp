@@ -7,4 +7,5 @@ void TErrors::Set(int code, CLogicModule_T* module, CSignal_T* signal, int posit
     Signal = signal;
     Position = position;
     IO = nullptr;
+    Subject.clear();
 }

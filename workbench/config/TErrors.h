@@ -2,6 +2,8 @@
 
 #include "workbench/symbols/SymbolLists.h"
 
+#include <string>
+
 class CIO_T;
 
 // One compile diagnostic: Code is the string-table number of its message (5000-5999 hint,
@@ -22,4 +24,6 @@ public:
     CLogicModule_T* Module = nullptr;
     CSignal_T* Signal = nullptr;
     CIO_T* IO = nullptr;  // the input or output slot concerned; the compiler leaves it empty
+    // What the message names when no symbol is there to name (a device whose module is missing).
+    std::string Subject;
 };

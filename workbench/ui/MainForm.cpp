@@ -125,6 +125,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     // The pictures of the detail windows, the module windows and the dialogs' lists: the program
     // folder's numbered pictures, drawn on the palettes' transparent grey.
     DeviceImageList.LoadNumbered(ProgramFolder() + "Image/", TPaletteButton{}.TransparentColor);
+    // The pictures the Configure System page draws (the network area, network objects, ports and
+    // relays): the numbered 32 x 32 pictures of "Image/Host32/".
+    Host32bmpImageList.LoadNumbered(ProgramFolder() + "Image/Host32/", TPaletteButton{}.TransparentColor);
 
     m_Built = true;
     FormCreate();
@@ -396,6 +399,10 @@ void TMainForm::ShowConfigurePage(bool configure)
 {
     Action("mConfigureSystem")->setChecked(configure);
     Action("mProgramsystem")->setChecked(!configure);
+    if (PageControl->currentWidget() != (configure ? tabConfigure : tabProgram)) {
+        ClearLibraryHint();
+        StatusPanels[0]->clear();
+    }
     PageControl->setCurrentWidget(configure ? tabConfigure : tabProgram);
     DevLibPalette->setVisible(configure);
     SymLibPalette->setVisible(!configure);

@@ -212,7 +212,15 @@ void TModuleFormWidget::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TModuleFormWidget::dragEnterEvent(QDragEnterEvent* event)
 {
-    dragMoveEvent(event);
+    // The entry is taken for every library drag, wherever it comes in: Qt sends the moves and the
+    // drop only to a widget that took the entry, and each move answers for the port under it. (A
+    // drag that came in over the window's empty area could otherwise never reach a port.)
+    if (m_pForm != nullptr && LibraryDragOf(event->mimeData()) != nullptr) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
 void TModuleFormWidget::dragMoveEvent(QDragMoveEvent* event)
@@ -230,12 +238,14 @@ void TModuleFormWidget::dragMoveEvent(QDragMoveEvent* event)
 void TModuleFormWidget::dropEvent(QDropEvent* event)
 {
     const TLibraryDragData* drag = LibraryDragOf(event->mimeData());
-    if (m_pForm == nullptr || drag == nullptr) {
+    const QPoint point = event->position().toPoint();
+    // A drop lands only where a move could: on a port that takes the dragged item.
+    if (m_pForm == nullptr || drag == nullptr ||
+        !m_pForm->FormDragOver(drag->Record().TypeID, drag->Record().ModueID, point.x(), point.y())) {
         event->ignore();
         return;
     }
     const _TREENODEDATA entry = drag->ChooseEntry();
-    const QPoint point = event->position().toPoint();
     m_pForm->FormDragDrop(entry.TypeID, entry.ModueID, point.x(), point.y());
     event->acceptProposedAction();
 }

@@ -42,22 +42,34 @@ QRect TPaletteButtonWidget::CaptionRect() const
         .adjusted(1, 0, -1, -1);
 }
 
-QString TPaletteButtonWidget::ShownCaption() const
+int TPaletteButtonWidget::CaptionWrap() const
 {
     const QString caption = QString::fromUtf8(m_Button.Caption.data(), static_cast<qsizetype>(m_Button.Caption.size()));
     const QRect place = CaptionRect();
     if (place.isEmpty() || caption.isEmpty()) {
-        return caption;
+        return Qt::TextWordWrap;
     }
-    // Word-wrapped when every line fits; a word wider than the button would be cut on both
-    // sides by the centring, so the caption then takes one line cut at its end.
+    // Word-wrapped when every line fits. A word wider than the button would be cut on both sides
+    // by the centring: it is broken inside when the lines then fit (so that "Maker[TV-42]" and
+    // "Maker[MP-7]" still read differently), else the caption takes one line cut at its end.
     const QFontMetrics metrics = fontMetrics();
-    const QRect wrapped = metrics.boundingRect(QRect(0, 0, place.width(), 0x3fff),
-                                               Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, caption);
-    if (wrapped.width() <= place.width() && wrapped.height() <= place.height()) {
+    for (const int wrap : {static_cast<int>(Qt::TextWordWrap), static_cast<int>(Qt::TextWrapAnywhere)}) {
+        const QRect wrapped =
+            metrics.boundingRect(QRect(0, 0, place.width(), 0x3fff), Qt::AlignHCenter | Qt::AlignTop | wrap, caption);
+        if (wrapped.width() <= place.width() && wrapped.height() <= place.height()) {
+            return wrap;
+        }
+    }
+    return 0;
+}
+
+QString TPaletteButtonWidget::ShownCaption() const
+{
+    const QString caption = QString::fromUtf8(m_Button.Caption.data(), static_cast<qsizetype>(m_Button.Caption.size()));
+    if (CaptionWrap() != 0) {
         return caption;
     }
-    return metrics.elidedText(caption, Qt::ElideRight, place.width());
+    return fontMetrics().elidedText(caption, Qt::ElideRight, CaptionRect().width());
 }
 
 void TPaletteButtonWidget::UpdateToolTip()
@@ -72,13 +84,18 @@ void TPaletteButtonWidget::paintEvent(QPaintEvent* /*event*/)
     QPainter painter(this);
     const QRect face = rect();
     painter.fillRect(face, platform::ui::ToQColor(platform::ui::clBtnFace));
-    if (!m_Picture.isNull()) {
-        painter.drawPixmap((width() - m_Picture.width()) / 2, (height() - m_Picture.height()) / 2, m_Picture);
-    }
     const QRect captionPlace = CaptionRect();
+    if (!m_Picture.isNull()) {
+        // Centred on the button, or above a caption that is drawn inside it when it fits there.
+        int top = (height() - m_Picture.height()) / 2;
+        if (!captionPlace.isEmpty() && m_Picture.height() <= captionPlace.top()) {
+            top = (captionPlace.top() - m_Picture.height()) / 2;
+        }
+        painter.drawPixmap((width() - m_Picture.width()) / 2, top, m_Picture);
+    }
     if (!captionPlace.isEmpty()) {
         painter.setPen(Qt::black);
-        painter.drawText(captionPlace, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, ShownCaption());
+        painter.drawText(captionPlace, Qt::AlignHCenter | Qt::AlignTop | CaptionWrap(), ShownCaption());
     }
     // The raised edge of a button.
     painter.setPen(platform::ui::ToQColor(platform::ui::clBtnHighlight));

@@ -23,8 +23,9 @@ public:
     const TPaletteButton& Button() const { return m_Button; }
     // Position and size from the button.
     void FollowButton();
-    // The caption as drawn: whole when it fits its place, else cut at the end with "...". The
-    // whole caption is then the widget's tooltip.
+    // The caption as drawn: whole when it fits its place (wrapped at words, or inside a word that
+    // is wider than the button), else cut at the end with "...". The whole caption is then the
+    // widget's tooltip.
     QString ShownCaption() const;
 
 signals:
@@ -40,6 +41,9 @@ protected:
 private:
     // Where the caption is drawn; empty when the button puts it outside itself.
     QRect CaptionRect() const;
+    // How the caption wraps to fit its place (Qt::TextWordWrap or Qt::TextWrapAnywhere); 0 when it
+    // does not fit either way and is cut.
+    int CaptionWrap() const;
     // The tooltip follows what the caption shows.
     void UpdateToolTip();
 

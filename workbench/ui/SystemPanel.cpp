@@ -104,6 +104,14 @@ void TSystemPanel::mouseMoveEvent(QMouseEvent* event)
     QWidget::mouseMoveEvent(event);
 }
 
+void TSystemPanel::leaveEvent(QEvent* event)
+{
+    if (OnMouseMove) {
+        OnMouseMove(-1, -1);
+    }
+    QWidget::leaveEvent(event);
+}
+
 void TSystemPanel::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (OnDblClick) {

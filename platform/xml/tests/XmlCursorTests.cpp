@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -209,6 +210,37 @@ TEST(XmlCursor, VisitsRepeatedElementsInDocumentOrder)
     EXPECT_EQ(seen, "123");
     // The failed search left the last record current.
     EXPECT_EQ(doc.GetAttrib("ID"), "3");
+}
+
+}  // namespace
+
+namespace {
+
+// A copy of the current element holds its attributes in order and everything inside it, and
+// stays as it was when the document changes afterwards.
+TEST(XmlCopyCurrentElem, CopiesTheWholeElementAndOutlivesEditsOfTheDocument)
+{
+    XmlDocument doc;
+    ASSERT_TRUE(doc.LoadFromText(kSample));
+    EXPECT_EQ(doc.CopyCurrentElem(), nullptr) << "no current element yet";
+    ASSERT_TRUE(doc.FindElem("Module"));
+    ASSERT_TRUE(doc.IntoElem());
+    ASSERT_TRUE(doc.FindElem("IOS"));
+    const std::unique_ptr<platform::xml::XmlElement> copy = doc.CopyCurrentElem();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->name, "IOS");
+    ASSERT_EQ(copy->children.size(), 2u);
+    const platform::xml::XmlElement& inputs = *copy->children[1];
+    EXPECT_EQ(inputs.name, "Inputs");
+    ASSERT_EQ(inputs.children.size(), 2u);
+    ASSERT_EQ(inputs.children[0]->children.size(), 2u);
+    EXPECT_EQ(*inputs.children[0]->children[1]->FindAttribute("n"), "in0p1");
+
+    ASSERT_TRUE(doc.SetAttrib("n", "changed"));
+    ASSERT_TRUE(doc.FindChildElem("Outputs"));
+    ASSERT_TRUE(doc.RemoveChildElem());
+    EXPECT_EQ(*copy->FindAttribute("n"), "ios");
+    EXPECT_EQ(copy->children.size(), 2u);
 }
 
 }  // namespace

@@ -253,11 +253,18 @@ TEST_F(HostMessageTest, DroppedHostReplacesThisOneAfterAsking)
     WriteHostDefinition(2, HostElement("ID=\"1\" DeviceName=\"Host B\" ImageName=\"other.bmp\""));
     g_pProject->SetSelectedObject(&Card(kCardA));
 
-    boxes.Answer(IdNo);
+    // The question says what the replace erases, and Enter answers Cancel.
+    boxes.Answer(platform::ui::IdCancel);
     EXPECT_TRUE(Send(OM_DRAGDROP, 400, 20, 2, 1));
-    EXPECT_EQ(boxes.Calls()[0].text, "Replace  Host A");
+    EXPECT_EQ(boxes.Calls()[0].text,
+              "Replace  Host A\n\n"
+              "The new controller starts an empty project. These are removed for good:\n"
+              "2 cards (with their port devices)\n2 network objects\n"
+              "the logic program: 0 symbols and 0 signals");
     EXPECT_EQ(boxes.Calls()[0].caption, "Configuration manager");
-    EXPECT_EQ(boxes.Calls()[0].flags, platform::ui::MbYesNo | platform::ui::MbIconQuestion);
+    EXPECT_EQ(boxes.Calls()[0].flags,
+              platform::ui::MbYesCancel | platform::ui::MbDefButton2 | platform::ui::MbIconWarning);
+    EXPECT_EQ(platform::ui::MessageBoxLayoutFor(boxes.Calls()[0].flags).defaultButton, platform::ui::IdCancel);
     EXPECT_EQ(Host()->GetDeviceName(), "Host A");
     EXPECT_FALSE(g_pProject->IsModified());
 

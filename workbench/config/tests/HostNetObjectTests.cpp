@@ -3,6 +3,7 @@
 
 #include "workbench/config/tests/DeviceTestFixture.h"
 
+#include "platform/ui/Canvas.h"
 #include "platform/ui/MessageBox.h"
 #include "workbench/config/DeviceStrings.h"
 
@@ -175,6 +176,24 @@ TEST_F(HostNetObjectTest, PanelKeepsRoomForTheNetworkAreaOfATallPicture)
     AddTestNetObjects({4});
     EXPECT_EQ(Host()->NetObjects()[0]->GetRect(), (TDeviceRect{53, 318, 111, 376}));
     EXPECT_EQ(Form().PaintBox.Height(), 376);
+}
+
+TEST_F(HostNetObjectTest, PanelKeepsRoomForACaptionOnMoreLinesThanTheCellHolds)
+{
+    WritePicture("host.bmp", 600, 300);
+    WriteHostDefinition(0, HostElement(kHostAttributes));
+    WriteNetLibrary(
+        "<Object ID=\"3\" DeviceName=\"Touch Panel\" Caption=\"Touch Panel\" AcceptStr=\"07\" type=\"2\" "
+        "NetID=\"0\" ImageID=\"34\" PortCout=\"1\" HasForm=\"0\" TreeImageID=\"34\"/>\r\n");
+    g_pProject->LoadHostDefinition(0);
+    ASSERT_NE(Host(), nullptr);
+    ASSERT_TRUE(g_pProject->AddNetObject(3));
+    const CNetObject_T& panel = *Host()->NetObjects().at(0);
+    ASSERT_EQ(panel.GetCaption(), "Touch Panel");
+    // The picture, the NetID, then "Touch" and "Panel" on lines of their own (a cell is 58 wide).
+    const int lineHeight = Form().PaintBox.Canvas().TextHeight("A");
+    ASSERT_GT(Form().PaintBox.Canvas().TextWidth("Touch Panel"), 58);
+    EXPECT_GE(Form().PaintBox.Height(), panel.GetRect().top + 32 + 3 * lineHeight);
 }
 
 TEST_F(HostNetObjectTest, RemovedObjectIsHandedBack)

@@ -104,7 +104,7 @@ TEST_F(ModelListenerTest, MainFormModelFollowsTheModel)
 
     ModelEvents().AutoSaveChanged(true, 2);
     EXPECT_TRUE(form.AutoSaveTimer.Enabled);
-    EXPECT_EQ(form.AutoSaveTimer.Interval, 12000);
+    EXPECT_EQ(form.AutoSaveTimer.Interval, 120000);
 }
 
 // Tells every notification, each as one line.

@@ -242,7 +242,7 @@ TEST_F(OptionTest, PreferencesDialogOkTakesTheValuesBack)
     EXPECT_EQ(options->GetBackup(), 0);
     EXPECT_EQ(options->GetAutoSavePeriod(), 5);
     EXPECT_TRUE(Form().AutoSaveTimer.Enabled);
-    EXPECT_EQ(Form().AutoSaveTimer.Interval, 30000);
+    EXPECT_EQ(Form().AutoSaveTimer.Interval, 300000);
     // Nothing is written before the preferences go.
     EXPECT_FALSE(folder.Exists("Quendral.INI"));
     options.reset();

@@ -144,10 +144,10 @@ TEST_F(StartupTest, AutoSaveTimerFollowsThePreferences)
         bool enabled;
         int interval;
     } cases[] = {
-        {"1", "5", true, 30000},
-        {"0", "5", false, 30000},
+        {"1", "5", true, 300000},
+        {"0", "5", false, 300000},
         {"1", "-3", true, 0},
-        {"1", "999999999", true, 2147478000},
+        {"1", "999999999", true, 2147460000},
     };
     for (const auto& c : cases) {
         platform::ini::IniFile ini(SettingsFilePath());

@@ -198,6 +198,25 @@ TEST_F(SlotCardTest, MissingSymbolFilesAreReportedAndAnIdentifierThatIsNoPlainNa
     ASSERT_EQ(infrared->GetSymbols().size(), 1u);
     EXPECT_EQ(infrared->GetSymbols()[0]->ImageID, 14);
     EXPECT_TRUE(Port(PortCard(), 1)->GetSymbols().empty());
+
+    // What could not be made is kept as read, in its place, and written back by a save.
+    EXPECT_EQ(infrared->GetMissingDevices().size(), 3u);
+    ASSERT_EQ(Port(PortCard(), 1)->GetMissingDevices().size(), 1u);
+    EXPECT_EQ(Port(PortCard(), 1)->GetMissingDevices()[0].Identifier, "77");
+    platform::xml::XmlDocument saved;
+    saved.SetDocToDeclaration();
+    infrared->Save(&saved);
+    Port(PortCard(), 1)->Save(&saved);
+    const std::string text = saved.ToText();
+    const std::size_t made = text.find("<Moudle ID=\"12\"");  // the symbol that was made
+    const std::size_t kept = text.find(
+        "<Moudle IRUID=\"\"/>\r\n<Moudle IRUID=\"../IRModule\"/>\r\n"
+        "<Moudle IRUID=\"12 3\"/>\r\n</SubObject>");
+    ASSERT_NE(made, std::string::npos) << text;
+    ASSERT_NE(kept, std::string::npos) << text;
+    EXPECT_LT(made, kept);
+    EXPECT_NE(text.find("DeviceName=\"COM\""), std::string::npos);
+    EXPECT_NE(text.find("<Moudle ID=\"77\"/>\r\n</SubObject>"), std::string::npos) << text;
 }
 
 TEST_F(SlotCardTest, IdentifierCheckTable)

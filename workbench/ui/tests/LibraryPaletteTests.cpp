@@ -12,6 +12,9 @@
 #include <QSplitter>
 #include <QToolButton>
 
+#include <memory>
+#include <vector>
+
 namespace uitest {
 namespace {
 
@@ -277,9 +280,9 @@ TEST(PaletteButtonPicture, TheTransparentColourLetsTheFaceShowAndTheRestIsDrawn)
     EXPECT_NE(QColor(shown.pixel(5, 5)), QColor(0x64, 0x64, 0x64));
 }
 
-// A caption shown on an imported device's button: whole when it fits, else cut at its end with
-// the whole caption as the tooltip.
-TEST(PaletteButtonCaption, ACaptionWiderThanItsButtonIsCutAtItsEndAndShownWholeAsTooltip)
+// A caption shown on an imported device's button: whole when it fits (wrapped at words, or inside
+// a word wider than the button), else cut at its end with the whole caption as the tooltip.
+TEST(PaletteButtonCaption, ACaptionIsShownWholeWhenItFitsAndElseCutAtItsEndWithATooltip)
 {
     testsupport::EnsureGuiApplication();
     struct Case {
@@ -288,8 +291,9 @@ TEST(PaletteButtonCaption, ACaptionWiderThanItsButtonIsCutAtItsEndAndShownWholeA
     };
     const Case cases[] = {
         {"TV", false},
-        {"uTest[BX-100]Projector", true},
-        {"uTest[BX-100]Projector Ceiling", true},
+        {"Lumora[TV-42]", false},
+        {"Lumora[MP-7]", false},
+        {"uTest[BX-100]Projector Ceiling Mount Left Side Rear", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
@@ -317,6 +321,34 @@ TEST(PaletteButtonCaption, ACaptionWiderThanItsButtonIsCutAtItsEndAndShownWholeA
     hidden.Caption = "uTest[BX-100]Projector";
     TPaletteButtonWidget widget(hidden);
     EXPECT_TRUE(widget.toolTip().isEmpty());
+}
+
+// Two devices of one maker read differently on their buttons, and the picture strip above the
+// caption does not cover it.
+TEST(PaletteButtonCaption, DevicesOfOneMakerReadDifferentlyBelowTheirPicture)
+{
+    testsupport::EnsureGuiApplication();
+    auto strip = std::make_shared<QImage>(48, 16, QImage::Format_RGB32);
+    strip->fill(QColor(255, 0, 0));
+    std::vector<QImage> drawn;
+    for (const char* caption : {"Lumora[TV-42]", "Lumora[MP-7]"}) {
+        TPaletteButton button;
+        button.Caption = caption;
+        button.CaptionLeft = 0;
+        button.CaptionTop = 17;
+        button.Picture = strip;
+        TPaletteButtonWidget widget(button);
+        const QImage shown = widget.grab().toImage();
+        ASSERT_FALSE(shown.isNull());
+        for (int y = 17; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                ASSERT_NE(QColor(shown.pixel(x, y)), QColor(255, 0, 0)) << "the picture covers the caption at y " << y;
+            }
+        }
+        EXPECT_EQ(QColor(shown.pixel(32, 8)), QColor(255, 0, 0)) << "the picture shows above the caption";
+        drawn.push_back(shown.copy(0, 17, shown.width(), shown.height() - 17));
+    }
+    EXPECT_NE(drawn[0], drawn[1]) << "both captions read the same";
 }
 
 }  // namespace

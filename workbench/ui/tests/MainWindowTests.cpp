@@ -333,7 +333,7 @@ TEST_F(MainWindowTest, AutoSaveTimerNeverRunsAtIntervalZero)
     form->SetAutoSaveTimer(true, 2);
     form->ApplicationIdle();
     EXPECT_TRUE(form->AutoSaveQtTimer.isActive());
-    EXPECT_EQ(form->AutoSaveQtTimer.interval(), 12000);
+    EXPECT_EQ(form->AutoSaveQtTimer.interval(), 120000);
 
     form->SetAutoSaveTimer(false, 2);
     form->ApplicationIdle();

@@ -61,7 +61,7 @@ TEST_F(MainWindowTest, WindowFollowsEachNotificationWithoutAnIdlePass)
 
     ModelEvents().AutoSaveChanged(true, 3);
     EXPECT_TRUE(form->AutoSaveQtTimer.isActive());
-    EXPECT_EQ(form->AutoSaveQtTimer.interval(), 18000);
+    EXPECT_EQ(form->AutoSaveQtTimer.interval(), 180000);
     ModelEvents().AutoSaveChanged(false, 3);
     EXPECT_FALSE(form->AutoSaveQtTimer.isActive());
 

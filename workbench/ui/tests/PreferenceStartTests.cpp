@@ -21,8 +21,10 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace uitest {
@@ -66,7 +68,7 @@ TEST_F(PreferenceTest, EveryKeyRoundTripsAndTheGeneralPageIsHidden)
     });
     g_pOptionMgr->ShowPreferences();
     EXPECT_TRUE(form->AutoSaveQtTimer.isActive());
-    EXPECT_EQ(form->AutoSaveQtTimer.interval(), 30000);
+    EXPECT_EQ(form->AutoSaveQtTimer.interval(), 300000);
     ASSERT_TRUE(g_pOptionMgr->Save());
     const std::string written = folder.ReadFile("Quendral.INI");
     for (const char* line : {"Projects=/data/proj", "LastProjectFolder=/data/back", "Suffix1=_a", "Suffix5=_e",
@@ -93,6 +95,34 @@ TEST_F(PreferenceTest, ChangedValuesComeBackAndAZeroPeriodStopsTheTimer)
     const std::string written = folder.ReadFile("Quendral.INI");
     for (const char* line : {"PromptOverWirte=1", "CompileSave=1", "Suffix1=_x", "Period=0", "Backup=1"}) {
         EXPECT_NE(written.find(std::string(line) + "\r\n"), std::string::npos) << line;
+    }
+}
+
+TEST_F(MainWindowTest, AutoSavePeriodCountsInMinutesAtStartUpAndAfterThePreferencesOk)
+{
+    folder.WriteFile("Quendral.INI", "[AutoSave]\r\nstartRun=0\r\nAuto=1\r\nPeriod=1\r\nBackup=0\r\n");
+    MakeWindow();
+    form->ApplicationIdle();
+    EXPECT_TRUE(form->AutoSaveQtTimer.isActive());
+    EXPECT_EQ(form->AutoSaveQtTimer.interval(), 60000);
+
+    // Three minutes typed into the spin box, then one again, each confirmed with OK.
+    form->PrefereDialog = std::make_shared<TQtPrefereDialog>(form.get());
+    for (const auto& [typed, interval] : {std::pair{"3", 180000}, std::pair{"1", 60000}}) {
+        SCOPED_TRACE(typed);
+        form->SetModalRunner([typed](QDialog& dialog) {
+            auto& prefs = dynamic_cast<TPrefereForm&>(dialog);
+            prefs.SpinNum->setFocus();
+            QTest::keyClick(prefs.SpinNum, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(prefs.SpinNum, QString::fromLatin1(typed));
+            QTest::mouseClick(prefs.BtnOk, Qt::LeftButton);
+            return dialog.result();
+        });
+        g_pOptionMgr->ShowPreferences();
+        form->ApplicationIdle();
+        EXPECT_EQ(g_pOptionMgr->GetAutoSavePeriod(), std::stoi(typed));
+        EXPECT_TRUE(form->AutoSaveQtTimer.isActive());
+        EXPECT_EQ(form->AutoSaveQtTimer.interval(), interval);
     }
 }
 

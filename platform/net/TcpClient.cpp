@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <linux/sockios.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <boost/asio/ip/address.hpp>
@@ -138,6 +139,18 @@ void TcpClient::Close()
     }
 }
 
+void TcpClient::Abort()
+{
+    StopWatcher();
+    m_connection.reset();
+    if (m_socket.is_open()) {
+        // A zero linger time makes the close a reset: the send queue is thrown away.
+        boost::system::error_code ignored;
+        m_socket.set_option(boost::asio::socket_base::linger(true, 0), ignored);
+        m_socket.close(ignored);
+    }
+}
+
 void TcpClient::Rearm()
 {
     {
@@ -247,15 +260,25 @@ int TcpClient::PollWaiting(pollfd& target, const serial::Event* cancel, const se
     }
 }
 
-int TcpClient::SendAll(const void* data, int length, const serial::Event* cancel, int stallMs)
+int TcpClient::SendAll(const void* data, int length, const serial::Event* cancel, int stallMs, int* handed)
 {
+    int sent = 0;
+    struct Report {
+        int& sent;
+        int* handed;
+        ~Report()
+        {
+            if (handed != nullptr) {
+                *handed = sent;
+            }
+        }
+    } report{sent, handed};
     if (!m_socket.is_open()) {
         m_lastError = ENOTCONN;
         return -1;
     }
     const int fd = m_socket.native_handle();
     const auto* bytes = static_cast<const unsigned char*>(data);
-    int sent = 0;
     while (sent < length) {
         const ssize_t n = ::send(fd, bytes + sent, static_cast<std::size_t>(length - sent), MSG_NOSIGNAL);
         if (n > 0) {
@@ -289,6 +312,18 @@ int TcpClient::SendAll(const void* data, int length, const serial::Event* cancel
         }
     }
     return sent;
+}
+
+int TcpClient::UnsentBytes() const
+{
+    if (!m_socket.is_open()) {
+        return 0;
+    }
+    int count = 0;
+    if (::ioctl(const_cast<boost::asio::ip::tcp::socket&>(m_socket).native_handle(), SIOCOUTQ, &count) != 0) {
+        return 0;
+    }
+    return std::max(count, 0);
 }
 
 int TcpClient::BytesWaiting() const

@@ -93,6 +93,14 @@ public:
         PumpUntil([] { return false; }, ms);
     }
 
+    // Waits up to ms milliseconds until work is queued for the owner's thread, without running
+    // it.
+    bool WaitForQueuedWork(int ms)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::milliseconds(ms), [this] { return !m_work.empty(); });
+    }
+
     bool WaitForPosts(unsigned wParam, int count, int ms)
     {
         return PumpUntil([&] { return CountOf(wParam) >= count; }, ms);

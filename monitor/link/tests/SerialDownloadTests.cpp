@@ -134,9 +134,10 @@ TEST_F(SerialDownload, AnAnnouncementWithoutCompletionReplyStartsNothing)
     EXPECT_EQ(m_link->DownloadProgram(0, 1), 0);
     EXPECT_FALSE(m_link->IsDownloading());
     EXPECT_TRUE(m_sink.Posts().empty());
-    m_fake->WaitForQuiet(200, 2000);
-    EXPECT_EQ(HexText(m_fake->Received()), std::string("1B 43 F0 0D 0A ") + kGuard11Hex);
-    // The receive gate opened again: bytes from the controller are reported.
+    // A probe after it comes right after the announcement: nothing of the program came between.
+    ASSERT_EQ(m_link->ProbeController(0), 1);
+    ASSERT_TRUE(m_fake->WaitForReceived(5 + 12 + 5, 5000));
+    EXPECT_EQ(HexText(m_fake->Received()), std::string("1B 43 F0 0D 0A ") + kGuard11Hex + " 1B 43 F0 0D 0A");
     m_fake.reset();
 }
 
@@ -165,8 +166,10 @@ TEST_F(SerialDownload, FileErrorsAndHugeFilesAreRefusedBeforeAnythingIsSent)
         EXPECT_EQ(m_link->SendRawFile(huge.c_str()), 0);
         EXPECT_EQ(m_link->DownloadTouchFile(huge.c_str()), 0);
     }
-    m_fake->WaitForQuiet(200, 2000);
-    EXPECT_TRUE(m_fake->Received().empty());
+    // The first bytes the controller gets are those of a probe sent now.
+    ASSERT_EQ(m_link->ProbeController(0), 1);
+    ASSERT_TRUE(m_fake->WaitForReceived(5, 5000));
+    EXPECT_EQ(HexText(m_fake->Received()), "1B 43 F0 0D 0A");
     EXPECT_TRUE(m_sink.Posts().empty());
 }
 
@@ -219,8 +222,11 @@ TEST_F(SerialDownload, TouchFileHandshakeFailures)
         testsupport::MessageBoxScript boxes;
         ASSERT_EQ(m_link->DownloadTouchFile(path.c_str()), 1);
         ASSERT_TRUE(WaitForEnd());
-        m_fake->WaitForQuiet(200, 3000);
-        EXPECT_EQ(HexText(m_fake->Received()), c.sent);
+        // A probe after the transfer's end follows the transfer's last byte.
+        ASSERT_EQ(m_link->ProbeController(0), 1);
+        const std::string sent = std::string(c.sent) + " 1B 43 F0 0D 0A";
+        ASSERT_TRUE(m_fake->WaitForReceived(HexBytes(sent).size(), 5000)) << HexText(m_fake->Received());
+        EXPECT_EQ(HexText(m_fake->Received()), sent);
         if (c.code == 0) {
             EXPECT_EQ(m_sink.Posts().back(), Post(kPostTransferDone, 3));
         } else {
@@ -245,7 +251,7 @@ TEST_F(SerialDownload, FastTransferRunsAt115200AndEndsAt9600)
     ASSERT_TRUE(WaitForEnd());
     EXPECT_EQ(m_sink.Posts().back(), Post(kPostTransferDone, 1300));
     ASSERT_EQ(m_link->ProbeController(0), 1);
-    m_fake->WaitForQuiet(100, 2000);
+    ASSERT_TRUE(m_fake->WaitForReceived(1305, 5000));
     // The file at 115200, then the probe at 9600.
     const auto bytes = BytesWithRates(m_fake->Log());
     ASSERT_EQ(bytes.size(), 1305u);

@@ -151,8 +151,12 @@ TEST_F(MonitorOnPty, TypedKeysAreSentOnlyWhileConnected)
     Type(View(), Qt::Key_B, QStringLiteral("b"));
     Type(View(), Qt::Key_Return, QStringLiteral("\r"));
     QApplication::processEvents();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(HexText(m_peer.Received()), "0D 0A 61 00");
+    // Connected again, a key typed now is the next thing the controller gets.
+    View()->OnCommand(kIdConnect);
+    ASSERT_TRUE(Link().IsConnected());
+    Type(View(), Qt::Key_Z, QStringLiteral("z"));
+    ASSERT_TRUE(m_peer.WaitForReceived(5, 10000));
+    EXPECT_EQ(HexText(m_peer.Received()), "0D 0A 61 00 7A");
 }
 
 TEST_F(MonitorOnPty, ControllerCommandsAreNamedWithTheirBytesInTheStatusTipAndHaveKeys)
@@ -254,8 +258,10 @@ TEST_F(MonitorOnPty, CancelAtTheQuestionSendsNothingAndKeepsThePath)
               platform::ui::MbYesNoCancel | platform::ui::MbIconQuestion | platform::ui::MbDefButton2);
     EXPECT_EQ(Link().GetUserPath(), "/old/kept.pgu");
     EXPECT_EQ(Pane(), pane);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_TRUE(m_peer.Received().empty());
+    // A key typed now is the first thing the controller gets.
+    Type(View(), Qt::Key_Z, QStringLiteral("z"));
+    ASSERT_TRUE(m_peer.WaitForReceived(1, 10000));
+    EXPECT_EQ(HexText(m_peer.Received()), "7A");
 }
 
 TEST_F(MonitorOnPty, ACancelledFileDialogLeavesTheFlag)
@@ -292,7 +298,8 @@ TEST_F(MonitorOnPty, LinkMessagesReachProgressStatusAndSearchDialog)
     boxes.Answer(platform::ui::IdOk);
     View()->OnLinkMessage(kPostTransferFailed, static_cast<std::intptr_t>(kFailTimeout));
     ASSERT_EQ(boxes.Calls().size(), 1u);
-    EXPECT_EQ(boxes.Calls()[0].text, Str(kStrFailTimeout) + "\nBytes sent: 650\n" + Str(kStrNotConfirmed));
+    // The count is the link's (what left the line), not the progress's: no transfer ran here.
+    EXPECT_EQ(boxes.Calls()[0].text, Str(kStrFailTimeout) + "\nBytes sent: 0\n" + Str(kStrNotConfirmed));
     EXPECT_FALSE(m_app->m_pProgress->isVisible());
     EXPECT_EQ(Pane(), QString::fromStdString(Link().GetStatusText()));
 
@@ -336,7 +343,7 @@ TEST_F(SeldrunFixture, FastUserDownloadRunsTheDataAt115200)
     View()->OnCommand(kIdUserDownloadFast);
     ASSERT_TRUE(SpinUntil([&] { return Pane() == "Download complete (9 bytes)"; }, 30000)) << Pane().toStdString();
     EXPECT_EQ(Link().GetUserPath(), file);
-    fake.WaitForQuiet(100, 2000);
+    ASSERT_TRUE(fake.WaitForReceived(5 + 12 + 9, 5000));
     std::vector<std::pair<std::uint8_t, unsigned>> bytes;
     for (const auto& entry : fake.Log()) {
         for (const auto byte : entry.bytes) {

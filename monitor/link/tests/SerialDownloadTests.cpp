@@ -345,3 +345,40 @@ TEST_F(SerialDownload, CablePulledDuringTheDataEndsTheTransferAndClosesTheLink)
     EXPECT_EQ(m_link->ProbeController(0), 1);
     m_link.reset();
 }
+
+TEST_F(SerialDownload, ALineThatHangsUpDuringTheDataStaysClosedWhenAnotherDeviceTakesItsName)
+{
+    // The port is opened by a name of the test's own, as a device node that another device may
+    // take over once the first is gone.
+    testsupport::TempDataFolder names;
+    const std::string portPath = names.PathOf("port");
+    // Probe 5 and announcement 12 bytes, then four pieces of the data: the line goes.
+    testsupport::FakeControllerProcess first(std::string(kAnswerProbe) + AnswerCompletion(kGuard11Hex) +
+                                                 "after 2065 hangup\n",
+                                             false);
+    testsupport::FakeControllerProcess other(kAnswerProbe, false);
+    ASSERT_FALSE(first.Endpoint().empty());
+    ASSERT_FALSE(other.Endpoint().empty());
+    ASSERT_EQ(::symlink(first.Endpoint().c_str(), portPath.c_str()), 0);
+    m_link = std::make_unique<TestLink>(&m_sink);
+    AimLink(*m_link, Transport::Serial, portPath, 0);
+    ASSERT_EQ(m_link->OpenComPort(1), 1);
+    m_link->SetTransferPath(m_folder.WriteFile("user.bin", PatternFile(10240)));
+    ASSERT_EQ(m_link->DownloadProgram(0, 1), 1);
+    // The name now leads to the other device; the open line is still the first one.
+    ASSERT_EQ(::unlink(portPath.c_str()), 0);
+    ASSERT_EQ(::symlink(other.Endpoint().c_str(), portPath.c_str()), 0);
+
+    ASSERT_TRUE(WaitForEnd(20000));
+    EXPECT_EQ(m_sink.Posts().back().first, kPostTransferFailed);
+    // The link closes and stays closed: it does not open whatever answers to the name now.
+    EXPECT_TRUE(m_sink.PumpUntil([this] { return !m_link->IsConnected(); }, 5000)) << "the line was opened again";
+    EXPECT_FALSE(m_link->IsConnected());
+    EXPECT_GE(m_sink.StatusChanges(), 1);
+    // Only the user opens it again; then it is the device the name leads to.
+    ASSERT_EQ(m_link->OpenComPort(1), 1);
+    EXPECT_EQ(m_link->ProbeController(0), 1);
+    ASSERT_TRUE(other.WaitForReceived(5, 5000));
+    EXPECT_EQ(HexText(other.Received()), "1B 43 F0 0D 0A") << "the other device got bytes before the user opened it";
+    m_link.reset();
+}

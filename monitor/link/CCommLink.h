@@ -182,8 +182,8 @@ protected:
     std::vector<std::uint8_t> m_transferBuffer;  // the frame or file of the current transfer
     std::atomic<TransferKind> m_transferKind{TransferKind::Program};
     std::atomic<std::uint32_t> m_delivered{0};
-    bool m_probeUnanswered = false;  // window thread
-    bool m_startingDownload = false;             // busy flags of the starting operations (window thread)
+    bool m_probeUnanswered = false;   // window thread
+    bool m_startingDownload = false;  // busy flags of the starting operations (window thread)
     bool m_startingTouch = false;
     bool m_startingRaw = false;
     std::atomic<int> m_iTimePerByte{1000};

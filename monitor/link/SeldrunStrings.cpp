@@ -19,7 +19,8 @@ void LoadSeldrunStrings(int language)
             {kStrNetNoAnswer, "The controller does not answer over the network."},
             {kStrPortBusy, "The serial port is in use by another program, or access to it is denied."},
             {kStrPortMissing, "The serial port does not exist."},
-            {kStrNetReconnectPending, "Connection closed to drop the rest of the transfer; the next command reconnects."},
+            {kStrNetReconnectPending,
+             "Connection closed to drop the rest of the transfer; the next command reconnects."},
         });
         return;
     }

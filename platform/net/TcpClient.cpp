@@ -1,10 +1,10 @@
 #include "platform/net/TcpClient.h"
 
+#include <linux/sockios.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <linux/sockios.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <boost/asio/ip/address.hpp>

@@ -353,9 +353,8 @@ TEST_F(SerialDownload, ALineThatHangsUpDuringTheDataStaysClosedWhenAnotherDevice
     testsupport::TempDataFolder names;
     const std::string portPath = names.PathOf("port");
     // Probe 5 and announcement 12 bytes, then four pieces of the data: the line goes.
-    testsupport::FakeControllerProcess first(std::string(kAnswerProbe) + AnswerCompletion(kGuard11Hex) +
-                                                 "after 2065 hangup\n",
-                                             false);
+    testsupport::FakeControllerProcess first(
+        std::string(kAnswerProbe) + AnswerCompletion(kGuard11Hex) + "after 2065 hangup\n", false);
     testsupport::FakeControllerProcess other(kAnswerProbe, false);
     ASSERT_FALSE(first.Endpoint().empty());
     ASSERT_FALSE(other.Endpoint().empty());

@@ -712,10 +712,10 @@ TEST_F(SeldrunFixture, AStoppedNetworkDownloadDropsItsConnectionAndTheNextComman
 {
     using namespace monitor::link;
     // The controller confirms the announcement and then hangs with the connection open.
-    testsupport::TcpPeer peer(testsupport::PeerScript::Parse(
-        "on 1B 43 F0 0D 0A reply 0F\n"
-        "on 1B 43 E3 AD 0D 0A reply 00 C2 01 00\n"
-        "on 1B 43 A1 5E 55 AA 5A A5 C3 71 0D 0A reply C3 3C 4F 4B 4F 4B 3C C3\n"));
+    testsupport::TcpPeer peer(
+        testsupport::PeerScript::Parse("on 1B 43 F0 0D 0A reply 0F\n"
+                                       "on 1B 43 E3 AD 0D 0A reply 00 C2 01 00\n"
+                                       "on 1B 43 A1 5E 55 AA 5A A5 C3 71 0D 0A reply C3 3C 4F 4B 4F 4B 3C C3\n"));
     AimNetwork(peer.Port());
     OpenFrame();
     ASSERT_TRUE(Link().IsConnected());
@@ -735,8 +735,7 @@ TEST_F(SeldrunFixture, AStoppedNetworkDownloadDropsItsConnectionAndTheNextComman
     const std::string text = boxes.Calls()[1].text;
     EXPECT_NE(text.find(Str(kStrFailAborted)), std::string::npos) << text;
     EXPECT_NE(text.find(Str(kStrNotConfirmed)), std::string::npos) << text;
-    EXPECT_NE(text.find("Bytes sent: " + std::to_string(Link().TransferDelivered()) + "\n"), std::string::npos)
-        << text;
+    EXPECT_NE(text.find("Bytes sent: " + std::to_string(Link().TransferDelivered()) + "\n"), std::string::npos) << text;
     EXPECT_GE(Link().TransferDelivered(), 512u);
     // The status line says the connection went and how the link goes on.
     EXPECT_EQ(Pane().toStdString(), Str(kStrNetReconnectPending));

@@ -88,9 +88,10 @@ void TcpPeer::ServeLoop()
         }
         // A stalled connection is not read; only its end is watched for.
         const bool stalled = connection >= 0 && m_stopReading;
-        pollfd fds[3] = {{connection >= 0 ? connection : m_listener, static_cast<short>(stalled ? POLLRDHUP : POLLIN), 0},
-                         {m_stop.Fd(), POLLIN, 0},
-                         {m_resetRequest.Fd(), POLLIN, 0}};
+        pollfd fds[3] = {
+            {connection >= 0 ? connection : m_listener, static_cast<short>(stalled ? POLLRDHUP : POLLIN), 0},
+            {m_stop.Fd(), POLLIN, 0},
+            {m_resetRequest.Fd(), POLLIN, 0}};
         if (::poll(fds, 3, -1) < 0 && errno != EINTR) {
             return;
         }

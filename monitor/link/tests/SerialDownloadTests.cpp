@@ -89,7 +89,7 @@ TEST_F(SerialDownload, RawFileFailures)
         ASSERT_TRUE(WaitForEnd());
         const PostList posts = TransferPosts();
         ASSERT_FALSE(posts.empty());
-        EXPECT_EQ(posts.back(), Post(kPostTransferFailed, static_cast<std::intptr_t>(c.code)));
+        EXPECT_EQ(EndPost(), Post(kPostTransferFailed, static_cast<std::intptr_t>(c.code)));
         EXPECT_EQ(m_sink.CountOf(kPostTransferDone), 0);
         EXPECT_FALSE(m_link->IsDownloading());
         m_link.reset();
@@ -120,7 +120,7 @@ TEST_F(SerialDownload, SystemFileUsesCommand12AndTheZeroTrailer)
     m_link->SetSysPath(m_folder.WriteFile("base.pgs", std::string("\x01\x02\x03", 3)));
     m_link->DownloadSystemFile();
     ASSERT_TRUE(WaitForEnd());
-    EXPECT_EQ(m_sink.Posts().back(), Post(kPostTransferDone, 9));
+    EXPECT_EQ(EndPost(), Post(kPostTransferDone, 9));
     // The fake logs what it read on its own thread: wait for the probe, the announcement and the frame.
     ASSERT_TRUE(m_fake->WaitForReceived(5 + 12 + 9, 5000));
     EXPECT_EQ(HexText(m_fake->Received()),
@@ -228,9 +228,9 @@ TEST_F(SerialDownload, TouchFileHandshakeFailures)
         ASSERT_TRUE(m_fake->WaitForReceived(HexBytes(sent).size(), 5000)) << HexText(m_fake->Received());
         EXPECT_EQ(HexText(m_fake->Received()), sent);
         if (c.code == 0) {
-            EXPECT_EQ(m_sink.Posts().back(), Post(kPostTransferDone, 3));
+            EXPECT_EQ(EndPost(), Post(kPostTransferDone, 3));
         } else {
-            EXPECT_EQ(m_sink.Posts().back(), Post(kPostTransferFailed, static_cast<std::intptr_t>(c.code)));
+            EXPECT_EQ(EndPost(), Post(kPostTransferFailed, static_cast<std::intptr_t>(c.code)));
             EXPECT_EQ(m_link->TransferFailureText(), c.text);
             EXPECT_EQ(m_sink.CountOf(kPostTransferStage), 2) << "no data stage";
         }
@@ -249,7 +249,7 @@ TEST_F(SerialDownload, FastTransferRunsAt115200AndEndsAt9600)
     // A change of the flag during the transfer does not move its end.
     m_link->SetTargetFlag(0);
     ASSERT_TRUE(WaitForEnd());
-    EXPECT_EQ(m_sink.Posts().back(), Post(kPostTransferDone, 1300));
+    EXPECT_EQ(EndPost(), Post(kPostTransferDone, 1300));
     ASSERT_EQ(m_link->ProbeController(0), 1);
     ASSERT_TRUE(m_fake->WaitForReceived(1305, 5000));
     // The file at 115200, then the probe at 9600.
@@ -273,7 +273,7 @@ TEST_F(SerialDownload, AFailedFastTransferPutsTheConfiguredRateBack)
     m_link->SetTargetFlag(1);
     ASSERT_EQ(m_link->SendRawFile(m_folder.WriteFile("raw.bin", PatternFile(600)).c_str()), 1);
     ASSERT_TRUE(WaitForEnd());
-    EXPECT_EQ(m_sink.Posts().back(), Post(kPostTransferFailed, static_cast<std::intptr_t>(kFailCompletion)));
+    EXPECT_EQ(EndPost(), Post(kPostTransferFailed, static_cast<std::intptr_t>(kFailCompletion)));
     EXPECT_EQ(m_link->Settings().BaudRate, 19200u);
     EXPECT_EQ(m_link->TimePerByte(), 6);
     m_fake->ClearReceived();
@@ -290,7 +290,7 @@ TEST_F(SerialDownload, StopEndsARunningTransferAsAborted)
     const long long before = platform::serial::MonotonicMs();
     m_link->StopTransfer();
     EXPECT_LT(platform::serial::MonotonicMs() - before, 4000);
-    EXPECT_EQ(m_sink.Posts().back(), Post(kPostTransferFailed, static_cast<std::intptr_t>(kFailAborted)));
+    EXPECT_EQ(EndPost(), Post(kPostTransferFailed, static_cast<std::intptr_t>(kFailAborted)));
     EXPECT_FALSE(m_link->IsDownloading());
 }
 
@@ -321,7 +321,7 @@ TEST_F(SerialDownload, CablePulledDuringTheDataEndsTheTransferAndClosesTheLink)
     ASSERT_EQ(m_link->DownloadProgram(0, 1), 1);
     // Within the piece deadline (unit x 512 + 5000 ms) and the reopen.
     ASSERT_TRUE(WaitForEnd(20000));
-    const Post last = m_sink.Posts().back();
+    const Post last = EndPost();
     EXPECT_EQ(last.first, kPostTransferFailed);
     EXPECT_TRUE(last.second == static_cast<std::intptr_t>(kFailWrite) ||
                 last.second == static_cast<std::intptr_t>(kFailTimeout))
@@ -369,7 +369,7 @@ TEST_F(SerialDownload, ALineThatHangsUpDuringTheDataStaysClosedWhenAnotherDevice
     ASSERT_EQ(::symlink(other.Endpoint().c_str(), portPath.c_str()), 0);
 
     ASSERT_TRUE(WaitForEnd(20000));
-    EXPECT_EQ(m_sink.Posts().back().first, kPostTransferFailed);
+    EXPECT_EQ(EndPost().first, kPostTransferFailed);
     // The link closes and stays closed: it does not open whatever answers to the name now.
     EXPECT_TRUE(m_sink.PumpUntil([this] { return !m_link->IsConnected(); }, 5000)) << "the line was opened again";
     EXPECT_FALSE(m_link->IsConnected());

@@ -187,6 +187,8 @@ TEST_F(SerialDownload, TouchFileHandshakeThenData)
                                          {kPostTransferStage, static_cast<std::intptr_t>(kStageData)},
                                          {0x800003E8u, 3},
                                          {kPostTransferDone, 3}}));
+    // The fake logs what it read on its own thread: wait for the handshake and the data.
+    ASSERT_TRUE(m_fake->WaitForReceived(13, 5000)) << HexText(m_fake->Received());
     EXPECT_EQ(HexText(m_fake->Received()), "02 46 42 4C 54 09 00 00 00 03 AA BB CC");
 }
 

@@ -82,30 +82,43 @@ struct GapCase {
 
 TEST_F(ChunkReaderTest, AGapOfMoreThanTheSilenceSplitsAShortOneDoesNot)
 {
-    const GapCase cases[] = {{20, 1}, {150, 2}};
+    // The long gap is well past the silence, so that a reader woken late on a busy machine still
+    // sees it. The short gap is only a short gap when the sender did not oversleep: a try whose
+    // gap came out at the silence or longer proves nothing and is made again.
+    const GapCase cases[] = {{20, 1}, {400, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gapMs);
-        PtyPeer peer;
-        ChunkReader reader;
-        ChunkSink sink;
-        sink.Attach(reader);
-        ASSERT_EQ(reader.Open(peer.SlavePath(), 115200), 0);
-        const Bytes first = {0x1B, 0x43, 0x02, 0x00, 0x03, 0x00};
-        const Bytes second = {0x01, 0x00, 0x02, 0x00};
-        peer.Send(first);
-        std::this_thread::sleep_for(std::chrono::milliseconds(c.gapMs));
-        peer.Send(second);
-        ASSERT_TRUE(sink.WaitFor(c.chunks, 3000));
-        sink.Settle(200);
-        ASSERT_EQ(sink.chunks.size(), c.chunks);
-        if (c.chunks == 1) {
-            Bytes joined = first;
-            joined.insert(joined.end(), second.begin(), second.end());
-            EXPECT_EQ(sink.chunks[0], joined);
-        } else {
-            EXPECT_EQ(sink.chunks[0], first);
-            EXPECT_EQ(sink.chunks[1], second);
+        bool tried = false;
+        for (int attempt = 0; attempt < 20 && !tried; ++attempt) {
+            PtyPeer peer;
+            ChunkReader reader;
+            ChunkSink sink;
+            sink.Attach(reader);
+            ASSERT_EQ(reader.Open(peer.SlavePath(), 115200), 0);
+            const Bytes first = {0x1B, 0x43, 0x02, 0x00, 0x03, 0x00};
+            const Bytes second = {0x01, 0x00, 0x02, 0x00};
+            peer.Send(first);
+            const auto sentFirst = std::chrono::steady_clock::now();
+            std::this_thread::sleep_for(std::chrono::milliseconds(c.gapMs));
+            const auto gap = std::chrono::steady_clock::now() - sentFirst;
+            peer.Send(second);
+            if (c.chunks == 1 && gap >= std::chrono::milliseconds(ChunkReader::kSilenceMs - 10)) {
+                continue;
+            }
+            tried = true;
+            ASSERT_TRUE(sink.WaitFor(c.chunks, 3000));
+            sink.Settle(200);
+            ASSERT_EQ(sink.chunks.size(), c.chunks);
+            if (c.chunks == 1) {
+                Bytes joined = first;
+                joined.insert(joined.end(), second.begin(), second.end());
+                EXPECT_EQ(sink.chunks[0], joined);
+            } else {
+                EXPECT_EQ(sink.chunks[0], first);
+                EXPECT_EQ(sink.chunks[1], second);
+            }
         }
+        EXPECT_TRUE(tried) << "the sender never kept the short gap";
     }
 }
 

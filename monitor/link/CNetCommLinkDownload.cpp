@@ -10,6 +10,7 @@
 #include "platform/ui/MessageBox.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <system_error>
@@ -192,7 +193,11 @@ unsigned CNetCommLink::RunNetTransfer(std::uint32_t& sent)
         const int unsent = m_socket ? m_socket->UnsentBytes() : 0;
         const std::uint64_t left = handedInAll - std::min<std::uint64_t>(handedInAll, static_cast<unsigned>(unsent));
         m_delivered = static_cast<std::uint32_t>(left);
-        if (handedInAll > 0 && (handedInAll < length || unsent > 0) && !m_peerClosed && m_socket) {
+        // A connection the controller closed or reset is left to the close notice, which
+        // disconnects the link.
+        const int error = m_socket ? m_socket->LastError() : 0;
+        const bool peerGone = m_peerClosed || error == EPIPE || error == ECONNRESET;
+        if (handedInAll > 0 && (handedInAll < length || unsent > 0) && !peerGone && m_socket) {
             m_socket->Abort();
             m_reconnect = true;
         }

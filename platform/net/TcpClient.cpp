@@ -110,6 +110,7 @@ int TcpClient::Connect(const std::string& host, unsigned port, int timeoutMs)
         m_stop = false;
     }
     m_connection = std::make_shared<int>(0);
+    m_lastError = 0;
     m_wake.Reset();
     m_watcher = std::thread([this] { WatchLoop(); });
     return 0;

@@ -21,20 +21,6 @@ protected:
     {
         TransferFixture::Start(script, Transport::Serial, rate);
     }
-
-    // The bytes the fake received after `skip` bytes, and where its chunks ended within them.
-    static std::vector<std::size_t> ChunkEnds(const std::vector<testsupport::PeerLogEntry>& log, std::size_t skip)
-    {
-        std::vector<std::size_t> ends;
-        std::size_t at = 0;
-        for (const auto& entry : log) {
-            at += entry.bytes.size();
-            if (at > skip) {
-                ends.push_back(at - skip);
-            }
-        }
-        return ends;
-    }
 };
 
 const PostList kRaw1300Posts = {
@@ -55,11 +41,12 @@ TEST_F(SerialDownload, RawFileGoesInPiecesWithProgressAndCompletion)
     EXPECT_EQ(TransferPosts(), kRaw1300Posts);
     ASSERT_TRUE(m_fake->WaitForReceived(1300, 5000));
     EXPECT_EQ(m_fake->Received(), Bytes(file.begin(), file.end()));
-    // The pieces are 96 ms apart at 2400 (2 x 48 ms): each arrives as chunks of its own.
-    const auto ends = ChunkEnds(m_fake->Log(), 0);
-    EXPECT_NE(std::find(ends.begin(), ends.end(), 512u), ends.end());
-    EXPECT_NE(std::find(ends.begin(), ends.end(), 1024u), ends.end());
-    EXPECT_EQ(ends.back(), 1300u);
+    // The pieces are at least 96 ms apart at 2400 (2 x 48 ms): each piece's progress comes that
+    // long after the one before (a busy machine only makes the gap longer).
+    const auto times = m_sink.PostTimes();
+    ASSERT_EQ(times.size(), kRaw1300Posts.size());
+    EXPECT_GE(times[3] - times[2], 90);
+    EXPECT_GE(times[4] - times[3], 90);
     EXPECT_FALSE(m_link->IsDownloading());
     EXPECT_EQ(m_link->GetTargetFlag(), 0);
 }

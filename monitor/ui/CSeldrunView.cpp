@@ -295,7 +295,7 @@ void CSeldrunView::RedisplayBuffer()
         // (a lone CR none), so the bytes before that end are taken from a window that grows
         // until it gives the display's characters or reaches the start.
         const char* begin = data.data();
-        const auto* zero = static_cast<const char*>(std::memchr(begin, 0, data.size()));
+        const auto* zero = data.empty() ? nullptr : static_cast<const char*>(std::memchr(begin, 0, data.size()));
         const std::size_t end = zero != nullptr ? static_cast<std::size_t>(zero - begin) : data.size();
         std::size_t window = 2 * static_cast<std::size_t>(kTextLimit);
         for (;;) {

@@ -111,14 +111,13 @@ configure_and_build build-asan -DSUITE_SANITIZE=ON
 stage_done "sanitizer build"
 
 # A test that hangs fails after two minutes instead of holding the run (the longest takes under a
-# minute, under the sanitizers). A test that fails is run once more: its first failure stays in the
-# log, and only a second failure fails the run (the pseudo-terminal and socket tests share a busy
-# machine with eight others at a time).
+# minute, under the sanitizers). A test runs once: a test that fails fails the run, also when it
+# would pass on a second try.
 echo "=== Tests: normal build ==="
-ctest --test-dir build --output-on-failure -j "$jobs" -LE benchmark --timeout 120 --repeat until-pass:2 || status=1
+ctest --test-dir build --output-on-failure -j "$jobs" -LE benchmark --timeout 120 || status=1
 stage_done "normal tests"
 echo "=== Tests: AddressSanitizer + UndefinedBehaviorSanitizer build ==="
-ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE benchmark --timeout 120 --repeat until-pass:2 || status=1
+ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE benchmark --timeout 120 || status=1
 stage_done "sanitizer tests"
 
 # Quendral at scale: figures only (normal build), printed for the log.

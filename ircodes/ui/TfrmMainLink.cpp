@@ -58,6 +58,8 @@ void TfrmMain::ShowLinkClosed()
         Action(name)->setEnabled(false);
     }
     SetPanel(m_panels[1], QString(), "red");
+    // Without a line there is no learner: the learner's connected reply no longer holds.
+    m_panels[0]->clear();
 }
 
 void TfrmMain::PortLost()

@@ -200,10 +200,15 @@ int CCommLink::ProbeController(int askSearch)
     m_port.Purge(true, false);
     int answered = 0;
     const int sent = SendEscapedString(CommandText(kCmdProbe).c_str());
-    if (sent == 5) {
+    if (sent != 5) {
+        NoteProbeUnanswered();
+    } else {
         char reply = 0;
         const int got = ReadBytes(&reply, 1, nullptr);
         answered = got == 1 && static_cast<std::uint8_t>(reply) == kProbeAnswer ? 1 : 0;
+        if (!answered) {
+            NoteProbeUnanswered();
+        }
         if (!answered && askSearch) {
             if (ShowInfo(Text(kStrNoAnswerSearch), platform::ui::MbOkCancel) == platform::ui::IdOk) {
                 answered = StartBaudSearch(1);

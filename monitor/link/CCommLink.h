@@ -74,6 +74,16 @@ public:
     void DownloadSystemFile();
     // The text a failed transfer wants shown with its failure post (empty: none).
     std::string TransferFailureText() const;
+    // What the last transfer sent.
+    enum class TransferKind { Program, TouchFile, RawFile };
+    TransferKind LastTransferKind() const { return m_transferKind; }
+    // Bytes of the last transfer that left the line or the socket, so that the far end can have
+    // received them: those handed over less what the output queue still held when it ended.
+    // Set before the transfer posts its end.
+    std::uint32_t TransferDelivered() const { return m_delivered; }
+    // True when the last start of a program download ended because the controller did not
+    // answer the probe before the announcement (nothing of the program was sent).
+    bool ProbeUnansweredAtStart() const { return m_probeUnanswered; }
     void LookupTimePerByte();
     // Writes in pieces of at most 512 bytes; returns the bytes written.
     virtual int WriteBytes(const void* data, int length);
@@ -164,11 +174,16 @@ protected:
     void PostFailure(unsigned code, const std::string& text = {});
     // The view's message for a transfer that is already running.
     bool RefuseWhileTransferring();
+    // A probe was sent and not answered.
+    void NoteProbeUnanswered() { m_probeUnanswered = true; }
 
     std::atomic<int> m_targetFlag{0};
     int m_transferTarget = 0;                    // the target flag of the running transfer
     std::vector<std::uint8_t> m_transferBuffer;  // the frame or file of the current transfer
-    bool m_startingDownload = false;             // busy flags of the starting operations (window thread)
+    std::atomic<TransferKind> m_transferKind{TransferKind::Program};
+    std::atomic<std::uint32_t> m_delivered{0};
+    bool m_probeUnanswered = false;   // window thread
+    bool m_startingDownload = false;  // busy flags of the starting operations (window thread)
     bool m_startingTouch = false;
     bool m_startingRaw = false;
     std::atomic<int> m_iTimePerByte{1000};
@@ -204,7 +219,9 @@ private:
     // Steps of the serial transfer thread; each answers 0 or a failure code.
     unsigned RunSerialTransfer(int unit, std::uint32_t& sent);
     unsigned RunHandshake(std::string& text);
-    unsigned SendSerialPiece(const std::uint8_t* data, int length, int unit, int& written);
+    // `written` gets the bytes written to the line, `queued` what its output queue still held
+    // when the piece failed.
+    unsigned SendSerialPiece(const std::uint8_t* data, int length, int unit, int& written, int& queued);
     // Reads what arrived during the data phase; true when the event character came.
     bool ScanForEventChar();
     unsigned CheckCompletion(int unit);

@@ -95,6 +95,7 @@ int CCommLink::DownloadProgram(int isSystem, int trailerYes)
     if (busy.WasBusy() || RefuseWhileTransferring()) {
         return 0;
     }
+    m_probeUnanswered = false;
     std::vector<std::uint8_t> file;
     int error = 0;
     if (!ReadTransferFile(m_transferPath, file, error)) {
@@ -112,6 +113,7 @@ int CCommLink::DownloadProgram(int isSystem, int trailerYes)
         return 0;
     }
     m_transferBuffer = std::move(frame);
+    m_transferKind = TransferKind::Program;
     m_handshake = 0;
     m_transferTarget = m_targetFlag;
     // The receive gate closed by SendCommand stays closed until the thread ends.
@@ -140,6 +142,7 @@ int CCommLink::DownloadTouchFile(const char* path)
         return 0;
     }
     m_transferPath = file;
+    m_transferKind = TransferKind::TouchFile;
     return StartSerialTransfer(true);
 }
 
@@ -156,6 +159,7 @@ int CCommLink::SendRawFile(const char* path)
         return 0;
     }
     m_transferPath = file;
+    m_transferKind = TransferKind::RawFile;
     return StartSerialTransfer(false);
 }
 
@@ -187,6 +191,7 @@ void CCommLink::DownloadThreadProc(CCommLink* link)
     unsigned failure = 0;
     std::string failureText;
     const CommDCB saved = link->m_dcb;
+    link->m_delivered = 0;
     if (!link->m_port.IsOpen()) {
         link->m_handshake = 0;
         failure = kFailNotReady;
@@ -215,25 +220,29 @@ void CCommLink::DownloadThreadProc(CCommLink* link)
         }
     }
 
-    // End: the line goes back to 9600 after a fast transfer; a line that is gone is closed for
-    // good and says so.
-    const bool lineGone = LineGone(link->m_port.LastError());
-    if (target == 1 || (failure != 0 && lineGone)) {
+    // End: the line goes back to 9600 after a fast transfer. A line that is gone is closed for
+    // good and stays closed until the user opens it again: the device that answers to its name
+    // next may be another one (a new adapter, another program's terminal).
+    const bool lineGone = failure != 0 && LineGone(link->m_port.LastError());
+    if (lineGone) {
         link->CloseComPort(0);
         if (target == 1) {
             link->m_dcb.BaudRate = 9600;
         }
-        if (!link->OpenComPort(1)) {
-            // The view rebuilds the status text on its own thread.
-            if (link->m_sink != nullptr) {
-                link->m_sink->StatusChanged();
-            }
-        }
+    } else if (target == 1) {
+        link->CloseComPort(0);
+        link->m_dcb.BaudRate = 9600;
+        link->OpenComPort(1);
+    }
+    if ((lineGone || !link->m_port.IsOpen()) && link->m_sink != nullptr) {
+        // The view rebuilds the status text on its own thread.
+        link->m_sink->StatusChanged();
     }
     link->m_targetFlag = 0;
     // The view may start the next transfer as soon as it reads the end.
     link->m_downloading = 0;
     if (failure == 0) {
+        link->m_delivered = sent;
         link->Post(kPostTransferDone, static_cast<std::intptr_t>(sent));
     } else {
         if (saved.BaudRate != link->m_dcb.BaudRate) {
@@ -305,20 +314,28 @@ unsigned CCommLink::RunSerialTransfer(int unit, std::uint32_t& sent)
         }
         const int piece = static_cast<int>(std::min<std::uint64_t>(remaining, kTransferPiece));
         int written = 0;
-        const unsigned failure = SendSerialPiece(m_transferBuffer.data() + sent, piece, unit, written);
+        int queued = 0;
+        const unsigned failure = SendSerialPiece(m_transferBuffer.data() + sent, piece, unit, written, queued);
         if (failure != 0) {
+            // What left the line of the failed piece counts too; what its output queue still
+            // held did not go.
+            m_delivered = sent + static_cast<std::uint32_t>(std::max(written - queued, 0));
             return failure;
         }
         remaining -= static_cast<std::uint64_t>(written);
         sent += static_cast<std::uint32_t>(written);
+        // Counted once the piece has left the output queue.
+        m_delivered = sent;
         Post(ProgressCode(sent, length), static_cast<std::intptr_t>(sent));
     }
     return CheckCompletion(unit);
 }
 
-unsigned CCommLink::SendSerialPiece(const std::uint8_t* data, int length, int unit, int& written)
+unsigned CCommLink::SendSerialPiece(const std::uint8_t* data, int length, int unit, int& written, int& queued)
 {
     const platform::serial::Deadline deadline(unit * length + 5000);
+    written = 0;
+    queued = 0;
     if (ScanForEventChar()) {
         m_port.Purge(true, true);
         return kFailAborted;
@@ -326,6 +343,7 @@ unsigned CCommLink::SendSerialPiece(const std::uint8_t* data, int length, int un
     SerialPort::WaitEnd end = SerialPort::WaitEnd::Done;
     written = m_port.Write(data, length, deadline.RemainingMs(), &m_abort, &end);
     if (written < length) {
+        queued = std::min(m_port.OutputQueue(), written);
         switch (end) {
             case SerialPort::WaitEnd::Cancelled:
                 return kFailAborted;
@@ -338,11 +356,12 @@ unsigned CCommLink::SendSerialPiece(const std::uint8_t* data, int length, int un
     // Wait until the piece has left the output queue; the controller may answer with the
     // event character meanwhile.
     for (;;) {
+        queued = std::min(m_port.OutputQueue(), written);
         if (ScanForEventChar()) {
             m_port.Purge(true, true);
             return kFailAborted;
         }
-        if (m_port.OutputQueue() == 0) {
+        if (queued == 0) {
             return 0;
         }
         if (deadline.Passed()) {

@@ -74,9 +74,24 @@ int CNetCommLink::ConnectNetwork()
         return fail(Text(kStrNetConnectFailed));
     }
     m_peerClosed = false;
+    m_reconnect = false;
     m_connected = 1;
     SetStatusText(NetworkStatusText());
     return 1;
+}
+
+bool CNetCommLink::ReconnectIfDropped()
+{
+    if (!IsNetwork() || !m_reconnect || m_downloading || OnWorkerThread()) {
+        return true;
+    }
+    m_reconnect = false;
+    m_connected = 0;
+    const bool connected = ConnectNetwork() != 0;
+    if (m_sink != nullptr) {
+        m_sink->StatusChanged();
+    }
+    return connected;
 }
 
 std::string CNetCommLink::NetworkStatusText() const
@@ -98,6 +113,7 @@ int CNetCommLink::CloseComPort(int stopTransfer)
         m_socket->Close();
     }
     m_connected = 0;
+    m_reconnect = false;
     SetStatusText(Text(kStrLinkNotConnected));
     return 1;
 }
@@ -110,6 +126,7 @@ int CNetCommLink::Disconnect()
         StopTransfer();
         m_socket->Close();
         m_connected = 0;
+        m_reconnect = false;
     }
     SetStatusText(Text(kStrLinkNotConnected));
     return 1;
@@ -119,6 +136,10 @@ void CNetCommLink::BuildStatusText()
 {
     if (!IsNetwork()) {
         CCommLink::BuildStatusText();
+        return;
+    }
+    if (m_connected && m_reconnect) {
+        SetStatusText(Text(kStrNetReconnectPending));
         return;
     }
     SetStatusText(m_connected ? NetworkStatusText() : Text(kStrLinkNotConnected));
@@ -149,7 +170,7 @@ int CNetCommLink::WriteBytes(const void* data, int length)
     if (!IsNetwork()) {
         return CCommLink::WriteBytes(data, length);
     }
-    if (!m_socket || data == nullptr || length <= 0) {
+    if (data == nullptr || length <= 0 || !ReconnectIfDropped() || !m_socket) {
         return 0;
     }
     const platform::serial::Event* cancel = OnWorkerThread() ? &m_abort : nullptr;
@@ -172,7 +193,7 @@ int CNetCommLink::SendCommand(int index, int suspendReceiver)
         ShowInfo(Text(kStrTransferRunning));
         return 0;
     }
-    if (!m_socket || index < 0 || index >= kCommandCount) {
+    if (index < 0 || index >= kCommandCount || !ReconnectIfDropped() || !m_socket) {
         return 0;
     }
     if (m_socket->BytesWaiting() < 0) {
@@ -199,7 +220,7 @@ int CNetCommLink::ProbeController(int askSearch)
     if (!IsNetwork()) {
         return CCommLink::ProbeController(askSearch);
     }
-    if (!m_connected || m_downloading) {
+    if (!m_connected || m_downloading || !ReconnectIfDropped() || !m_connected) {
         return 0;
     }
     m_replyWait = 1;
@@ -210,6 +231,7 @@ int CNetCommLink::ProbeController(int askSearch)
             return 1;
         }
     }
+    NoteProbeUnanswered();
     m_replyWait = 0;
     ShowInfo(Text(kStrNetNoAnswer));
     return 0;
@@ -282,7 +304,7 @@ void CNetCommLink::OnSocketClosed(int error)
 
 void CNetCommLink::RearmSocketRead()
 {
-    if (!IsNetwork() || !m_connected || m_downloading || !m_socket) {
+    if (!IsNetwork() || !m_connected || m_reconnect || m_downloading || !m_socket) {
         return;
     }
     m_replyWait = 1;

@@ -54,6 +54,9 @@ public:
     void DrainSocket();
 
     bool IsNetwork() const { return m_dcb.LinkType == kLinkNetwork; }
+    // True while the connection of a stopped or failed transfer is closed and the link waits for
+    // the next command to open a new one.
+    bool ReconnectPending() const { return m_reconnect; }
     int ReplyWait() const { return m_replyWait; }
     const CLinkSocket* Socket() const { return m_socket.get(); }
 
@@ -62,6 +65,10 @@ protected:
     std::string m_remoteHost = "192.168.0.1";
     std::unique_ptr<CLinkSocket> m_socket;  // owned
     std::atomic<bool> m_peerClosed{false};  // the controller closed or reset the connection
+    // A transfer stopped or failed with part of its data handed to the connection: that
+    // connection was reset so that no rest of the frame reaches the controller, and the next
+    // command opens a new one. The link stays connected meanwhile.
+    std::atomic<bool> m_reconnect{false};
     int m_reserved = 0;
 
     static void NetDownloadThreadProc(CNetCommLink* link);
@@ -71,6 +78,11 @@ private:
     // the window keeps working meanwhile.
     bool Pause(int ms, const platform::serial::Event* abort = nullptr);
     int ConnectNetwork();
+    // On the owner's thread: opens the new connection a dropped transfer left pending; false when
+    // that fails (shown by the connect).
+    bool ReconnectIfDropped();
+    // Sends one piece of a transfer; `handed` gets what went to the connection, also on failure.
+    int SendPiece(const std::uint8_t* data, int length, int& handed);
     // Asks the controller for its line rate and sets the pause between pieces from it.
     bool QueryRateAndPause();
     int StartNetTransfer();

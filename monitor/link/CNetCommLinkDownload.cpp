@@ -10,6 +10,7 @@
 #include "platform/ui/MessageBox.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <system_error>
@@ -62,6 +63,7 @@ int CNetCommLink::DownloadProgram(int isSystem, int trailerYes)
     if (RefuseWhileTransferring()) {
         return 0;
     }
+    m_probeUnanswered = false;
     std::vector<std::uint8_t> file;
     int error = 0;
     if (!ReadTransferFile(m_transferPath, file, error)) {
@@ -89,6 +91,7 @@ int CNetCommLink::DownloadProgram(int isSystem, int trailerYes)
         return 0;
     }
     m_transferBuffer = std::move(frame);
+    m_transferKind = TransferKind::Program;
     m_handshake = 0;
     return StartNetTransfer();
 }
@@ -111,7 +114,7 @@ int CNetCommLink::SendRawFile(const char* path)
         bool& flag;
         ~Clear() { flag = false; }
     } clear{m_startingRaw};
-    if (RefuseWhileTransferring()) {
+    if (RefuseWhileTransferring() || !ReconnectIfDropped()) {
         return 0;
     }
     const std::string file = path != nullptr ? std::string(path) : m_transferPath;
@@ -121,6 +124,7 @@ int CNetCommLink::SendRawFile(const char* path)
         return 0;
     }
     m_transferPath = file;
+    m_transferKind = TransferKind::RawFile;
     DrainSocket();
     m_pause = TimePerByteForRate(kRates[10]) * 256;
     m_handshake = 0;
@@ -144,6 +148,7 @@ void CNetCommLink::NetDownloadThreadProc(CNetCommLink* link)
 {
     std::uint32_t sent = 0;
     unsigned failure = 0;
+    link->m_delivered = 0;
     if (!link->m_connected || !link->m_socket) {
         link->m_handshake = 0;
         failure = kFailNotReady;
@@ -154,6 +159,9 @@ void CNetCommLink::NetDownloadThreadProc(CNetCommLink* link)
         link->Post(kPostTransferStage, static_cast<std::intptr_t>(kStageData));
         failure = link->RunNetTransfer(sent);
     }
+    if (failure == 0) {
+        link->m_delivered = sent;
+    }
     link->m_downloading = 0;
     if (failure == 0) {
         link->Post(kPostTransferDone, static_cast<std::intptr_t>(sent));
@@ -162,24 +170,55 @@ void CNetCommLink::NetDownloadThreadProc(CNetCommLink* link)
     }
 }
 
+int CNetCommLink::SendPiece(const std::uint8_t* data, int length, int& handed)
+{
+    handed = 0;
+    if (!m_socket) {
+        return 0;
+    }
+    const int sent = m_socket->SendAll(data, length, &m_abort, platform::net::TcpClient::kSendStallMs, &handed);
+    return sent > 0 ? sent : 0;
+}
+
 unsigned CNetCommLink::RunNetTransfer(std::uint32_t& sent)
 {
     const auto length = static_cast<std::uint64_t>(m_transferBuffer.size());
     std::uint64_t remaining = length;
+    std::uint64_t handedInAll = 0;
+    // Ends a transfer that stopped or failed. When part of the frame went to the connection and
+    // not all of it reached the controller, the connection is reset: the rest it still holds is
+    // dropped, so a controller that reads again takes no half frame for program bytes, and the
+    // next command does not wait behind it. The count is what left the socket.
+    auto end = [&](unsigned failure) {
+        const int unsent = m_socket ? m_socket->UnsentBytes() : 0;
+        const std::uint64_t left = handedInAll - std::min<std::uint64_t>(handedInAll, static_cast<unsigned>(unsent));
+        m_delivered = static_cast<std::uint32_t>(left);
+        // A connection the controller closed or reset is left to the close notice, which
+        // disconnects the link.
+        const int error = m_socket ? m_socket->LastError() : 0;
+        const bool peerGone = m_peerClosed || error == EPIPE || error == ECONNRESET;
+        if (handedInAll > 0 && (handedInAll < length || unsent > 0) && !peerGone && m_socket) {
+            m_socket->Abort();
+            m_reconnect = true;
+        }
+        return failure;
+    };
     // An abort because the controller went away is a failed write, not a user's stop.
     auto stopped = [this] { return m_peerClosed ? kFailWrite : kFailAborted; };
     for (;;) {
         if (m_abort.Wait(m_pause)) {
-            return stopped();
+            return end(stopped());
         }
         if (remaining == 0) {
             break;
         }
         const int piece = static_cast<int>(std::min<std::uint64_t>(remaining, kTransferPiece));
-        const int written = WriteBytes(m_transferBuffer.data() + sent, piece);
+        int handed = 0;
+        const int written = SendPiece(m_transferBuffer.data() + sent, piece, handed);
+        handedInAll += static_cast<std::uint64_t>(handed);
         if (written == 0) {
             // Stopped while the controller did not take the piece, or the piece could not go.
-            return m_abort.IsSet() ? stopped() : kFailWrite;
+            return end(m_abort.IsSet() ? stopped() : kFailWrite);
         }
         remaining -= static_cast<std::uint64_t>(written);
         sent += static_cast<std::uint32_t>(written);
@@ -187,14 +226,14 @@ unsigned CNetCommLink::RunNetTransfer(std::uint32_t& sent)
             // The completion reply is read here, not shown in the view.
             m_replyWait = 1;
             if (m_abort.Wait(500)) {
-                return stopped();
+                return end(stopped());
             }
         }
         Post(ProgressCode(sent, length), static_cast<std::intptr_t>(sent));
     }
     char reply[8] = {};
     if (ReadTimeout(reply, 8, 0, &m_abort) != 8 || std::memcmp(reply, kCompletionReply, 8) != 0) {
-        return m_abort.IsSet() ? stopped() : kFailCompletion;
+        return end(m_abort.IsSet() ? stopped() : kFailCompletion);
     }
     return 0;
 }

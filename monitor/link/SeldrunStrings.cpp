@@ -19,6 +19,8 @@ void LoadSeldrunStrings(int language)
             {kStrNetNoAnswer, "The controller does not answer over the network."},
             {kStrPortBusy, "The serial port is in use by another program, or access to it is denied."},
             {kStrPortMissing, "The serial port does not exist."},
+            {kStrNetReconnectPending,
+             "Connection closed to drop the rest of the transfer; the next command reconnects."},
         });
         return;
     }
@@ -35,5 +37,6 @@ void LoadSeldrunStrings(int language)
         {kStrNetNoAnswer, "控制器没有通过网络应答。"},
         {kStrPortBusy, "串口已被其他程序占用，或没有访问权限。"},
         {kStrPortMissing, "串口不存在。"},
+        {kStrNetReconnectPending, "已关闭连接以丢弃传输的剩余部分；下一条命令将重新连接。"},
     });
 }

@@ -16,5 +16,7 @@ inline constexpr int kStrNoAnswerSearch = 59410;    // serial probe without answ
 inline constexpr int kStrNetNoAnswer = 59411;       // network probe without answer
 inline constexpr int kStrPortBusy = 59412;          // the port is held or access is denied
 inline constexpr int kStrPortMissing = 59413;       // the port does not exist
+// Status of a network link whose transfer's connection was dropped; the next command reconnects.
+inline constexpr int kStrNetReconnectPending = 61056;
 
 void LoadSeldrunStrings(int language = 0);

@@ -246,18 +246,23 @@ void CSeldrunView::AppendText(const QString& text)
         QTextCursor cursor(document());
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(text);
-        // The display keeps the last 65536 characters; in hexadecimal whole groups of four.
-        int excess = document()->characterCount() - 1 - kTextLimit;
-        if (m_hex && excess > 0) {
-            excess = (excess + 3) / 4 * 4;
-        }
-        if (excess > 0) {
-            QTextCursor head(document());
-            head.setPosition(excess, QTextCursor::KeepAnchor);
-            head.removeSelectedText();
-        }
+        TrimToLimit();
     }
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+void CSeldrunView::TrimToLimit()
+{
+    // The display keeps the last 65536 characters; in hexadecimal whole groups of four.
+    int excess = document()->characterCount() - 1 - kTextLimit;
+    if (m_hex && excess > 0) {
+        excess = (excess + 3) / 4 * 4;
+    }
+    if (excess > 0) {
+        QTextCursor head(document());
+        head.setPosition(excess, QTextCursor::KeepAnchor);
+        head.removeSelectedText();
+    }
 }
 
 void CSeldrunView::AppendReceived()
@@ -275,13 +280,43 @@ void CSeldrunView::AppendReceived()
 
 void CSeldrunView::RedisplayBuffer()
 {
+    // Only the bytes whose text the display keeps are formatted: a buffer of megabytes would
+    // otherwise become many times its size in text before the display cut it.
     const auto& data = m_doc->Buffer().Data();
-    TextDecoder decoder;
-    setPlainText(m_hex ? FormatHex(data.data(), data.size()) : decoder.Decode(data.data(), data.size()));
-    m_decoder.Reset();
-    if (m_doc->Buffer().TotalLength() > kTextLimit) {
-        AppendText(QString());
+    QString text;
+    if (m_hex) {
+        // Four characters a byte: the last 16384 bytes fill the display.
+        const std::size_t shown = std::min<std::size_t>(data.size(), kTextLimit / 4);
+        const std::size_t from = data.size() - shown;
+        text = FormatHex(data.data() + from, shown);
+        m_redisplayedBytes = shown;
+    } else {
+        // The text of the buffer ends at its first zero byte. A byte gives at most one character
+        // (a lone CR none), so the bytes before that end are taken from a window that grows
+        // until it gives the display's characters or reaches the start.
+        const char* begin = data.data();
+        const auto* zero = data.empty() ? nullptr : static_cast<const char*>(std::memchr(begin, 0, data.size()));
+        const std::size_t end = zero != nullptr ? static_cast<std::size_t>(zero - begin) : data.size();
+        std::size_t window = 2 * static_cast<std::size_t>(kTextLimit);
+        for (;;) {
+            const std::size_t from = end > window ? end - window : 0;
+            TextDecoder decoder;
+            text = decoder.Decode(begin + from, end - from);
+            m_redisplayedBytes = end - from;
+            if (from == 0 || text.size() > kTextLimit) {
+                break;
+            }
+            window *= 2;
+        }
+        if (text.size() > kTextLimit) {
+            // The start of a window may cut a character in two: only whole characters of its end
+            // are shown.
+            text = text.right(kTextLimit);
+        }
     }
+    setPlainText(text);
+    m_decoder.Reset();
+    TrimToLimit();
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
@@ -382,7 +417,6 @@ int CSeldrunView::OnLinkMessage(unsigned wParam, std::intptr_t lParam)
             m_link->ResendLastCommand();
             break;
         case LinkReaction::TransferBegins:
-            m_bytesSent = 0;
             UpdateStatus();
             break;
         case LinkReaction::Stage:
@@ -397,7 +431,6 @@ int CSeldrunView::OnLinkMessage(unsigned wParam, std::intptr_t lParam)
             ShowTransferFailure(static_cast<std::uint32_t>(lParam));
             break;
         case LinkReaction::Progress:
-            m_bytesSent = static_cast<std::uint32_t>(lParam);
             if (m_app->m_pProgress != nullptr) {
                 m_app->m_pProgress->show();
                 m_app->m_pProgress->SetPos(ProgressPosition(wParam));
@@ -416,8 +449,19 @@ void CSeldrunView::ShowTransferFailure(std::uint32_t code)
     if (!detail.empty()) {
         text += "\n" + detail;
     }
-    text += "\n" + WithArgument(Str(kStrBytesSent), std::to_string(m_bytesSent));
-    text += "\n" + Str(kStrNotConfirmed);
+    // What left the line or the socket: bytes still in its output queue did not go.
+    text += "\n" + WithArgument(Str(kStrBytesSent), std::to_string(m_link->TransferDelivered()));
+    switch (m_link->LastTransferKind()) {
+        case monitor::link::CCommLink::TransferKind::Program:
+            text += "\n" + Str(kStrNotConfirmed);
+            break;
+        case monitor::link::CCommLink::TransferKind::TouchFile:
+            text += "\n" + Str(kStrTouchNotConfirmed);
+            break;
+        case monitor::link::CCommLink::TransferKind::RawFile:
+            text += "\n" + Str(kStrFileNotConfirmed);
+            break;
+    }
     if (m_app->m_pStatusPane != nullptr) {
         m_app->m_pStatusPane->setText(QString::fromStdString(m_link->GetStatusText()));
     }
@@ -525,7 +569,22 @@ int CSeldrunView::DownloadFile(const std::string& path, int isSystem)
         m_link->DownloadUserFile(answer == mb::IdYes ? 1 : 0);
     }
     UpdateStatus();
+    if (!m_link->IsDownloading() && m_link->ProbeUnansweredAtStart()) {
+        ReportProbeUnanswered();
+    }
     return 1;
+}
+
+void CSeldrunView::ReportProbeUnanswered()
+{
+    // The download ended before anything of it was sent: said in the status line, and in a box
+    // as a failed transfer is (a network probe has said so in its own box already).
+    if (m_app->m_pStatusPane != nullptr) {
+        m_app->m_pStatusPane->setText(QString::fromStdString(Str(kStrProbeUnanswered)));
+    }
+    if (!m_link->IsNetwork()) {
+        mb::ShowMessageBox(Str(kStrProbeUnanswered), Str(kStrInfoCaption), mb::MbIconWarning);
+    }
 }
 
 bool CSeldrunView::OnCommand(int id)

@@ -43,6 +43,8 @@ public:
     bool IsHex() const { return m_hex; }
     // Lines as shown (a wrapped line counts once per row).
     int VisualLineCount() const;
+    // Bytes of the buffer the last RedisplayBuffer formatted.
+    std::size_t RedisplayedBytes() const { return m_redisplayedBytes; }
 
     // Link messages, commands, status.
     int OnLinkMessage(unsigned wParam, std::intptr_t lParam);
@@ -82,7 +84,11 @@ private:
     void LoadSettings();
     void ShowInfoText(const std::string& text);
     void AppendText(const QString& text);
+    // Cuts the display to its last 65536 characters.
+    void TrimToLimit();
     void ShowTransferFailure(std::uint32_t code);
+    // A download whose probe had no answer: nothing was sent.
+    void ReportProbeUnanswered();
     void SaveBufferAs();
     void OpenForViewing();
 
@@ -100,7 +106,7 @@ private:
     bool m_hex = false;
     bool m_saved = false;
     TextDecoder m_decoder;
-    std::uint32_t m_bytesSent = 0;  // of the running transfer, from its progress
+    std::size_t m_redisplayedBytes = 0;
 };
 
 }  // namespace monitor::ui

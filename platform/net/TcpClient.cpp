@@ -1,5 +1,6 @@
 #include "platform/net/TcpClient.h"
 
+#include <linux/sockios.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -109,6 +110,7 @@ int TcpClient::Connect(const std::string& host, unsigned port, int timeoutMs)
         m_stop = false;
     }
     m_connection = std::make_shared<int>(0);
+    m_lastError = 0;
     m_wake.Reset();
     m_watcher = std::thread([this] { WatchLoop(); });
     return 0;
@@ -134,6 +136,18 @@ void TcpClient::Close()
     if (m_socket.is_open()) {
         boost::system::error_code ignored;
         m_socket.shutdown(boost::asio::socket_base::shutdown_both, ignored);
+        m_socket.close(ignored);
+    }
+}
+
+void TcpClient::Abort()
+{
+    StopWatcher();
+    m_connection.reset();
+    if (m_socket.is_open()) {
+        // A zero linger time makes the close a reset: the send queue is thrown away.
+        boost::system::error_code ignored;
+        m_socket.set_option(boost::asio::socket_base::linger(true, 0), ignored);
         m_socket.close(ignored);
     }
 }
@@ -247,15 +261,25 @@ int TcpClient::PollWaiting(pollfd& target, const serial::Event* cancel, const se
     }
 }
 
-int TcpClient::SendAll(const void* data, int length, const serial::Event* cancel, int stallMs)
+int TcpClient::SendAll(const void* data, int length, const serial::Event* cancel, int stallMs, int* handed)
 {
+    int sent = 0;
+    struct Report {
+        int& sent;
+        int* handed;
+        ~Report()
+        {
+            if (handed != nullptr) {
+                *handed = sent;
+            }
+        }
+    } report{sent, handed};
     if (!m_socket.is_open()) {
         m_lastError = ENOTCONN;
         return -1;
     }
     const int fd = m_socket.native_handle();
     const auto* bytes = static_cast<const unsigned char*>(data);
-    int sent = 0;
     while (sent < length) {
         const ssize_t n = ::send(fd, bytes + sent, static_cast<std::size_t>(length - sent), MSG_NOSIGNAL);
         if (n > 0) {
@@ -289,6 +313,18 @@ int TcpClient::SendAll(const void* data, int length, const serial::Event* cancel
         }
     }
     return sent;
+}
+
+int TcpClient::UnsentBytes() const
+{
+    if (!m_socket.is_open()) {
+        return 0;
+    }
+    int count = 0;
+    if (::ioctl(const_cast<boost::asio::ip::tcp::socket&>(m_socket).native_handle(), SIOCOUTQ, &count) != 0) {
+        return 0;
+    }
+    return std::max(count, 0);
 }
 
 int TcpClient::BytesWaiting() const

@@ -59,11 +59,19 @@ public:
     int Connect(const std::string& host, unsigned port, int timeoutMs);
     // Stops the watcher and closes the socket. Not to be called from a callback.
     void Close();
+    // Closes with a reset: what the connection still holds for the peer is dropped, never sent.
+    // Not to be called from a callback.
+    void Abort();
     bool IsOpen() const;
 
     // Sends every byte; returns the count, or -1 when the connection failed, the cancel event
-    // was set (ECANCELED) or no byte could go for stallMs (ETIMEDOUT); see LastError.
-    int SendAll(const void* data, int length, const serial::Event* cancel = nullptr, int stallMs = kSendStallMs);
+    // was set (ECANCELED) or no byte could go for stallMs (ETIMEDOUT); see LastError. `handed`
+    // (when given) gets the bytes handed to the connection, also when the send failed part-way.
+    int SendAll(const void* data, int length, const serial::Event* cancel = nullptr, int stallMs = kSendStallMs,
+                int* handed = nullptr);
+    // Bytes handed to the connection that the peer has not acknowledged yet (SIOCOUTQ): sent
+    // bytes that may not have reached it, and bytes not sent at all. 0 when closed.
+    int UnsentBytes() const;
     // Bytes waiting to be received; -1 when the call failed.
     int BytesWaiting() const;
     // Receives what is there, at most maximum, without waiting; 0 when nothing, -1 on error.

@@ -102,6 +102,12 @@ int ReportOnStderr(const std::string& text, const std::string& caption, unsigned
     return answer;
 }
 
+UnscriptedBoxReporter& UnscriptedReporter()
+{
+    static UnscriptedBoxReporter reporter;
+    return reporter;
+}
+
 std::shared_ptr<MessageBoxHandler>& WidgetHandler()
 {
     static std::shared_ptr<MessageBoxHandler> handler;
@@ -123,6 +129,13 @@ void SetWidgetMessageBoxHandler(std::shared_ptr<MessageBoxHandler> handler)
     WidgetHandler() = std::move(handler);
 }
 
+UnscriptedBoxReporter SetUnscriptedMessageBoxReporter(UnscriptedBoxReporter reporter)
+{
+    std::lock_guard lock(HandlerMutex());
+    std::swap(UnscriptedReporter(), reporter);
+    return reporter;
+}
+
 std::shared_ptr<MessageBoxHandler> CurrentMessageBoxHandler()
 {
     std::lock_guard lock(HandlerMutex());
@@ -133,6 +146,15 @@ int ShowMessageBox(const std::string& text, const std::string& caption, unsigned
 {
     std::shared_ptr<MessageBoxHandler> handler = CurrentMessageBoxHandler();
     if (!handler) {
+        UnscriptedBoxReporter reporter;
+        {
+            std::lock_guard lock(HandlerMutex());
+            reporter = UnscriptedReporter();
+        }
+        if (reporter) {
+            reporter("unexpected message box [" + caption + "]: " + text);
+            return MessageBoxLayoutFor(flags).escapeButton;
+        }
         if (HasWidgetApplication()) {
             std::lock_guard lock(HandlerMutex());
             handler = WidgetHandler();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +90,15 @@ int ShowMessageBox(const std::string& text, const std::string& caption, unsigned
 // widget layer sets the Qt dialog here (UseQtMessageBoxes in MessageBoxQt.h), so this library
 // links no widgets; until it is set such boxes are written to stderr.
 void SetWidgetMessageBoxHandler(std::shared_ptr<MessageBoxHandler> handler);
+
+// What a box does that is shown while no handler is installed, in a test. With a reporter set,
+// such a box is shown to nobody: the reporter gets "unexpected message box [caption]: text" at
+// once and the box answers its escape button (Cancel, else No, else OK). The test programs set
+// one that fails the running test, so that a box the test did not script fails it with the
+// box's text instead of waiting headless for an answer that never comes. An empty reporter (the
+// programs' case) shows the box as described at ShowMessageBox. Returns the reporter set before.
+using UnscriptedBoxReporter = std::function<void(const std::string& message)>;
+UnscriptedBoxReporter SetUnscriptedMessageBoxReporter(UnscriptedBoxReporter reporter);
 
 // Restores the handler that was installed before, when it goes out of scope.
 class [[nodiscard]] MessageBoxHandlerGuard {

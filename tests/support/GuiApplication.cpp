@@ -11,7 +11,7 @@ namespace testsupport {
 QApplication* EnsureGuiApplication()
 {
     (void)BuiltInLeakSuppressions();  // links the built-in leak suppressions in
-    // A box nobody scripted is shown as the program shows it.
+    // The programs' box, for the tests that turn the test main's report of unscripted boxes off.
     platform::ui::UseQtMessageBoxes();
     if (QCoreApplication* existing = QCoreApplication::instance())
         return qobject_cast<QApplication*>(existing);

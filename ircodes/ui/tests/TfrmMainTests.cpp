@@ -772,4 +772,37 @@ TEST_F(TfrmMainTest, ALearnerThatHangsUpShowsThePortLostWithoutSpinningAndOpensA
     EXPECT_TRUE(form->Action("mLearn")->isEnabled());
 }
 
+TEST_F(TfrmMainTest, ALineThatGoesTakesTheLearnersConnectedTextWithIt)
+{
+    Open(DeviceFile(folder, "one.cir", 1));
+    for (const bool pulled : {true, false}) {
+        SCOPED_TRACE(pulled ? "line pulled" : "closed by the user");
+        auto peer = std::make_unique<testsupport::PtyPeer>();
+        const std::string path = peer->SlavePath();
+        form->ChoosePortPath(path);
+        form->Action("mOpenCom")->trigger();
+        ASSERT_TRUE(form->Link().IsOpen());
+        peer->Send({0x0F});
+        const platform::serial::Deadline connected(5000);
+        while (form->StatusPanel(0)->text().isEmpty() && !connected.Passed()) {
+            PumpFor(10);
+        }
+        ASSERT_EQ(form->StatusPanel(0)->text(), QStringLiteral("  Qolm Connected"));
+        if (pulled) {
+            peer->HangUp();
+            const platform::serial::Deadline lost(5000);
+            while (form->Link().IsOpen() && !lost.Passed()) {
+                PumpFor(10);
+            }
+            ASSERT_FALSE(form->Link().IsOpen());
+            EXPECT_EQ(form->StatusPanel(1)->text().toStdString(), path + " Lost");
+        } else {
+            form->Action("mOpenCom")->trigger();
+            ASSERT_FALSE(form->Link().IsOpen());
+            EXPECT_EQ(form->StatusPanel(1)->text().toStdString(), path + " Closed");
+        }
+        EXPECT_EQ(form->StatusPanel(0)->text(), QString()) << "the learner is shown connected without a line";
+    }
+}
+
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(NetDownload, RateReplySetsThePauseBetweenPieces)
             EXPECT_LT(took, 3500);
         }
         ASSERT_TRUE(WaitForEnd());
-        EXPECT_EQ(m_sink.Posts().back(), Post(kPostTransferDone, 9));
+        EXPECT_EQ(EndPost(), Post(kPostTransferDone, 9));
         m_link.reset();
         m_fake.reset();
     }
@@ -110,7 +110,7 @@ TEST_F(NetDownload, AResetDuringTheDataFailsTheWriteAndDisconnects)
     m_link->SetTransferPath(m_folder.WriteFile("user.bin", PatternFile(10240)));
     ASSERT_EQ(m_link->DownloadProgram(0, 1), 1);
     ASSERT_TRUE(WaitForEnd());
-    EXPECT_EQ(m_sink.Posts().back(), Post(kPostTransferFailed, static_cast<std::intptr_t>(kFailWrite)));
+    EXPECT_EQ(EndPost(), Post(kPostTransferFailed, static_cast<std::intptr_t>(kFailWrite)));
     EXPECT_EQ(m_sink.CountOf(kPostTransferDone), 0);
     EXPECT_TRUE(m_sink.PumpUntil([this] { return !m_link->IsConnected(); }, 5000));
     EXPECT_EQ(m_link->GetStatusText(), Str(kStrLinkNotConnected));
@@ -123,7 +123,7 @@ TEST_F(NetDownload, FastTransferReconnectsAndKeeps115200)
     m_link->SetTransferPath(m_folder.WriteFile("user.bin", std::string("\x01\x02\x04", 3)));
     ASSERT_EQ(m_link->DownloadProgram(0, 1), 1);
     ASSERT_TRUE(WaitForEnd());
-    EXPECT_EQ(m_sink.Posts().back(), Post(kPostTransferDone, 9));
+    EXPECT_EQ(EndPost(), Post(kPostTransferDone, 9));
     EXPECT_EQ(m_link->Settings().BaudRate, 115200u);
     EXPECT_TRUE(m_link->IsConnected());
 }

@@ -233,12 +233,13 @@ bool WaitUntilStalled(QueueSink& sink, int ms)
 
 }  // namespace
 
-TEST_F(NetLink, ATransferToAControllerThatStopsReadingEndsByStopOrByItsTimeOutAndTheNextCommandReturns)
+TEST_F(NetLink, ATransferToAControllerThatStopsReadingLeavesNoHalfFrameAndTheNextCommandGoesOnAFreshConnection)
 {
     struct Case {
         bool stop;
         unsigned failure;
     };
+    // Stopped by the user, or given up by the send's own time-out (5 s without progress).
     const Case cases[] = {{true, kFailAborted}, {false, kFailWrite}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stop ? "stopped" : "left alone");
@@ -261,19 +262,60 @@ TEST_F(NetLink, ATransferToAControllerThatStopsReadingEndsByStopOrByItsTimeOutAn
         ASSERT_TRUE(m_sink.WaitForPosts(kPostTransferFailed, 1, 30000)) << "the stalled transfer never ended";
         EXPECT_EQ(m_sink.Posts().back(), (std::pair<unsigned, std::intptr_t>(kPostTransferFailed, c.failure)));
         EXPECT_FALSE(link->IsDownloading());
+        const std::size_t taken = peer.Received().size();
 
-        if (c.stop) {
-            // A write on the view's thread into the full connection gives up too (it used to wait
-            // for good), and so does the next command: its probe is not answered.
-            const Bytes block(1 << 20, 0x5A);
-            EXPECT_EQ(link->WriteBytes(block.data(), static_cast<int>(block.size())), 0);
+        // The count is what left the socket, not what was handed to it: the pieces still queued
+        // for the controller did not go.
+        std::intptr_t handed = 0;
+        for (const auto& post : m_sink.Posts()) {
+            if ((post.first & kPostProgressBit) != 0) {
+                handed = post.second;
+            }
         }
+        EXPECT_GE(link->TransferDelivered(), taken);
+        EXPECT_LT(static_cast<std::intptr_t>(link->TransferDelivered()), handed);
+
+        // The connection that held the rest of the frame is gone; the link says the next command
+        // opens a new one.
+        EXPECT_TRUE(link->IsConnected());
+        EXPECT_TRUE(link->ReconnectPending());
+        link->BuildStatusText();
+        EXPECT_EQ(link->GetStatusText(), Str(kStrNetReconnectPending));
+
+        // The next command neither waits behind the rest of the frame nor fails: it goes at once
+        // on a new connection, and the controller gets it with nothing of the old frame before it.
         testsupport::MessageBoxScript boxes;
-        boxes.Answer(platform::ui::IdOk);
-        EXPECT_EQ(link->SendCommand(2, 0), 0);
-        ASSERT_EQ(boxes.Calls().size(), 1u);
-        EXPECT_EQ(boxes.Calls()[0].text, Str(kStrNetNoAnswer));
+        const long long before = platform::serial::MonotonicMs();
+        EXPECT_EQ(link->SendCommand(2, 0), 1);
+        EXPECT_LT(platform::serial::MonotonicMs() - before, 2000) << "the command waited";
+        EXPECT_TRUE(boxes.Calls().empty()) << boxes.Calls()[0].text;
+        EXPECT_EQ(peer.ConnectionCount(), 2);
+        ASSERT_TRUE(peer.WaitForReceived(taken + 11, 5000));
+        const Bytes received = peer.Received();
+        EXPECT_EQ(Bytes(received.begin() + static_cast<std::ptrdiff_t>(taken), received.end()),
+                  Concat(ProbeBytes(), HexBytes("1B 43 D4 BB 0D 0A")));
+        EXPECT_FALSE(link->ReconnectPending());
+        link->BuildStatusText();
+        EXPECT_EQ(link->GetStatusText(), Str(kStrLinkConnected) + " - " + Str(kStrNetStatusHost) + "127.0.0.1" +
+                                             Str(kStrNetStatusPort) + std::to_string(peer.Port()));
+        EXPECT_GE(m_sink.StatusChanges(), 1) << "the view is not told of the new connection";
     }
+}
+
+TEST_F(NetLink, ATransferThatFailsAfterItsWholeFrameLeftKeepsTheConnection)
+{
+    // The controller reads the whole frame and never confirms it: no half frame, no reconnect.
+    TcpPeer peer(PeerScript::Parse(std::string(kAnswerProbe) + "on 1B 43 E3 AD 0D 0A reply 00 C2 01 00\n" +
+                                   AnswerCompletion(kGuard11Hex)));
+    auto link = Connected(peer);
+    testsupport::TempDataFolder folder;
+    link->SetTransferPath(folder.WriteFile("user.bin", std::string("\x01\x02\x04", 3)));
+    ASSERT_EQ(link->DownloadProgram(0, 1), 1);
+    ASSERT_TRUE(m_sink.WaitForPosts(kPostTransferFailed, 1, 30000));
+    EXPECT_EQ(m_sink.Posts().back(), (std::pair<unsigned, std::intptr_t>(kPostTransferFailed, kFailCompletion)));
+    EXPECT_EQ(link->TransferDelivered(), 9u);
+    EXPECT_FALSE(link->ReconnectPending());
+    EXPECT_EQ(peer.ConnectionCount(), 1);
 }
 
 TEST_F(NetLink, WhatTheControllerSendsAfterATransferReachesTheViewAndItsCloseIsSeen)
@@ -289,13 +331,13 @@ TEST_F(NetLink, WhatTheControllerSendsAfterATransferReachesTheViewAndItsCloseIsS
         ASSERT_TRUE(m_sink.WaitForPosts(kPostTransferDone, 1, 10000));
         if (closes) {
             peer.CloseConnection();
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         // What the view does at the end of a transfer, then with every notice. The notice the
-        // re-arming brings comes through the view's queue, not from the socket's own thread.
+        // re-arming brings comes through the view's queue, not from the socket's own thread:
+        // once it is queued, nothing is posted yet.
         const int postsBefore = m_sink.CountOf(kPostBytesWaiting);
         link->RearmSocketRead();
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_TRUE(m_sink.WaitForQueuedWork(5000)) << "the re-arming brought no notice";
         EXPECT_EQ(m_sink.CountOf(kPostBytesWaiting), postsBefore) << "a notice came off the view's thread";
         ASSERT_TRUE(m_sink.WaitForPosts(kPostBytesWaiting, 1, 5000)) << "the controller's text never reached the view";
         char buffer[64];

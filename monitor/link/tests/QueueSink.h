@@ -20,6 +20,7 @@ public:
         {
             std::lock_guard lock(m_mutex);
             m_posts.emplace_back(wParam, lParam);
+            m_postTimes.push_back(platform::serial::MonotonicMs());
         }
         m_changed.notify_all();
     }
@@ -44,6 +45,7 @@ public:
     {
         std::lock_guard lock(m_mutex);
         m_posts.clear();
+        m_postTimes.clear();
         m_work.clear();
         m_statusChanges = 0;
     }
@@ -52,6 +54,13 @@ public:
     {
         std::lock_guard lock(m_mutex);
         return m_posts;
+    }
+
+    // When each post came (MonotonicMs), in the order of Posts().
+    std::vector<long long> PostTimes() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_postTimes;
     }
 
     int CountOf(unsigned wParam) const
@@ -93,6 +102,14 @@ public:
         PumpUntil([] { return false; }, ms);
     }
 
+    // Waits up to ms milliseconds until work is queued for the owner's thread, without running
+    // it.
+    bool WaitForQueuedWork(int ms)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::milliseconds(ms), [this] { return !m_work.empty(); });
+    }
+
     bool WaitForPosts(unsigned wParam, int count, int ms)
     {
         return PumpUntil([&] { return CountOf(wParam) >= count; }, ms);
@@ -114,6 +131,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<std::pair<unsigned, std::intptr_t>> m_posts;
+    std::vector<long long> m_postTimes;
     std::deque<std::function<void()>> m_work;
     int m_statusChanges = 0;
 };

@@ -21,20 +21,6 @@ protected:
     {
         TransferFixture::Start(script, Transport::Serial, rate);
     }
-
-    // The bytes the fake received after `skip` bytes, and where its chunks ended within them.
-    static std::vector<std::size_t> ChunkEnds(const std::vector<testsupport::PeerLogEntry>& log, std::size_t skip)
-    {
-        std::vector<std::size_t> ends;
-        std::size_t at = 0;
-        for (const auto& entry : log) {
-            at += entry.bytes.size();
-            if (at > skip) {
-                ends.push_back(at - skip);
-            }
-        }
-        return ends;
-    }
 };
 
 const PostList kRaw1300Posts = {
@@ -55,11 +41,12 @@ TEST_F(SerialDownload, RawFileGoesInPiecesWithProgressAndCompletion)
     EXPECT_EQ(TransferPosts(), kRaw1300Posts);
     ASSERT_TRUE(m_fake->WaitForReceived(1300, 5000));
     EXPECT_EQ(m_fake->Received(), Bytes(file.begin(), file.end()));
-    // The pieces are 96 ms apart at 2400 (2 x 48 ms): each arrives as chunks of its own.
-    const auto ends = ChunkEnds(m_fake->Log(), 0);
-    EXPECT_NE(std::find(ends.begin(), ends.end(), 512u), ends.end());
-    EXPECT_NE(std::find(ends.begin(), ends.end(), 1024u), ends.end());
-    EXPECT_EQ(ends.back(), 1300u);
+    // The pieces are at least 96 ms apart at 2400 (2 x 48 ms): each piece's progress comes that
+    // long after the one before (a busy machine only makes the gap longer).
+    const auto times = m_sink.PostTimes();
+    ASSERT_EQ(times.size(), kRaw1300Posts.size());
+    EXPECT_GE(times[3] - times[2], 90);
+    EXPECT_GE(times[4] - times[3], 90);
     EXPECT_FALSE(m_link->IsDownloading());
     EXPECT_EQ(m_link->GetTargetFlag(), 0);
 }
@@ -89,7 +76,7 @@ TEST_F(SerialDownload, RawFileFailures)
         ASSERT_TRUE(WaitForEnd());
         const PostList posts = TransferPosts();
         ASSERT_FALSE(posts.empty());
-        EXPECT_EQ(posts.back(), Post(kPostTransferFailed, static_cast<std::intptr_t>(c.code)));
+        EXPECT_EQ(EndPost(), Post(kPostTransferFailed, static_cast<std::intptr_t>(c.code)));
         EXPECT_EQ(m_sink.CountOf(kPostTransferDone), 0);
         EXPECT_FALSE(m_link->IsDownloading());
         m_link.reset();
@@ -120,7 +107,7 @@ TEST_F(SerialDownload, SystemFileUsesCommand12AndTheZeroTrailer)
     m_link->SetSysPath(m_folder.WriteFile("base.pgs", std::string("\x01\x02\x03", 3)));
     m_link->DownloadSystemFile();
     ASSERT_TRUE(WaitForEnd());
-    EXPECT_EQ(m_sink.Posts().back(), Post(kPostTransferDone, 9));
+    EXPECT_EQ(EndPost(), Post(kPostTransferDone, 9));
     // The fake logs what it read on its own thread: wait for the probe, the announcement and the frame.
     ASSERT_TRUE(m_fake->WaitForReceived(5 + 12 + 9, 5000));
     EXPECT_EQ(HexText(m_fake->Received()),
@@ -134,9 +121,10 @@ TEST_F(SerialDownload, AnAnnouncementWithoutCompletionReplyStartsNothing)
     EXPECT_EQ(m_link->DownloadProgram(0, 1), 0);
     EXPECT_FALSE(m_link->IsDownloading());
     EXPECT_TRUE(m_sink.Posts().empty());
-    m_fake->WaitForQuiet(200, 2000);
-    EXPECT_EQ(HexText(m_fake->Received()), std::string("1B 43 F0 0D 0A ") + kGuard11Hex);
-    // The receive gate opened again: bytes from the controller are reported.
+    // A probe after it comes right after the announcement: nothing of the program came between.
+    ASSERT_EQ(m_link->ProbeController(0), 1);
+    ASSERT_TRUE(m_fake->WaitForReceived(5 + 12 + 5, 5000));
+    EXPECT_EQ(HexText(m_fake->Received()), std::string("1B 43 F0 0D 0A ") + kGuard11Hex + " 1B 43 F0 0D 0A");
     m_fake.reset();
 }
 
@@ -165,8 +153,10 @@ TEST_F(SerialDownload, FileErrorsAndHugeFilesAreRefusedBeforeAnythingIsSent)
         EXPECT_EQ(m_link->SendRawFile(huge.c_str()), 0);
         EXPECT_EQ(m_link->DownloadTouchFile(huge.c_str()), 0);
     }
-    m_fake->WaitForQuiet(200, 2000);
-    EXPECT_TRUE(m_fake->Received().empty());
+    // The first bytes the controller gets are those of a probe sent now.
+    ASSERT_EQ(m_link->ProbeController(0), 1);
+    ASSERT_TRUE(m_fake->WaitForReceived(5, 5000));
+    EXPECT_EQ(HexText(m_fake->Received()), "1B 43 F0 0D 0A");
     EXPECT_TRUE(m_sink.Posts().empty());
 }
 
@@ -184,6 +174,8 @@ TEST_F(SerialDownload, TouchFileHandshakeThenData)
                                          {kPostTransferStage, static_cast<std::intptr_t>(kStageData)},
                                          {0x800003E8u, 3},
                                          {kPostTransferDone, 3}}));
+    // The fake logs what it read on its own thread: wait for the handshake and the data.
+    ASSERT_TRUE(m_fake->WaitForReceived(13, 5000)) << HexText(m_fake->Received());
     EXPECT_EQ(HexText(m_fake->Received()), "02 46 42 4C 54 09 00 00 00 03 AA BB CC");
 }
 
@@ -219,12 +211,15 @@ TEST_F(SerialDownload, TouchFileHandshakeFailures)
         testsupport::MessageBoxScript boxes;
         ASSERT_EQ(m_link->DownloadTouchFile(path.c_str()), 1);
         ASSERT_TRUE(WaitForEnd());
-        m_fake->WaitForQuiet(200, 3000);
-        EXPECT_EQ(HexText(m_fake->Received()), c.sent);
+        // A probe after the transfer's end follows the transfer's last byte.
+        ASSERT_EQ(m_link->ProbeController(0), 1);
+        const std::string sent = std::string(c.sent) + " 1B 43 F0 0D 0A";
+        ASSERT_TRUE(m_fake->WaitForReceived(HexBytes(sent).size(), 5000)) << HexText(m_fake->Received());
+        EXPECT_EQ(HexText(m_fake->Received()), sent);
         if (c.code == 0) {
-            EXPECT_EQ(m_sink.Posts().back(), Post(kPostTransferDone, 3));
+            EXPECT_EQ(EndPost(), Post(kPostTransferDone, 3));
         } else {
-            EXPECT_EQ(m_sink.Posts().back(), Post(kPostTransferFailed, static_cast<std::intptr_t>(c.code)));
+            EXPECT_EQ(EndPost(), Post(kPostTransferFailed, static_cast<std::intptr_t>(c.code)));
             EXPECT_EQ(m_link->TransferFailureText(), c.text);
             EXPECT_EQ(m_sink.CountOf(kPostTransferStage), 2) << "no data stage";
         }
@@ -243,9 +238,9 @@ TEST_F(SerialDownload, FastTransferRunsAt115200AndEndsAt9600)
     // A change of the flag during the transfer does not move its end.
     m_link->SetTargetFlag(0);
     ASSERT_TRUE(WaitForEnd());
-    EXPECT_EQ(m_sink.Posts().back(), Post(kPostTransferDone, 1300));
+    EXPECT_EQ(EndPost(), Post(kPostTransferDone, 1300));
     ASSERT_EQ(m_link->ProbeController(0), 1);
-    m_fake->WaitForQuiet(100, 2000);
+    ASSERT_TRUE(m_fake->WaitForReceived(1305, 5000));
     // The file at 115200, then the probe at 9600.
     const auto bytes = BytesWithRates(m_fake->Log());
     ASSERT_EQ(bytes.size(), 1305u);
@@ -267,7 +262,7 @@ TEST_F(SerialDownload, AFailedFastTransferPutsTheConfiguredRateBack)
     m_link->SetTargetFlag(1);
     ASSERT_EQ(m_link->SendRawFile(m_folder.WriteFile("raw.bin", PatternFile(600)).c_str()), 1);
     ASSERT_TRUE(WaitForEnd());
-    EXPECT_EQ(m_sink.Posts().back(), Post(kPostTransferFailed, static_cast<std::intptr_t>(kFailCompletion)));
+    EXPECT_EQ(EndPost(), Post(kPostTransferFailed, static_cast<std::intptr_t>(kFailCompletion)));
     EXPECT_EQ(m_link->Settings().BaudRate, 19200u);
     EXPECT_EQ(m_link->TimePerByte(), 6);
     m_fake->ClearReceived();
@@ -284,7 +279,7 @@ TEST_F(SerialDownload, StopEndsARunningTransferAsAborted)
     const long long before = platform::serial::MonotonicMs();
     m_link->StopTransfer();
     EXPECT_LT(platform::serial::MonotonicMs() - before, 4000);
-    EXPECT_EQ(m_sink.Posts().back(), Post(kPostTransferFailed, static_cast<std::intptr_t>(kFailAborted)));
+    EXPECT_EQ(EndPost(), Post(kPostTransferFailed, static_cast<std::intptr_t>(kFailAborted)));
     EXPECT_FALSE(m_link->IsDownloading());
 }
 
@@ -315,7 +310,7 @@ TEST_F(SerialDownload, CablePulledDuringTheDataEndsTheTransferAndClosesTheLink)
     ASSERT_EQ(m_link->DownloadProgram(0, 1), 1);
     // Within the piece deadline (unit x 512 + 5000 ms) and the reopen.
     ASSERT_TRUE(WaitForEnd(20000));
-    const Post last = m_sink.Posts().back();
+    const Post last = EndPost();
     EXPECT_EQ(last.first, kPostTransferFailed);
     EXPECT_TRUE(last.second == static_cast<std::intptr_t>(kFailWrite) ||
                 last.second == static_cast<std::intptr_t>(kFailTimeout))
@@ -337,5 +332,41 @@ TEST_F(SerialDownload, CablePulledDuringTheDataEndsTheTransferAndClosesTheLink)
     m_link->SetPortPath(other.Endpoint());
     ASSERT_EQ(m_link->OpenComPort(1), 1);
     EXPECT_EQ(m_link->ProbeController(0), 1);
+    m_link.reset();
+}
+
+TEST_F(SerialDownload, ALineThatHangsUpDuringTheDataStaysClosedWhenAnotherDeviceTakesItsName)
+{
+    // The port is opened by a name of the test's own, as a device node that another device may
+    // take over once the first is gone.
+    testsupport::TempDataFolder names;
+    const std::string portPath = names.PathOf("port");
+    // Probe 5 and announcement 12 bytes, then four pieces of the data: the line goes.
+    testsupport::FakeControllerProcess first(
+        std::string(kAnswerProbe) + AnswerCompletion(kGuard11Hex) + "after 2065 hangup\n", false);
+    testsupport::FakeControllerProcess other(kAnswerProbe, false);
+    ASSERT_FALSE(first.Endpoint().empty());
+    ASSERT_FALSE(other.Endpoint().empty());
+    ASSERT_EQ(::symlink(first.Endpoint().c_str(), portPath.c_str()), 0);
+    m_link = std::make_unique<TestLink>(&m_sink);
+    AimLink(*m_link, Transport::Serial, portPath, 0);
+    ASSERT_EQ(m_link->OpenComPort(1), 1);
+    m_link->SetTransferPath(m_folder.WriteFile("user.bin", PatternFile(10240)));
+    ASSERT_EQ(m_link->DownloadProgram(0, 1), 1);
+    // The name now leads to the other device; the open line is still the first one.
+    ASSERT_EQ(::unlink(portPath.c_str()), 0);
+    ASSERT_EQ(::symlink(other.Endpoint().c_str(), portPath.c_str()), 0);
+
+    ASSERT_TRUE(WaitForEnd(20000));
+    EXPECT_EQ(EndPost().first, kPostTransferFailed);
+    // The link closes and stays closed: it does not open whatever answers to the name now.
+    EXPECT_TRUE(m_sink.PumpUntil([this] { return !m_link->IsConnected(); }, 5000)) << "the line was opened again";
+    EXPECT_FALSE(m_link->IsConnected());
+    EXPECT_GE(m_sink.StatusChanges(), 1);
+    // Only the user opens it again; then it is the device the name leads to.
+    ASSERT_EQ(m_link->OpenComPort(1), 1);
+    EXPECT_EQ(m_link->ProbeController(0), 1);
+    ASSERT_TRUE(other.WaitForReceived(5, 5000));
+    EXPECT_EQ(HexText(other.Received()), "1B 43 F0 0D 0A") << "the other device got bytes before the user opened it";
     m_link.reset();
 }

@@ -316,8 +316,8 @@ TEST_F(SerialLink, ACommandOnAHungUpLineClosesTheLinkInsteadOfReopeningIt)
     auto peer = std::make_unique<PtyPeer>(PeerScript::AnsweringProbe());
     auto link = MakeLink(peer->SlavePath());
     ASSERT_EQ(link->OpenComPort(1), 1);
+    // Returns once the master's last user has let go: the line has hung up.
     peer->HangUp();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the master's last user lets go
     // The view's thread has not heard of it yet when the user sends a command.
     testsupport::MessageBoxScript boxes;
     EXPECT_EQ(link->SendCommand(2, 0), 0);

@@ -81,6 +81,19 @@ protected:
     // The posts of the transfer: everything from its first post on.
     PostList TransferPosts() const { return m_sink.Posts(); }
 
+    // The transfer's end post (4 or 255). Bytes that arrive after the end may be posted after it
+    // (wParam 1), so it need not be the last post.
+    Post EndPost() const
+    {
+        const PostList posts = m_sink.Posts();
+        for (auto post = posts.rbegin(); post != posts.rend(); ++post) {
+            if (post->first == monitor::link::kPostTransferDone || post->first == monitor::link::kPostTransferFailed) {
+                return *post;
+            }
+        }
+        return {0, 0};
+    }
+
     QueueSink m_sink;
     testsupport::TempDataFolder m_folder;
     std::unique_ptr<testsupport::FakeControllerProcess> m_fake;

@@ -8,9 +8,11 @@
 #include "monitor/ui/CommandBarIcons.h"
 #include "monitor/ui/LinkState.h"
 #include "monitor/ui/MonitorStrings.h"
+#include "platform/serial/Event.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/peers/FakeControllerProcess.h"
 #include "tests/support/peers/PtyPeer.h"
+#include "tests/support/peers/TcpPeer.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -151,8 +153,12 @@ TEST_F(MonitorOnPty, TypedKeysAreSentOnlyWhileConnected)
     Type(View(), Qt::Key_B, QStringLiteral("b"));
     Type(View(), Qt::Key_Return, QStringLiteral("\r"));
     QApplication::processEvents();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(HexText(m_peer.Received()), "0D 0A 61 00");
+    // Connected again, a key typed now is the next thing the controller gets.
+    View()->OnCommand(kIdConnect);
+    ASSERT_TRUE(Link().IsConnected());
+    Type(View(), Qt::Key_Z, QStringLiteral("z"));
+    ASSERT_TRUE(m_peer.WaitForReceived(5, 10000));
+    EXPECT_EQ(HexText(m_peer.Received()), "0D 0A 61 00 7A");
 }
 
 TEST_F(MonitorOnPty, ControllerCommandsAreNamedWithTheirBytesInTheStatusTipAndHaveKeys)
@@ -254,8 +260,10 @@ TEST_F(MonitorOnPty, CancelAtTheQuestionSendsNothingAndKeepsThePath)
               platform::ui::MbYesNoCancel | platform::ui::MbIconQuestion | platform::ui::MbDefButton2);
     EXPECT_EQ(Link().GetUserPath(), "/old/kept.pgu");
     EXPECT_EQ(Pane(), pane);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_TRUE(m_peer.Received().empty());
+    // A key typed now is the first thing the controller gets.
+    Type(View(), Qt::Key_Z, QStringLiteral("z"));
+    ASSERT_TRUE(m_peer.WaitForReceived(1, 10000));
+    EXPECT_EQ(HexText(m_peer.Received()), "7A");
 }
 
 TEST_F(MonitorOnPty, ACancelledFileDialogLeavesTheFlag)
@@ -292,7 +300,8 @@ TEST_F(MonitorOnPty, LinkMessagesReachProgressStatusAndSearchDialog)
     boxes.Answer(platform::ui::IdOk);
     View()->OnLinkMessage(kPostTransferFailed, static_cast<std::intptr_t>(kFailTimeout));
     ASSERT_EQ(boxes.Calls().size(), 1u);
-    EXPECT_EQ(boxes.Calls()[0].text, Str(kStrFailTimeout) + "\nBytes sent: 650\n" + Str(kStrNotConfirmed));
+    // The count is the link's (what left the line), not the progress's: no transfer ran here.
+    EXPECT_EQ(boxes.Calls()[0].text, Str(kStrFailTimeout) + "\nBytes sent: 0\n" + Str(kStrNotConfirmed));
     EXPECT_FALSE(m_app->m_pProgress->isVisible());
     EXPECT_EQ(Pane(), QString::fromStdString(Link().GetStatusText()));
 
@@ -336,7 +345,7 @@ TEST_F(SeldrunFixture, FastUserDownloadRunsTheDataAt115200)
     View()->OnCommand(kIdUserDownloadFast);
     ASSERT_TRUE(SpinUntil([&] { return Pane() == "Download complete (9 bytes)"; }, 30000)) << Pane().toStdString();
     EXPECT_EQ(Link().GetUserPath(), file);
-    fake.WaitForQuiet(100, 2000);
+    ASSERT_TRUE(fake.WaitForReceived(5 + 12 + 9, 5000));
     std::vector<std::pair<std::uint8_t, unsigned>> bytes;
     for (const auto& entry : fake.Log()) {
         for (const auto byte : entry.bytes) {
@@ -678,4 +687,179 @@ TEST(SeldrunCommandBar, WithoutAnIconThemeEveryButtonIsDrawn)
     }
     QIcon::setThemeSearchPaths(paths);
     QIcon::setThemeName(theme);
+}
+
+namespace {
+
+// Clicks a command-bar button as the user does.
+void Click(CBitmapButtonEx* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+}
+
+// Presses a key with Ctrl in the active frame, as the user does.
+void CtrlKey(CMainFrame* frame, QWidget* target, Qt::Key key)
+{
+    frame->activateWindow();
+    target->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(target, key, Qt::ControlModifier);
+}
+
+}  // namespace
+
+TEST_F(SeldrunFixture, AStoppedNetworkDownloadDropsItsConnectionAndTheNextCommandGoesOnANewOne)
+{
+    using namespace monitor::link;
+    // The controller confirms the announcement and then hangs with the connection open.
+    testsupport::TcpPeer peer(
+        testsupport::PeerScript::Parse("on 1B 43 F0 0D 0A reply 0F\n"
+                                       "on 1B 43 E3 AD 0D 0A reply 00 C2 01 00\n"
+                                       "on 1B 43 A1 5E 55 AA 5A A5 C3 71 0D 0A reply C3 3C 4F 4B 4F 4B 3C C3\n"));
+    AimNetwork(peer.Port());
+    OpenFrame();
+    ASSERT_TRUE(Link().IsConnected());
+    const std::string file = m_folder.WriteFile("user.pgu", std::string(1 << 20, 'x'));
+    View()->filePicker = [&](FileKind, const std::string&) { return file; };
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer(platform::ui::IdYes);
+    Click(Button(kIdUserDownload));
+    ASSERT_TRUE(Link().IsDownloading());
+    peer.StopReading();
+    ASSERT_TRUE(SpinUntil([&] { return m_app->m_pProgress->Pos() > 0; }, 20000));
+    ASSERT_FALSE(Button(kIdStop)->IsButtonDisabled());
+
+    boxes.Answer(platform::ui::IdOk);
+    Click(Button(kIdStop));
+    ASSERT_TRUE(SpinUntil([&] { return boxes.Calls().size() == 2u; }, 10000));
+    const std::string text = boxes.Calls()[1].text;
+    EXPECT_NE(text.find(Str(kStrFailAborted)), std::string::npos) << text;
+    EXPECT_NE(text.find(Str(kStrNotConfirmed)), std::string::npos) << text;
+    EXPECT_NE(text.find("Bytes sent: " + std::to_string(Link().TransferDelivered()) + "\n"), std::string::npos) << text;
+    EXPECT_GE(Link().TransferDelivered(), 512u);
+    // The status line says the connection went and how the link goes on.
+    EXPECT_EQ(Pane().toStdString(), Str(kStrNetReconnectPending));
+    EXPECT_TRUE(Link().IsConnected());
+
+    // Command 3 by its key: it neither waits nor fails, and a new connection carries it with
+    // nothing of the stopped frame before it.
+    const std::size_t taken = peer.Received().size();
+    const long long before = platform::serial::MonotonicMs();
+    CtrlKey(m_frame, View(), Qt::Key_3);
+    EXPECT_LT(platform::serial::MonotonicMs() - before, 2000) << "the command waited";
+    ASSERT_TRUE(peer.WaitForReceived(taken + 11, 5000));
+    const testsupport::Bytes received = peer.Received();
+    EXPECT_EQ(HexText(testsupport::Bytes(received.begin() + static_cast<std::ptrdiff_t>(taken), received.end())),
+              "1B 43 F0 0D 0A 1B 43 D8 B7 0D 0A");
+    EXPECT_EQ(peer.ConnectionCount(), 2);
+    EXPECT_EQ(boxes.Calls().size(), 2u) << "the command was refused";
+    ASSERT_TRUE(SpinUntil([&] { return Pane().toStdString() != Str(kStrNetReconnectPending); }, 5000));
+    EXPECT_TRUE(Pane().startsWith(QString::fromStdString(Str(kStrLinkConnected)))) << Pane().toStdString();
+}
+
+TEST_F(SeldrunFixture, AFailedFileTransferNamesWhatWasSentAndCountsWhatLeftTheLine)
+{
+    using namespace monitor::link;
+    struct Case {
+        const char* name;
+        int button;  // a bar button, or the menu command
+        int notConfirmed;
+    };
+    const Case cases[] = {
+        {"touch-panel base file", kIdTouchDownload, kStrTouchNotConfirmed},
+        {"raw file", kCmdRawSend, kStrFileNotConfirmed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The boot loader takes the handshake and the data, then answers one wrong byte.
+        testsupport::FakeControllerProcess fake(
+            "on 1B 43 F0 0D 0A reply 0F\n"
+            "on 02 46 42 4C 54 reply 42 4C 54 2D 52 45 41 44 59\n"
+            "on 09 00 00 00 03 reply 00\n"
+            "on AA BB CC reply 00\n",
+            false);
+        ASSERT_FALSE(fake.Endpoint().empty());
+        AimSerial(fake.Endpoint(), 115200);
+        OpenFrame();
+        ASSERT_TRUE(Link().IsConnected());
+        const std::string file = m_folder.WriteFile("panel.tps", "\xAA\xBB\xCC");
+        View()->filePicker = [&](FileKind, const std::string&) { return file; };
+        testsupport::MessageBoxScript boxes;
+        boxes.Answer(platform::ui::IdOk);
+        if (c.button == kCmdRawSend) {
+            m_frame->Action(kCmdRawSend)->trigger();
+        } else {
+            Click(Button(c.button));
+        }
+        ASSERT_TRUE(SpinUntil([&] { return boxes.Calls().size() == 1u; }, 20000));
+        const std::string text = boxes.Calls()[0].text;
+        EXPECT_NE(text.find(Str(kStrFailCompletion)), std::string::npos) << text;
+        EXPECT_NE(text.find(Str(c.notConfirmed)), std::string::npos) << text;
+        EXPECT_EQ(text.find(Str(kStrNotConfirmed)), std::string::npos) << "no program was sent: " << text;
+        // The three bytes left the line (its output queue is empty).
+        EXPECT_NE(text.find("Bytes sent: 3\n"), std::string::npos) << text;
+        CloseFrame();
+    }
+}
+
+TEST_F(SeldrunFixture, ADownloadWhoseProbeGetsNoAnswerSaysSo)
+{
+    using namespace monitor::link;
+    for (const bool network : {false, true}) {
+        SCOPED_TRACE(network ? "network" : "serial");
+        // A controller that answers nothing.
+        testsupport::PtyPeer pty;
+        testsupport::TcpPeer tcp;
+        if (network) {
+            AimNetwork(tcp.Port());
+        } else {
+            AimSerial(pty.SlavePath());
+        }
+        OpenFrame();
+        ASSERT_TRUE(Link().IsConnected());
+        const std::string file = m_folder.WriteFile("user.pgu", "abc");
+        View()->filePicker = [&](FileKind, const std::string&) { return file; };
+        testsupport::MessageBoxScript boxes;
+        // The download question, then the box about the probe (the network link's own).
+        boxes.Answer({platform::ui::IdYes, platform::ui::IdOk});
+        Click(Button(kIdUserDownload));
+        ASSERT_EQ(boxes.Calls().size(), 2u);
+        EXPECT_EQ(boxes.Calls()[1].text, network ? Str(kStrNetNoAnswer) : Str(kStrProbeUnanswered));
+        EXPECT_EQ(Pane().toStdString(), Str(kStrProbeUnanswered));
+        EXPECT_FALSE(Link().IsDownloading());
+        CloseFrame();
+    }
+}
+
+TEST_F(SeldrunFixture, TheHexSwitchOfALargeBufferFormatsOnlyWhatIsShown)
+{
+    m_app->portList = [] { return std::vector<std::string>{}; };
+    // A 3 MB file without zero bytes, viewed.
+    std::string bytes(3u << 20, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>(i % 64 == 63 ? '\n' : 'A' + i % 26);
+    }
+    const std::string file = m_folder.WriteFile("big.bin", bytes);
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer(platform::ui::IdOk);  // COM1 does not exist
+    OpenFrame();
+    View()->filePicker = [&](FileKind, const std::string&) { return file; };
+    CtrlKey(m_frame, View(), Qt::Key_O);
+    ASSERT_EQ(m_frame->Document()->Buffer().TotalLength(), bytes.size());
+    EXPECT_LE(View()->RedisplayedBytes(), 2u * 65536u);
+    EXPECT_EQ(View()->document()->characterCount() - 1, 65536);
+    EXPECT_TRUE(View()->toPlainText().endsWith(QString::fromStdString(bytes.substr(bytes.size() - 100))));
+
+    // View > Hexadecimal display by its key: the last 16384 bytes fill the 65536 characters.
+    CtrlKey(m_frame, View(), Qt::Key_H);
+    ASSERT_TRUE(View()->IsHex());
+    EXPECT_EQ(View()->RedisplayedBytes(), 16384u);
+    const QString hex = View()->toPlainText();
+    EXPECT_EQ(hex.size(), 65536);
+    EXPECT_EQ(hex, FormatHex(bytes.data() + bytes.size() - 16384, 16384));
+
+    CtrlKey(m_frame, View(), Qt::Key_H);
+    ASSERT_FALSE(View()->IsHex());
+    EXPECT_LE(View()->RedisplayedBytes(), 2u * 65536u);
+    EXPECT_EQ(View()->document()->characterCount() - 1, 65536);
 }

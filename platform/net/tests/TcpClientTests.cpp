@@ -172,3 +172,39 @@ TEST(TcpClient, AResetIsReportedOnceAsAClose)
     EXPECT_EQ(notices.closed, 1);
     EXPECT_EQ(notices.readable, 0);
 }
+
+TEST(TcpClient, ASendToAPeerThatStopsReadingTellsWhatWasHandedAndWhatDidNotLeaveAndAnAbortDropsIt)
+{
+    TcpPeer peer;
+    // The peer reads nothing of the first connection.
+    peer.StopReading();
+    TcpClient client;
+    ASSERT_EQ(client.Create(), 0);
+    ASSERT_EQ(client.SetSendBufferSize(32768), 0);
+    ASSERT_EQ(client.Connect("127.0.0.1", peer.Port(), 5000), 0);
+    ASSERT_TRUE(WaitUntil([&] { return peer.ConnectionCount() == 1; }));
+    // Far more than the connection's buffers hold: the send stalls and gives up.
+    const Bytes block(16 << 20, 0x5A);
+    int handed = -1;
+    EXPECT_EQ(client.SendAll(block.data(), static_cast<int>(block.size()), nullptr, 500, &handed), -1);
+    EXPECT_EQ(client.LastError(), ETIMEDOUT);
+    EXPECT_GT(handed, 0) << "a failed send still tells what it handed over";
+    EXPECT_LT(handed, static_cast<int>(block.size()));
+    const int unsent = client.UnsentBytes();
+    EXPECT_GT(unsent, 0) << "the stalled bytes are still the connection's";
+    EXPECT_LE(unsent, handed);
+
+    // The abort resets the connection: the peer gets none of the held bytes, and takes the next
+    // connection.
+    client.Abort();
+    EXPECT_FALSE(client.IsOpen());
+    EXPECT_EQ(client.UnsentBytes(), 0);
+    TcpClient next;
+    ASSERT_EQ(next.Create(), 0);
+    ASSERT_EQ(next.Connect("127.0.0.1", peer.Port(), 5000), 0);
+    const Bytes hello = {0x41, 0x42};
+    ASSERT_EQ(next.SendAll(hello.data(), 2), 2);
+    ASSERT_TRUE(WaitUntil([&] { return peer.Received().size() >= 2; }));
+    EXPECT_EQ(peer.Received(), hello);
+    EXPECT_EQ(peer.ConnectionCount(), 2);
+}

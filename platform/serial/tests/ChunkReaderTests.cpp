@@ -37,6 +37,23 @@ struct ChunkSink {
         }
         return chunks.size() >= count;
     }
+    // Runs the event loop until the chunks hold `total` bytes or the time is up.
+    bool WaitForBytes(std::size_t total, int timeoutMs)
+    {
+        const Deadline deadline(timeoutMs);
+        auto count = [this] {
+            std::size_t bytes = 0;
+            for (const Bytes& chunk : chunks) {
+                bytes += chunk.size();
+            }
+            return bytes;
+        };
+        while (count() < total && !deadline.Passed()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return count() >= total;
+    }
     // Runs the event loop for a while, so that a chunk that should not come has time to come.
     void Settle(int ms) { WaitFor(static_cast<std::size_t>(-1), ms); }
 };
@@ -82,49 +99,72 @@ struct GapCase {
 
 TEST_F(ChunkReaderTest, AGapOfMoreThanTheSilenceSplitsAShortOneDoesNot)
 {
-    const GapCase cases[] = {{20, 1}, {150, 2}};
+    // The long gap is well past the silence, so that a reader woken late on a busy machine still
+    // sees it. The short gap is only a short gap when the sender did not oversleep: a try whose
+    // gap came out at the silence or longer proves nothing and is made again.
+    const GapCase cases[] = {{20, 1}, {400, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gapMs);
-        PtyPeer peer;
-        ChunkReader reader;
-        ChunkSink sink;
-        sink.Attach(reader);
-        ASSERT_EQ(reader.Open(peer.SlavePath(), 115200), 0);
-        const Bytes first = {0x1B, 0x43, 0x02, 0x00, 0x03, 0x00};
-        const Bytes second = {0x01, 0x00, 0x02, 0x00};
-        peer.Send(first);
-        std::this_thread::sleep_for(std::chrono::milliseconds(c.gapMs));
-        peer.Send(second);
-        ASSERT_TRUE(sink.WaitFor(c.chunks, 3000));
-        sink.Settle(200);
-        ASSERT_EQ(sink.chunks.size(), c.chunks);
-        if (c.chunks == 1) {
-            Bytes joined = first;
-            joined.insert(joined.end(), second.begin(), second.end());
-            EXPECT_EQ(sink.chunks[0], joined);
-        } else {
-            EXPECT_EQ(sink.chunks[0], first);
-            EXPECT_EQ(sink.chunks[1], second);
+        bool tried = false;
+        for (int attempt = 0; attempt < 20 && !tried; ++attempt) {
+            PtyPeer peer;
+            ChunkReader reader;
+            ChunkSink sink;
+            sink.Attach(reader);
+            ASSERT_EQ(reader.Open(peer.SlavePath(), 115200), 0);
+            const Bytes first = {0x1B, 0x43, 0x02, 0x00, 0x03, 0x00};
+            const Bytes second = {0x01, 0x00, 0x02, 0x00};
+            peer.Send(first);
+            const auto sentFirst = std::chrono::steady_clock::now();
+            std::this_thread::sleep_for(std::chrono::milliseconds(c.gapMs));
+            const auto gap = std::chrono::steady_clock::now() - sentFirst;
+            peer.Send(second);
+            if (c.chunks == 1 && gap >= std::chrono::milliseconds(ChunkReader::kSilenceMs - 10)) {
+                continue;
+            }
+            tried = true;
+            ASSERT_TRUE(sink.WaitFor(c.chunks, 3000));
+            sink.Settle(200);
+            ASSERT_EQ(sink.chunks.size(), c.chunks);
+            if (c.chunks == 1) {
+                Bytes joined = first;
+                joined.insert(joined.end(), second.begin(), second.end());
+                EXPECT_EQ(sink.chunks[0], joined);
+            } else {
+                EXPECT_EQ(sink.chunks[0], first);
+                EXPECT_EQ(sink.chunks[1], second);
+            }
         }
+        EXPECT_TRUE(tried) << "the sender never kept the short gap";
     }
 }
 
 TEST_F(ChunkReaderTest, AChunkEndsAtTheBufferSize)
 {
-    PtyPeer peer;
-    ChunkReader reader;
-    ChunkSink sink;
-    sink.Attach(reader);
-    ASSERT_EQ(reader.Open(peer.SlavePath(), 115200), 0);
-    const Bytes bytes = Pattern(5000);
-    peer.Send(bytes);
-    ASSERT_TRUE(sink.WaitFor(2, 5000));
-    sink.Settle(150);
-    ASSERT_EQ(sink.chunks.size(), 2u);
-    EXPECT_EQ(sink.chunks[0].size(), static_cast<std::size_t>(ChunkReader::kChunkSize));
-    Bytes joined = sink.chunks[0];
-    joined.insert(joined.end(), sink.chunks[1].begin(), sink.chunks[1].end());
-    EXPECT_EQ(joined, bytes);
+    // No chunk is ever longer than the buffer, and nothing is lost. A burst without a gap gives
+    // a first chunk of exactly the buffer's size; a busy machine may deliver the burst with a gap
+    // longer than the silence, which ends a chunk early as it should: such a try is made again.
+    bool whole = false;
+    for (int attempt = 0; attempt < 10 && !whole; ++attempt) {
+        PtyPeer peer;
+        ChunkReader reader;
+        ChunkSink sink;
+        sink.Attach(reader);
+        ASSERT_EQ(reader.Open(peer.SlavePath(), 115200), 0);
+        const Bytes bytes = Pattern(5000);
+        peer.Send(bytes);
+        ASSERT_TRUE(sink.WaitForBytes(bytes.size(), 5000));
+        for (const Bytes& chunk : sink.chunks) {
+            EXPECT_LE(chunk.size(), static_cast<std::size_t>(ChunkReader::kChunkSize));
+        }
+        Bytes joined;
+        for (const Bytes& chunk : sink.chunks) {
+            joined.insert(joined.end(), chunk.begin(), chunk.end());
+        }
+        EXPECT_EQ(joined, bytes);
+        whole = sink.chunks[0].size() == static_cast<std::size_t>(ChunkReader::kChunkSize);
+    }
+    EXPECT_TRUE(whole) << "no burst gave a chunk of the buffer's size";
 }
 
 TEST_F(ChunkReaderTest, SendsArriveInOrderAndNothingIsSentWhileClosed)

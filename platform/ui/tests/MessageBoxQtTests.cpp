@@ -18,6 +18,19 @@
 namespace platform::ui {
 namespace {
 
+// While it lives, a box shown without a handler is shown as the programs show it, not reported
+// as a box the test did not script.
+class ProgramsBoxes {
+public:
+    ProgramsBoxes() : m_previous(SetUnscriptedMessageBoxReporter({})) {}
+    ~ProgramsBoxes() { SetUnscriptedMessageBoxReporter(m_previous); }
+    ProgramsBoxes(const ProgramsBoxes&) = delete;
+    ProgramsBoxes& operator=(const ProgramsBoxes&) = delete;
+
+private:
+    UnscriptedBoxReporter m_previous;
+};
+
 TEST(QtMessageBoxSetupTest, FlagsMapToQtButtonsDefaultEscapeAndIcon)
 {
     using B = QMessageBox;
@@ -145,6 +158,7 @@ TEST(QtMessageBoxHandlerTest, IsTheDefaultAndShowsUtf8PlainText)
     AnswerNextBox(seen, [](QMessageBox& box) { box.button(QMessageBox::Ok)->click(); });
 
     // No handler installed: the service uses the Qt dialog because an application exists.
+    ProgramsBoxes programs;
     const int answer = ShowMessageBox("Line <b>1</b>\r\nLine 2", "错误!", MbOk | MbIconWarning);
 
     EXPECT_EQ(answer, IdOk);
@@ -161,6 +175,7 @@ TEST(QtMessageBoxHandlerTest, WorkerThreadBoxIsShownByTheGuiThread)
     SeenBox seen;
     AnswerNextBox(seen, [](QMessageBox& box) { box.button(QMessageBox::No)->click(); });
 
+    ProgramsBoxes programs;
     std::atomic<bool> done{false};
     int answer = 0;
     std::thread worker([&] {

@@ -95,6 +95,27 @@ TEST(MessageBoxServiceTest, InstalledHandlerIsAskedAndItsAnswerReturned)
     EXPECT_EQ(probe->flagsSeen[0], 36u);
 }
 
+TEST(MessageBoxServiceTest, AnUnscriptedBoxGoesToTheReporterAndTakesItsEscapeButtonAtOnce)
+{
+    ASSERT_NE(testsupport::EnsureGuiApplication(), nullptr);  // the Qt dialog would wait here
+    std::vector<std::string> reported;
+    const UnscriptedBoxReporter previous =
+        SetUnscriptedMessageBoxReporter([&reported](const std::string& message) { reported.push_back(message); });
+    EXPECT_EQ(ShowMessageBox("Port lost", "Information", MbOkCancel), IdCancel);
+    EXPECT_EQ(ShowMessageBox("Save?", "Warning", MbYesNo | MbDefButton1), IdNo);
+    EXPECT_EQ(ShowMessageBox("Done", "Information", MbOk), IdOk);
+    {
+        // An installed handler answers: nothing is reported.
+        auto probe = std::make_shared<ProbeHandler>(IdYes);
+        auto guard = InstallMessageBoxHandler(probe);
+        EXPECT_EQ(ShowMessageBox("Replace?", "c", MbYesNo), IdYes);
+    }
+    SetUnscriptedMessageBoxReporter(previous);
+    EXPECT_EQ(reported, (std::vector<std::string>{"unexpected message box [Information]: Port lost",
+                                                  "unexpected message box [Warning]: Save?",
+                                                  "unexpected message box [Information]: Done"}));
+}
+
 TEST(MessageBoxServiceTest, GuardRestoresThePreviousHandler)
 {
     const auto before = CurrentMessageBoxHandler();
@@ -199,6 +220,8 @@ TEST(MessageBoxServiceDeathTest, WithoutApplicationOrHandlerTheDefaultButtonIsTa
         {
             if (QCoreApplication::instance() != nullptr)
                 std::exit(100);
+            // As in the programs: no reporter of unscripted boxes.
+            SetUnscriptedMessageBoxReporter({});
             const int first = ShowMessageBox("Delete Slot-09", "Configuration manager", MbYesNo | MbIconQuestion);
             const int chosen = ShowMessageBox("second", "Confirmation", MbYesNoCancel | MbDefButton2);
             std::exit(first == IdYes && chosen == IdNo ? 0 : 1);

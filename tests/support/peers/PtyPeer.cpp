@@ -63,6 +63,9 @@ void PtyPeer::HangUp()
         ::close(master);
     }
     m_hungUp.Set();
+    if (std::this_thread::get_id() != m_reader.get_id()) {
+        m_released.Wait(5000);
+    }
 }
 
 void PtyPeer::Send(const Bytes& bytes)
@@ -101,6 +104,7 @@ void PtyPeer::ReadLoop()
     for (;;) {
         if (m_master < 0) {
             // Hung up: nothing more comes.
+            m_released.Set();
             m_stop.Wait(-1);
             return;
         }

@@ -24,7 +24,9 @@ public:
     unsigned CurrentRate() const;
     // Sends bytes to the code under test.
     void Send(const Bytes& bytes);
-    // Closes the master, as a pulled cable: the code under test sees its line hang up.
+    // Closes the master, as a pulled cable: the code under test sees its line hang up. Called
+    // from another thread than the peer's reader, it returns once the reader has let go of the
+    // master too, so that the hang-up has reached the slave side.
     void HangUp();
 
     ScriptEngine& Engine() { return m_engine; }
@@ -42,6 +44,7 @@ private:
     // Wakes the reader's poll at a hang-up: a poll that still waits on the master keeps it
     // open, and the far end would not see the hang-up.
     platform::serial::Event m_hungUp;
+    platform::serial::Event m_released;  // the reader no longer uses the master
     std::thread m_reader;
 };
 

@@ -86,10 +86,12 @@ void TcpPeer::ServeLoop()
             std::lock_guard lock(m_connectionMutex);
             connection = m_connection;
         }
-        const bool reading = connection < 0 || !m_stopReading;
-        pollfd fds[3] = {{reading ? (connection >= 0 ? connection : m_listener) : -1, POLLIN, 0},
-                         {m_stop.Fd(), POLLIN, 0},
-                         {m_resetRequest.Fd(), POLLIN, 0}};
+        // A stalled connection is not read; only its end is watched for.
+        const bool stalled = connection >= 0 && m_stopReading;
+        pollfd fds[3] = {
+            {connection >= 0 ? connection : m_listener, static_cast<short>(stalled ? POLLRDHUP : POLLIN), 0},
+            {m_stop.Fd(), POLLIN, 0},
+            {m_resetRequest.Fd(), POLLIN, 0}};
         if (::poll(fds, 3, -1) < 0 && errno != EINTR) {
             return;
         }
@@ -109,6 +111,16 @@ void TcpPeer::ServeLoop()
             continue;
         }
         if (fds[0].revents == 0) {
+            continue;
+        }
+        if (stalled) {
+            // The client closed or reset the stalled connection: the next one is read again.
+            std::lock_guard lock(m_connectionMutex);
+            if (m_connection == connection) {
+                ::close(m_connection);
+                m_connection = -1;
+            }
+            m_stopReading = false;
             continue;
         }
         if (connection < 0) {

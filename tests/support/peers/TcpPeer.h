@@ -25,7 +25,8 @@ public:
     // Ends the current connection abortively: the client sees a reset (RST).
     void ResetConnection();
     // The peer stops reading the current connection and leaves it open, as a controller that
-    // hangs: what the client sends piles up until the connection's buffers are full.
+    // hangs: what the client sends piles up until the connection's buffers are full. Once the
+    // client closes or resets that connection, the next one is accepted and read as usual.
     void StopReading() { m_stopReading = true; }
     // Connections accepted so far.
     int ConnectionCount() const { return m_connections; }

@@ -29,6 +29,16 @@ TEST(MessageBoxScriptTest, AnswersTheCodeUnderTestAndShowsWhatWasAsked)
     EXPECT_EQ(calls[1].text, "again");
 }
 
+TEST(MessageBoxScriptTest, ABoxWithoutAnyScriptFailsTheTestAtOnceWithItsText)
+{
+    // No script at all: the test main's reporter fails the test and the box takes its escape
+    // button at once, with or without a window application, from any thread.
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(ShowMessageBox("Port lost", "Information", MbOkCancel), IdCancel),
+                            "unexpected message box [Information]: Port lost");
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(ShowMessageBox("Save?", "Warning", MbYesNo), IdNo),
+                            "unexpected message box [Warning]: Save?");
+}
+
 TEST(MessageBoxScriptTest, UnexpectedBoxFailsTheTest)
 {
     MessageBoxScript boxes;

@@ -7,7 +7,6 @@
 
 #include "platform/app/CommandLine.h"
 #include "platform/app/Desktop.h"
-#include "platform/app/IconTheme.h"
 #include "platform/ui/MessageBoxQt.h"
 #include "workbench/config/CProjectMgr.h"
 #include "workbench/ui/CompileCommand.h"
@@ -66,7 +65,6 @@ int main(int argc, char** argv)
     if (!startCheck) {
         platform::ui::UseQtMessageBoxes();
     }
-    platform::app::FindStandardIcons();
     std::unique_ptr<TMainForm> mainForm;
     try {
         if (!CheckStartup(g_pProMgr == nullptr, "g_pProMgr==NULL", __LINE__)) {

@@ -94,9 +94,9 @@ int main(int argc, char** argv)
             overview->show();
             overview->FormPaint();
         });
-        const QStringList arguments = QApplication::arguments();
-        const std::string firstParameter =
-            arguments.size() > 1 ? QFile::encodeName(arguments.at(1)).toStdString() : std::string();
+        // The path's own bytes (QApplication has taken its options out of argv): a name that is
+        // not valid UTF-8 would not survive a trip through QString.
+        const std::string firstParameter = argc > 1 ? std::string(argv[1]) : std::string();
         g_pProMgr->Start(firstParameter);
         if (mainForm != nullptr) {
             mainForm->SyncWithModel();

@@ -1,7 +1,7 @@
 # The suite on a Linux desktop: `cmake --install build --prefix DIR` puts
 #   DIR/lib/roomcontrol/          every program with the data folders it reads beside it (the
 #                                 programs find them, and keep their settings, in their own folder),
-#                                 Morvask in its tool/ folder
+#                                 Wispel's user guide help.pdf, Morvask in its tool/ folder
 #   DIR/bin/                      a launcher per program that starts it from that folder
 #   DIR/share/applications/       a desktop entry for each of the five windowed programs
 #   DIR/share/icons/hicolor/      their icons (SVG and 48x48 PNG)
@@ -17,11 +17,14 @@ set(desktop_dir "${PROJECT_SOURCE_DIR}/data/desktop")
 add_custom_target(programs)
 add_dependencies(programs ${suite_programs} Morvask quendral_data seldrun_strings program_icon_pictures)
 
+# A prefix the desktop entries could not name is refused first, before any file is in place.
+install(SCRIPT "${PROJECT_SOURCE_DIR}/cmake/InstallPrefixCheck.cmake")
+
 install(TARGETS ${suite_programs} RUNTIME DESTINATION "${SUITE_INSTALL_FOLDER}")
 install(TARGETS Morvask RUNTIME DESTINATION "${SUITE_INSTALL_FOLDER}/tool")
 
-# Quendral's data folders (copied and drawn by the build), Seldrun's string tables; the page
-# programs' pictures when the build lays them out.
+# Quendral's data folders (copied and drawn by the build), Seldrun's string tables, the page
+# programs' pictures and Wispel's user guide (both laid out by the build of Wispel and Tobrel).
 set(suite_data_folders QuarvDB LogicModules InterModules IRModules Projects Image)
 foreach(folder IN LISTS suite_data_folders)
   install(DIRECTORY "${SUITE_BIN_DIR}/${folder}" DESTINATION "${SUITE_INSTALL_FOLDER}")
@@ -29,6 +32,8 @@ endforeach()
 install(DIRECTORY "${SUITE_BIN_DIR}/image" DESTINATION "${SUITE_INSTALL_FOLDER}" OPTIONAL)
 install(FILES "${SUITE_BIN_DIR}/HalvexEN.strings" "${SUITE_BIN_DIR}/HalvexCN.strings"
         DESTINATION "${SUITE_INSTALL_FOLDER}")
+# Wispel's user guide, which its Help Document command opens from the programs' folder.
+install(FILES "${SUITE_BIN_DIR}/help.pdf" DESTINATION "${SUITE_INSTALL_FOLDER}")
 
 # Quendral's first settings, written for the installed folder (the build's own name the build
 # tree's projects folder); a settings file already there is the user's and stays.

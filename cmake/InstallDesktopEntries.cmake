@@ -2,11 +2,8 @@
 # SUITE_DESKTOP_DIR into share/applications of the prefix being installed, with "@BIN@"
 # replaced by the prefix's bin folder. Run by `cmake --install` (cmake/Install.cmake).
 set(bin "${CMAKE_INSTALL_PREFIX}/bin")
-# The Exec key quotes the path (spaces); characters that would need escapes inside the quotes
-# are refused rather than guessed at.
-if(bin MATCHES "[\"`$\\\\]")
-  message(FATAL_ERROR "The desktop entries cannot name a prefix holding \", `, $ or \\: ${CMAKE_INSTALL_PREFIX}")
-endif()
+# The Exec key quotes the path (spaces); a prefix holding a character that would need an escape
+# inside the quotes was refused before the install began (cmake/InstallPrefixCheck.cmake).
 string(REPLACE "%" "%%" exec_bin "${bin}")
 foreach(name IN LISTS SUITE_DESKTOP_NAMES)
   file(READ "${SUITE_DESKTOP_DIR}/roomcontrol-${name}.desktop.in" entry)

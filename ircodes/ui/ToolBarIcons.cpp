@@ -4,44 +4,41 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 
-#include <functional>
 #include <map>
 
 namespace ircodes::ui {
 
 namespace {
 
-using Drawing = std::function<void(QPainter&)>;
+using platform::app::ToolPicture;
 
-struct ToolPicture {
-    const char* themeName;  // nullptr: no freedesktop name
-    Drawing draw;           // on a 24 x 24 canvas
-};
-
-const QColor kInk(50, 60, 80);
 const QColor kRed(200, 40, 40);
+const QColor kBlue(40, 100, 190);
+const QColor kGreen(30, 140, 60);
 
-void Arrow(QPainter& p, bool up)
+// A solid arrow in colour, outlined in ink.
+void Arrow(QPainter& p, const QColor& ink, bool up)
 {
     QPainterPath path;
-    const qreal tip = up ? 4 : 20;
-    const qreal base = up ? 12 : 12;
+    const qreal tip = up ? 3 : 21;
+    const qreal base = 12;
     path.moveTo(12, tip);
-    path.lineTo(4, base);
-    path.lineTo(9, base);
-    path.lineTo(9, up ? 20 : 4);
-    path.lineTo(15, up ? 20 : 4);
-    path.lineTo(15, base);
-    path.lineTo(20, base);
+    path.lineTo(3.5, base);
+    path.lineTo(8.5, base);
+    path.lineTo(8.5, up ? 21 : 3);
+    path.lineTo(15.5, up ? 21 : 3);
+    path.lineTo(15.5, base);
+    path.lineTo(20.5, base);
     path.closeSubpath();
-    p.fillPath(path, kInk);
+    p.setPen(QPen(ink, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(kBlue);
+    p.drawPath(path);
 }
 
-void Page(QPainter& p)
+void Page(QPainter& p, const QColor& ink)
 {
-    p.setPen(QPen(kInk, 1.5));
+    p.setPen(QPen(ink, 1.5));
     p.setBrush(Qt::white);
     QPainterPath path;
     path.moveTo(5, 3);
@@ -51,6 +48,20 @@ void Page(QPainter& p)
     path.lineTo(5, 21);
     path.closeSubpath();
     p.drawPath(path);
+}
+
+// A bold plus or minus sign in colour.
+void Sign(QPainter& p, const QColor& colour, bool plus, const QRectF& box)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    const QPointF centre = box.center();
+    const qreal half = box.width() / 2;
+    const qreal bar = box.width() / 3.5;
+    p.drawRoundedRect(QRectF(centre.x() - half, centre.y() - bar / 2, 2 * half, bar), 1, 1);
+    if (plus) {
+        p.drawRoundedRect(QRectF(centre.x() - bar / 2, centre.y() - half, bar, 2 * half), 1, 1);
+    }
 }
 
 // A remote control's infrared beam; `long` draws a long burst.
@@ -76,24 +87,22 @@ const std::map<QString, ToolPicture>& Pictures()
     static const std::map<QString, ToolPicture> pictures = {
         {QStringLiteral("mNew"),
          {"document-new",
-          [](QPainter& p) {
-              Page(p);
-              p.setPen(QPen(kRed, 2));
-              p.drawLine(QPointF(12, 10), QPointF(12, 18));
-              p.drawLine(QPointF(8, 14), QPointF(16, 14));
+          [](QPainter& p, const QColor& ink) {
+              Page(p, ink);
+              Sign(p, kGreen, true, QRectF(7, 10, 10, 10));
           }}},
         {QStringLiteral("mOpen"),
          {"document-open",
-          [](QPainter& p) {
-              p.setPen(QPen(kInk, 1.5));
+          [](QPainter& p, const QColor& ink) {
+              p.setPen(QPen(ink, 1.5));
               p.setBrush(QColor(240, 200, 90));
               p.drawRect(QRectF(3, 7, 18, 13));
               p.drawRect(QRectF(3, 5, 8, 3));
           }}},
         {QStringLiteral("mSave"),
          {"document-save",
-          [](QPainter& p) {
-              p.setPen(QPen(kInk, 1.5));
+          [](QPainter& p, const QColor& ink) {
+              p.setPen(QPen(ink, 1.5));
               p.setBrush(QColor(90, 120, 190));
               p.drawRect(QRectF(4, 4, 16, 16));
               p.setBrush(Qt::white);
@@ -101,53 +110,48 @@ const std::map<QString, ToolPicture>& Pictures()
           }}},
         {QStringLiteral("mHeader"),
          {"document-properties",
-          [](QPainter& p) {
-              Page(p);
-              p.setPen(QPen(kInk, 1.5));
+          [](QPainter& p, const QColor& ink) {
+              Page(p, ink);
+              p.setPen(QPen(kBlue, 2.2, Qt::SolidLine, Qt::RoundCap));
               for (int y = 9; y <= 17; y += 4) {
                   p.drawLine(QPointF(8, y), QPointF(16, y));
               }
           }}},
         {QStringLiteral("mAddFunc"),
-         {"list-add",
-          [](QPainter& p) {
-              p.setPen(QPen(kInk, 3));
-              p.drawLine(QPointF(12, 5), QPointF(12, 19));
-              p.drawLine(QPointF(5, 12), QPointF(19, 12));
-          }}},
+         {"list-add", [](QPainter& p, const QColor&) { Sign(p, kGreen, true, QRectF(4, 4, 16, 16)); }}},
         {QStringLiteral("mDelFunc"),
-         {"list-remove",
-          [](QPainter& p) {
-              p.setPen(QPen(kInk, 3));
-              p.drawLine(QPointF(5, 12), QPointF(19, 12));
-          }}},
+         {"list-remove", [](QPainter& p, const QColor&) { Sign(p, kRed, false, QRectF(4, 4, 16, 16)); }}},
         {QStringLiteral("mDetail"),
          {"document-edit",
-          [](QPainter& p) {
-              Page(p);
+          [](QPainter& p, const QColor& ink) {
+              Page(p, ink);
               p.setPen(QPen(kRed, 2.5, Qt::SolidLine, Qt::RoundCap));
               p.drawLine(QPointF(9, 18), QPointF(17, 10));
           }}},
-        {QStringLiteral("mMoveUP"), {"go-up", [](QPainter& p) { Arrow(p, true); }}},
-        {QStringLiteral("mMoveDN"), {"go-down", [](QPainter& p) { Arrow(p, false); }}},
+        // Drawn, not the themes' "go-up" and "go-down": those are pale outlines whose disabled
+        // look hardly differs from them.
+        {QStringLiteral("mMoveUP"), {nullptr, [](QPainter& p, const QColor& ink) { Arrow(p, ink, true); }}},
+        {QStringLiteral("mMoveDN"), {nullptr, [](QPainter& p, const QColor& ink) { Arrow(p, ink, false); }}},
         // Learning records a remote control's code.
-        {QStringLiteral("mLearn"), {"media-record", [](QPainter& p) { Beam(p, false); }}},
-        {QStringLiteral("mLongIRLearn"), {nullptr, [](QPainter& p) { Beam(p, true); }}},
+        {QStringLiteral("mLearn"), {"media-record", [](QPainter& p, const QColor&) { Beam(p, false); }}},
+        {QStringLiteral("mLongIRLearn"), {nullptr, [](QPainter& p, const QColor&) { Beam(p, true); }}},
         {QStringLiteral("mPlay"),
          {"media-playback-start",
-          [](QPainter& p) {
+          [](QPainter& p, const QColor& ink) {
               QPainterPath path;
               path.moveTo(7, 4);
               path.lineTo(19, 12);
               path.lineTo(7, 20);
               path.closeSubpath();
-              p.fillPath(path, kInk);
+              p.setPen(QPen(ink, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+              p.setBrush(kGreen);
+              p.drawPath(path);
           }}},
         // The serial port: a nine-pin plug.
         {QStringLiteral("mOpenCom"),
          {nullptr,
-          [](QPainter& p) {
-              p.setPen(QPen(kInk, 1.5));
+          [](QPainter& p, const QColor& ink) {
+              p.setPen(QPen(ink, 1.5));
               p.setBrush(QColor(200, 200, 210));
               QPainterPath shell;
               shell.moveTo(2, 7);
@@ -157,7 +161,7 @@ const std::map<QString, ToolPicture>& Pictures()
               shell.closeSubpath();
               p.drawPath(shell);
               p.setPen(Qt::NoPen);
-              p.setBrush(kInk);
+              p.setBrush(QColor(50, 60, 80));
               for (int i = 0; i < 5; ++i) {
                   p.drawEllipse(QPointF(6 + i * 3, 10.5), 1, 1);
               }
@@ -167,8 +171,8 @@ const std::map<QString, ToolPicture>& Pictures()
           }}},
         {QStringLiteral("mAbout"),
          {"help-about",
-          [](QPainter& p) {
-              p.setPen(QPen(kInk, 1.5));
+          [](QPainter& p, const QColor& ink) {
+              p.setPen(QPen(ink, 1.5));
               p.setBrush(QColor(90, 120, 190));
               p.drawEllipse(QRectF(3, 3, 18, 18));
               p.setPen(QPen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap));
@@ -193,16 +197,9 @@ QIcon ToolBarIcon(const QString& command)
 {
     const auto found = Pictures().find(command);
     if (found == Pictures().end()) {
-        return platform::app::DrawnIcon([](QPainter& p) { p.fillRect(QRectF(6, 6, 12, 12), kInk); });
+        return platform::app::DrawnIcon([](QPainter& p, const QColor& ink) { p.fillRect(QRectF(6, 6, 12, 12), ink); });
     }
-    if (found->second.themeName != nullptr) {
-        platform::app::FindStandardIcons();
-        const QString name = QString::fromLatin1(found->second.themeName);
-        if (QIcon::hasThemeIcon(name)) {
-            return QIcon::fromTheme(name);
-        }
-    }
-    return platform::app::DrawnIcon(found->second.draw);
+    return platform::app::ToolIcon(found->second);
 }
 
 }  // namespace ircodes::ui

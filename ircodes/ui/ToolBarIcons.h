@@ -1,7 +1,8 @@
 #pragma once
 
-// The pictures of Gorvath's toolbar: the desktop icon theme's icon for a command that has a
-// freedesktop name, our own drawing for the others and wherever the theme has none.
+// The pictures of Gorvath's toolbar, from the suite's icon engine (platform/app/IconTheme.h):
+// the user's icon theme's icon for a command that has a freedesktop name, our own drawing for
+// the others and wherever the theme has none.
 
 #include <QIcon>
 #include <QString>

@@ -89,7 +89,7 @@ CCommandBar::CCommandBar(CSeldrunApp* app, QWidget* parent) : QWidget(parent)
     for (const int id : {kIdConnect, kIdSysDownload, kIdSysDownloadFast, kIdUserDownload, kIdUserDownloadFast, kIdStop,
                          kIdCommand3, kIdTouchDownload}) {
         auto* button = new CBitmapButtonEx(id, this);
-        button->SetBitmap(CommandBarStrip(id), 2);
+        button->SetBitmap(CommandBarStrip(id, qApp->devicePixelRatio()), 2);
         button->EnableButton(id == kIdConnect ? 1 : 0);
         button->focusTarget = [app]() -> QWidget* { return app->m_pView; };
         m_buttons[id] = button;

@@ -55,6 +55,16 @@ int CSeldrunApp::LoadLanguage()
     return language != 0 ? LoadResourceLibrary(0) : 0;
 }
 
+bool CSeldrunApp::WarnIfSettingsInMemory()
+{
+    if (!m_settings->InMemory()) {
+        return false;
+    }
+    platform::ui::ShowMessageBox(platform::ui::AppStrings().Get(kStrSettingsInMemory), "Seldrun",
+                                 platform::ui::MbIconWarning);
+    return true;
+}
+
 int CSeldrunApp::LoadResourceLibrary(int language)
 {
     const std::string path = m_programFolder + "/" + (language != 0 ? kStringsChinese : kStringsEnglish);

@@ -29,7 +29,8 @@ inline constexpr char kSettingsSection[] = "Settings";
 
 class CSeldrunApp {
 public:
-    // `programFolder` holds the string tables; `settingsPath` is the settings file.
+    // `programFolder` holds the string tables; `settingsPath` is the settings file (empty: the
+    // settings are kept in memory).
     CSeldrunApp(std::string programFolder, std::string settingsPath);
     ~CSeldrunApp();
 
@@ -51,6 +52,9 @@ public:
     // when the path is too long or the running copy did not answer.
     static int HandOverToRunning(const std::string& instanceFolder, const std::string& file, int flag,
                                  int waitMs = 5000);
+    // Without a settings path (no home folder) the settings live in memory for this run only:
+    // says so in a warning box. True when it warned.
+    bool WarnIfSettingsInMemory();
     // Writes the language and closes the window.
     void ExitInstance();
 

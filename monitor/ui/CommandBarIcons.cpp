@@ -7,21 +7,14 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include <functional>
 #include <map>
 
 namespace monitor::ui {
 
 namespace {
 
-using Drawing = std::function<void(QPainter&)>;
+using platform::app::ToolPicture;
 
-struct BarPicture {
-    const char* themeName;  // nullptr: no freedesktop name
-    Drawing draw;           // on a 24 x 24 canvas
-};
-
-const QColor kInk(50, 60, 80);
 const QColor kGreen(0, 120, 0);
 const QColor kRed(190, 0, 0);
 const QColor kBlue(0, 70, 160);
@@ -43,9 +36,9 @@ void DownArrow(QPainter& p, const QColor& colour)
 }
 
 // The controller's system: a chip.
-void Chip(QPainter& p)
+void Chip(QPainter& p, const QColor& ink)
 {
-    p.setPen(QPen(kInk, 1.2));
+    p.setPen(QPen(ink, 1.2));
     p.setBrush(QColor(60, 60, 70));
     p.drawRect(QRectF(6, 2, 12, 7));
     for (int i = 0; i < 4; ++i) {
@@ -55,9 +48,9 @@ void Chip(QPainter& p)
 }
 
 // A user's program: a page.
-void Page(QPainter& p)
+void Page(QPainter& p, const QColor& ink)
 {
-    p.setPen(QPen(kInk, 1.2));
+    p.setPen(QPen(ink, 1.2));
     p.setBrush(Qt::white);
     p.drawRect(QRectF(7, 1.5, 10, 8));
     p.drawLine(QPointF(9, 4), QPointF(15, 4));
@@ -78,13 +71,13 @@ void Bolt(QPainter& p)
     p.fillPath(path, QColor(230, 170, 0));
 }
 
-const std::map<int, BarPicture>& Pictures()
+const std::map<int, ToolPicture>& Pictures()
 {
-    static const std::map<int, BarPicture> pictures = {
+    static const std::map<int, ToolPicture> pictures = {
         // Connect: two plugs meeting.
         {kIdConnect,
          {nullptr,
-          [](QPainter& p) {
+          [](QPainter& p, const QColor& ink) {
               p.setPen(QPen(kGreen, 2.2, Qt::SolidLine, Qt::RoundCap));
               p.drawLine(QPointF(2, 12), QPointF(7, 12));
               p.drawLine(QPointF(17, 12), QPointF(22, 12));
@@ -96,33 +89,35 @@ const std::map<int, BarPicture>& Pictures()
           }}},
         {kIdSysDownload,
          {nullptr,
-          [](QPainter& p) {
-              Chip(p);
+          [](QPainter& p, const QColor& ink) {
+              Chip(p, ink);
               DownArrow(p, kBlue);
           }}},
         {kIdSysDownloadFast,
          {nullptr,
-          [](QPainter& p) {
-              Chip(p);
+          [](QPainter& p, const QColor& ink) {
+              Chip(p, ink);
               DownArrow(p, kBlue);
               Bolt(p);
           }}},
+        // The user program's buttons are a pair, both drawn (the themes' "document-send" is a
+        // pale outline whose disabled look hardly differs from it).
         {kIdUserDownload,
-         {"document-send",
-          [](QPainter& p) {
-              Page(p);
+         {nullptr,
+          [](QPainter& p, const QColor& ink) {
+              Page(p, ink);
               DownArrow(p, kBrown);
           }}},
         {kIdUserDownloadFast,
          {nullptr,
-          [](QPainter& p) {
-              Page(p);
+          [](QPainter& p, const QColor& ink) {
+              Page(p, ink);
               DownArrow(p, kBrown);
               Bolt(p);
           }}},
         {kIdStop,
          {"process-stop",
-          [](QPainter& p) {
+          [](QPainter& p, const QColor& ink) {
               p.setPen(Qt::NoPen);
               p.setBrush(kRed);
               p.drawRoundedRect(QRectF(5, 5, 14, 14), 2, 2);
@@ -130,7 +125,7 @@ const std::map<int, BarPicture>& Pictures()
         // Command 3: a key cap marked 3.
         {kIdCommand3,
          {nullptr,
-          [](QPainter& p) {
+          [](QPainter& p, const QColor& ink) {
               p.setPen(QPen(QColor(90, 0, 120), 1.5));
               p.setBrush(QColor(235, 225, 245));
               p.drawRoundedRect(QRectF(3, 3, 18, 18), 4, 4);
@@ -143,8 +138,8 @@ const std::map<int, BarPicture>& Pictures()
         // The touch panel's base file: a panel with a finger's touch point and the arrow in.
         {kIdTouchDownload,
          {nullptr,
-          [](QPainter& p) {
-              p.setPen(QPen(kInk, 1.2));
+          [](QPainter& p, const QColor& ink) {
+              p.setPen(QPen(ink, 1.2));
               p.setBrush(QColor(200, 235, 235));
               p.drawRect(QRectF(5, 1.5, 14, 9));
               p.setPen(Qt::NoPen);
@@ -170,27 +165,22 @@ QIcon CommandBarIcon(int controlId)
 {
     const auto found = Pictures().find(controlId);
     if (found == Pictures().end()) {
-        return platform::app::DrawnIcon([](QPainter& p) { p.fillRect(QRectF(6, 6, 12, 12), kInk); });
+        return platform::app::DrawnIcon([](QPainter& p, const QColor& ink) { p.fillRect(QRectF(6, 6, 12, 12), ink); });
     }
-    if (found->second.themeName != nullptr) {
-        platform::app::FindStandardIcons();
-        const QString name = QString::fromLatin1(found->second.themeName);
-        if (QIcon::hasThemeIcon(name)) {
-            return QIcon::fromTheme(name);
-        }
-    }
-    return platform::app::DrawnIcon(found->second.draw);
+    return platform::app::ToolIcon(found->second);
 }
 
-QPixmap CommandBarStrip(int controlId)
+QPixmap CommandBarStrip(int controlId, qreal ratio)
 {
     const QIcon icon = CommandBarIcon(controlId);
-    // The button combines the strip with its face (AND): white leaves the face as it is.
-    QPixmap strip(56, 28);
+    // The button combines the strip with its face (AND): white leaves the face as it is. Drawn
+    // in device pixels for the screen's density.
+    QPixmap strip(QSize(56, 28) * ratio);
+    strip.setDevicePixelRatio(ratio);
     strip.fill(Qt::white);
     QPainter painter(&strip);
-    painter.drawPixmap(2, 2, icon.pixmap(QSize(24, 24), QIcon::Normal));
-    painter.drawPixmap(30, 2, icon.pixmap(QSize(24, 24), QIcon::Disabled));
+    painter.drawPixmap(2, 2, icon.pixmap(QSize(24, 24), ratio, QIcon::Normal));
+    painter.drawPixmap(30, 2, icon.pixmap(QSize(24, 24), ratio, QIcon::Disabled));
     return strip;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// The pictures of Seldrun's command bar: the desktop icon theme's icon for a button whose
-// command has a freedesktop name, our own drawing for the others and wherever the theme has
-// none.
+// The pictures of Seldrun's command bar, from the suite's icon engine (platform/app/IconTheme.h):
+// the user's icon theme's icon for a button whose command has a freedesktop name, our own
+// drawing for the others and wherever the theme has none.
 
 #include <QIcon>
 #include <QPixmap>
@@ -17,7 +17,8 @@ QIcon CommandBarIcon(int controlId);
 // that have none and are always drawn.
 QString CommandBarThemeName(int controlId);
 
-// The button's two-image strip (28 x 28 each): the icon, then the icon greyed.
-QPixmap CommandBarStrip(int controlId);
+// The button's two-image strip (28 x 28 each): the icon, then its disabled look; drawn for a
+// screen of the given density (device pixels per pixel).
+QPixmap CommandBarStrip(int controlId, qreal ratio = 1.0);
 
 }  // namespace monitor::ui

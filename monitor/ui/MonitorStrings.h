@@ -35,6 +35,7 @@ inline constexpr int kStrOpenFailed = 61055;  // "%1": the file, "%2": the reaso
 inline constexpr int kStrRunningNoAnswer = 61060;
 inline constexpr int kStrPathTooLong = 61061;
 inline constexpr int kStrInstanceFolder = 61062;  // "%1": the reason
+inline constexpr int kStrSettingsInMemory = 61070;
 
 // Menus.
 inline constexpr int kStrMenuFile = 61100;

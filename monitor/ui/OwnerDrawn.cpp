@@ -110,8 +110,9 @@ void CBitmapButtonEx::paintEvent(QPaintEvent*)
         area.translate(1, 1);
     }
     if (m_hasBitmap) {
+        // The strip may be drawn for a high-density screen: its pixels are then smaller.
         const QRect source = ImageRect(index);
-        QRect target(QPoint(0, 0), source.size());
+        QRect target(QPoint(0, 0), (QSizeF(source.size()) / m_strip.devicePixelRatio()).toSize());
         target.moveCenter(area.center());
         painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
         painter.drawPixmap(target, m_strip, source);

@@ -1,19 +1,12 @@
 #include "pages/designer/ToolbarIcons.h"
 
 #include "pages/designer/CMainFrame.h"
+#include "platform/app/IconTheme.h"
 
-#include <QApplication>
-#include <QIconEngine>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 #include <QPolygonF>
-#include <QStandardPaths>
-#include <QStringList>
-#include <QStyle>
-#include <QStyleOption>
-
-#include <mutex>
 
 namespace pages::designer {
 
@@ -90,39 +83,8 @@ bool HasToolbarButton(int id)
     return false;
 }
 
-// Where no desktop theme with the standard pictures is set up (a bare X server, the tests'
-// offscreen screen) the Adwaita theme is used when it is installed: the system's icon folders
-// are searched and that theme is chosen. A desktop theme that has the pictures stays.
-void EnsureIconTheme()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        const QString probe = QStringLiteral("document-new");
-        if (QIcon::hasThemeIcon(probe)) {
-            return;
-        }
-        QStringList paths = QIcon::themeSearchPaths();
-        const QStringList system = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
-                                                             QStringLiteral("icons"), QStandardPaths::LocateDirectory);
-        for (const QString& folder : system) {
-            if (!paths.contains(folder)) {
-                paths << folder;
-            }
-        }
-        QIcon::setThemeSearchPaths(paths);
-        if (QIcon::hasThemeIcon(probe)) {
-            return;
-        }
-        const QString previous = QIcon::themeName();
-        QIcon::setThemeName(QStringLiteral("Adwaita"));
-        if (!QIcon::hasThemeIcon(probe)) {
-            QIcon::setThemeName(previous);
-        }
-    });
-}
-
-// The outline colour: the skin's button text colour, taken each time a picture is drawn so that
-// the outlines read on light and dark skins alike.
+// The outline colour: the skin's button text colour, handed to each drawing by the icon engine so
+// that the outlines read on light and dark skins alike.
 QColor Ink(52, 64, 84);
 const QColor Accent(47, 122, 208);
 const QColor Paper(255, 255, 255);
@@ -472,47 +434,24 @@ const char* CommandIconName(int id)
     return nullptr;
 }
 
-// Draws a command's picture at any size, in the colours of the skin in force when it is shown.
-class DrawnIconEngine : public QIconEngine {
-public:
-    explicit DrawnIconEngine(int id) : m_id(id) {}
+namespace {
 
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        const QPixmap drawn = pixmap(rect.size(), mode, state);
-        painter->drawPixmap(rect, drawn);
-    }
+platform::app::ToolPicture Picture(int id)
+{
+    return {CommandIconName(id), [id](QPainter& p, const QColor& ink) {
+                Ink = ink;
+                DrawCommand(p, id);
+            }};
+}
 
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
-    {
-        QPixmap picture(size);
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(size.width() / 24.0, size.height() / 24.0);
-        Ink = QApplication::palette().color(QPalette::ButtonText);
-        DrawCommand(painter, m_id);
-        painter.end();
-        if (mode == QIcon::Disabled || mode == QIcon::Selected) {
-            QStyleOption option;
-            option.palette = QApplication::palette();
-            return QApplication::style()->generatedIconPixmap(mode, picture, &option);
-        }
-        return picture;
-    }
-
-    QIconEngine* clone() const override { return new DrawnIconEngine(m_id); }
-
-private:
-    int m_id;
-};
+}  // namespace
 
 QIcon DrawnCommandIcon(int id)
 {
     if (!HasToolbarButton(id)) {
         return {};
     }
-    return QIcon(new DrawnIconEngine(id));
+    return platform::app::DrawnIcon(Picture(id).draw);
 }
 
 QIcon CommandIcon(int id)
@@ -520,14 +459,7 @@ QIcon CommandIcon(int id)
     if (!HasToolbarButton(id)) {
         return {};
     }
-    if (const char* name = CommandIconName(id)) {
-        EnsureIconTheme();
-        const QIcon themed = QIcon::fromTheme(QString::fromLatin1(name));
-        if (!themed.isNull()) {
-            return themed;
-        }
-    }
-    return DrawnCommandIcon(id);
+    return platform::app::ToolIcon(Picture(id));
 }
 
 }  // namespace pages::designer

@@ -1,11 +1,12 @@
 #pragma once
 
-// The pictures of the designer's commands on the toolbars and in the menus. The commands that
-// every desktop knows (new, open, save, clipboard, undo, zoom, left and right alignment) take
-// the picture of the desktop's icon theme; the designer's own commands (the widget tools, the
-// click modes, the previews, the simulator, the other layout commands) have pictures drawn
-// here. A command whose theme picture is missing gets a drawn one too, so every command with a
-// toolbar button has a picture even where no icon theme is installed.
+// The pictures of the designer's commands on the toolbars and in the menus, from the suite's
+// icon engine (platform/app/IconTheme.h). The commands that every desktop knows (new, open,
+// save, clipboard, undo, zoom, left and right alignment) take the picture of the user's icon
+// theme; the designer's own commands (the widget tools, the click modes, the previews, the
+// simulator, the other layout commands) have pictures drawn here. A command whose theme picture
+// is missing gets a drawn one too, so every command with a toolbar button has a picture even
+// where no icon theme is installed.
 
 #include <QIcon>
 

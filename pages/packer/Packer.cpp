@@ -229,6 +229,19 @@ PackerResult UploadFile(const FtpLogon& logon, const std::string& localFile, con
         session.setFileType(Poco::Net::FTPClientSession::TYPE_BINARY);
         std::ostream& output = session.beginUpload(remoteName);
         const std::streamsize sent = Poco::StreamCopier::copyStream(input, output);
+        // A failed write is the server's side of the data connection gone (it cut the upload
+        // short), not the package: said as such, whatever the server answers afterwards.
+        const bool delivered = static_cast<bool>(output);
+        if (!delivered) {
+            try {
+                session.endUpload();
+            } catch (const Poco::Exception&) {
+                // The answer to a cut connection adds nothing to what is said below.
+            }
+            return Fail("the FTP server at " + logon.host + ":" + std::to_string(logon.port) +
+                        " closed the data connection before the upload of " + remoteName + " was complete (at most " +
+                        std::to_string(sent) + " of its " + std::to_string(size) + " bytes were sent)");
+        }
         session.endUpload();
         if (input.bad() || sent != size) {
             return Fail("cannot read the package " + localFile + " whole");

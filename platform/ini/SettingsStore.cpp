@@ -1,9 +1,13 @@
 #include "platform/ini/SettingsStore.h"
 #include "platform/text/NumberConversion.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace platform::ini {
 
@@ -11,6 +15,26 @@ namespace {
 
 // A marker no real value holds, to tell a missing key from an empty one.
 const std::string kMissing("\x01missing\x01", 9);
+
+// The user's home: $HOME when it is an absolute path; else (a shared /tmp is no home: another
+// user could plant settings there) the home the password database names for this user, when
+// that is an existing folder; else empty.
+std::string UserHome()
+{
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') {
+        return home;
+    }
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr ||
+        found->pw_dir == nullptr || found->pw_dir[0] != '/') {
+        return std::string();
+    }
+    std::error_code error;
+    return std::filesystem::is_directory(found->pw_dir, error) ? std::string(found->pw_dir) : std::string();
+}
 
 }  // namespace
 
@@ -56,20 +80,36 @@ std::string SettingsStore::UserConfigPath(const std::string& relative)
     if (config != nullptr && config[0] == '/') {
         base = config;
     } else {
-        const char* home = std::getenv("HOME");
-        base = std::filesystem::path(home != nullptr && home[0] == '/' ? home : "/tmp") / ".config";
+        const std::string home = UserHome();
+        if (home.empty()) {
+            return std::string();
+        }
+        base = std::filesystem::path(home) / ".config";
     }
     return (base / relative).string();
 }
 
 bool SettingsStore::ReadRaw(const std::string& name, std::string& value) const
 {
+    if (InMemory()) {
+        const auto found = m_memory.find(name);
+        if (found == m_memory.end()) {
+            return false;
+        }
+        value = found->second;
+        return true;
+    }
     value = m_file.ReadString(m_section, name, kMissing);
     return value != kMissing && value.size() <= kMaxSettingBytes;
 }
 
 bool SettingsStore::WriteRaw(const std::string& name, const std::string& value)
 {
+    if (InMemory()) {
+        m_memory[name] = value;
+        m_lastError.clear();
+        return true;
+    }
     std::error_code ignored;
     const std::filesystem::path folder = std::filesystem::path(m_file.FileName()).parent_path();
     if (!folder.empty()) {

@@ -6,11 +6,14 @@
 // strings as upper-case hexadecimal, numbers as unsigned decimal text.
 //
 // Every call goes to the file (see IniFile): two stores on one path see each other's writes.
+// A store without a path (no home folder to keep the file in) keeps its values in memory for
+// its own lifetime; its writes succeed and nothing reaches the disk.
 
 #include "platform/ini/IniFile.h"
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,11 +29,15 @@ public:
 
     SettingsStore(std::string path, std::string section, ErrorReporter reporter = {});
 
-    // `relative` below $XDG_CONFIG_HOME, or below ~/.config when that is not set or not an
-    // absolute path.
+    // `relative` below $XDG_CONFIG_HOME, or below the user's home's ".config" when that is not
+    // set or not an absolute path. The home is $HOME when that is an absolute path, else the
+    // user's home in the password database when that is an existing folder. Empty when there
+    // is no home either: the caller then keeps its settings in memory (and says so).
     static std::string UserConfigPath(const std::string& relative);
 
     const std::string& Path() const { return m_file.FileName(); }
+    // True for a store without a path: its values live in memory only.
+    bool InMemory() const { return m_file.FileName().empty(); }
 
     std::string ReadString(const std::string& name, const std::string& defaultValue);
     // A stored value that is not an even number of hexadecimal digits gives an empty result
@@ -53,6 +60,7 @@ private:
     bool WriteRaw(const std::string& name, const std::string& value);
 
     IniFile m_file;
+    std::map<std::string, std::string> m_memory;  // the values of a store without a path
     std::string m_section;
     ErrorReporter m_reporter;
     std::string m_lastError;

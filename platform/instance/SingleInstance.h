@@ -51,6 +51,9 @@ public:
     explicit SingleInstance(std::string folder);
     ~SingleInstance() override;
 
+    // Failed: the folder cannot be used (another user made it first, say); the program then
+    // starts without the check and without a hand-over, so that nobody else can keep it from
+    // starting.
     enum class Role { First, Second, Failed };
     // Takes the lock. The first copy removes a socket left by a copy that died, and listens.
     Role Acquire(std::string& reason);

@@ -1,19 +1,32 @@
 #include "platform/xml/XmlFileIo.h"
 
-#include <QByteArray>
-#include <QFile>
-#include <QFileInfo>
-#include <QString>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace platform::xml {
 
 namespace {
 
-// Paths are byte strings in the file system's own encoding.
-QString ToQtPath(const std::string& path)
-{
-    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
-}
+// Closes the descriptor when the read ends, however it ends.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
 
 }  // namespace
 
@@ -22,37 +35,40 @@ bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& byte
     if (path.empty()) {
         return false;
     }
-    const QString qtPath = ToQtPath(path);
-    if (!QFileInfo(qtPath).isFile()) {
+    // The path's bytes go to the system as they are: a name that is not valid UTF-8 (written in
+    // another code page) is found like any other.
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (file.Get() < 0) {
         return false;
     }
-    QFile file(qtPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    const qint64 size = file.size();
-    if (size < 0 || static_cast<std::size_t>(size) > limit) {
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
+        static_cast<unsigned long long>(info.st_size) > limit) {
         return false;
     }
     // Read in pieces up to one byte past the limit, so that a file growing past its
     // reported size is still caught, without reserving the whole limit for every file.
-    bytes.clear();
-    bytes.reserve(static_cast<std::size_t>(size));
+    std::string read;
+    read.reserve(static_cast<std::size_t>(info.st_size));
     char chunk[65536];
     for (;;) {
-        const qint64 got = file.read(chunk, sizeof chunk);
+        const ssize_t got = ::read(file.Get(), chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
         if (got < 0) {
             return false;
         }
         if (got == 0) {
             break;
         }
-        bytes.append(chunk, static_cast<std::size_t>(got));
-        if (bytes.size() > limit) {
+        read.append(chunk, static_cast<std::size_t>(got));
+        if (read.size() > limit) {
             return false;
         }
     }
-    return file.error() == QFileDevice::NoError;
+    bytes.swap(read);
+    return true;
 }
 
 }  // namespace platform::xml

@@ -7,7 +7,6 @@
 
 #include "platform/app/CommandLine.h"
 #include "platform/app/Desktop.h"
-#include "platform/app/IconTheme.h"
 #include "platform/ui/MessageBoxQt.h"
 #include "workbench/config/CProjectMgr.h"
 #include "workbench/ui/CompileCommand.h"
@@ -66,7 +65,6 @@ int main(int argc, char** argv)
     if (!startCheck) {
         platform::ui::UseQtMessageBoxes();
     }
-    platform::app::FindStandardIcons();
     std::unique_ptr<TMainForm> mainForm;
     try {
         if (!CheckStartup(g_pProMgr == nullptr, "g_pProMgr==NULL", __LINE__)) {
@@ -96,9 +94,9 @@ int main(int argc, char** argv)
             overview->show();
             overview->FormPaint();
         });
-        const QStringList arguments = QApplication::arguments();
-        const std::string firstParameter =
-            arguments.size() > 1 ? QFile::encodeName(arguments.at(1)).toStdString() : std::string();
+        // The path's own bytes (QApplication has taken its options out of argv): a name that is
+        // not valid UTF-8 would not survive a trip through QString.
+        const std::string firstParameter = argc > 1 ? std::string(argv[1]) : std::string();
         g_pProMgr->Start(firstParameter);
         if (mainForm != nullptr) {
             mainForm->SyncWithModel();

@@ -4,6 +4,7 @@
 #include "ircodes/ui/TfrmHeader.h"
 #include "ircodes/ui/TfrmMain.h"
 #include "ircodes/ui/ToolBarIcons.h"
+#include "tests/support/IconLook.h"
 
 #include "platform/serial/Event.h"
 #include "tests/support/AsNobody.h"
@@ -28,6 +29,8 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -657,7 +660,6 @@ TEST_F(TfrmMainTest, TheToolBarShowsIconsFromTheDesktopThemeAndKeepsItsTooltips)
     EXPECT_EQ(form->findChild<QToolBar*>(QStringLiteral("ToolBar1"))->toolButtonStyle(), Qt::ToolButtonIconOnly);
     const std::vector<QAction*> actions = ToolBarActions(*form);
     ASSERT_EQ(actions.size(), kToolBarTips.size());
-    int themed = 0;
     for (std::size_t i = 0; i < actions.size(); ++i) {
         const QAction* action = actions[i];
         SCOPED_TRACE(action->objectName().toStdString());
@@ -666,23 +668,56 @@ TEST_F(TfrmMainTest, TheToolBarShowsIconsFromTheDesktopThemeAndKeepsItsTooltips)
         EXPECT_FALSE(action->icon().isNull());
         EXPECT_FALSE(action->icon().pixmap(QSize(24, 24)).isNull());
         const QString name = ircodes::ui::ToolBarThemeName(action->objectName());
-        if (!name.isEmpty() && QIcon::hasThemeIcon(name)) {
-            EXPECT_EQ(action->icon().name(), name);
-            ++themed;
+        EXPECT_EQ(action->icon().name(), !name.isEmpty() && QIcon::hasThemeIcon(name) ? name : QString());
+    }
+}
+
+TEST(GorvathToolBar, TheDesktopsThemeGivesTheStandardPicturesAndStaysAsItIs)
+{
+    testsupport::EnsureGuiApplication();
+    // A desktop whose theme has the standard names (the set-up installs one).
+    const testsupport::ScopedIconTheme theme(QStringLiteral("Adwaita"));
+    ASSERT_TRUE(QIcon::hasThemeIcon(QStringLiteral("document-open"))) << "the set-up installs the icon theme";
+    TfrmMain form;
+    int themed = 0;
+    for (const QAction* action : ToolBarActions(form)) {
+        SCOPED_TRACE(action->objectName().toStdString());
+        const QString name = ircodes::ui::ToolBarThemeName(action->objectName());
+        EXPECT_EQ(action->icon().name(), QIcon::hasThemeIcon(name) ? name : QString());
+        themed += action->icon().name().isEmpty() ? 0 : 1;
+    }
+    EXPECT_GE(themed, 8);
+    // The move commands are drawn: the themes' arrows are pale outlines.
+    EXPECT_EQ(ircodes::ui::ToolBarThemeName(QStringLiteral("mMoveUP")), "");
+    EXPECT_EQ(ircodes::ui::ToolBarThemeName(QStringLiteral("mMoveDN")), "");
+    EXPECT_EQ(QIcon::themeName(), QStringLiteral("Adwaita"));
+}
+
+TEST(GorvathToolBar, EveryEnabledButtonLooksPlainlyDifferentFromItsDisabledSelf)
+{
+    testsupport::EnsureGuiApplication();
+    for (const QString& themeName : {QString(), QStringLiteral("Adwaita")}) {
+        const testsupport::ScopedIconTheme theme(themeName);
+        TfrmMain form;
+        auto* bar = form.findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+        for (QAction* action : ToolBarActions(form)) {
+            SCOPED_TRACE(themeName.toStdString() + " " + action->objectName().toStdString());
+            // The tool button as it is painted, enabled and disabled.
+            QWidget* button = bar->widgetForAction(action);
+            ASSERT_NE(button, nullptr);
+            action->setEnabled(true);
+            const QImage enabled = button->grab().toImage();
+            action->setEnabled(false);
+            const QImage disabled = button->grab().toImage();
+            EXPECT_GE(testsupport::ButtonLookDifference(enabled, disabled), testsupport::kPlainlyDifferent);
         }
     }
-    // The set-up installs a theme with the standard names.
-    EXPECT_GE(themed, 10);
 }
 
 TEST(GorvathToolBar, WithoutAnIconThemeEveryButtonHasItsDrawnIcon)
 {
     testsupport::EnsureGuiApplication();
-    TempDataFolder empty;
-    const QStringList paths = QIcon::themeSearchPaths();
-    const QString theme = QIcon::themeName();
-    QIcon::setThemeSearchPaths({QString::fromStdString(empty.PathOf(""))});
-    QIcon::setThemeName(QStringLiteral("no-such-theme"));
+    const testsupport::ScopedIconTheme none{QString()};
     {
         TfrmMain form;
         const std::vector<QAction*> actions = ToolBarActions(form);
@@ -694,8 +729,8 @@ TEST(GorvathToolBar, WithoutAnIconThemeEveryButtonHasItsDrawnIcon)
             EXPECT_TRUE(action->icon().name().isEmpty());
         }
     }
-    QIcon::setThemeSearchPaths(paths);
-    QIcon::setThemeName(theme);
+    // No other theme was put in place of the program's.
+    EXPECT_EQ(QIcon::themeName(), QStringLiteral("no-such-theme"));
 }
 
 TEST_F(TfrmMainTest, ASpeedChosenWhileOpenTakesEffectAtOnce)

@@ -3,7 +3,8 @@
 //   Seldrun [FILE [FLAG]]
 //
 // FILE is downloaded as a user program at start-up (after the question); FLAG 1 switches the
-// line to 115200 for the data. When Seldrun runs already, the file is handed to it.
+// line to 115200 for the data. When Seldrun runs already, the file is handed to it; when the
+// folder of that check cannot be used, Seldrun starts without it.
 #include "monitor/ui/CMainFrame.h"
 #include "monitor/ui/CSeldrunApp.h"
 #include "monitor/ui/MonitorStrings.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 
+#include <cstdio>
 #include <string>
 
 using monitor::ui::CSeldrunApp;
@@ -45,20 +47,24 @@ int main(int argc, char** argv)
     if (!app.LoadLanguage()) {
         return 1;
     }
+    app.WarnIfSettingsInMemory();
     const auto text = [](int number) { return platform::ui::AppStrings().Get(number); };
 
     platform::instance::SingleInstance instance(platform::instance::DefaultInstanceFolder("Seldrun"));
     std::string reason;
     switch (instance.Acquire(reason)) {
-        case platform::instance::SingleInstance::Role::Failed:
-            platform::ui::ShowMessageBox(
-                [&] {
-                    std::string message = text(kStrInstanceFolder);
-                    const auto at = message.find("%1");
-                    return at == std::string::npos ? message : message.replace(at, 2, reason);
-                }(),
-                "Seldrun", platform::ui::MbIconWarning);
-            return 1;
+        case platform::instance::SingleInstance::Role::Failed: {
+            // The folder cannot be used (another user made it first, say): Seldrun starts
+            // without the one-copy check and without a hand-over, so nobody else can keep it
+            // from starting.
+            std::string message = text(kStrInstanceFolder);
+            const auto at = message.find("%1");
+            if (at != std::string::npos) {
+                message.replace(at, 2, reason);
+            }
+            std::fprintf(stderr, "%s\n", message.c_str());
+            break;
+        }
         case platform::instance::SingleInstance::Role::Second:
             return CSeldrunApp::HandOverToRunning(instance.Folder(), file, flag);
         case platform::instance::SingleInstance::Role::First:

@@ -4,6 +4,7 @@
 
 #include "monitor/ui/MonitorStrings.h"
 #include "platform/instance/SingleInstance.h"
+#include "tests/support/AsNobody.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/peers/PtyPeer.h"
 #include "tests/support/peers/TcpPeer.h"
@@ -14,10 +15,13 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <future>
 #include <thread>
 
@@ -115,6 +119,57 @@ TEST(SeldrunProcess, AKilledFirstCopyDoesNotBlockTheNextStart)
     EXPECT_GE(controller.ConnectionCount(), 2);
 }
 
+TEST(SeldrunProcess, AFolderAnotherUserMadeFirstDoesNotKeepSeldrunFromStarting)
+{
+    testsupport::TcpPeer controller(testsupport::PeerScript::AnsweringProbe());
+    testsupport::TempDataFolder folder;
+    // No runtime folder: the check's folder is "Seldrun-<uid>" in the temporary folder, which
+    // every user may write to, as /tmp.
+    ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
+    const std::string temp = folder.MakeFolder("tmp");
+    ASSERT_EQ(::chmod(temp.c_str(), 01777), 0);
+    const std::string config = folder.MakeFolder("config");
+    platform::ini::SettingsStore store(config + "/Pravelk/Ostrabel/Seldrun.ini", "Settings");
+    monitor::link::CommDCB record;
+    record.LinkType = monitor::link::kLinkNetwork;
+    record.TcpPort = controller.Port();
+    store.WriteBytes("CommDCB", RecordBytes(record));
+    store.WriteString("RemoteHost", "127.0.0.1");
+    // Another user makes the folder first (as root, the test makes it as nobody; otherwise it
+    // is made open to everybody, which the check refuses the same way).
+    const std::string planted = temp + "/Seldrun-" + std::to_string(::getuid());
+    ASSERT_EQ(testsupport::RunWithoutRootRights([&]() -> std::string {
+                  if (::mkdir(planted.c_str(), 0777) != 0 || ::chmod(planted.c_str(), 0777) != 0) {
+                      return std::strerror(errno);
+                  }
+                  return {};
+              }),
+              "");
+
+    QProcess seldrun;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.remove("XDG_RUNTIME_DIR");
+    environment.insert("TMPDIR", QString::fromStdString(temp));
+    environment.insert("XDG_CONFIG_HOME", QString::fromStdString(config));
+    seldrun.setProcessEnvironment(environment);
+    seldrun.start(SELDRUN_PATH, {});
+    ASSERT_TRUE(seldrun.waitForStarted(10000));
+    // It runs: its view opens the link to the controller.
+    EXPECT_TRUE(testsupport::SpinUntil(
+        [&] { return controller.ConnectionCount() >= 1 || seldrun.state() == QProcess::NotRunning; }, 30000));
+    EXPECT_EQ(seldrun.state(), QProcess::Running);
+    EXPECT_GE(controller.ConnectionCount(), 1);
+    seldrun.kill();
+    ASSERT_TRUE(seldrun.waitForFinished(10000));
+    const std::string said = seldrun.readAllStandardError().toStdString();
+    EXPECT_NE(said.find("Seldrun cannot check for a running copy"), std::string::npos) << said;
+    EXPECT_NE(said.find(::getuid() == 0 ? "belongs to another user" : "open to other users"), std::string::npos)
+        << said;
+    // Nothing of Seldrun's went into the other user's folder.
+    EXPECT_TRUE(std::filesystem::is_empty(planted));
+}
+
 TEST_F(SeldrunFixture, TheRunningCopyAsksTheQuestionForAHandedOverFile)
 {
     testsupport::PtyPeer peer(testsupport::PeerScript::AnsweringProbe());
@@ -162,4 +217,33 @@ TEST_F(SeldrunFixture, TheSecondCopyRefusesALongPathAndReportsASilentFirstCopy)
     ASSERT_EQ(boxes.Calls().size(), 2u);
     EXPECT_EQ(boxes.Calls()[0].text, Str(kStrPathTooLong));
     EXPECT_EQ(boxes.Calls()[1].text, "Seldrun is running but did not respond.");
+}
+
+TEST(SeldrunSettings, WithoutAHomeFolderTheSettingsAreKeptInMemoryAndSeldrunSaysSo)
+{
+    testsupport::EnsureGuiApplication();
+    testsupport::TempDataFolder folder;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Root());
+    {
+        CSeldrunApp app(SELDRUN_STRINGS_DIR, "");
+        ASSERT_EQ(app.LoadLanguage(), 1);
+        testsupport::MessageBoxScript boxes;
+        boxes.Answer(platform::ui::IdOk);
+        EXPECT_TRUE(app.WarnIfSettingsInMemory());
+        ASSERT_EQ(boxes.Calls().size(), 1u);
+        EXPECT_EQ(boxes.Calls()[0].text, Str(kStrSettingsInMemory));
+        EXPECT_NE(boxes.Calls()[0].text.find("kept in memory"), std::string::npos);
+        // The language read above wrote its default, and a change is kept, in memory only.
+        EXPECT_TRUE(app.Settings().WriteString("RemoteHost", "10.0.0.7"));
+        EXPECT_EQ(app.Settings().ReadString("RemoteHost", ""), "10.0.0.7");
+    }
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Root()));
+
+    // With a settings file there is nothing to say.
+    CSeldrunApp withFile(SELDRUN_STRINGS_DIR, folder.PathOf("config/Seldrun.ini"));
+    testsupport::MessageBoxScript none;
+    EXPECT_FALSE(withFile.WarnIfSettingsInMemory());
+    EXPECT_TRUE(none.Calls().empty());
 }

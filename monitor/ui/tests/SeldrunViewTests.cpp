@@ -9,6 +9,7 @@
 #include "monitor/ui/LinkState.h"
 #include "monitor/ui/MonitorStrings.h"
 #include "platform/serial/Event.h"
+#include "tests/support/IconLook.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/peers/FakeControllerProcess.h"
 #include "tests/support/peers/PtyPeer.h"
@@ -24,7 +25,9 @@
 
 #include "platform/ui/StringTableFile.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -656,28 +659,27 @@ void ExpectPictured(int id)
 TEST(SeldrunCommandBar, EveryButtonHasAnIconTheThemeOnesByTheirStandardName)
 {
     testsupport::EnsureGuiApplication();
+    // A desktop whose theme has the standard names (the set-up installs one).
+    const testsupport::ScopedIconTheme theme(QStringLiteral("Adwaita"));
+    ASSERT_TRUE(QIcon::hasThemeIcon(QStringLiteral("process-stop"))) << "the set-up installs the icon theme";
     for (const int id : kBarButtons) {
         SCOPED_TRACE(id);
         const QIcon icon = CommandBarIcon(id);
         EXPECT_FALSE(icon.isNull());
         const QString name = CommandBarThemeName(id);
-        if (!name.isEmpty() && QIcon::hasThemeIcon(name)) {
-            EXPECT_EQ(icon.name(), name);
-        }
+        EXPECT_EQ(icon.name(), name);
         ExpectPictured(id);
     }
+    // Stop is the theme's; the two user-program buttons are a drawn pair.
     EXPECT_EQ(CommandBarThemeName(kIdStop), "process-stop");
-    EXPECT_TRUE(QIcon::hasThemeIcon(QStringLiteral("process-stop"))) << "the set-up installs the icon theme";
+    EXPECT_EQ(CommandBarThemeName(kIdUserDownload), "");
+    EXPECT_EQ(QIcon::themeName(), QStringLiteral("Adwaita"));
 }
 
 TEST(SeldrunCommandBar, WithoutAnIconThemeEveryButtonIsDrawn)
 {
     testsupport::EnsureGuiApplication();
-    testsupport::TempDataFolder empty;
-    const QStringList paths = QIcon::themeSearchPaths();
-    const QString theme = QIcon::themeName();
-    QIcon::setThemeSearchPaths({QString::fromStdString(empty.PathOf(""))});
-    QIcon::setThemeName(QStringLiteral("no-such-theme"));
+    const testsupport::ScopedIconTheme none{QString()};
     for (const int id : kBarButtons) {
         SCOPED_TRACE(id);
         const QIcon icon = CommandBarIcon(id);
@@ -685,8 +687,49 @@ TEST(SeldrunCommandBar, WithoutAnIconThemeEveryButtonIsDrawn)
         EXPECT_TRUE(icon.name().isEmpty());
         ExpectPictured(id);
     }
-    QIcon::setThemeSearchPaths(paths);
-    QIcon::setThemeName(theme);
+    // The program's theme is left as it was: no other theme is put in its place.
+    EXPECT_EQ(QIcon::themeName(), QStringLiteral("no-such-theme"));
+}
+
+TEST(SeldrunCommandBar, EveryEnabledButtonLooksPlainlyDifferentFromItsDisabledSelf)
+{
+    testsupport::EnsureGuiApplication();
+    for (const QString& themeName : {QString(), QStringLiteral("Adwaita")}) {
+        const testsupport::ScopedIconTheme theme(themeName);
+        for (const int id : kBarButtons) {
+            SCOPED_TRACE(themeName.toStdString() + " " + std::to_string(id));
+            // The button as the command bar makes it, painted enabled and disabled.
+            CBitmapButtonEx button(id, nullptr);
+            button.SetBitmap(CommandBarStrip(id), 2);
+            button.EnableButton(1);
+            const QImage enabled = button.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            button.EnableButton(0);
+            const QImage disabled = button.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            EXPECT_GE(testsupport::ButtonLookDifference(enabled, disabled), testsupport::kPlainlyDifferent);
+        }
+    }
+}
+
+TEST(SeldrunCommandBar, TheStripIsDrawnForTheScreensDensity)
+{
+    testsupport::EnsureGuiApplication();
+    const QPixmap strip = CommandBarStrip(kIdUserDownload, 2.0);
+    EXPECT_EQ(strip.size(), QSize(112, 56));
+    EXPECT_EQ(strip.devicePixelRatio(), 2.0);
+    // The button shows it at its usual size, picture for picture.
+    CBitmapButtonEx sharp(kIdUserDownload, nullptr);
+    sharp.SetBitmap(strip, 2);
+    CBitmapButtonEx plain(kIdUserDownload, nullptr);
+    plain.SetBitmap(CommandBarStrip(kIdUserDownload), 2);
+    const QImage a = sharp.grab().toImage().scaled(plain.size()).convertToFormat(QImage::Format_RGB32);
+    const QImage b = plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int far = 0;
+    for (int y = 0; y < b.height(); ++y) {
+        for (int x = 0; x < b.width(); ++x) {
+            far += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 96 ? 1 : 0;
+        }
+    }
+    EXPECT_LT(far, b.width() * b.height() / 20);
 }
 
 namespace {

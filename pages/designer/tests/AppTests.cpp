@@ -3,6 +3,7 @@
 #include "pages/designer/CAboutDlg.h"
 #include "pages/designer/ToolbarIcons.h"
 #include "pages/designer/tests/DesignerFixture.h"
+#include "tests/support/IconLook.h"
 
 #include <QDockWidget>
 #include <QIcon>
@@ -116,8 +117,6 @@ TEST_F(AppTest, EveryToolbarButtonHasAPictureFromTheThemeOrDrawn)
         {ID_ALIGN_LEFT, "format-justify-left"},
         {ID_ALIGN_RIGHT, "format-justify-right"},
     };
-    // The installed Adwaita theme stands in where no desktop theme is set up (as here).
-    ASSERT_TRUE(QIcon::hasThemeIcon(QStringLiteral("document-new")));
     std::vector<int> ids;
     for (QToolBar* bar : {frame->StandardToolBar(), frame->LayoutToolBar()}) {
         for (QAction* action : bar->actions()) {
@@ -142,10 +141,16 @@ TEST_F(AppTest, EveryToolbarButtonHasAPictureFromTheThemeOrDrawn)
         EXPECT_TRUE(ShowsSomething(action->icon()));
         const auto name = themed.find(id);
         if (name != themed.end()) {
-            EXPECT_EQ(action->icon().name(), name->second);
+            // The theme's picture where the theme in force has one (the tests run without).
+            EXPECT_EQ(action->icon().name(), QIcon::hasThemeIcon(name->second) ? name->second : QString());
             EXPECT_EQ(QString::fromLatin1(CommandIconName(id)), name->second);
+            // A desktop whose theme has the standard names (the set-up installs one).
+            const testsupport::ScopedIconTheme theme(QStringLiteral("Adwaita"));
+            EXPECT_EQ(CommandIcon(id).name(), name->second);
+            EXPECT_EQ(QIcon::themeName(), QStringLiteral("Adwaita"));
         } else {
             EXPECT_EQ(CommandIconName(id), nullptr);
+            EXPECT_TRUE(action->icon().name().isEmpty());
         }
         // Without any theme every button still has its drawn picture.
         EXPECT_TRUE(ShowsSomething(DrawnCommandIcon(id)));
@@ -155,6 +160,26 @@ TEST_F(AppTest, EveryToolbarButtonHasAPictureFromTheThemeOrDrawn)
     EXPECT_EQ(frame->Action(ID_FORMAT_BRUSH)->toolTip(), QStringLiteral(" Format Brush "));
     EXPECT_EQ(frame->Action(ID_TEXT_STAMP)->statusTip(), QStringLiteral("Quickly set button text "));
     EXPECT_EQ(frame->Action(ID_COPY)->toolTip(), QStringLiteral("Copy "));
+}
+
+TEST_F(AppTest, EveryEnabledToolbarButtonLooksPlainlyDifferentFromItsDisabledSelf)
+{
+    for (QToolBar* bar : {frame->StandardToolBar(), frame->LayoutToolBar()}) {
+        for (QAction* action : bar->actions()) {
+            if (action->isSeparator()) {
+                continue;
+            }
+            SCOPED_TRACE(action->toolTip().toStdString());
+            // The tool button as it is painted, enabled and disabled.
+            QWidget* button = bar->widgetForAction(action);
+            ASSERT_NE(button, nullptr);
+            action->setEnabled(true);
+            const QImage enabled = button->grab().toImage();
+            action->setEnabled(false);
+            const QImage disabled = button->grab().toImage();
+            EXPECT_GE(testsupport::ButtonLookDifference(enabled, disabled), testsupport::kPlainlyDifferent);
+        }
+    }
 }
 
 TEST_F(AppTest, OpeningAPageSwitchesToThePageMenu)

@@ -19,7 +19,7 @@ class FtpServerPeer {
 public:
     // Starts the server on root; writable false gives the user read and list rights only. The
     // mode makes it misbehave (see ftp_server.py): "short" keeps half of every upload, "nosize"
-    // does not answer SIZE.
+    // does not answer SIZE, "cut" resets the data connection after 64 KiB and answers 226.
     FtpServerPeer(const std::string& root, bool writable, const std::string& mode = {})
     {
         const std::string portFile = m_portFolder.filePath(QStringLiteral("port")).toStdString();

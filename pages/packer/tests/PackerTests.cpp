@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <map>
+#include <random>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -213,6 +214,34 @@ TEST(MorvaskTest, AnUploadTheServerKeptOnlyPartOfFailsWithTheSizes)
     const std::string sent = std::to_string(fs::file_size(temp.PathOf("tool/touchpack")));
     const std::string stored = std::to_string(fs::file_size(temp.PathOf("server/touchpack")));
     EXPECT_NE(run.err.find("stored " + stored + " of the " + sent + " bytes"), std::string::npos) << run.err;
+    EXPECT_FALSE(temp.Exists("tool/Init.ini"));
+}
+
+TEST(MorvaskTest, AnUploadTheServerCutShortBlamesTheServerNotThePackage)
+{
+    testsupport::TempDataFolder temp;
+    MakeProject(temp);
+    // Bytes that do not pack smaller, more than the loopback's buffers hold: the packer is
+    // still writing when the server resets the connection.
+    std::mt19937 random(52);
+    std::string noise(24u << 20, '\0');
+    for (char& byte : noise) {
+        byte = static_cast<char>(random() & 0xFFu);
+    }
+    temp.WriteFile("project/Resouce_img/video.bin", noise);
+    const std::string serverRoot = temp.MakeFolder("server");
+    testsupport::FtpServerPeer server(serverRoot, true, "cut");
+    ASSERT_NE(server.Port(), 0);
+    WriteInit(temp, temp.PathOf("project") + "/", std::to_string(server.Port()), "1");
+    const ProgramRun run = RunMorvask(temp.PathOf("tool"));
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    const std::string size = std::to_string(fs::file_size(temp.PathOf("tool/touchpack")));
+    EXPECT_NE(run.err.find("Morvask: the FTP server at 127.0.0.1:" + std::to_string(server.Port()) +
+                           " closed the data connection before the upload of touchpack was complete"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find(" of its " + size + " bytes were sent)"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("cannot read the package"), std::string::npos) << run.err;
     EXPECT_FALSE(temp.Exists("tool/Init.ini"));
 }
 

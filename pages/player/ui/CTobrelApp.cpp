@@ -7,20 +7,20 @@
 #include "platform/ui/MessageBoxQt.h"
 
 #include <QApplication>
-#include <QFile>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace pages::player::ui {
 
 namespace {
 
-std::string Unquoted(const QString& argument)
+// The argument's bytes without its double quotes: a file name that is not valid UTF-8 keeps
+// its bytes.
+std::string Unquoted(std::string argument)
 {
-    QString text = argument;
-    text.remove(QLatin1Char('"'));
-    const QByteArray bytes = QFile::encodeName(text);
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    argument.erase(std::remove(argument.begin(), argument.end(), '"'), argument.end());
+    return argument;
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ CTobrelApp::CTobrelApp(const std::string& iniPath) : m_ini(iniPath) {}
 
 CTobrelApp::~CTobrelApp() = default;
 
-bool CTobrelApp::InitInstance(const QStringList& arguments)
+bool CTobrelApp::InitInstance(const std::vector<std::string>& arguments)
 {
     // The single-instance check comes before anything is read: the running player keeps its
     // project, and this start's argument is ignored.
@@ -78,7 +78,8 @@ int RunTobrel(int argc, char** argv)
     // Qt's own texts (the message boxes' standard buttons) in the language of the dialogs.
     platform::app::UseQtTranslations(UseChineseTexts());
     CTobrelApp tobrel;
-    if (!tobrel.InitInstance(QCoreApplication::arguments())) {
+    // The arguments' own bytes (QApplication has taken its options out of argv).
+    if (!tobrel.InitInstance(std::vector<std::string>(argv, argv + argc))) {
         return 0;
     }
     QObject::connect(tobrel.GetFrame(), &CMainFrame::closed, &application, &QCoreApplication::quit);

@@ -6,10 +6,9 @@
 #include "pages/player/PlayerSettings.h"
 #include "pages/player/ui/SingleInstance.h"
 
-#include <QStringList>
-
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace pages::player::ui {
 
@@ -22,11 +21,11 @@ public:
     explicit CTobrelApp(const std::string& iniPath);
     ~CTobrelApp();
 
-    // The arguments as the program got them (the first is the program). False when another
+    // The arguments' bytes as the program got them (the first is the program). False when another
     // player of this user runs: it was asked to come to the front, and this one ends (code 0)
     // without reading or writing its settings. Otherwise the window is shown once the start
     // page is (or at once, centred, when there is no project to show).
-    bool InitInstance(const QStringList& arguments);
+    bool InitInstance(const std::vector<std::string>& arguments);
     // Writes the settings; a failure is written to stderr. Returns the program's exit code.
     int ExitInstance();
 

@@ -1,11 +1,17 @@
 // Per-user settings: typed reads that write their default, and writes.
 #include "platform/ini/SettingsStore.h"
 
+#include "tests/support/AsNobody.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,4 +90,92 @@ TEST(SettingsStore, ConfigPathFollowsXdgConfigHome)
     } else {
         unsetenv("XDG_CONFIG_HOME");
     }
+}
+
+namespace {
+
+// Sets or removes an environment variable for one test and puts the old value back.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name)) {
+            m_old = old;
+        }
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedVariable()
+    {
+        if (m_old) {
+            setenv(m_name, m_old->c_str(), 1);
+        } else {
+            unsetenv(m_name);
+        }
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+// What the configuration path should be without HOME: below the password database's home when
+// that is a folder, else none.
+std::string ExpectedWithoutHome()
+{
+    const passwd* entry = ::getpwuid(::getuid());
+    if (entry == nullptr || entry->pw_dir == nullptr || !std::filesystem::is_directory(entry->pw_dir)) {
+        return "";
+    }
+    return std::string(entry->pw_dir) + "/.config/A/B.ini";
+}
+
+}  // namespace
+
+TEST(SettingsStore, WithoutHomeTheConfigPathIsInTheUsersHomeNeverInTheSharedTemporaryFolder)
+{
+    const ScopedVariable config("XDG_CONFIG_HOME", nullptr);
+    for (const char* home : {static_cast<const char*>(nullptr), "", "relative/home"}) {
+        SCOPED_TRACE(home != nullptr ? home : "(unset)");
+        const ScopedVariable unsetHome("HOME", home);
+        const std::string path = SettingsStore::UserConfigPath("A/B.ini");
+        EXPECT_EQ(path, ExpectedWithoutHome());
+        EXPECT_NE(path.rfind("/tmp", 0), 0u) << path;
+        // Another user (nobody, whose home in the database is no folder on Debian): the path is
+        // that user's home, or none at all.
+        EXPECT_EQ(testsupport::RunWithoutRootRights([] {
+                      const std::string got = SettingsStore::UserConfigPath("A/B.ini");
+                      return got == ExpectedWithoutHome() ? std::string() : "got \"" + got + "\"";
+                  }),
+                  "");
+    }
+}
+
+TEST(SettingsStore, AStoreWithoutAPathKeepsItsValuesInMemory)
+{
+    testsupport::TempDataFolder folder;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Root());
+    {
+        SettingsStore store("", "Settings");
+        EXPECT_TRUE(store.InMemory());
+        EXPECT_EQ(store.ReadString("RemoteHost", "192.168.0.1"), "192.168.0.1");
+        EXPECT_TRUE(store.WriteString("RemoteHost", "10.0.0.7"));
+        EXPECT_TRUE(store.WriteBytes("CommDCB", {0x1C, 0x00}));
+        EXPECT_EQ(store.ReadString("RemoteHost", "x"), "10.0.0.7");
+        EXPECT_EQ(store.ReadBytes("CommDCB", {}), (std::vector<std::uint8_t>{0x1C, 0x00}));
+        EXPECT_EQ(store.ReadDword("MAXLINE", 1000), 1000u);
+        EXPECT_TRUE(store.LastError().empty());
+        // Another store without a path starts from the defaults.
+        SettingsStore other("", "Settings");
+        EXPECT_EQ(other.ReadString("RemoteHost", "192.168.0.1"), "192.168.0.1");
+    }
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Root()));
+    EXPECT_FALSE(SettingsStore(folder.PathOf("s.ini"), "Settings").InMemory());
 }

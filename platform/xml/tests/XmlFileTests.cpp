@@ -101,6 +101,28 @@ TEST(XmlFile, ReadWholeFileIsBounded)
     EXPECT_FALSE(ReadWholeFile("/dev/zero", 10, bytes));
 }
 
+TEST(XmlFile, AFileWhoseNameIsNotUtf8IsReadByItsBytes)
+{
+    TempDataFolder folder;
+    // Names written in another code page (Latin-1 "Groß", "Bühne"): not valid UTF-8.
+    for (const char* name : {"Gro\xDF Saal/Project.xml", "B\xFChne.xml"}) {
+        SCOPED_TRACE(name);
+        const std::string path = folder.WriteFile(name, "<Project/>");
+        std::string bytes;
+        EXPECT_TRUE(ReadWholeFile(path, 100, bytes));
+        EXPECT_EQ(bytes, "<Project/>");
+        platform::xml::XmlDocument document;
+        EXPECT_TRUE(document.Load(path));
+    }
+    // A folder or a pipe is no file to read, and reading one does not wait.
+    std::string bytes = "untouched";
+    EXPECT_FALSE(ReadWholeFile(folder.MakeFolder("Gro\xDF"), 100, bytes));
+    const std::string pipe = folder.PathOf("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(ReadWholeFile(pipe, 100, bytes));
+    EXPECT_EQ(bytes, "untouched");
+}
+
 TEST(XmlFile, FilesOverTheirBoundAreRefusedBeforeReading)
 {
     // Sparse files: their size is known at once, no byte of them is ever read.

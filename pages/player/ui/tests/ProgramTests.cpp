@@ -52,9 +52,9 @@ protected:
     {
         iniPath = folder.WriteFile("Tobrel.ini", ini);
         app = std::make_unique<CTobrelApp>(iniPath);
-        QStringList arguments{QStringLiteral("Tobrel")};
+        std::vector<std::string> arguments{"Tobrel"};
         if (!argument.empty()) {
-            arguments << QString::fromStdString("\"" + argument + "\"");
+            arguments.push_back("\"" + argument + "\"");
         }
         if (!app->InitInstance(arguments)) {
             return false;
@@ -221,6 +221,23 @@ TEST_F(ProgramTest, TheWindowTakesTheStartPageSizeAndTheIniKeepsTheArgumentAtExi
     EXPECT_EQ(folder.ReadFile("Tobrel.ini"), "[config]\r\ndirpath=" + big +
                                                  "\r\npassword=secret\r\nmode=1\r\nID=20\r\n[network]\r\n"
                                                  "IP=127.0.0.1\r\nport=6000\r\n");
+}
+
+TEST_F(ProgramTest, AProjectWhoseFolderNameIsNotUtf8IsOpenedByItsBytes)
+{
+    // A folder named in another code page: its name is not valid UTF-8.
+    const std::string project = folder.WriteFile(
+        "Gro\xDF Saal/Project.xml",
+        "<Project Name=\"O\" StartForm=\"Main\"><Object Name=\"Main\" Type=\"DFCForm\" X=\"0\" Y=\"0\" "
+        "Width=\"800\" Height=\"480\"/></Project>");
+    ASSERT_TRUE(std::filesystem::is_regular_file(project));
+    ASSERT_TRUE(Start("[config]\r\nmode=0\r\npassword=secret\r\n", project));
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return app->GetFrame()->isVisible(); }, 10000));
+    EXPECT_EQ(view->size(), QSize(800, 480));
+    EXPECT_EQ(CurrentProjectPath(), project);
+    app->GetFrame()->close();
+    EXPECT_EQ(app->ExitInstance(), 0);
+    EXPECT_NE(folder.ReadFile("Tobrel.ini").find("dirpath=" + project + "\r\n"), std::string::npos);
 }
 
 TEST_F(ProgramTest, ASecondStartRaisesTheFirstAndEndsWithoutTouchingItsIni)

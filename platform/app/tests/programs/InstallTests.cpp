@@ -1,6 +1,8 @@
 // `cmake --install` into a temporary prefix: each desktop entry passes desktop-file-validate and
 // names a launcher and an icon that exist, every launcher starts its program from the suite's
-// folder, and the installed Quendral opens the demo with the data folders installed beside it.
+// folder, the installed Quendral opens the demo with the data folders installed beside it, and
+// Wispel's user guide lies beside the programs. A prefix the desktop entries cannot name is
+// refused before anything is copied.
 
 #include "platform/app/tests/programs/ProgramProcess.h"
 #include "tests/support/GuiApplication.h"
@@ -161,6 +163,40 @@ TEST_F(Installed, EveryLauncherStartsItsProgramFromTheSuitesFolder)
     }
 }
 
+TEST_F(Installed, WispelsUserGuideIsBesideThePrograms)
+{
+    // Wispel's Help Document command opens help.pdf from its own folder.
+    const auto read = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    };
+    const std::string installed = read(Lib() / "help.pdf");
+    EXPECT_EQ(installed.substr(0, 5), "%PDF-");
+    EXPECT_EQ(installed, read(fs::path(BUILD_DIR) / "bin" / "help.pdf"));
+}
+
+TEST(InstallPrefix, APrefixTheDesktopEntriesCannotNameIsRefusedBeforeAnythingIsCopied)
+{
+    for (const char* name : {"a\"b", "a`b", "a$b", "a\\b"}) {
+        SCOPED_TRACE(name);
+        testsupport::TempDataFolder folder;
+        const fs::path prefix = folder.Root() / name / ".local";
+        QProcess install;
+        install.setProcessChannelMode(QProcess::MergedChannels);
+        install.start(QStringLiteral(CMAKE_PROGRAM),
+                      {QStringLiteral("--install"), QStringLiteral(BUILD_DIR), QStringLiteral("--prefix"),
+                       QString::fromStdString(prefix.string())});
+        ASSERT_TRUE(install.waitForFinished(300000));
+        const std::string log = install.readAll().toStdString();
+        EXPECT_NE(install.exitCode(), 0) << log;
+        EXPECT_NE(log.find("The desktop entries cannot name a prefix"), std::string::npos) << log;
+        // Not one file or folder was made, under the prefix or beside it.
+        EXPECT_TRUE(fs::is_empty(folder.Root())) << log;
+    }
+}
+
 TEST_F(Installed, QuendralOpensTheDemoWithTheInstalledDataFolders)
 {
     const std::string demo = (Lib() / "Projects" / "Demo.QVZ").string();
@@ -209,6 +245,25 @@ TEST_F(Installed, AFileNamedLikeTheHelpOptionOpensWithItsPath)
     EXPECT_NE(run.out.find("Quendral Builder - "), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("--help\n"), std::string::npos) << run.out;
     EXPECT_EQ(run.err.find("message box"), std::string::npos) << run.err;
+}
+
+TEST_F(Installed, AProjectWhoseNameIsNotUtf8OpensWithItsBytes)
+{
+    // A name written in another code page ("\xFC" is u-umlaut in Latin-1): not valid UTF-8.
+    const fs::path work = s_folder->Root() / "latin1";
+    fs::create_directories(work);
+    fs::copy_file(Lib() / "Projects" / "Demo.QVZ", work / "B\xFChne.QVZ", fs::copy_options::overwrite_existing);
+    // The name's bytes go through a shell: a QString argument could not carry them.
+    const auto run = RunProgram(QStringLiteral("/bin/sh"),
+                                {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"./B$(printf '\\374')hne.QVZ\""),
+                                 QString::fromStdString((s_prefix / "bin" / "Quendral").string())},
+                                true, QString::fromStdString(work.string()));
+    ASSERT_TRUE(run.finished) << run.err;
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err.find("message box"), std::string::npos) << run.err;
+    // The caption names the project that was opened.
+    EXPECT_EQ(run.out.rfind("Quendral Builder - " + work.string() + "/B", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("hne.QVZ\n"), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "workbench/config/COptionMgr.h"
 #include "workbench/config/CProject.h"
 #include "workbench/config/DeviceLoadReport.h"
+#include "workbench/config/ModelListener.h"
 #include "workbench/config/ProgramViewsBatch.h"
 
 #include <QCursor>
@@ -32,11 +33,13 @@ public:
             QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
             m_Cursor = true;
         }
+        ModelEvents().ProjectReadProgress({TReadProgress::TPhase::File, 0, 0});
     }
     TLoadingScope(const TLoadingScope&) = delete;
     TLoadingScope& operator=(const TLoadingScope&) = delete;
     ~TLoadingScope()
     {
+        ModelEvents().ProjectReadProgress({TReadProgress::TPhase::Ended, 0, 0});
         if (m_Cursor) {
             QGuiApplication::restoreOverrideCursor();
         }
@@ -65,10 +68,16 @@ TReadResult CFileMgr_T::OpenProjectFile(const std::string& path)
     std::vector<TReadResult> leftOut;
     bool loaded = false;
     {
-        // The views follow closing the old project and reading the new one as one change.
+        // The views let go of the old project as one change before the new one is read: while it
+        // is read the window may paint (see TReadProgress), and then the views hold only what is
+        // there.
         const TProgramViewsBatch batch;
         delete g_pProject;
         g_pProject = nullptr;
+    }
+    {
+        // The views follow reading the new project as one change.
+        const TProgramViewsBatch batch;
         g_pProject = new CProject_T;
         // What the devices could not read is told after the read, with the rest.
         const TDeviceLoadReport devices(leftOut);

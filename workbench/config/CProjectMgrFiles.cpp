@@ -212,8 +212,16 @@ bool CProjectMgr_T::Save()
             if (!chosen.has_value() || chosen->empty() || g_pProject == nullptr) {
                 return false;
             }
+            const std::string previous = g_pProject->GetFileName();
             g_pProject->SetFileName(*chosen);
-        } else if (answer != platform::ui::IdYes) {
+            if (!WriteCurrentProject()) {
+                // Not written there: the project stays the file it was.
+                g_pProject->SetFileName(previous);
+                return false;
+            }
+            return true;
+        }
+        if (answer != platform::ui::IdYes) {
             return false;
         }
     }

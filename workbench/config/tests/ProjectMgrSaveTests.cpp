@@ -330,6 +330,23 @@ TEST_F(ChangedOnDiskTest, SaveAsksWhatToDoAndEachAnswerKeepsWhatItSays)
     }
 }
 
+TEST_F(ChangedOnDiskTest, ASaveUnderAnotherNameThatFailsKeepsTheProjectsFile)
+{
+    EditedPlant();
+    SavedElsewhere();
+    files->failWrites = true;
+    boxes.Answer({platform::ui::IdNo, IdOk});
+    saveDialog->answers.push_back(folder.PathOf("p/copy.QVZ"));
+    EXPECT_FALSE(g_pProMgr->Save());
+    EXPECT_EQ(g_pProject->GetFileName(), folder.PathOf("p/plant.QVZ"));
+    EXPECT_FALSE(folder.Exists("p/copy.QVZ"));
+    EXPECT_EQ(folder.ReadFile("p/plant.QVZ"), "PROJECT Wen");
+    ASSERT_EQ(boxes.Calls().size(), 2u);
+    EXPECT_EQ(boxes.Calls()[1].text, Text(kStrSavingFileError));
+    EXPECT_TRUE(g_pProject->IsModified());
+    files->failWrites = false;
+}
+
 TEST_F(ChangedOnDiskTest, AfterAnOverwriteTheNextSavesAskNothing)
 {
     EditedPlant();

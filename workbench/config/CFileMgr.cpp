@@ -68,16 +68,13 @@ TReadResult CFileMgr_T::OpenProjectFile(const std::string& path)
     std::vector<TReadResult> leftOut;
     bool loaded = false;
     {
-        // The views let go of the old project as one change before the new one is read: while it
-        // is read the window may paint (see TReadProgress), and then the views hold only what is
-        // there.
+        // The views follow closing the old project and reading the new one as one change. The
+        // window may paint between the reading's steps (TReadProgress): the nodes of the old
+        // project keep their memory until the batch ends, so a view still showing them reads
+        // nothing freed.
         const TProgramViewsBatch batch;
         delete g_pProject;
         g_pProject = nullptr;
-    }
-    {
-        // The views follow reading the new project as one change.
-        const TProgramViewsBatch batch;
         g_pProject = new CProject_T;
         // What the devices could not read is told after the read, with the rest.
         const TDeviceLoadReport devices(leftOut);

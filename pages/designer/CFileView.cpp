@@ -10,6 +10,7 @@
 #include "pages/model/GUIbtnlock.h"
 #include "pages/model/IdPool.h"
 #include "pages/model/Iexception.h"
+#include "pages/model/ProjectFile.h"
 #include "pages/model/ProjectPaths.h"
 #include "pages/model/ProjectState.h"
 #include "pages/model/XmlValueForms.h"
@@ -212,6 +213,8 @@ bool CFileView::LoadProject(const std::string& path)
     std::string text;
     auto document = std::make_unique<platform::xml::XmlElement>();
     std::string declaration;
+    // The file as it was before it was read: a later save tells a change made since.
+    const platform::file::FileStamp stamp = platform::file::FileStamp::Of(path);
     if (!platform::xml::ReadWholeFile(path, platform::xml::kMaxXmlDocumentBytes, text) ||
         !platform::xml::ParseXmlText(text, *document, declaration) || document->children.empty()) {
         ShowMessage("The file could not be read as a project:\r\n" + path);
@@ -267,6 +270,7 @@ bool CFileView::LoadProject(const std::string& path)
     }
     model::SetProjectPath(folder);
     project.projectOpen = true;
+    model::RememberProjectFile(path, stamp);
 
     // The first four page windows are shown, the first one active.
     const auto& documents = m_frame.DocumentList();

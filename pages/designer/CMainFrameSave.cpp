@@ -136,6 +136,20 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
                                      platform::ui::MbOk | platform::ui::MbIconExclamation);
         return false;
     }
+    if (!m_documents.empty() && model::ProjectFileChangedOnDisk()) {
+        // Another program (or another designer) wrote the file since it was read or saved here:
+        // it is not overwritten without the user's word.
+        const std::string path = model::GetProjectPath() + model::ProjectFileName;
+        const std::string text =
+            UseChinese() ? "项目文件在打开或保存之后已被其他程序修改：\r\n" + path +
+                               "\r\n是： 用本项目覆盖它（其他修改将丢失）\r\n否： 不保存"
+                         : "The project file was changed on disk since it was opened or saved here:\r\n" + path +
+                               "\r\nYes: overwrite it with this project (the other change is lost)\r\nNo: do not save";
+        if (platform::ui::ShowMessageBox(text, BoxCaption(), platform::ui::MbYesNo | platform::ui::MbIconExclamation) !=
+            platform::ui::IdYes) {
+            return false;
+        }
+    }
     const int total = static_cast<int>(m_documents.size());
     m_nSavePageTotal = total;
     m_nSavePagesDone = 0;

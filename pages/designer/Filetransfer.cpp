@@ -140,6 +140,8 @@ Filetransfer::Filetransfer(platform::ini::IniFile& ini, QWidget* parent, std::st
     });
     m_sendTimer.setInterval(30);
     connect(&m_sendTimer, &QTimer::timeout, this, &Filetransfer::OnSendTimer);
+    m_pushTimer.setInterval(1000);
+    connect(&m_pushTimer, &QTimer::timeout, this, &Filetransfer::ShowPushElapsed);
     connect(this, &Filetransfer::PanelReplyReceived, this, &Filetransfer::OnPanelReply);
 
     m_address->setText(QString::fromStdString(m_settings.ip));
@@ -816,11 +818,29 @@ void Filetransfer::OnSendTimer()
     if (m_adbRun == nullptr) {
         m_sending = false;
         m_send->setEnabled(m_connected);
+        return;
     }
+    m_pushClock.start();
+    m_pushTimer.start();
+}
+
+void Filetransfer::ShowPushElapsed()
+{
+    if (!m_pushClock.isValid()) {
+        m_pushTimer.stop();
+        return;
+    }
+    const qint64 seconds = m_pushClock.elapsed() / 1000;
+    m_status->setText(QStringLiteral("%1 %2:%3")
+                          .arg(Q("文件正在上传..."))
+                          .arg(seconds / 60)
+                          .arg(seconds % 60, 2, 10, QLatin1Char('0')));
 }
 
 void Filetransfer::OnPushed(const ToolOutcome& outcome)
 {
+    m_pushTimer.stop();
+    m_pushClock.invalidate();
     if (m_closing) {
         return;
     }
@@ -889,6 +909,7 @@ bool Filetransfer::TryClose()
     }
     m_closing = true;
     m_sendTimer.stop();
+    m_pushTimer.stop();
     m_probeTimer.stop();
     m_acceptTimer.stop();
     StopPacker();

@@ -16,6 +16,7 @@
 #include "platform/ini/IniFile.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QPointer>
 #include <QTimer>
@@ -150,6 +151,9 @@ private:
     void OnForwarded(const ToolOutcome& outcome);
     void OnSendTimer();
     void OnPushed(const ToolOutcome& outcome);
+    // The status line while adb pushes: "文件正在上传..." and the time it has taken so far, so that
+    // a slow push can be told from a hung one.
+    void ShowPushElapsed();
     bool SendPanelFrame(int type);
     QString AdbProgram();
     void RunAdb(const QStringList& arguments, int timeoutMs, void (Filetransfer::*done)(const ToolOutcome&));
@@ -187,6 +191,8 @@ private:
     QTimer m_probeTimer;   // timer 2
     QTimer m_acceptTimer;  // timer 3
     QTimer m_sendTimer;    // timer 8
+    QTimer m_pushTimer;    // the push's elapsed time in the status line, every second
+    QElapsedTimer m_pushClock;
 
     QLineEdit* m_address = nullptr;    // 1019
     QLineEdit* m_port = nullptr;       // 1023

@@ -39,6 +39,8 @@ Myprocess::Myprocess(const int* total, const int* done, QWidget* parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // Every pixel is painted here: nothing of the window is left to the system to fill.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setWindowOpacity(140.0 / 255.0);
     setFixedSize(DluX(538), DluY(199));
     m_bar = new QProgressBar(this);
@@ -96,8 +98,13 @@ void Myprocess::keyPressEvent(QKeyEvent* event)
 
 void Myprocess::paintEvent(QPaintEvent* /*event*/)
 {
+    // The window paints all of its own background, opaque: a desktop that blends windows shows it
+    // at the window's opacity, one that cannot shows it as it is, a dark panel with a light edge
+    // around the bar instead of a black box.
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
+    painter.fillRect(rect(), BackgroundColor());
+    painter.setPen(EdgeColor());
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
     if (!m_painted) {
         m_painted = true;
         emit FirstPainted();

@@ -1,9 +1,11 @@
 #pragma once
 
-// The save-all progress window: a frameless, click-through, half-transparent black window
+// The save-all progress window: a frameless, click-through, half-transparent dark window
 // with one progress bar that follows the main frame's two page counters and closes itself
-// once every page is done.
+// once every page is done. It paints its whole background itself, so that a desktop that
+// cannot blend windows shows it as an opaque panel with its bar.
 
+#include <QColor>
 #include <QWidget>
 
 class QProgressBar;
@@ -29,6 +31,9 @@ public:
     void ShowProgress();
     // Whether the window has been painted on the screen yet.
     bool Painted() const { return m_painted; }
+    // The colours of the window's own background and of its edge.
+    static QColor BackgroundColor() { return QColor(0x40, 0x40, 0x40); }
+    static QColor EdgeColor() { return QColor(0xC8, 0xC8, 0xC8); }
 
 signals:
     // The window's first paint: it is on the screen.

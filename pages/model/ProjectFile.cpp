@@ -152,10 +152,37 @@ bool WriteProjectXml(const std::vector<IPageDocument*>& documents)
                                      platform::ui::MbOk | platform::ui::MbIconExclamation);
         return false;
     }
+    RememberProjectFile(path, platform::file::FileStamp::Of(path));
     for (IPageDocument* document : documents) {
         document->ClearModified();
     }
     return true;
+}
+
+namespace {
+
+struct RememberedFile {
+    std::string path;
+    platform::file::FileStamp stamp;
+};
+
+RememberedFile& Remembered()
+{
+    static RememberedFile file;
+    return file;
+}
+
+}  // namespace
+
+void RememberProjectFile(const std::string& path, const platform::file::FileStamp& stamp)
+{
+    Remembered() = {path, stamp};
+}
+
+bool ProjectFileChangedOnDisk()
+{
+    const std::string path = GetProjectPath() + ProjectFileName;
+    return Remembered().path == path && platform::file::ChangedSince(path, Remembered().stamp);
 }
 
 LoadedPage ReadPageElement(const XmlElement& element, IControlView* view)

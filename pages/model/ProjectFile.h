@@ -3,6 +3,7 @@
 // documents that the designer holds and the reader that makes the pages and their widgets.
 
 #include "pages/model/CDFCControl.h"
+#include "platform/file/FileStamp.h"
 #include "platform/xml/XmlElement.h"
 
 #include <memory>
@@ -72,5 +73,11 @@ bool ReadProjectText(const std::string& text, LoadedProject& project);
 
 // Reads "Project.xml" of the project folder. False when it cannot be read or parsed.
 bool ReadProjectXml(LoadedProject& project);
+
+// The project file as the designer read it (its stamp taken before the read) or last wrote it.
+void RememberProjectFile(const std::string& path, const platform::file::FileStamp& stamp);
+// "Project.xml" of the project folder is the file remembered and was changed on disk since (by
+// another program, or another designer); false for a file the designer knows nothing of.
+bool ProjectFileChangedOnDisk();
 
 }  // namespace pages::model

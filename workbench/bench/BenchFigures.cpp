@@ -43,6 +43,11 @@ std::string FormatReport(const std::vector<TSizeFigures>& sizes, const std::stri
 {
     std::string out;
     out += "Quendral scale benchmark (" + buildType + " build; times in ms, medians of the runs)\n";
+    out += "  parse: the raw XML parse of the file alone\n";
+    out += "  open: File > Open as a user meets it: the main window shown on its program page, the file read\n";
+    out += "        (with the progress window after a second), the views filled and the window painted\n";
+    out += "  save: Save through the project manager; floor: the same bytes in one write and fsync\n";
+    out += "  compile: Compile through the compile dialog and its worker; close: the project freed, views emptied\n";
     out += "  symbols runs  file MB    parse     open     save    floor  compile    close  peak RSS MB  messages\n";
     for (const TSizeFigures& s : sizes) {
         char line[256];

@@ -17,7 +17,7 @@ struct TSizeFigures {
     int Runs = 0;
     double FileMegabytes = 0;
     double Parse = 0;          // raw tinyxml2 parse of the file
-    double Open = 0;           // open through the main window, views laid out
+    double Open = 0;           // open through the main window, views laid out and painted
     double Save = 0;           // save through the project manager
     double Floor = 0;          // the same bytes in one write and fsync
     double Compile = 0;        // compile through the compile dialog and its worker

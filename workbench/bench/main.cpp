@@ -1,7 +1,8 @@
 // quendral_bench: opens, saves, compiles and closes generated projects of growing size the way a
-// user does (main window shown offscreen, program view and inspector on real Qt views, the real
-// compile dialog and worker) and prints the medians, their ratios against the raw XML parse and
-// the write floor, the growth between sizes and the peak resident memory.
+// user does (main window shown offscreen on its program page, program view and inspector on real
+// Qt views, the open's progress window, the real compile dialog and worker) and prints what each
+// time includes, the medians, their ratios against the raw XML parse and the write floor, the
+// growth between sizes and the peak resident memory.
 //
 //   quendral_bench [--sizes 1000,10000,50000] [--runs 5,3,3] [--data DIR]
 //
@@ -206,10 +207,12 @@ public:
                     dialog.hide();
                     return 1;
                 };
-                hooks.CompiledFile = [form](const std::string& path) { form->m_CompiledFile = path; };
+                hooks.CompiledFile = [form](const std::string& path) { form->SetCompiledFile(path); };
                 return RunCompileDialog(hooks);
             });
             form->resize(1280, 900);
+            // The program page, where the opened program shows.
+            form->ShowConfigurePage(false);
             form->show();
         });
         g_pProMgr->Start(std::string());
@@ -259,6 +262,8 @@ public:
                 }
                 m_Form->SyncWithModel();
                 Settle();
+                // What the user sees: the whole window painted with the opened project.
+                m_Form->repaint();
             }));
             if (static_cast<int>(g_pProject->LogicModules.size()) != symbols) {
                 throw std::runtime_error("the project opened with " + std::to_string(g_pProject->LogicModules.size()) +

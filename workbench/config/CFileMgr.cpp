@@ -6,6 +6,7 @@
 #include "workbench/config/COptionMgr.h"
 #include "workbench/config/CProject.h"
 #include "workbench/config/DeviceLoadReport.h"
+#include "workbench/config/ModelListener.h"
 #include "workbench/config/ProgramViewsBatch.h"
 
 #include <QCursor>
@@ -32,11 +33,13 @@ public:
             QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
             m_Cursor = true;
         }
+        ModelEvents().ProjectReadProgress({TReadProgress::TPhase::File, 0, 0});
     }
     TLoadingScope(const TLoadingScope&) = delete;
     TLoadingScope& operator=(const TLoadingScope&) = delete;
     ~TLoadingScope()
     {
+        ModelEvents().ProjectReadProgress({TReadProgress::TPhase::Ended, 0, 0});
         if (m_Cursor) {
             QGuiApplication::restoreOverrideCursor();
         }
@@ -65,7 +68,10 @@ TReadResult CFileMgr_T::OpenProjectFile(const std::string& path)
     std::vector<TReadResult> leftOut;
     bool loaded = false;
     {
-        // The views follow closing the old project and reading the new one as one change.
+        // The views follow closing the old project and reading the new one as one change. The
+        // window may paint between the reading's steps (TReadProgress): the nodes of the old
+        // project keep their memory until the batch ends, so a view still showing them reads
+        // nothing freed.
         const TProgramViewsBatch batch;
         delete g_pProject;
         g_pProject = nullptr;

@@ -98,6 +98,9 @@ CProject_T::~CProject_T()
 void CProject_T::SetModified(bool modified)
 {
     m_Modified = modified;
+    if (modified) {
+        ++m_ChangeCount;
+    }
     ModelEvents().ProjectModifiedChanged(modified);
 }
 

@@ -59,9 +59,13 @@ public:
     // node and row go.
     virtual ~CProject_T();
 
-    // Stores the flag; the main window's Save action is enabled exactly while it is set.
+    // Stores the flag; the main window's Save action is enabled exactly while it is set. Every
+    // mark (also one on a project already marked) counts as a change.
     void SetModified(bool modified) override;
     bool IsModified() const;
+    // How many times the project was marked modified since it was made: a compiled program is the
+    // project's as long as this has not moved (saving does not move it).
+    unsigned long long GetChangeCount() const { return m_ChangeCount; }
 
     // The full path of the project file; empty for a project that was never saved.
     void SetFileName(const std::string& path);
@@ -227,11 +231,17 @@ private:
     CLogicModule_T* ReadLogicModule(const std::string& type, TReadResult& failure);
     platform::ui::InspectorRow* TargetGroupRow(platform::ui::TreeNode* group) const;
     void UnbindAllFields();
+    // A program symbol of the file was read (or left out): the reading's progress is told every
+    // hundred symbols.
+    void SymbolRead();
 
     unsigned long long m_Serial = NextSerial();
     static unsigned long long NextSerial();
     bool m_Modified = false;
+    unsigned long long m_ChangeCount = 0;
     bool m_Clearing = false;  // Clear is at work: signals left without fields wait for its end
+    int m_SymbolsRead = 0;    // LoadXml: program symbols read so far, of m_SymbolsToRead
+    int m_SymbolsToRead = 0;
     std::string m_FileName;
     std::unique_ptr<CRHost_T> m_pHost;
     CBase_T* m_pSelectedObject = nullptr;                   // not owned

@@ -12,6 +12,7 @@
 #include "workbench/config/CProgramTreeMgr.h"
 #include "workbench/config/ConfigStrings.h"
 #include "workbench/config/MainFormModel.h"
+#include "workbench/config/ModelListener.h"
 #include "workbench/config/ProgramViewsBatch.h"
 #include "workbench/config/ProjectFileStrings.h"
 #include "workbench/symbols/CLogicModule.h"
@@ -30,7 +31,49 @@ bool StyleFlag(const platform::xml::XmlDocument& doc, const char* name)
     return platform::text::StrToIntDef(doc.GetAttrib(name), 0) != 0;
 }
 
+// The program symbols ("Node" of "Type" 0, in sub-groups too) from the current position on at the
+// document's current level.
+int CountSymbolNodes(platform::xml::XmlDocument& doc)
+{
+    int count = 0;
+    while (doc.FindElem("Node")) {
+        int type = 0;
+        if (!platform::text::TryStrToInt(doc.GetAttrib("Type"), type)) {
+            break;
+        }
+        if (type == 0) {
+            ++count;
+        } else {
+            doc.IntoElem();
+            count += CountSymbolNodes(doc);
+            doc.OutOfElem();
+        }
+    }
+    return count;
+}
+
+// The same, leaving the position as it was.
+int CountProgramSymbols(platform::xml::XmlDocument& doc)
+{
+    static const std::string kPosition = "CountProgramSymbols";
+    doc.SavePos(kPosition);
+    const int count = CountSymbolNodes(doc);
+    doc.RestorePos(kPosition);
+    return count;
+}
+
+// Program symbols between two progress reports.
+constexpr int kSymbolsPerReport = 100;
+
 }  // namespace
+
+void CProject_T::SymbolRead()
+{
+    ++m_SymbolsRead;
+    if (m_SymbolsRead % kSymbolsPerReport == 0 || m_SymbolsRead == m_SymbolsToRead) {
+        ModelEvents().ProjectReadProgress({TReadProgress::TPhase::Program, m_SymbolsRead, m_SymbolsToRead});
+    }
+}
 
 unsigned long long CProject_T::NextSerial()
 {
@@ -133,10 +176,20 @@ bool CProject_T::LoadXml(platform::xml::XmlDocument& doc, std::vector<TReadResul
     if (doc.FindElem("CONTROL")) {
         // The views follow the whole load as one change; the program is numbered once at its end.
         const TProgramViewsBatch batch(true);
+        ModelEvents().ProjectReadProgress({TReadProgress::TPhase::System, 0, 0});
         AddObject(1, 0);
         CRHost_T* host = GetHost();
-        loaded = host != nullptr && host->Load(&doc) &&
-                 LoadProgramTree(doc, host->GetLogicNode(), host->GetLogicRow(), leftOut);
+        loaded = host != nullptr && host->Load(&doc);
+        if (loaded) {
+            m_SymbolsRead = 0;
+            m_SymbolsToRead = CountProgramSymbols(doc);
+            ModelEvents().ProjectReadProgress({TReadProgress::TPhase::Program, 0, m_SymbolsToRead});
+            loaded = LoadProgramTree(doc, host->GetLogicNode(), host->GetLogicRow(), leftOut);
+        }
+        if (loaded) {
+            // The renumbering and the views' reset at the end of the batch come next.
+            ModelEvents().ProjectReadProgress({TReadProgress::TPhase::Views, m_SymbolsRead, m_SymbolsToRead});
+        }
     }
     doc.OutOfElem();
     if (!loaded) {
@@ -183,6 +236,7 @@ bool CProject_T::LoadProgramTree(platform::xml::XmlDocument& doc, platform::ui::
                 }
             }
             doc.OutOfElem();
+            SymbolRead();
         } else {
             const std::string caption = doc.GetAttrib("Caption");
             platform::ui::TreeNode* node =

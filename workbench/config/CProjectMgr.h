@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/file/FileStamp.h"
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -62,7 +64,20 @@ public:
     // renamed over the old one. On failure the old file is left as it was, string 102 is shown and
     // the project stays modified. True when the file was written; false also without a project or
     // a file path.
+    //
+    // When the file on disk is no longer the one this project was read from or last written to
+    // (another program or another Quendral wrote it since), nothing is written before the user
+    // chooses: Yes overwrites it, No saves the project under another name (the save dialog;
+    // cancelled, nothing is written), Cancel writes nothing. False when nothing was written.
     bool Save();
+
+    // What an auto-save did.
+    enum class TAutoSave { Saved, Failed, ChangedOnDisk };
+    // The auto-save's write: as Save, but a file changed on disk since it was read or written is
+    // left alone (ChangedOnDisk) and nobody is asked.
+    TAutoSave AutoSave();
+    // The project's file was changed on disk since this project read or wrote it (see Save).
+    bool ProjectFileChangedOnDisk() const;
 
     // The compile command: clears the messages, asks to save a project without a file path (and
     // stops when it still has none), then runs the compile (SetCompileRunner).
@@ -113,6 +128,9 @@ public:
 private:
     void LoadIRLibrary(const std::string& path);
     bool WriteProjectFile(const std::string& path);
+    // Writes the current project under its file path (string 102 on failure) and remembers the
+    // file as written.
+    bool WriteCurrentProject();
 
     std::unique_ptr<platform::xml::XmlDocument> m_pIRLibDoc;
     const TImageList* m_pHostImageList = nullptr;
@@ -120,6 +138,13 @@ private:
     std::function<void()> m_MainWindowMaker;
     std::function<void()> m_CompileRunner;
     bool m_Compiling = false;
+    // The project file as the current project last read or wrote it: the project (its serial),
+    // the path and the file then.
+    struct TProjectDiskFile {
+        unsigned long long Project = 0;
+        std::string Path;
+        platform::file::FileStamp Stamp;
+    } m_DiskFile;
 };
 
 // The one project manager.

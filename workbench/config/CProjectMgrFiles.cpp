@@ -14,9 +14,16 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace {
+
+constexpr const char* kFileChangedOnDisk = "The project file\n";
+constexpr const char* kFileChangedChoices =
+    "\nwas changed on disk since it was opened or saved here (by another program, or by Quendral in another "
+    "window).\n\nYes: overwrite it with this project (the other change is lost)\nNo: save this project under "
+    "another name\nCancel: do not save";
 
 // The messages of a project file read: first one per part left out, in the order the read met
 // them (a device's own message; for a program symbol string 119 for one that could not be made,
@@ -78,6 +85,9 @@ bool CProjectMgr_T::OpenProject(const std::string& fileName)
         return false;
     }
     const unsigned long long previous = g_pProject != nullptr ? g_pProject->GetSerial() : 0;
+    // The file as it was before it was read: a change made while it was read counts as a change
+    // made since.
+    const platform::file::FileStamp stamp = platform::file::FileStamp::Of(fileName);
     bool opened = false;
     if (g_pFileMgr != nullptr) {
         const TReadResult read = g_pFileMgr->OpenProjectFile(fileName);
@@ -100,6 +110,7 @@ bool CProjectMgr_T::OpenProject(const std::string& fileName)
     // The project is saved where the user opened it, whatever path the file itself names.
     g_pProject->SetFileName(fileName);
     g_pProject->SetModified(false);
+    m_DiskFile = {g_pProject->GetSerial(), fileName, stamp};
     if (MainForm != nullptr) {
         MainForm->PaintBoxPaint();
     }
@@ -163,15 +174,64 @@ bool CProjectMgr_T::WriteProjectFile(const std::string& path)
     return result.ok;
 }
 
+bool CProjectMgr_T::ProjectFileChangedOnDisk() const
+{
+    // Only a file this project read or wrote is known; a path newly chosen in the save dialog was
+    // confirmed there.
+    if (g_pProject == nullptr || m_DiskFile.Project != g_pProject->GetSerial() ||
+        m_DiskFile.Path != g_pProject->GetFileName()) {
+        return false;
+    }
+    return platform::file::ChangedSince(m_DiskFile.Path, m_DiskFile.Stamp);
+}
+
+bool CProjectMgr_T::WriteCurrentProject()
+{
+    const std::string path = g_pProject->GetFileName();
+    if (!WriteProjectFile(path)) {
+        ShowErrorText(AppText(kStrSavingFileError));
+        return false;
+    }
+    m_DiskFile = {g_pProject->GetSerial(), path, platform::file::FileStamp::Of(path)};
+    g_pProject->SetModified(false);
+    return true;
+}
+
 bool CProjectMgr_T::Save()
 {
     if (g_pProject == nullptr || g_pProject->GetFileName().empty()) {
         return false;
     }
-    if (!WriteProjectFile(g_pProject->GetFileName())) {
-        ShowErrorText(AppText(kStrSavingFileError));
-        return false;
+    if (ProjectFileChangedOnDisk()) {
+        const int answer = platform::ui::ShowMessageBox(
+            kFileChangedOnDisk + g_pProject->GetFileName() + kFileChangedChoices, AppText(kStrConfirmation),
+            platform::ui::MbYesNoCancel | platform::ui::MbIconWarning);
+        if (answer == platform::ui::IdNo) {
+            const std::optional<std::string> chosen =
+                MainForm != nullptr ? MainForm->AskProjectSavePath() : std::nullopt;
+            if (!chosen.has_value() || chosen->empty() || g_pProject == nullptr) {
+                return false;
+            }
+            const std::string previous = g_pProject->GetFileName();
+            g_pProject->SetFileName(*chosen);
+            if (!WriteCurrentProject()) {
+                // Not written there: the project stays the file it was.
+                g_pProject->SetFileName(previous);
+                return false;
+            }
+            return true;
+        }
+        if (answer != platform::ui::IdYes) {
+            return false;
+        }
     }
-    g_pProject->SetModified(false);
-    return true;
+    return WriteCurrentProject();
+}
+
+CProjectMgr_T::TAutoSave CProjectMgr_T::AutoSave()
+{
+    if (ProjectFileChangedOnDisk()) {
+        return TAutoSave::ChangedOnDisk;
+    }
+    return Save() ? TAutoSave::Saved : TAutoSave::Failed;
 }

@@ -21,20 +21,46 @@ TFileDialogRequest ProjectFileRequest(const char* filter)
 
 }  // namespace
 
+std::optional<std::string> TMainFormModel::AskProjectSavePath()
+{
+    if (SaveDialog == nullptr) {
+        return std::nullopt;
+    }
+    TFileDialogRequest request = ProjectFileRequest("Quendral files|*.QVZ");
+    request.PromptOverwrite = true;
+    std::optional<std::string> chosen = SaveDialog->Execute(request);
+    if (!chosen.has_value() || chosen->empty()) {
+        return std::nullopt;
+    }
+    return chosen;
+}
+
+void TMainFormModel::ShowAutoSaveSkipped(bool skipped)
+{
+    std::string& panel = StatusBar.Panels[1];
+    const std::string text = skipped ? kAutoSaveSkippedText : std::string();
+    if (panel == text || (!skipped && panel != kAutoSaveSkippedText)) {
+        return;
+    }
+    panel = text;
+    StatusBarChanged();
+}
+
 bool TMainFormModel::mSaveExecute()
 {
     if (g_pProject == nullptr) {
         return false;
     }
-    if (g_pProject->GetFileName().empty() && SaveDialog != nullptr) {
-        TFileDialogRequest request = ProjectFileRequest("Quendral files|*.QVZ");
-        request.PromptOverwrite = true;
-        const std::optional<std::string> chosen = SaveDialog->Execute(request);
-        if (chosen.has_value() && !chosen->empty()) {
+    if (g_pProject->GetFileName().empty()) {
+        if (const std::optional<std::string> chosen = AskProjectSavePath()) {
             g_pProject->SetFileName(*chosen);
         }
     }
-    return g_pProMgr != nullptr && g_pProMgr->Save();
+    const bool saved = g_pProMgr != nullptr && g_pProMgr->Save();
+    if (saved) {
+        ShowAutoSaveSkipped(false);
+    }
+    return saved;
 }
 
 bool TMainFormModel::mOpenExecute()
@@ -77,8 +103,22 @@ void TMainFormModel::AutoSaveTimerTimer()
     if (g_pProMgr == nullptr || g_pProMgr->IsCompiling()) {
         return;
     }
+    if (g_pOptionMgr != nullptr && g_pOptionMgr->IsLoading()) {
+        // A project being read is not one to write; the read lets the window paint meanwhile.
+        return;
+    }
     if (g_pProject != nullptr && !g_pProject->GetFileName().empty() && g_pProject->IsModified()) {
-        g_pProMgr->Save();
+        switch (g_pProMgr->AutoSave()) {
+            case CProjectMgr_T::TAutoSave::Saved:
+                ShowAutoSaveSkipped(false);
+                break;
+            case CProjectMgr_T::TAutoSave::ChangedOnDisk:
+                // The change made elsewhere stays; the user decides at the next Save.
+                ShowAutoSaveSkipped(true);
+                break;
+            case CProjectMgr_T::TAutoSave::Failed:
+                break;
+        }
     }
 }
 

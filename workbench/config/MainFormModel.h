@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -236,6 +237,9 @@ public:
     // (a cancelled dialog saves nothing); then the project manager saves. True when the project
     // was written.
     bool mSaveExecute();
+    // Asks through SaveDialog where the project is to be saved (it asks before replacing a
+    // file); nothing when cancelled or without a dialog.
+    std::optional<std::string> AskProjectSavePath();
     // Open: asks a file through OpenDialog and opens it (OpenFile). False when cancelled.
     bool mOpenExecute();
     // A recent-files entry: opens the entry's path (OpenFile). False for an index out of range.
@@ -244,8 +248,12 @@ public:
     // string 123 followed by the project's path. The project manager's result.
     bool OpenFile(const std::string& path);
     // The auto-save timer's tick: saves an open, modified project that has a file path, never
-    // while a compile is running; it never asks for a file name.
+    // while a compile is running or a project is being read; it never asks anything. A project
+    // file that was changed on disk since it was read or written is not overwritten: status
+    // panel 1 says so (kAutoSaveSkippedText) until a save succeeds.
     void AutoSaveTimerTimer();
+    static constexpr const char* kAutoSaveSkippedText =
+        "Not saved automatically: the project file was changed on disk. Save to choose what to keep.";
     // Draws the system panel again: the button face, then the host of the current project (when
     // there is one) paints itself; then the window is told (OnPaintBoxPaint).
     void PaintBoxPaint();
@@ -259,6 +267,8 @@ protected:
     virtual void StatusBarChanged() {}
 
 private:
+    // Status panel 1 shows kAutoSaveSkippedText, or no longer shows it.
+    void ShowAutoSaveSkipped(bool skipped);
     // Forgets the selected program node when it leaves the tree.
     class SelectionKeeper : public platform::ui::TreeListener {
     public:

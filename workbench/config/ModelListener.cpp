@@ -104,3 +104,8 @@ void TModelEvents::SystemPanelScrollRange(int horzRange)
 {
     Tell([horzRange](TModelListener& listener) { listener.SystemPanelScrollRange(horzRange); });
 }
+
+void TModelEvents::ProjectReadProgress(const TReadProgress& progress)
+{
+    Tell([&progress](TModelListener& listener) { listener.ProjectReadProgress(progress); });
+}

@@ -15,6 +15,21 @@ class CBase_T;
 class TDeviceRowChanges;
 class TErrors;
 
+// How far the reading of a project file has come: its phase and, while the program is read, how
+// many of the file's program symbols are read.
+struct TReadProgress {
+    enum class TPhase {
+        File,     // the file is read and parsed
+        System,   // the host, its cards and network objects are made
+        Program,  // the program symbols are made (Done of Total)
+        Views,    // the views take the whole project
+        Ended,    // the reading is over, whatever its outcome
+    };
+    TPhase Phase = TPhase::File;
+    int Done = 0;
+    int Total = 0;
+};
+
 class TModelListener {
 public:
     // A project was made; it has no file name yet.
@@ -48,6 +63,9 @@ public:
     virtual void SystemPanelScrollRange(int /*horzRange*/) {}
     // A device object changed what the device rows show.
     virtual void DeviceRowsChanged(const TDeviceRowChanges& /*changes*/) {}
+    // A project file is being read: told as each phase starts, every hundred program symbols
+    // and once it is over (Ended). Between two of these the model is whole and may be shown.
+    virtual void ProjectReadProgress(const TReadProgress& /*progress*/) {}
 
 protected:
     ~TModelListener() = default;
@@ -77,6 +95,7 @@ public:
     void HostRemoved();
     void SystemPanelScrollRange(int horzRange);
     void DeviceRowsChanged(const TDeviceRowChanges& changes);
+    void ProjectReadProgress(const TReadProgress& progress);
 
 private:
     template <class Call>

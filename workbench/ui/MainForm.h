@@ -16,6 +16,7 @@
 #include "workbench/ui/LibraryPalette.h"
 #include "workbench/ui/SystemPanel.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPoint>
 #include <QTimer>
@@ -45,6 +46,7 @@ class QTabWidget;
 class QToolBar;
 class QTreeView;
 class TFrame5;
+class TOpenProgressForm;
 class TProgramPopMenu;
 class TLibraryDragData;
 
@@ -70,8 +72,15 @@ public:
     QPoint m_ProViewClickPos;
     // The detail window activated last; null when none (or when it went).
     TDetailFormHandle* m_pActiveDetailForm = nullptr;
-    // The path of the last compiled program file; kept when another project is opened.
+    // The path of the program file the last compile of the open project wrote; empty before,
+    // after a compile that wrote none, and once a project is opened, created or closed.
     std::string m_CompiledFile;
+    // A compile wrote the program file of the current project as it is now (SetCompiledFile).
+    void SetCompiledFile(const std::string& path);
+    // The compiled file is the open project's, and the project has not changed since.
+    bool CompiledFileIsCurrent() const;
+    // There is no compiled file any more.
+    void ForgetCompiledFile();
     // Where the edit commands apply: 0 none, 1 the program view, 2 a symbol detail window.
     int m_EditFocus = 0;
 
@@ -241,6 +250,20 @@ public:
     void Splitter4Moved();
     void Splitter6Moved();
 
+    // ---- opening a project ----
+
+    // While a project file is read the window paints between the reading's steps, at least every
+    // `paintEveryMs` (50 unless set) and at each new phase; an open that has taken `showAfterMs`
+    // (1000 unless set) shows its progress window.
+    void SetOpenProgressTimes(int showAfterMs, int paintEveryMs)
+    {
+        m_OpenProgressDelay = showAfterMs;
+        m_ReadPaintEvery = paintEveryMs;
+    }
+    // The progress window of the opens; null until an open first showed it. It is hidden when
+    // the reading ends.
+    TOpenProgressForm* OpenProgress() const { return m_OpenProgress; }
+
     // ---- companion programs ----
 
     void mTransferExecute();
@@ -386,6 +409,7 @@ protected:
     void RecentFilesChanged() override;
     void AutoSaveTimerChanged() override;
     void StatusBarChanged() override;
+    void ProjectReadProgress(const TReadProgress& progress) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -412,6 +436,9 @@ private:
     void SyncRecentFiles();
     void SyncAutoSaveTimer();
     std::optional<int> CurrentHostId() const;
+    // Transfer Program's check: true when the compiled file may go to the controller; otherwise
+    // it has told the user, or compiled again on the user's word.
+    bool CompiledFileReadyToSend();
     bool ActiveDetailIsListed() const;
     // Places the visible detail windows: the k-th at place(k), 250 x 250.
     void ArrangeDetailWindows(const std::function<QPoint(int)>& place, bool raise);
@@ -438,6 +465,17 @@ private:
     std::function<void(CSignal_T*, CIO_T*)> m_RoutingViewOpener;
     std::function<void(TEditKey)> m_ProgramViewEditKeys;
     std::function<void(QDrag&)> m_ProgramDragRunner;
+    // The open under way: its progress window (a child), when it began and when the window last
+    // painted.
+    TOpenProgressForm* m_OpenProgress = nullptr;
+    int m_OpenProgressDelay = 1000;
+    int m_ReadPaintEvery = 50;
+    QElapsedTimer m_ReadClock;
+    qint64 m_ReadPaintedAt = 0;
+    TReadProgress::TPhase m_ReadPhase = TReadProgress::TPhase::Ended;
+    // What m_CompiledFile was compiled from: the project (its serial) and its change count then.
+    unsigned long long m_CompiledProject = 0;
+    unsigned long long m_CompiledChanges = 0;
     // A left press on a row of the program inspector that may start a drag.
     bool m_ProViewDragArmed = false;
     bool ProgramViewDragEvent(QEvent* event);

@@ -14,8 +14,10 @@
 
 void TMainForm::RunCompile()
 {
-    // The records of the previous run are gone; so are their lines.
+    // The records of the previous run are gone; so are their lines. So is the program file it
+    // wrote: only this run's file, when it writes one, may be transferred.
     CompileResult->clear();
+    ForgetCompiledFile();
     SyncWithModel();
     int result = 0;
     if (m_CompileDialog) {
@@ -40,6 +42,8 @@ void TMainForm::ClearCompileResult()
 void TMainForm::ProjectAboutToClose()
 {
     ClearCompileResult();
+    // The compiled program belongs to the project that goes.
+    ForgetCompiledFile();
 }
 
 void TMainForm::ShowCompileResult()

@@ -2,8 +2,24 @@
 
 #include "workbench/ui/MainForm.h"
 
+#include "platform/ui/MessageBox.h"
 #include "workbench/config/CHostBase.h"
 #include "workbench/config/CProject.h"
+#include "workbench/config/CProjectMgr.h"
+#include "workbench/config/ConfigStrings.h"
+#include "workbench/symbols/QuendralMessages.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr const char* kNothingToTransfer =
+    "There is no compiled program of this project to transfer: compile the project first.";
+constexpr const char* kCompileBeforeTransfer =
+    "The project has changed since it was compiled. Compile it now and transfer the new program?";
+
+}  // namespace
 
 std::optional<int> TMainForm::CurrentHostId() const
 {
@@ -14,9 +30,56 @@ std::optional<int> TMainForm::CurrentHostId() const
     return m_HostIdReader(*host);
 }
 
+void TMainForm::SetCompiledFile(const std::string& path)
+{
+    m_CompiledFile = path;
+    m_CompiledProject = g_pProject != nullptr ? g_pProject->GetSerial() : 0;
+    m_CompiledChanges = g_pProject != nullptr ? g_pProject->GetChangeCount() : 0;
+}
+
+void TMainForm::ForgetCompiledFile()
+{
+    m_CompiledFile.clear();
+    m_CompiledProject = 0;
+    m_CompiledChanges = 0;
+}
+
+bool TMainForm::CompiledFileIsCurrent() const
+{
+    return !m_CompiledFile.empty() && g_pProject != nullptr && g_pProject->GetSerial() == m_CompiledProject &&
+           g_pProject->GetChangeCount() == m_CompiledChanges;
+}
+
+bool TMainForm::CompiledFileReadyToSend()
+{
+    std::error_code error;
+    const bool fileThere = !m_CompiledFile.empty() && std::filesystem::is_regular_file(m_CompiledFile, error);
+    const bool ofThisProject = g_pProject != nullptr && g_pProject->GetSerial() == m_CompiledProject;
+    if (!fileThere || !ofThisProject) {
+        // Only a program compiled from the project now open may go to its controller.
+        ForgetCompiledFile();
+        platform::ui::ShowMessageBox(kNothingToTransfer, kWarningCaption,
+                                     platform::ui::MbOk | platform::ui::MbIconWarning);
+        return false;
+    }
+    if (CompiledFileIsCurrent()) {
+        return true;
+    }
+    // The program on disk no longer is what the project says: compiled again, or not sent.
+    const int answer = platform::ui::ShowMessageBox(kCompileBeforeTransfer, AppText(kStrConfirmation),
+                                                    platform::ui::MbYesNo | platform::ui::MbIconInformation);
+    if (answer != platform::ui::IdYes || g_pProMgr == nullptr) {
+        return false;
+    }
+    g_pProMgr->Compile();
+    SyncWithModel();
+    // A compile that failed left nothing to send; its result list says why.
+    return CompiledFileIsCurrent();
+}
+
 void TMainForm::mTransferExecute()
 {
-    if (m_CompiledFile.empty()) {
+    if (!CompiledFileReadyToSend()) {
         return;
     }
     StartCompanionProgram(m_ProgramStarter, kSeldrunProgram, TransferArguments(m_CompiledFile, CurrentHostId()));

@@ -80,7 +80,7 @@ int main(int argc, char** argv)
             TMainForm* form = mainForm.get();
             form->SetCompileDialog([form] {
                 TCompileDialogHooks hooks;
-                hooks.CompiledFile = [form](const std::string& path) { form->m_CompiledFile = path; };
+                hooks.CompiledFile = [form](const std::string& path) { form->SetCompiledFile(path); };
                 return RunCompileDialog(hooks);
             });
             auto* overview = new TWorldViewForm(*mainForm);

@@ -2,10 +2,16 @@
 // folder, widget names too long for a picture file name, and the progress window painted while
 // the pages are exported.
 
+#include "pages/designer/CFileView.h"
 #include "pages/designer/WidgetOperations.h"
 #include "pages/designer/tests/DesignerFixture.h"
+#include "platform/file/AtomicWriter.h"
+#include "tests/support/SpinUntil.h"
 
+#include <QApplication>
+#include <QImage>
 #include <QProgressBar>
+#include <QScreen>
 
 #include <filesystem>
 #include <regex>
@@ -181,6 +187,67 @@ TEST_F(SaveAllTest, TheProgressWindowIsPaintedBeforeTheFirstPageAndAfterEach)
         }
     }
     EXPECT_EQ(barValues, (std::vector<int>{0, 100, 200}));
+}
+
+// What the display shows of the progress window, as it has no compositor to blend it (the
+// offscreen display shows the window's own pixels as they are): its own background, its edge
+// and its bar, not a black box.
+TEST_F(SaveAllTest, TheProgressWindowShowsItsBarWithoutACompositor)
+{
+    const int total = 4;
+    const int done = 2;
+    auto* window = new Myprocess(&total, &done);
+    window->show();
+    ASSERT_TRUE(testsupport::SpinUntil([window] { return window->Painted(); }, 5000));
+    QApplication::processEvents();
+    const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+    ASSERT_EQ(shown.size(), window->size() * window->devicePixelRatio());
+    EXPECT_EQ(shown.pixelColor(4, 4), Myprocess::BackgroundColor());
+    EXPECT_EQ(shown.pixelColor(0, 0), Myprocess::EdgeColor());
+    int black = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            black += shown.pixelColor(x, y) == QColor(Qt::black) ? 1 : 0;
+        }
+    }
+    EXPECT_LT(black, shown.width() * shown.height() / 10);
+    // The bar differs from the background around it.
+    const QRect bar = window->Bar()->geometry();
+    EXPECT_NE(shown.pixelColor(bar.center()), Myprocess::BackgroundColor());
+    window->close();
+}
+
+// Another program (or another designer) writes Project.xml after it was opened: a save asks
+// before it overwrites the change, and No writes nothing.
+TEST_F(SaveAllTest, ASaveAfterProjectXmlChangedOnDiskAsksFirst)
+{
+    folder.MakeFolder("project");
+    const std::string path = folder.WriteFile("project/Project.xml", FixtureProject);
+    frame->FileView()->chooseProjectFile = [path] { return std::optional<std::string>(path); };
+    boxes.Answer(IdOk);  // the fixture's file is of the older version
+    ASSERT_TRUE(frame->FileView()->OnOpenProject());
+    QApplication::processEvents();
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    // Nothing changed elsewhere: nothing is asked, now and after the save.
+    ASSERT_TRUE(frame->SaveAll());
+    ASSERT_TRUE(frame->SaveAll());
+    EXPECT_EQ(boxes.Calls().size(), 1u);
+
+    const std::string other = ProjectXml() + "<!-- saved by another designer -->\r\n";
+    ASSERT_TRUE(platform::file::WriteFileReplacing(path, other));
+    boxes.Answer(platform::ui::IdNo);
+    EXPECT_FALSE(frame->SaveAll());
+    EXPECT_EQ(ProjectXml(), other);
+    ASSERT_EQ(boxes.Calls().size(), 2u);
+    EXPECT_EQ(boxes.Calls()[1].text,
+              "The project file was changed on disk since it was opened or saved here:\r\n" + path +
+                  "\r\nYes: overwrite it with this project (the other change is lost)\r\nNo: do not save");
+
+    boxes.Answer(platform::ui::IdYes);
+    EXPECT_TRUE(frame->SaveAll());
+    EXPECT_NE(ProjectXml(), other);
+    EXPECT_EQ(boxes.Calls().size(), 3u);
+    frame->CloseProject();
 }
 
 }  // namespace

@@ -141,6 +141,9 @@ protected:
                 "\" ]; then\n"
                 "    echo 'adb: error: cannot bind listener: Address already in use' >&2; exit 1; fi;;\n"
                 "push)\n"
+                "  while [ -f \"" +
+                temp.PathOf("hold_push") +
+                "\" ]; do sleep 0.05; done\n"
                 "  if [ -f \"" +
                 temp.PathOf("push_fails") +
                 "\" ]; then\n"

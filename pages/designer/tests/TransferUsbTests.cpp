@@ -5,6 +5,7 @@
 #include "pages/packer/tests/ZipReader.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace pages::designer::testing {
 namespace {
@@ -74,6 +75,28 @@ TEST_F(TransferUsbTest, SendBeforeThePackerHasFinishedWaitsForThePackage)
     ASSERT_TRUE(testsupport::SpinUntil([&] { return dialog->StatusText() == QStringLiteral("文件上传成功"); }, 60000));
     ASSERT_TRUE(WaitForConnections(3));
     EXPECT_EQ(frames->connections, (std::vector<QByteArray>{FrameBytes(0), FrameBytes(1), FrameBytes(2)}));
+}
+
+// A push that takes long shows how long it has taken, so that a slow push can be told from a
+// hung one.
+TEST_F(TransferUsbTest, AWaitingPushShowsTheTimeItHasTaken)
+{
+    temp.WriteFile("hold_push", "");
+    Open();
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return dialog->Connected() && dialog->PackageReady(); }, 60000));
+    dialog->OnSend();
+    const QRegularExpression elapsed(QString::fromUtf8("^文件正在上传\\.\\.\\. 0:(\\d\\d)$"));
+    const auto seconds = [&] {
+        const QRegularExpressionMatch match = elapsed.match(dialog->StatusText());
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    };
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return seconds() >= 1; }, 10000)) << dialog->StatusText().toStdString();
+    const int first = seconds();
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return seconds() > first; }, 10000)) << dialog->StatusText().toStdString();
+    EXPECT_TRUE(dialog->Sending());
+
+    std::filesystem::remove(temp.PathOf("hold_push"));
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return dialog->StatusText() == QStringLiteral("文件上传成功"); }, 60000));
 }
 
 TEST_F(TransferUsbTest, AFailingForwardEndsTheConnectWithAdbsMessageAndNoFrame)

@@ -607,6 +607,11 @@ TEST_F(ProjectFileTest, SavesKilledAtRandomMomentsLeaveWholeVersionsAndTheNextSa
         if (child == 0) {
             for (int i = 0;; i = (i + 1) % kVersions) {
                 setVersion(i);
+                // The process killed before wrote the file after this one's parent did: asked,
+                // this one overwrites it.
+                if (g_pProMgr->ProjectFileChangedOnDisk()) {
+                    boxes.Answer(platform::ui::IdYes);
+                }
                 g_pProMgr->Save();
             }
         }
@@ -630,6 +635,11 @@ TEST_F(ProjectFileTest, SavesKilledAtRandomMomentsLeaveWholeVersionsAndTheNextSa
 
     setVersion(kVersions - 1);
     const std::string lastBefore = folder.ReadFile("work/x.QVZ");
+    // The killed processes wrote the file after this one did: the save asks first, and Yes
+    // overwrites.
+    if (g_pProMgr->ProjectFileChangedOnDisk()) {
+        boxes.Answer(platform::ui::IdYes);
+    }
     ASSERT_TRUE(g_pProMgr->Save());
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {

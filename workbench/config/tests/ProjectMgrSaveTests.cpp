@@ -3,6 +3,7 @@
 
 #include "workbench/config/tests/ConfigTestFixture.h"
 
+#include "platform/file/AtomicWriter.h"
 #include "platform/ini/IniFile.h"
 #include "tests/support/BytesEqual.h"
 
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 
 using namespace configtest;
 using platform::ui::IdOk;
@@ -262,4 +265,146 @@ TEST_F(SaveTest, AutoSaveSavesOnlyAModifiedProjectWithAPathAndNeverDuringACompil
     g_pProject->SetModified(false);
 }
 
+// ---- a file changed on disk since it was read or written ----
+
+class ChangedOnDiskTest : public SaveTest {
+protected:
+    // Another Quendral saves the same project: a new file put in place in one step, of the same
+    // size as what this one would write.
+    void SavedElsewhere(const std::string& content = "PROJECT Wen")
+    {
+        ASSERT_TRUE(platform::file::WriteFileReplacing(folder.PathOf("p/plant.QVZ"), content));
+    }
+
+    std::string QuestionText() const
+    {
+        return "The project file\n" + folder.PathOf("p/plant.QVZ") +
+               "\nwas changed on disk since it was opened or saved here (by another program, or by Quendral in "
+               "another window).\n\nYes: overwrite it with this project (the other change is lost)\nNo: save "
+               "this project under another name\nCancel: do not save";
+    }
+};
+
+TEST_F(ChangedOnDiskTest, SaveAsksWhatToDoAndEachAnswerKeepsWhatItSays)
+{
+    const struct {
+        const char* what;
+        int answer;
+        std::optional<std::string> otherName;  // the save dialog's answer after No
+        bool saved;
+        std::string plant;  // p/plant.QVZ afterwards
+        std::string fileName;
+    } cases[] = {
+        {"Cancel", platform::ui::IdCancel, std::nullopt, false, "PROJECT Wen", "p/plant.QVZ"},
+        {"Yes: overwrite", platform::ui::IdYes, std::nullopt, true, "PROJECT New", "p/plant.QVZ"},
+        {"No: another name", platform::ui::IdNo, "p/copy.QVZ", true, "PROJECT Wen", "p/copy.QVZ"},
+        {"No, then the dialog cancelled", platform::ui::IdNo, std::nullopt, false, "PROJECT Wen", "p/plant.QVZ"},
+    };
+    std::size_t asked = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditedPlant();
+        SavedElsewhere();
+        files->saved.clear();
+        saveDialog->requests.clear();
+        boxes.Answer(c.answer);
+        if (c.answer == platform::ui::IdNo) {
+            saveDialog->answers.push_back(c.otherName ? std::optional(folder.PathOf(*c.otherName)) : std::nullopt);
+        }
+        EXPECT_EQ(Form().mSaveExecute(), c.saved);
+
+        ASSERT_EQ(boxes.Calls().size(), ++asked);
+        EXPECT_EQ(boxes.Calls().back().text, QuestionText());
+        EXPECT_EQ(boxes.Calls().back().caption, "Confirmation");
+        EXPECT_EQ(folder.ReadFile("p/plant.QVZ"), c.plant);
+        EXPECT_EQ(g_pProject->GetFileName(), folder.PathOf(c.fileName));
+        EXPECT_EQ(g_pProject->IsModified(), !c.saved);
+        EXPECT_EQ(files->saved.size(), c.saved ? 1u : 0u);
+        EXPECT_EQ(saveDialog->requests.size(), c.answer == platform::ui::IdNo ? 1u : 0u);
+        if (c.otherName) {
+            EXPECT_EQ(folder.ReadFile(*c.otherName), "PROJECT New");
+            EXPECT_TRUE(saveDialog->requests[0].PromptOverwrite);
+        }
+        g_pProject->SetModified(false);
+        ASSERT_TRUE(g_pProMgr->NewProject());
+    }
+}
+
+TEST_F(ChangedOnDiskTest, ASaveUnderAnotherNameThatFailsKeepsTheProjectsFile)
+{
+    EditedPlant();
+    SavedElsewhere();
+    files->failWrites = true;
+    boxes.Answer({platform::ui::IdNo, IdOk});
+    saveDialog->answers.push_back(folder.PathOf("p/copy.QVZ"));
+    EXPECT_FALSE(g_pProMgr->Save());
+    EXPECT_EQ(g_pProject->GetFileName(), folder.PathOf("p/plant.QVZ"));
+    EXPECT_FALSE(folder.Exists("p/copy.QVZ"));
+    EXPECT_EQ(folder.ReadFile("p/plant.QVZ"), "PROJECT Wen");
+    ASSERT_EQ(boxes.Calls().size(), 2u);
+    EXPECT_EQ(boxes.Calls()[1].text, Text(kStrSavingFileError));
+    EXPECT_TRUE(g_pProject->IsModified());
+    files->failWrites = false;
+}
+
+TEST_F(ChangedOnDiskTest, AfterAnOverwriteTheNextSavesAskNothing)
+{
+    EditedPlant();
+    SavedElsewhere();
+    boxes.Answer(platform::ui::IdYes);
+    ASSERT_TRUE(g_pProMgr->Save());
+    g_pProject->Header.SysName = "Newer";
+    g_pProject->SetModified(true);
+    ASSERT_TRUE(g_pProMgr->Save());
+    ASSERT_TRUE(g_pProMgr->Save());
+    EXPECT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(folder.ReadFile("p/plant.QVZ"), "PROJECT Newer");
+}
+
+TEST_F(ChangedOnDiskTest, ACopyPutOverTheFileInPlaceCountsAsAChange)
+{
+    // A colleague's copy written into the same file (same inode), longer than this one's.
+    EditedPlant();
+    {
+        std::ofstream out(folder.PathOf("p/plant.QVZ"), std::ios::binary | std::ios::trunc);
+        out << "PROJECT From a colleague";
+    }
+    boxes.Answer(platform::ui::IdCancel);
+    EXPECT_FALSE(g_pProMgr->Save());
+    EXPECT_EQ(folder.ReadFile("p/plant.QVZ"), "PROJECT From a colleague");
+    EXPECT_TRUE(g_pProject->IsModified());
+}
+
+TEST_F(ChangedOnDiskTest, AFileGoneSinceIsWrittenWithoutAQuestion)
+{
+    EditedPlant();
+    fs::remove(folder.PathOf("p/plant.QVZ"));
+    ASSERT_TRUE(g_pProMgr->Save());
+    EXPECT_EQ(folder.ReadFile("p/plant.QVZ"), "PROJECT New");
+    EXPECT_TRUE(boxes.Calls().empty());
+}
+
+TEST_F(ChangedOnDiskTest, AutoSaveWritesNothingAndSaysSoInTheStatusBar)
+{
+    EditedPlant();
+    SavedElsewhere();
+    Form().AutoSaveTimerTimer();
+    EXPECT_EQ(folder.ReadFile("p/plant.QVZ"), "PROJECT Wen");
+    EXPECT_TRUE(files->saved.empty());
+    EXPECT_TRUE(boxes.Calls().empty());
+    EXPECT_TRUE(g_pProject->IsModified());
+    EXPECT_EQ(Form().StatusBar.Panels[1], TMainFormModel::kAutoSaveSkippedText);
+    // Every tick leaves the file alone until the user chose.
+    Form().AutoSaveTimerTimer();
+    EXPECT_EQ(folder.ReadFile("p/plant.QVZ"), "PROJECT Wen");
+
+    // The Save command asks; once the project is written the status bar no longer says it.
+    boxes.Answer(platform::ui::IdYes);
+    ASSERT_TRUE(Form().mSaveExecute());
+    EXPECT_EQ(folder.ReadFile("p/plant.QVZ"), "PROJECT New");
+    EXPECT_EQ(Form().StatusBar.Panels[1], "");
+    g_pProject->SetModified(true);
+    Form().AutoSaveTimerTimer();
+    EXPECT_EQ(files->saved.size(), 2u);
+}
 }  // namespace

@@ -1,14 +1,17 @@
 // Transfer Program, Seldrun and Gorvath: the argument list by host type, the program in Quendral's
-// own folder, and nothing at all when there is nothing to transfer or no program to start.
+// own folder, only the open project's own program, compiled since its last change, and a word
+// when there is nothing to transfer or no program to start.
 
 #include "UiTestFixture.h"
 
+#include "workbench/symbols/QuendralMessages.h"
 #include "workbench/ui/CompanionPrograms.h"
 
 #include <QElapsedTimer>
 #include <QThread>
 
 #include <filesystem>
+#include <functional>
 
 namespace uitest {
 namespace {
@@ -48,6 +51,35 @@ protected:
 
     void InstallProgram(const char* name) { folder.WriteFile(name, "#!/bin/sh\n"); }
 
+    // A compile of the open project wrote this program file (relative to the test's folder).
+    std::string Compiled(const std::string& relative)
+    {
+        const std::string path = folder.WriteFile(relative, "program");
+        form->SetCompiledFile(path);
+        return path;
+    }
+
+    // Compile runs this dialog: it writes `compiledName` (or nothing when empty) and ends with OK.
+    void FakeCompileDialog()
+    {
+        form->SetCompileDialog([this] {
+            ++compiles;
+            if (!compiledName.empty()) {
+                form->SetCompiledFile(folder.WriteFile(compiledName, "program " + std::to_string(compiles)));
+            }
+            return 1;
+        });
+    }
+
+    std::vector<std::string> BoxTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& call : boxes.Calls()) {
+            texts.push_back(call.text);
+        }
+        return texts;
+    }
+
     void OpenProjectWithHost()
     {
         OpenProject(WriteProjectFile("a.QVZ", "A"));
@@ -60,20 +92,27 @@ protected:
     };
     std::vector<Start> started;
     std::optional<int> hostId;
+    int compiles = 0;
+    std::string compiledName;
 };
+
+const std::string kNothingToTransfer =
+    "There is no compiled program of this project to transfer: compile the project first.";
+const std::string kCompileAgain =
+    "The project has changed since it was compiled. Compile it now and transfer the new program?";
 
 TEST_F(CompanionProgramTest, TransferStartsSeldrunWithTheCompiledFileAndTheHostFlag)
 {
     InstallProgram("Seldrun");
     OpenProjectWithHost();
-    form->m_CompiledFile = "/p/Hall.pgu";
+    const std::string hall = Compiled("p/Hall.pgu");
     const struct {
         int hostId;
         std::vector<std::string> arguments;
     } cases[] = {
-        {1, {"/p/Hall.pgu", "0"}},
-        {4, {"/p/Hall.pgu", "1"}},
-        {5, {"/p/Hall.pgu"}},
+        {1, {hall, "0"}},
+        {4, {hall, "1"}},
+        {5, {hall}},
     };
     for (const auto& c : cases) {
         started.clear();
@@ -88,29 +127,37 @@ TEST_F(CompanionProgramTest, TransferStartsSeldrunWithTheCompiledFileAndTheHostF
 TEST_F(CompanionProgramTest, TransferWithoutAHostPassesNoFlag)
 {
     InstallProgram("Seldrun");
-    form->m_CompiledFile = "/p/Hall.pgu";
     hostId = 1;
-    form->mTransferExecute();  // no project
     OpenProject(WriteProjectFile("a.QVZ", "A"));
+    const std::string hall = Compiled("p/Hall.pgu");
     form->mTransferExecute();  // a project without a host
-    ASSERT_EQ(started.size(), 2u);
-    EXPECT_EQ(started[0].arguments, std::vector<std::string>{"/p/Hall.pgu"});
-    EXPECT_EQ(started[1].arguments, std::vector<std::string>{"/p/Hall.pgu"});
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].arguments, std::vector<std::string>{hall});
 }
 
-TEST_F(CompanionProgramTest, TransferStartsNothingWithoutACompiledFileOrWithoutSeldrun)
+TEST_F(CompanionProgramTest, TransferWithNothingCompiledSaysToCompileFirst)
+{
+    InstallProgram("Seldrun");
+    hostId = 1;
+    // No project, a project never compiled, a compiled file that is gone since.
+    boxes.Answer({platform::ui::IdOk, platform::ui::IdOk, platform::ui::IdOk});
+    form->mTransferExecute();
+    OpenProjectWithHost();
+    form->mTransferExecute();
+    std::filesystem::remove(Compiled("p/Hall.pgu"));
+    form->Action("mTransfer")->trigger();
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>(3, kNothingToTransfer));
+    EXPECT_EQ(boxes.Calls().at(0).caption, kWarningCaption);
+    EXPECT_TRUE(form->m_CompiledFile.empty());
+}
+
+TEST_F(CompanionProgramTest, TransferStartsNothingWithoutSeldrun)
 {
     OpenProjectWithHost();
     hostId = 1;
-    InstallProgram("Seldrun");
-    form->mTransferExecute();
-    EXPECT_TRUE(started.empty()) << "nothing compiled yet";
-
-    EXPECT_TRUE(boxes.Calls().empty());
-
     // A missing program is told, naming it and where it was looked for.
-    std::filesystem::remove(folder.PathOf("Seldrun"));
-    form->m_CompiledFile = "/p/Hall.pgu";
+    Compiled("p/Hall.pgu");
     boxes.Answer(platform::ui::IdOk);
     form->mTransferExecute();
     boxes.Answer(platform::ui::IdOk);
@@ -136,12 +183,12 @@ TEST_F(CompanionProgramTest, AStartThatFailsIsTold)
     EXPECT_EQ(boxes.Calls()[0].text, "Gorvath could not be started from " + folder.PathOf("Gorvath") + ".");
 }
 
-TEST_F(CompanionProgramTest, CompiledFileOutlivesOpeningAnotherProjectAndStartingSeldrun)
+TEST_F(CompanionProgramTest, StartingSeldrunOrGorvathLeavesWhatTransferSends)
 {
     InstallProgram("Seldrun");
     InstallProgram("Gorvath");
-    form->m_CompiledFile = "/p/Hall.pgu";
-    OpenProject(WriteProjectFile("b.QVZ", "B"));
+    OpenProjectWithHost();
+    const std::string hall = Compiled("p/Hall.pgu");
     form->Action("mSeldrun")->trigger();
     form->Action("mSeldrun")->trigger();
     form->Action("mGorvath")->trigger();
@@ -151,7 +198,103 @@ TEST_F(CompanionProgramTest, CompiledFileOutlivesOpeningAnotherProjectAndStartin
     EXPECT_TRUE(started[0].arguments.empty());
     EXPECT_EQ(started[2].program, folder.PathOf("Gorvath"));
     EXPECT_TRUE(started[2].arguments.empty());
-    EXPECT_EQ(started[3].arguments, std::vector<std::string>{"/p/Hall.pgu"});
+    EXPECT_EQ(started[3].arguments, std::vector<std::string>{hall});
+}
+
+// The compiled file is the open project's only: opening, creating or closing a project forgets it.
+TEST_F(CompanionProgramTest, TransferNeverSendsTheProgramOfAnotherProject)
+{
+    InstallProgram("Seldrun");
+    hostId = 1;
+    const struct {
+        const char* how;
+        std::function<void()> replace;
+    } cases[] = {
+        {"open", [this] { OpenProject(WriteProjectFile("b.QVZ", "B")); }},
+        {"new", [this] { ASSERT_TRUE(form->mNewExecute()); }},
+        {"close",
+         [this] {
+             delete g_pProject;
+             g_pProject = nullptr;
+             form->SyncWithModel();
+         }},
+    };
+    for (const auto& c : cases) {
+        OpenProjectWithHost();
+        Compiled("p/A.pgu");
+        g_pProject->SetModified(false);
+        if (std::string(c.how) == "new") {
+            boxes.Answer(platform::ui::IdNo);  // no hardware now
+        }
+        c.replace();
+        boxes.Answer(platform::ui::IdOk);
+        form->Action("mTransfer")->trigger();
+        EXPECT_TRUE(started.empty()) << c.how;
+        EXPECT_TRUE(form->m_CompiledFile.empty()) << c.how;
+        ASSERT_FALSE(BoxTexts().empty()) << c.how;
+        EXPECT_EQ(BoxTexts().back(), kNothingToTransfer) << c.how;
+        boxes.ExpectAllAnswersUsed();
+    }
+}
+
+TEST_F(CompanionProgramTest, ACompileThatWritesNoProgramLeavesNothingToSend)
+{
+    InstallProgram("Seldrun");
+    hostId = 1;
+    OpenProjectWithHost();
+    FakeCompileDialog();
+    compiledName = "p/A.pgu";
+    form->Action("mCompileForm")->trigger();
+    form->Action("mTransfer")->trigger();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].arguments, (std::vector<std::string>{folder.PathOf("p/A.pgu"), "0"}));
+
+    // The next compile ends with errors: the older program stays on disk but is not sent.
+    compiledName.clear();
+    form->Action("mCompileForm")->trigger();
+    EXPECT_EQ(compiles, 2);
+    EXPECT_TRUE(folder.Exists("p/A.pgu"));
+    boxes.Answer(platform::ui::IdOk);
+    form->Action("mTransfer")->trigger();
+    EXPECT_EQ(started.size(), 1u);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{kNothingToTransfer});
+}
+
+TEST_F(CompanionProgramTest, AProjectChangedSinceItsCompileIsCompiledAgainBeforeItIsSent)
+{
+    InstallProgram("Seldrun");
+    hostId = 4;
+    OpenProjectWithHost();
+    FakeCompileDialog();
+    compiledName = "p/A.pgu";
+    form->Action("mCompileForm")->trigger();
+    // Saving is no change of what was compiled.
+    ASSERT_TRUE(form->mSaveExecute());
+    form->Action("mTransfer")->trigger();
+    ASSERT_EQ(started.size(), 1u);
+
+    g_pProject->Header.Programmer = "Ann";
+    g_pProject->SetModified(true);
+    boxes.Answer(platform::ui::IdNo);
+    form->Action("mTransfer")->trigger();
+    EXPECT_EQ(started.size(), 1u) << "No: nothing sent";
+    EXPECT_EQ(compiles, 1);
+
+    boxes.Answer(platform::ui::IdYes);
+    form->Action("mTransfer")->trigger();
+    EXPECT_EQ(compiles, 2);
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(started[1].arguments, (std::vector<std::string>{folder.PathOf("p/A.pgu"), "1"}));
+    EXPECT_EQ(folder.ReadFile("p/A.pgu"), "program 2");
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>(2, kCompileAgain));
+
+    // Compiled again with errors: nothing is sent.
+    g_pProject->SetModified(true);
+    compiledName.clear();
+    boxes.Answer(platform::ui::IdYes);
+    form->Action("mTransfer")->trigger();
+    EXPECT_EQ(compiles, 3);
+    EXPECT_EQ(started.size(), 2u);
 }
 
 // The real start: a fake Seldrun records the arguments it got, one per line.
@@ -165,7 +308,7 @@ TEST_F(CompanionProgramTest, SeldrunGetsEachArgumentWhole)
     form->SetProgramStarter(StartDetachedProgram);
     OpenProjectWithHost();
     hostId = 4;
-    form->m_CompiledFile = "/p/My Hall \"1\"; rm -rf x.pgu";
+    const std::string hall = Compiled("p/My Hall \"1\"; rm -rf x.pgu");
     form->Action("mTransfer")->trigger();
 
     QElapsedTimer waited;
@@ -174,7 +317,7 @@ TEST_F(CompanionProgramTest, SeldrunGetsEachArgumentWhole)
         QThread::msleep(20);
     }
     ASSERT_TRUE(folder.Exists("arguments.txt"));
-    EXPECT_EQ(folder.ReadFile("arguments.txt"), "/p/My Hall \"1\"; rm -rf x.pgu\n1\n");
+    EXPECT_EQ(folder.ReadFile("arguments.txt"), hall + "\n1\n");
 }
 
 }  // namespace

@@ -1,0 +1,105 @@
+// Transfer Program on the shipped demo, compiled for real: only the program compiled from the
+// project now open goes to Seldrun.
+
+#include "data/tests/DemoMainWindowFixture.h"
+
+#include "tests/support/SpinUntil.h"
+#include "workbench/config/CHostBase.h"
+#include "workbench/ui/CompileCommand.h"
+#include "workbench/ui/CompileDlg.h"
+
+#include <QAction>
+
+#include <filesystem>
+#include <vector>
+
+namespace datatest {
+namespace {
+
+const std::string kNothingToTransfer =
+    "There is no compiled program of this project to transfer: compile the project first.";
+
+class DemoTransferTest : public DemoMainWindowTest {
+protected:
+    void SetUp() override
+    {
+        DemoMainWindowTest::SetUp();
+        folder.WriteFile("Seldrun", "#!/bin/sh\n");
+        form->SetProgramStarter([this](const std::string& program, const std::vector<std::string>& arguments) {
+            started.push_back(arguments);
+            EXPECT_EQ(program, folder.PathOf("Seldrun"));
+            return true;
+        });
+        // The compile dialog as the program runs it; OK once the worker is done.
+        TMainForm* window = form.get();
+        form->SetCompileDialog([window] {
+            TCompileDialogHooks hooks;
+            hooks.RunModal = [](TCompileForm& dialog) {
+                dialog.show();
+                EXPECT_TRUE(testsupport::SpinUntil([&dialog] { return dialog.IsFinished(); }, 60000));
+                dialog.hide();
+                return 1;
+            };
+            hooks.CompiledFile = [window](const std::string& path) { window->SetCompiledFile(path); };
+            return RunCompileDialog(hooks);
+        });
+    }
+
+    std::vector<std::string> BoxTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& call : boxes.Calls()) {
+            texts.push_back(call.text);
+        }
+        return texts;
+    }
+
+    std::vector<std::vector<std::string>> started;
+};
+
+TEST_F(DemoTransferTest, AfterOpeningAnotherProjectTransferOffersNothingOfTheFirst)
+{
+    const std::string demo = g_pProject->GetFileName();
+    // D1: a site of its own (the demo's content under another name).
+    const std::string d1 = folder.PathOf("Projects/D1.QVZ");
+    std::filesystem::copy_file(demo, d1);
+    ASSERT_TRUE(form->OpenFile(d1));
+    form->Action("mCompileForm")->trigger();
+    ASSERT_FALSE(form->m_CompiledFile.empty()) << ::testing::PrintToString(BoxTexts());
+    EXPECT_EQ(std::filesystem::path(form->m_CompiledFile).stem(), "D1");
+    ASSERT_TRUE(folder.Exists(std::filesystem::path(form->m_CompiledFile).filename().string().insert(0, "Projects/")));
+    form->Action("mTransfer")->trigger();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].at(0), form->m_CompiledFile);
+
+    // Demo is opened and not compiled: Transfer sends nothing of D1 and says to compile.
+    if (g_pProject->IsModified()) {
+        boxes.Answer(platform::ui::IdNo);
+    }
+    ASSERT_TRUE(form->OpenFile(demo));
+    boxes.Answer(platform::ui::IdOk);
+    form->Action("mTransfer")->trigger();
+    EXPECT_EQ(started.size(), 1u);
+    ASSERT_FALSE(BoxTexts().empty());
+    EXPECT_EQ(BoxTexts().back(), kNothingToTransfer);
+
+    // Demo compiled: its own program goes.
+    form->Action("mCompileForm")->trigger();
+    form->Action("mTransfer")->trigger();
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(std::filesystem::path(started[1].at(0)).stem(), "Demo");
+
+    // A compile that fails (the system lost its host) leaves nothing to send.
+    g_pProject->SetHost(nullptr);
+    form->Action("mCompileForm")->trigger();
+    EXPECT_TRUE(form->m_CompiledFile.empty());
+    boxes.Answer(platform::ui::IdOk);
+    form->Action("mTransfer")->trigger();
+    EXPECT_EQ(started.size(), 2u);
+    ASSERT_FALSE(BoxTexts().empty());
+    EXPECT_EQ(BoxTexts().back(), kNothingToTransfer);
+    g_pProject->SetModified(false);
+}
+
+}  // namespace
+}  // namespace datatest

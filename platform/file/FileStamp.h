@@ -1,0 +1,30 @@
+#pragma once
+
+// What a file on disk was when a program last read or wrote it: which file (device and inode),
+// its size and its modification time. A save compares it with the file as it is now, so that a
+// change another program (or another copy of the same program) made in between is not
+// overwritten without a word.
+
+#include <string>
+
+namespace platform::file {
+
+struct FileStamp {
+    bool exists = false;
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    long long size = 0;
+    long long modifiedNs = 0;
+
+    // The file as it is now; `exists` is false when it cannot be looked at (missing, no access).
+    static FileStamp Of(const std::string& path);
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+// True when the file at `path` is there now and is no longer the one stamped: replaced, grown,
+// shrunk or written since. A file that is gone since loses nothing when it is written again, and
+// a stamp of a missing file knew nothing to keep; both give false.
+bool ChangedSince(const std::string& path, const FileStamp& stamp);
+
+}  // namespace platform::file

@@ -77,7 +77,7 @@ const std::map<int, ToolPicture>& Pictures()
         // Connect: two plugs meeting.
         {kIdConnect,
          {nullptr,
-          [](QPainter& p, const QColor& ink) {
+          [](QPainter& p, const QColor&) {
               p.setPen(QPen(kGreen, 2.2, Qt::SolidLine, Qt::RoundCap));
               p.drawLine(QPointF(2, 12), QPointF(7, 12));
               p.drawLine(QPointF(17, 12), QPointF(22, 12));
@@ -117,7 +117,7 @@ const std::map<int, ToolPicture>& Pictures()
           }}},
         {kIdStop,
          {"process-stop",
-          [](QPainter& p, const QColor& ink) {
+          [](QPainter& p, const QColor&) {
               p.setPen(Qt::NoPen);
               p.setBrush(kRed);
               p.drawRoundedRect(QRectF(5, 5, 14, 14), 2, 2);
@@ -125,7 +125,7 @@ const std::map<int, ToolPicture>& Pictures()
         // Command 3: a key cap marked 3.
         {kIdCommand3,
          {nullptr,
-          [](QPainter& p, const QColor& ink) {
+          [](QPainter& p, const QColor&) {
               p.setPen(QPen(QColor(90, 0, 120), 1.5));
               p.setBrush(QColor(235, 225, 245));
               p.drawRoundedRect(QRectF(3, 3, 18, 18), 4, 4);

@@ -68,6 +68,8 @@ cases=(
     'ircodes/model/M.cpp|#include <QWidget>'
     'ircodes/model/M.cpp|#include <QtWidgets/QMessageBox>'
 )
+# Each planted tree is checked in a job of its own: thirty runs of the check one after the other
+# take minutes on a busy machine.
 n=0
 for entry in "${cases[@]}"; do
     file="${entry%%|*}"
@@ -76,10 +78,18 @@ for entry in "${cases[@]}"; do
     tree="$work/planted$n"
     make_tree "$tree"
     echo "$line" >> "$tree/$file"
-    if "$check" "$tree" > "$work/out" 2>&1; then
+    ( if "$check" "$tree" > "$work/out$n" 2>&1; then echo 0; else echo 1; fi > "$work/status$n" ) &
+done
+wait
+n=0
+for entry in "${cases[@]}"; do
+    file="${entry%%|*}"
+    line="${entry#*|}"
+    n=$((n + 1))
+    if [[ "$(cat "$work/status$n")" == 0 ]]; then
         echo "FAIL: '$line' in $file was not found"; fail=1
-    elif ! grep -q "$file" "$work/out"; then
-        echo "FAIL: the report does not name $file:"; cat "$work/out"; fail=1
+    elif ! grep -q "$file" "$work/out$n"; then
+        echo "FAIL: the report does not name $file:"; cat "$work/out$n"; fail=1
     fi
 done
 

@@ -159,7 +159,8 @@ TEST_F(CompileRunTest, AnErrorLeavesTheOlderFileAsItWas)
     Bind(rf->Outputs[0], "S");
     Bind(AddLogic(3, "reader")->Inputs[0], "S");
     TCompileHostView host = Host(2);
-    host.NetObjects.push_back(TCompileNetObjectView{4, 1, 0x30, nullptr, {TCompilePortView{kPortTypeRF, "01", {rf}}}});
+    host.NetObjects.push_back(
+        TCompileNetObjectView{4, 1, 0x30, nullptr, {TCompilePortView{kPortTypeRF, "01", {rf}, {}}}});
 
     auto compiler = Run(host);
     EXPECT_EQ(Codes(errors), std::vector<int>{7005});
@@ -200,7 +201,8 @@ TEST_F(CompileRunTest, AnRfTextThatIsNoNumberEndsTheRun)
     Bind(rf->Outputs[0], "S");
     Bind(AddLogic(3, "reader")->Inputs[0], "S");
     TCompileHostView host = Host(0);
-    host.NetObjects.push_back(TCompileNetObjectView{0, 1, 0x30, nullptr, {TCompilePortView{kPortTypeRF, "", {rf}}}});
+    host.NetObjects.push_back(
+        TCompileNetObjectView{0, 1, 0x30, nullptr, {TCompilePortView{kPortTypeRF, "", {rf}, {}}}});
     auto compiler = Run(host);
     EXPECT_EQ(Codes(errors), std::vector<int>{7002});
     EXPECT_EQ(progress.Statuses().back(), "Compiler inter Error!  '0x' is not a valid integer value");

@@ -108,8 +108,8 @@ TEST_F(DeviceRecordsCompileTest, EveryRecordLandsInTheProgramFile)
                                    "E9 03 00 00 | FE 01 00 00 00");
 
     TCompileHostView host = Host(0);
-    host.SlotObjects.push_back(
-        TCompileCardView{0, 1, nullptr, {{0, "", {type1}}, {0, "", {amplifier}}, {1, "", {projector}}}, nullptr});
+    host.SlotObjects.push_back(TCompileCardView{
+        0, 1, nullptr, {{0, "", {type1}, {}}, {0, "", {amplifier}, {}}, {1, "", {projector}, {}}}, nullptr});
     for (CLogicModule_T* own : {type5, type6, type21}) {
         host.SlotObjects.push_back(TCompileCardView{0, 2, own, {}, nullptr});
     }

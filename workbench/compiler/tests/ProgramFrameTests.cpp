@@ -137,7 +137,7 @@ TEST_F(ProgramFrameTest, GroupRecordsNumberListsAndModuleRecords)
     TCompileCardView receiver;
     receiver.ID = 3;
     receiver.Type = 1;
-    receiver.Ports.push_back(TCompilePortView{kPortTypeRF, "05", {member}});
+    receiver.Ports.push_back(TCompilePortView{kPortTypeRF, "05", {member}, {}});
     TCompileCardView slot;
     slot.ID = 1;
     slot.Plugged = std::make_shared<const TCompileCardView>(receiver);

@@ -334,7 +334,7 @@ TEST_F(ProgramTest, ASettingsFileThatCannotBeSavedIsToldBeforeTheFirstSettingsDi
     watch.start();
     app = std::make_unique<CTobrelApp>(ini);
     CurrentProjectPath().clear();
-    ASSERT_TRUE(app->InitInstance({QStringLiteral("Tobrel")}));
+    ASSERT_TRUE(app->InitInstance(std::vector<std::string>{"Tobrel"}));
     EXPECT_FALSE(firstDialog.isEmpty());
     EXPECT_EQ(toldBeforeTheDialog, 1u);
     ASSERT_EQ(boxes.Calls().size(), 1u);

@@ -1,7 +1,9 @@
 #include "tests/support/IconLook.h"
 
+#include <QAction>
 #include <QPainter>
 #include <QStandardPaths>
+#include <QToolBar>
 
 #include <algorithm>
 #include <cstdlib>
@@ -64,6 +66,21 @@ double ButtonLookDifference(const QImage& enabled, const QImage& disabled)
         }
     }
     return LookDifference(inked, disabled, face);
+}
+
+double ActionButtonLookDifference(QToolBar* bar, QAction* action)
+{
+    QWidget* button = bar->widgetForAction(action);
+    if (button == nullptr) {
+        return 0;
+    }
+    const bool wasEnabled = action->isEnabled();
+    action->setEnabled(true);
+    const QImage enabled = button->grab().toImage();
+    action->setEnabled(false);
+    const QImage disabled = button->grab().toImage();
+    action->setEnabled(wasEnabled);
+    return ButtonLookDifference(enabled, disabled);
 }
 
 ScopedIconTheme::ScopedIconTheme(const QString& name) : m_paths(QIcon::themeSearchPaths()), m_theme(QIcon::themeName())

@@ -10,6 +10,9 @@
 #include <QString>
 #include <QStringList>
 
+class QAction;
+class QToolBar;
+
 namespace testsupport {
 
 // The mean colour distance (0 to 255: the largest of the three channel differences) between
@@ -24,6 +27,11 @@ double EnabledDisabledDifference(const QIcon& icon, const QColor& face, QSize si
 // enabled painting stands out from the button's face (its colour at the top-left, inside the
 // border) by a quarter of the full range or more: the picture's strokes, not their soft edges.
 double ButtonLookDifference(const QImage& enabled, const QImage& disabled);
+
+// The tool button that shows `action` on `bar`, painted with the action enabled and disabled:
+// ButtonLookDifference of the two paintings (0 when the bar shows no button for it). The
+// action's enabled state is put back.
+double ActionButtonLookDifference(QToolBar* bar, QAction* action);
 
 // An enabled look this far from the disabled one is plainly different; the themes' thin outlines
 // greyed by the style (Seldrun's user-program button, Gorvath's move buttons) came to about 40.

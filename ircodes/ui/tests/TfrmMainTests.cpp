@@ -703,13 +703,7 @@ TEST(GorvathToolBar, EveryEnabledButtonLooksPlainlyDifferentFromItsDisabledSelf)
         for (QAction* action : ToolBarActions(form)) {
             SCOPED_TRACE(themeName.toStdString() + " " + action->objectName().toStdString());
             // The tool button as it is painted, enabled and disabled.
-            QWidget* button = bar->widgetForAction(action);
-            ASSERT_NE(button, nullptr);
-            action->setEnabled(true);
-            const QImage enabled = button->grab().toImage();
-            action->setEnabled(false);
-            const QImage disabled = button->grab().toImage();
-            EXPECT_GE(testsupport::ButtonLookDifference(enabled, disabled), testsupport::kPlainlyDifferent);
+            EXPECT_GE(testsupport::ActionButtonLookDifference(bar, action), testsupport::kPlainlyDifferent);
         }
     }
 }

@@ -16,6 +16,7 @@ FileStamp FileStamp::Of(const std::string& path)
     stamp.inode = static_cast<unsigned long long>(status.st_ino);
     stamp.size = static_cast<long long>(status.st_size);
     stamp.modifiedNs = static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL + status.st_mtim.tv_nsec;
+    stamp.changedNs = static_cast<long long>(status.st_ctim.tv_sec) * 1000000000LL + status.st_ctim.tv_nsec;
     return stamp;
 }
 

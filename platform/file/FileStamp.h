@@ -1,7 +1,8 @@
 #pragma once
 
 // What a file on disk was when a program last read or wrote it: which file (device and inode),
-// its size and its modification time. A save compares it with the file as it is now, so that a
+// its size, its modification time and its change time. The change time cannot be set back by a
+// program, so an edit in place that keeps the size and restores the modification time is seen too. A save compares it with the file as it is now, so that a
 // change another program (or another copy of the same program) made in between is not
 // overwritten without a word.
 
@@ -15,6 +16,7 @@ struct FileStamp {
     unsigned long long inode = 0;
     long long size = 0;
     long long modifiedNs = 0;
+    long long changedNs = 0;
 
     // The file as it is now; `exists` is false when it cannot be looked at (missing, no access).
     static FileStamp Of(const std::string& path);

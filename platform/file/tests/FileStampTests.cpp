@@ -25,6 +25,19 @@ void SetModified(const std::string& path, long ns)
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
+// Waits until the file system's clock for change times has moved past `stamp`'s, so that a change
+// made now gets a later change time than the one stamped (the clock advances in ticks of a few ms).
+void WaitForLaterChangeTime(const TempDataFolder& folder, const FileStamp& stamp)
+{
+    const std::string probe = folder.PathOf("clock.probe");
+    for (;;) {
+        std::ofstream(probe) << "tick";
+        if (FileStamp::Of(probe).changedNs > stamp.changedNs) {
+            return;
+        }
+    }
+}
+
 TEST(FileStamp, TellsEveryWayAFileCanChangeFromTheFileAsItWas)
 {
     TempDataFolder folder;
@@ -45,6 +58,12 @@ TEST(FileStamp, TellsEveryWayAFileCanChangeFromTheFileAsItWas)
              SetModified(path, 2);
          },
          true},
+        {"written in place, same size, modification time put back",
+         [](const std::string& path) {
+             std::ofstream(path) << "SECOND";
+             SetModified(path, 1);
+         },
+         true},
         {"removed", [](const std::string& path) { std::filesystem::remove(path); }, false},
     };
     for (const auto& c : cases) {
@@ -53,6 +72,7 @@ TEST(FileStamp, TellsEveryWayAFileCanChangeFromTheFileAsItWas)
         const FileStamp stamp = FileStamp::Of(path);
         ASSERT_TRUE(stamp.exists);
         EXPECT_EQ(stamp.size, 6);
+        WaitForLaterChangeTime(folder, stamp);
         c.change(path);
         EXPECT_EQ(ChangedSince(path, stamp), c.changed) << c.what;
     }

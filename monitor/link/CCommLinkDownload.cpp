@@ -105,7 +105,7 @@ int CCommLink::DownloadProgram(int isSystem, int trailerYes)
         return 0;
     }
     std::vector<std::uint8_t> frame = BuildFrame(file, FrameTrailer(isSystem, trailerYes));
-    if (!m_port.IsOpen() && !m_searching) {
+    if (!m_searching && !m_port.IsOpen()) {
         m_lineClosedAtStart = true;
         return 0;
     }

@@ -375,3 +375,39 @@ TEST_F(SeldrunFixture, TwoCopiesEachKeepWhatTheOtherChangedInTheSettings)
     EXPECT_EQ(Store().ReadString("RemoteHost", ""), "127.0.0.1");
     m_app->LoadResourceLibrary(0);
 }
+
+TEST_F(SeldrunFixture, ReturnInThePortBoxKeepsATypedPortAndConfirms)
+{
+    testsupport::PtyPeer serial(testsupport::PeerScript::AnsweringProbe());
+    AimSerial(serial.SlavePath());
+    // The machine has a listed port too: COM1.
+    FixedPorts ports({m_folder.PathOf("ttyS0")});
+    m_app->portList = [&] { return std::vector<std::string>{m_folder.PathOf("ttyS0")}; };
+    OpenFrame();
+    ASSERT_TRUE(Link().IsConnected());
+    const std::string shown = serial.SlavePath();
+    std::string seen;
+    std::string afterReturn;
+    bool closedByReturn = false;
+    QTimer::singleShot(0, m_frame, [&] {
+        auto* dialog = dynamic_cast<CCommSetDlg*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
+        }
+        seen = dialog->PortCombo()->currentText().toStdString();
+        QTest::keyClick(dialog->PortCombo()->lineEdit(), Qt::Key_Return);
+        afterReturn = dialog->PortCombo()->currentText().toStdString();
+        closedByReturn = !dialog->isVisible();
+        if (!closedByReturn) {
+            ClickDialogButton(kStrCancel);
+        }
+    });
+    m_frame->Action(kCmdSettings)->trigger();
+    EXPECT_EQ(seen, shown);
+    EXPECT_EQ(afterReturn, shown) << "Return put the first listed port in place of the typed one";
+    EXPECT_TRUE(closedByReturn) << "Return did not confirm the dialog";
+    EXPECT_EQ(View()->PortPath(), shown);
+    EXPECT_EQ(Link().GetPortPath(), shown);
+    EXPECT_TRUE(Link().IsConnected());
+    EXPECT_EQ(Store().ReadString("PortPath", ""), shown);
+}

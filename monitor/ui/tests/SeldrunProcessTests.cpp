@@ -285,6 +285,7 @@ TEST_F(SeldrunFixture, AProgramHandedOverWhileTheSettingsAreOpenIsDownloadedWhol
     // over; then OK without a change.
     bool dialogOpen = false;
     bool startedUnderTheDialog = true;
+    std::size_t waitingUnderTheDialog = 0;
     bool okClicked = false;
     QTimer::singleShot(0, m_frame, [&] {
         dialogOpen = dynamic_cast<CCommSetDlg*>(QApplication::activeModalWidget()) != nullptr;
@@ -297,6 +298,7 @@ TEST_F(SeldrunFixture, AProgramHandedOverWhileTheSettingsAreOpenIsDownloadedWhol
         EXPECT_EQ(sent, platform::instance::SendResult::Acknowledged);
         QApplication::processEvents();
         startedUnderTheDialog = !boxes.Calls().empty() || Link().IsDownloading() != 0;
+        waitingUnderTheDialog = View()->WaitingHandOvers();
         okClicked = ClickDialogButton(kStrOk);
     });
     m_frame->Action(kCmdSettings)->trigger();
@@ -304,6 +306,7 @@ TEST_F(SeldrunFixture, AProgramHandedOverWhileTheSettingsAreOpenIsDownloadedWhol
     ASSERT_TRUE(okClicked);
     EXPECT_EQ(handedOver, 1);
     EXPECT_FALSE(startedUnderTheDialog) << "the download began under the open dialog";
+    EXPECT_EQ(waitingUnderTheDialog, 1u);
 
     // Once the dialog closed: the question, then the whole frame and its confirmation.
     ASSERT_TRUE(testsupport::SpinUntil([&] { return Pane() == "Download complete (20006 bytes)"; }, 30000))

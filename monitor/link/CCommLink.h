@@ -56,6 +56,9 @@ public:
     virtual int StartBaudSearch(int resendAfter);
     // Stops the search thread and waits for it; the thread posts its end (7) itself.
     virtual void StopBaudSearch();
+    // Stops a running search for a disconnect: the thread ends without opening the line again
+    // and posts no end, and the record keeps the rate it had before the search.
+    void EndBaudSearchLineClosed();
     // After a search asked for by the probe: sends the command the probe held back.
     virtual void ResendLastCommand();
     // Tells the controller to change to a table rate, follows it and probes; 1 when the
@@ -84,6 +87,13 @@ public:
     // True when the last start of a program download ended because the controller did not
     // answer the probe before the announcement (nothing of the program was sent).
     bool ProbeUnansweredAtStart() const { return m_probeUnanswered; }
+    // True when the last start of a program download found the line not open (nothing was
+    // sent).
+    bool LineClosedAtStart() const { return m_lineClosedAtStart; }
+    // True when the last start of a program download ended because the controller answered the
+    // announcement with something else than the completion reply, or not at all (nothing of the
+    // program was sent).
+    bool AnnouncementRefusedAtStart() const { return m_announcementRefused; }
     void LookupTimePerByte();
     // Writes in pieces of at most 512 bytes; returns the bytes written.
     virtual int WriteBytes(const void* data, int length);
@@ -182,8 +192,10 @@ protected:
     std::vector<std::uint8_t> m_transferBuffer;  // the frame or file of the current transfer
     std::atomic<TransferKind> m_transferKind{TransferKind::Program};
     std::atomic<std::uint32_t> m_delivered{0};
-    bool m_probeUnanswered = false;   // window thread
-    bool m_startingDownload = false;  // busy flags of the starting operations (window thread)
+    bool m_probeUnanswered = false;      // window thread
+    bool m_lineClosedAtStart = false;    // window thread
+    bool m_announcementRefused = false;  // window thread
+    bool m_startingDownload = false;     // busy flags of the starting operations (window thread)
     bool m_startingTouch = false;
     bool m_startingRaw = false;
     std::atomic<int> m_iTimePerByte{1000};
@@ -233,6 +245,10 @@ private:
     std::string m_failureText;
     std::thread m_searchThread;
     std::atomic<bool> m_searchEnded{true};
+    // How the running search ends: the thread posting its result, or a disconnect holding the
+    // line closed; whichever comes first decides.
+    enum SearchEnd : int { kSearchRunning, kSearchEndPosted, kSearchEndLineClosed };
+    std::atomic<int> m_searchEnd{kSearchRunning};
 
     void StartReceiver();
     void StopReceiver();

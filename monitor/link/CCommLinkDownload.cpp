@@ -96,6 +96,8 @@ int CCommLink::DownloadProgram(int isSystem, int trailerYes)
         return 0;
     }
     m_probeUnanswered = false;
+    m_lineClosedAtStart = false;
+    m_announcementRefused = false;
     std::vector<std::uint8_t> file;
     int error = 0;
     if (!ReadTransferFile(m_transferPath, file, error)) {
@@ -103,12 +105,17 @@ int CCommLink::DownloadProgram(int isSystem, int trailerYes)
         return 0;
     }
     std::vector<std::uint8_t> frame = BuildFrame(file, FrameTrailer(isSystem, trailerYes));
+    if (!m_searching && !m_port.IsOpen()) {
+        m_lineClosedAtStart = true;
+        return 0;
+    }
     if (!SendCommand(isSystem ? kCmdSystemGuard : kCmdUserGuard, 1)) {
         return 0;
     }
     char reply[8] = {};
     const int got = ReadBytes(reply, 8, nullptr);
     if (got != 8 || std::memcmp(reply, kCompletionReply, 8) != 0) {
+        m_announcementRefused = true;
         ResumeReceiver();
         return 0;
     }

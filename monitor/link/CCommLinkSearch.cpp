@@ -38,6 +38,7 @@ int CCommLink::StartBaudSearch(int resendAfter)
         m_searchThread.join();
     }
     m_searchStop.Reset();
+    m_searchEnd = kSearchRunning;
     m_searching = 1;
     m_searchEnded = false;
     try {
@@ -91,6 +92,14 @@ void CCommLink::RunSearch()
         }
     }
     CloseComPort(1);
+    int running = kSearchRunning;
+    if (!m_searchEnd.compare_exchange_strong(running, kSearchEndPosted)) {
+        // A disconnect ended the search: the line stays closed and nobody is told of a rate.
+        m_dcb.BaudRate = remembered;
+        LookupTimePerByte();
+        m_searching = 0;
+        return;
+    }
     m_searchStop.Wait(100);
     // Not found: the port opens at the remembered rate again, so port and record agree.
     if (!found) {
@@ -119,6 +128,16 @@ void CCommLink::StopBaudSearch()
         m_searchThread.join();
     }
     m_searching = 0;
+}
+
+void CCommLink::EndBaudSearchLineClosed()
+{
+    if (!m_searchThread.joinable()) {
+        return;
+    }
+    int running = kSearchRunning;
+    m_searchEnd.compare_exchange_strong(running, kSearchEndLineClosed);
+    StopBaudSearch();
 }
 
 void CCommLink::ResendLastCommand()

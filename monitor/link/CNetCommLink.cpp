@@ -121,6 +121,8 @@ int CNetCommLink::CloseComPort(int stopTransfer)
 int CNetCommLink::Disconnect()
 {
     if (!IsNetwork()) {
+        // A search owns the port while it runs: it ends first, and leaves the line closed.
+        EndBaudSearchLineClosed();
         CCommLink::CloseComPort(1);
     } else if (m_socket) {
         StopTransfer();

@@ -64,6 +64,8 @@ int CNetCommLink::DownloadProgram(int isSystem, int trailerYes)
         return 0;
     }
     m_probeUnanswered = false;
+    m_lineClosedAtStart = false;
+    m_announcementRefused = false;
     std::vector<std::uint8_t> file;
     int error = 0;
     if (!ReadTransferFile(m_transferPath, file, error)) {
@@ -71,6 +73,10 @@ int CNetCommLink::DownloadProgram(int isSystem, int trailerYes)
         return 0;
     }
     std::vector<std::uint8_t> frame = BuildFrame(file, FrameTrailer(isSystem, trailerYes));
+    if (!m_connected || !m_socket) {
+        m_lineClosedAtStart = true;
+        return 0;
+    }
     if (!QueryRateAndPause()) {
         return 0;
     }
@@ -88,6 +94,7 @@ int CNetCommLink::DownloadProgram(int isSystem, int trailerYes)
         OpenComPort(1);
     }
     if (got != 8 || std::memcmp(reply, kCompletionReply, 8) != 0) {
+        m_announcementRefused = true;
         return 0;
     }
     m_transferBuffer = std::move(frame);

@@ -41,6 +41,7 @@ CCommSetDlg::CCommSetDlg(QWidget* parent) : QDialog(parent)
     m_label1013 = new QLabel(this);
     m_portList = new QComboBox(this);
     m_portList->setEditable(true);
+    m_portList->setInsertPolicy(QComboBox::NoInsert);
     m_rateList = new QComboBox(this);
     m_rateChange = new QCheckBox(Text(kStrSettingsChangeRate), this);
     m_address = new QLineEdit(this);
@@ -117,11 +118,15 @@ void CCommSetDlg::OnInitDialog()
     const bool typedPath = !m_portPath.empty() && m_portPath[0] == '/' &&
                            (m_port < 1 || static_cast<std::size_t>(m_port) > m_ports.size() ||
                             m_ports[static_cast<std::size_t>(m_port) - 1] != m_portPath);
+    // A port that is not a listed entry is shown with no entry chosen: Return in the box then
+    // keeps it (and confirms the dialog) instead of putting the first entry in its place.
     if (typedPath) {
+        m_portList->setCurrentIndex(-1);
         m_portList->setEditText(QString::fromStdString(m_portPath));
     } else if (m_port >= 1 && static_cast<std::size_t>(m_port) <= m_ports.size()) {
         m_portList->setCurrentIndex(m_port - 1);
     } else {
+        m_portList->setCurrentIndex(-1);
         m_portList->setEditText(QStringLiteral("COM%1").arg(m_port));
     }
     m_rateChange->setChecked(m_rateChangeValue != 0);

@@ -47,7 +47,9 @@ int CSeldrunApp::ParseTargetFlag(int argc, const char* const* argv)
 
 int CSeldrunApp::LoadLanguage()
 {
-    const int language = static_cast<int>(m_settings->ReadDword("Language", 0));
+    const std::uint32_t stored = m_settings->ReadDword("Language", 0);
+    m_storedLanguage = stored;
+    const int language = static_cast<int>(stored);
     if (LoadResourceLibrary(language)) {
         return 1;
     }
@@ -131,7 +133,9 @@ int CSeldrunApp::HandOverToRunning(const std::string& instanceFolder, const std:
 
 void CSeldrunApp::ExitInstance()
 {
-    m_settings->WriteDword("Language", static_cast<std::uint32_t>(m_language));
+    if (m_storedLanguage != static_cast<std::uint32_t>(m_language)) {
+        m_settings->WriteDword("Language", static_cast<std::uint32_t>(m_language));
+    }
     delete m_pMainFrame;
     m_pMainFrame = nullptr;
 }

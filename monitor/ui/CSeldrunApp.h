@@ -6,6 +6,7 @@
 #include "platform/ini/SettingsStore.h"
 #include "platform/ui/StringTable.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -55,7 +56,7 @@ public:
     // Without a settings path (no home folder) the settings live in memory for this run only:
     // says so in a warning box. True when it warned.
     bool WarnIfSettingsInMemory();
-    // Writes the language and closes the window.
+    // Writes the language when this process changed it, and closes the window.
     void ExitInstance();
 
     const std::string& ProgramFolder() const { return m_programFolder; }
@@ -82,6 +83,9 @@ private:
     std::string m_programFolder;
     std::string m_settingsPath;
     std::unique_ptr<platform::ini::SettingsStore> m_settings;
+    // The language the settings held when read (-1: not read): another copy of Seldrun may have
+    // written its own since, which this one keeps unless it switched.
+    std::int64_t m_storedLanguage = -1;
 };
 
 }  // namespace monitor::ui

@@ -14,6 +14,7 @@
 #include "platform/ui/StringTable.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -24,7 +25,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
+#include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -44,14 +47,39 @@ const std::string& Str(int number)
     return platform::ui::AppStrings().Get(number);
 }
 
-std::string WithArgument(const std::string& text, const std::string& argument)
+std::string WithArgument(const std::string& text, const std::string& argument, const char* marker = "%1")
 {
     std::string out = text;
-    const std::size_t at = out.find("%1");
+    const std::size_t at = out.find(marker);
     if (at != std::string::npos) {
         out.replace(at, 2, argument);
     }
     return out;
+}
+
+// Lines of the bytes: each line break ends one, and bytes after the last one are one more.
+std::size_t LineCount(const std::vector<char>& bytes)
+{
+    const auto breaks = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+    return breaks + (!bytes.empty() && bytes.back() != '\n' ? 1 : 0);
+}
+
+// Two stored link records that differ only in what opening a port writes into the record (the
+// event character, the flag bits the port never uses) hold the same settings.
+bool SameStoredRecord(const std::string& a, const std::string& b)
+{
+    std::vector<std::uint8_t> bytesA;
+    std::vector<std::uint8_t> bytesB;
+    if (!platform::ini::HexToBytes(a, bytesA) || !platform::ini::HexToBytes(b, bytesB)) {
+        return a == b;
+    }
+    CommDCB recordA = RecordFromSettings(bytesA);
+    CommDCB recordB = RecordFromSettings(bytesB);
+    for (CommDCB* record : {&recordA, &recordB}) {
+        record->EvtChar = 0;
+        record->Flags &= ~monitor::link::kFlagsClearedAtOpen;
+    }
+    return RecordBytes(recordA) == RecordBytes(recordB);
 }
 
 // "Text(*.x)|*.x|All|*.*||" as a file dialog filter.
@@ -127,6 +155,10 @@ CSeldrunView::CSeldrunView(CSeldrunApp* app, CSeldrunDoc* doc, QWidget* parent)
     colours.setColor(QPalette::Base, Qt::white);
     colours.setColor(QPalette::Text, platform::ui::ToQColor(0x646400));
     setPalette(colours);
+    m_handOverTimer = new QTimer(this);
+    m_handOverTimer->setSingleShot(true);
+    m_handOverTimer->setInterval(100);
+    connect(m_handOverTimer, &QTimer::timeout, this, [this] { StartHandOvers(); });
     LoadSettings();
 }
 
@@ -161,6 +193,61 @@ void CSeldrunView::LoadSettings()
     std::string portPath = m_reg->ReadString("PortPath", "");
     m_portPath = !portPath.empty() && portPath[0] == '/' ? portPath : std::string();
     m_link->SetPortPath(m_portPath);
+    // The link takes the view's record when the window is made.
+    for (const auto& entry : SettingsEntries(m_record)) {
+        m_storedValues[entry.key] = entry.value;
+    }
+}
+
+std::vector<platform::ini::IniEntry> CSeldrunView::SettingsEntries(const CommDCB& linkRecord) const
+{
+    CommDCB record = linkRecord;
+    std::string host = m_remoteHost;
+    int changePgmBaud = m_changePgmBaud;
+    std::string portPath = m_link->GetPortPath();
+    if (m_pendingSettings) {
+        // Settings chosen during a transfer are what the user set, though not applied yet.
+        const SettingsChoice& choice = *m_pendingSettings;
+        record = m_record;
+        record.Port = static_cast<std::uint8_t>(std::clamp(choice.port, 1, 255));
+        record.TcpPort = static_cast<std::uint32_t>(choice.tcpPort);
+        record.LinkType = choice.linkType;
+        record.BaudRate = static_cast<std::uint32_t>(choice.rate);
+        host = choice.host;
+        changePgmBaud = choice.rateChange;
+        if (choice.linkType != monitor::link::kLinkNetwork) {
+            portPath = choice.portPath;
+        }
+    }
+    return {
+        {kSettingsSection, "UserProgPath", m_link->GetUserPath()},
+        {kSettingsSection, "SysProgPath", m_link->GetSysPath()},
+        {kSettingsSection, "TouchProgPath", m_link->GetTouchPath()},
+        {kSettingsSection, "RemoteHost", host},
+        {kSettingsSection, "CommDCB", platform::ini::BytesToHex(RecordBytes(record))},
+        {kSettingsSection, "MAXLINE", std::to_string(static_cast<std::uint32_t>(m_maxLine))},
+        {kSettingsSection, "ChangePGMBaud", std::to_string(static_cast<std::uint32_t>(changePgmBaud))},
+        {kSettingsSection, "PortPath", portPath},
+    };
+}
+
+void CSeldrunView::WriteSettingsEntries(const std::vector<platform::ini::IniEntry>& entries, bool remember)
+{
+    if (!m_reg || entries.empty()) {
+        return;
+    }
+    // All values in one replacement of the file: a save cut short (a kill, a full disk) leaves
+    // the previous save whole, never a mix of two.
+    const platform::file::FileResult written = platform::ini::IniFile(m_reg->Path()).WriteStrings(entries);
+    if (!written) {
+        ShowInfoText(written.reason.empty() ? "The settings file could not be written." : written.reason);
+        return;
+    }
+    if (remember) {
+        for (const auto& entry : entries) {
+            m_storedValues[entry.key] = entry.value;
+        }
+    }
 }
 
 void CSeldrunView::SaveSettings()
@@ -169,24 +256,35 @@ void CSeldrunView::SaveSettings()
         return;
     }
     m_saved = true;
+    // Only what this process changed since it read the values (the dialog's since its last OK):
+    // another copy of Seldrun may have written the rest.
     CommDCB record;
     m_link->CopySettings(&record);
-    // All values in one replacement of the file: a save cut short (a kill, a full disk) leaves
-    // the previous save whole, never a mix of two.
-    const std::vector<platform::ini::IniEntry> entries = {
-        {kSettingsSection, "UserProgPath", m_link->GetUserPath()},
-        {kSettingsSection, "SysProgPath", m_link->GetSysPath()},
-        {kSettingsSection, "TouchProgPath", m_link->GetTouchPath()},
-        {kSettingsSection, "RemoteHost", m_remoteHost},
-        {kSettingsSection, "CommDCB", platform::ini::BytesToHex(RecordBytes(record))},
-        {kSettingsSection, "MAXLINE", std::to_string(static_cast<std::uint32_t>(m_maxLine))},
-        {kSettingsSection, "ChangePGMBaud", std::to_string(static_cast<std::uint32_t>(m_changePgmBaud))},
-        {kSettingsSection, "PortPath", m_link->GetPortPath()},
-    };
-    const platform::file::FileResult written = platform::ini::IniFile(m_reg->Path()).WriteStrings(entries);
-    if (!written) {
-        ShowInfoText(written.reason.empty() ? "The settings file could not be written." : written.reason);
+    std::vector<platform::ini::IniEntry> changed;
+    for (const auto& entry : SettingsEntries(record)) {
+        const auto stored = m_storedValues.find(entry.key);
+        if (stored != m_storedValues.end() &&
+            (stored->second == entry.value ||
+             (entry.key == "CommDCB" && SameStoredRecord(stored->second, entry.value)))) {
+            continue;
+        }
+        changed.push_back(entry);
     }
+    WriteSettingsEntries(changed, false);
+}
+
+void CSeldrunView::SaveDialogSettings()
+{
+    CommDCB record;
+    m_link->CopySettings(&record);
+    std::vector<platform::ini::IniEntry> entries;
+    for (const auto& entry : SettingsEntries(record)) {
+        if (entry.key == "CommDCB" || entry.key == "RemoteHost" || entry.key == "ChangePGMBaud" ||
+            entry.key == "PortPath") {
+            entries.push_back(entry);
+        }
+    }
+    WriteSettingsEntries(entries, true);
 }
 
 void CSeldrunView::ShowInfoText(const std::string& text)
@@ -269,6 +367,7 @@ void CSeldrunView::AppendReceived()
 {
     if (VisualLineCount() > m_maxLine) {
         ClearMonitor();
+        m_linesDropped = true;
     }
     char buffer[1024];
     const int count = std::clamp(m_link->ReadAvailable(buffer, sizeof buffer), 0, static_cast<int>(sizeof buffer));
@@ -325,6 +424,7 @@ void CSeldrunView::ClearMonitor()
     clear();
     m_doc->Buffer().Clear();
     m_decoder.Reset();
+    m_linesDropped = false;
 }
 
 void CSeldrunView::ToggleHex()
@@ -391,6 +491,7 @@ int CSeldrunView::OnLinkMessage(unsigned wParam, std::intptr_t lParam)
         case LinkReaction::TransferDone: {
             UpdateStatus();
             m_link->RearmSocketRead();
+            ApplyPendingSettings();
             if (m_app->m_pStatusPane != nullptr) {
                 m_app->m_pStatusPane->setText(QString::fromStdString(
                     WithArgument(Str(kStrDownloadComplete), std::to_string(static_cast<std::uint32_t>(lParam)))));
@@ -398,6 +499,9 @@ int CSeldrunView::OnLinkMessage(unsigned wParam, std::intptr_t lParam)
             break;
         }
         case LinkReaction::SearchRate:
+            if (m_ignoreSearchPosts) {
+                break;
+            }
             m_searchDlg->ShowSearchRate(static_cast<std::uint32_t>(lParam));
             UpdateStatus();
             break;
@@ -406,11 +510,17 @@ int CSeldrunView::OnLinkMessage(unsigned wParam, std::intptr_t lParam)
             UpdateStatus();
             break;
         case LinkReaction::SearchFailed:
+            if (m_ignoreSearchPosts) {
+                break;
+            }
             mb::ShowMessageBox(Str(kStrSearchNoRate), Str(kStrInfoCaption), mb::MbIconInformation);
             m_searchDlg->HideSearch();
             UpdateStatus();
             break;
         case LinkReaction::SearchFound:
+            if (m_ignoreSearchPosts) {
+                break;
+            }
             m_searchDlg->HideSearch();
             UpdateStatus();
             m_record.BaudRate = static_cast<std::uint32_t>(lParam);
@@ -429,6 +539,7 @@ int CSeldrunView::OnLinkMessage(unsigned wParam, std::intptr_t lParam)
             }
             UpdateStatus();
             ShowTransferFailure(static_cast<std::uint32_t>(lParam));
+            ApplyPendingSettings();
             break;
         case LinkReaction::Progress:
             if (m_app->m_pProgress != nullptr) {
@@ -530,6 +641,17 @@ void CSeldrunView::UpdateStatus()
 
 int CSeldrunView::ToggleConnection()
 {
+    if (m_link->IsBaudSearching()) {
+        // The search owns the line: the disconnect ends it first, and the line stays closed.
+        // What the search posted before it ended is passed over, up to this call queued behind.
+        m_ignoreSearchPosts = true;
+        m_link->Disconnect();
+        m_searchDlg->HideSearch();
+        QMetaObject::invokeMethod(
+            this, [this] { m_ignoreSearchPosts = false; }, Qt::QueuedConnection);
+        UpdateStatus();
+        return 1;
+    }
     if (m_link->IsConnected()) {
         m_link->Disconnect();
         UpdateStatus();
@@ -569,21 +691,33 @@ int CSeldrunView::DownloadFile(const std::string& path, int isSystem)
         m_link->DownloadUserFile(answer == mb::IdYes ? 1 : 0);
     }
     UpdateStatus();
-    if (!m_link->IsDownloading() && m_link->ProbeUnansweredAtStart()) {
-        ReportProbeUnanswered();
+    if (!m_link->IsDownloading()) {
+        if (m_link->ProbeUnansweredAtStart()) {
+            ReportProbeUnanswered();
+        } else if (m_link->LineClosedAtStart()) {
+            ReportNothingSent(Str(kStrLineNotOpen), true);
+        } else if (m_link->AnnouncementRefusedAtStart()) {
+            ReportNothingSent(Str(kStrAnnouncementRefused), true);
+        }
     }
     return 1;
 }
 
 void CSeldrunView::ReportProbeUnanswered()
 {
+    // A network probe has said so in its own box already.
+    ReportNothingSent(Str(kStrProbeUnanswered), !m_link->IsNetwork());
+}
+
+void CSeldrunView::ReportNothingSent(const std::string& text, bool box)
+{
     // The download ended before anything of it was sent: said in the status line, and in a box
-    // as a failed transfer is (a network probe has said so in its own box already).
+    // as a failed transfer is.
     if (m_app->m_pStatusPane != nullptr) {
-        m_app->m_pStatusPane->setText(QString::fromStdString(Str(kStrProbeUnanswered)));
+        m_app->m_pStatusPane->setText(QString::fromStdString(text));
     }
-    if (!m_link->IsNetwork()) {
-        mb::ShowMessageBox(Str(kStrProbeUnanswered), Str(kStrInfoCaption), mb::MbIconWarning);
+    if (box) {
+        mb::ShowMessageBox(text, Str(kStrInfoCaption), mb::MbIconWarning);
     }
 }
 
@@ -683,6 +817,7 @@ void CSeldrunView::OpenForViewing()
     }
     m_doc->Buffer().Clear();
     m_doc->Buffer().Append(bytes.data(), bytes.size());
+    m_linesDropped = false;
     RedisplayBuffer();
 }
 
@@ -696,10 +831,49 @@ void CSeldrunView::SaveBufferAs()
     std::string reason;
     if (!m_doc->Save(path.toStdString(), reason)) {
         ShowInfoText(WithArgument(Str(kStrSaveFailed), reason));
+        return;
+    }
+    // The file holds what the display still holds: the status line says how much, and whether
+    // the line limit had already cleared older lines away.
+    std::string text = WithArgument(
+        WithArgument(Str(kStrLinesSaved), std::to_string(LineCount(m_doc->Buffer().Data()))), path.toStdString(), "%2");
+    if (m_linesDropped) {
+        text += " " + WithArgument(Str(kStrOlderLinesLeft), std::to_string(static_cast<std::uint32_t>(m_maxLine)));
+    }
+    if (m_app->m_pStatusPane != nullptr) {
+        m_app->m_pStatusPane->setText(QString::fromStdString(text));
     }
 }
 
 int CSeldrunView::OnHandOver(const std::string& path, int targetFlag)
+{
+    m_handOvers.emplace_back(path, targetFlag);
+    StartHandOvers();
+    return 1;
+}
+
+void CSeldrunView::StartHandOvers()
+{
+    // One at a time: a hand-over that arrives while another asks its question waits for it.
+    if (m_startingHandOver) {
+        return;
+    }
+    while (!m_handOvers.empty()) {
+        if (QApplication::activeModalWidget() != nullptr) {
+            // A dialog is open (the settings, a file dialog, a question): the download would
+            // run under it, and the dialog's end could cut it. It starts once no dialog is open.
+            m_handOverTimer->start();
+            return;
+        }
+        const auto [path, targetFlag] = m_handOvers.front();
+        m_handOvers.pop_front();
+        m_startingHandOver = true;
+        StartHandOver(path, targetFlag);
+        m_startingHandOver = false;
+    }
+}
+
+int CSeldrunView::StartHandOver(const std::string& path, int targetFlag)
 {
     if (m_link->IsDownloading()) {
         ShowInfoText(Str(kStrTransferRunning));
@@ -721,22 +895,49 @@ void CSeldrunView::OnSettings()
     if (!ok) {
         return;
     }
-    int port = 1;
-    int rate = 9600;
-    int rateChange = 0;
-    std::string host;
-    int tcpPort = 0;
-    std::uint8_t linkType = 0;
-    dialog.GetValues(port, rate, rateChange, host, tcpPort, linkType);
-    const std::string portPath = dialog.PortPath();
+    SettingsChoice choice;
+    dialog.GetValues(choice.port, choice.rate, choice.rateChange, choice.host, choice.tcpPort, choice.linkType);
+    choice.portPath = dialog.PortPath();
+    if (m_link->IsDownloading()) {
+        // A transfer began while the dialog was open: reconnecting now would cut it. The new
+        // settings wait for its end.
+        m_pendingSettings = choice;
+        SaveDialogSettings();
+        ShowInfoText(Str(kStrSettingsAfterTransfer));
+        return;
+    }
+    ApplySettingsChoice(choice);
+    SaveDialogSettings();
+}
+
+void CSeldrunView::ApplyPendingSettings()
+{
+    if (!m_pendingSettings) {
+        return;
+    }
+    // The transfer posted its end: its thread is joined before the line changes.
+    m_link->StopTransfer();
+    const SettingsChoice choice = *m_pendingSettings;
+    m_pendingSettings.reset();
+    ApplySettingsChoice(choice);
+    SaveDialogSettings();
+}
+
+void CSeldrunView::ApplySettingsChoice(const SettingsChoice& choice)
+{
+    const int port = choice.port;
+    const int rate = choice.rate;
+    const int tcpPort = choice.tcpPort;
+    const std::uint8_t linkType = choice.linkType;
+    const std::string& portPath = choice.portPath;
     const std::uint8_t oldPort = m_record.Port;
     const std::string oldPortPath = m_portPath;
     const bool linkWasNetwork = m_link->IsNetwork();
     m_record.Port = static_cast<std::uint8_t>(std::clamp(port, 1, 255));
     m_record.TcpPort = static_cast<std::uint32_t>(tcpPort);
     m_record.LinkType = linkType;
-    m_changePgmBaud = rateChange;
-    m_remoteHost = host;
+    m_changePgmBaud = choice.rateChange;
+    m_remoteHost = choice.host;
 
     if (linkType == monitor::link::kLinkNetwork) {
         // The controller is not asked to change its serial rate over the network: the rate is

@@ -9,9 +9,15 @@
 #include <QPlainTextEdit>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
+
+class QTimer;
 
 namespace monitor::ui {
 
@@ -24,7 +30,9 @@ enum class FileKind { SystemBase, UserProgram, TouchBase, Any, Viewing };
 
 // The monitor view: what the controller sends, in hexadecimal or as text, and what the user
 // types sent to it. It owns the link, the settings record the settings dialog edits, and the
-// settings it loads at construction and saves at destruction.
+// settings it loads at construction. It writes the connection settings when the settings
+// dialog's OK is pressed and, at destruction, the values this process changed (another copy
+// of Seldrun may have written the others meanwhile).
 class CSeldrunView : public QPlainTextEdit {
 public:
     CSeldrunView(CSeldrunApp* app, CSeldrunDoc* doc, QWidget* parent);
@@ -56,8 +64,13 @@ public:
     void UpdateStatus();
     void ShowStage(std::uint32_t code);
     void OnSettings();
-    // A file handed over by a second instance.
+    // A file handed over by a second instance. Its download waits while a dialog of the
+    // program is open, and starts when the last one closed.
     int OnHandOver(const std::string& path, int targetFlag);
+    // Hand-overs waiting for a dialog to close.
+    std::size_t WaitingHandOvers() const { return m_handOvers.size(); }
+    // True while settings chosen during a transfer wait for its end.
+    bool SettingsPending() const { return m_pendingSettings.has_value(); }
 
     LinkState CurrentLinkState() const;
     monitor::link::CNetCommLink& Link() { return *m_link; }
@@ -68,7 +81,8 @@ public:
     int ChangePgmBaud() const { return m_changePgmBaud; }
     CSearchBaudDlg* SearchDialog() const { return m_searchDlg; }
 
-    // Writes the settings (also done at destruction).
+    // Writes the settings this process changed since it read them (those of the settings dialog
+    // since its last OK); also done at destruction.
     void SaveSettings();
 
     // Hooks for the dialogs (tests answer them): the file chosen (empty: cancelled), and the
@@ -81,6 +95,30 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // What the settings dialog's OK chose.
+    struct SettingsChoice {
+        int port = 1;
+        int rate = 9600;
+        int rateChange = 0;
+        std::string host;
+        int tcpPort = 0;
+        std::uint8_t linkType = 0;
+        std::string portPath;
+    };
+    // Applies a choice to the view's record and the link, reconnecting it.
+    void ApplySettingsChoice(const SettingsChoice& choice);
+    // Settings chosen during a transfer, once it has ended.
+    void ApplyPendingSettings();
+    // The values as they would be written now, with the link's record given: a pending choice
+    // stands in for the values the dialog sets.
+    std::vector<platform::ini::IniEntry> SettingsEntries(const monitor::link::CommDCB& linkRecord) const;
+    // Writes the entries given in one replacement of the file; with `remember` they become the
+    // values later saves compare with.
+    void WriteSettingsEntries(const std::vector<platform::ini::IniEntry>& entries, bool remember);
+    // Writes the values the settings dialog sets.
+    void SaveDialogSettings();
+    void StartHandOvers();
+    int StartHandOver(const std::string& path, int targetFlag);
     void LoadSettings();
     void ShowInfoText(const std::string& text);
     void AppendText(const QString& text);
@@ -89,6 +127,8 @@ private:
     void ShowTransferFailure(std::uint32_t code);
     // A download whose probe had no answer: nothing was sent.
     void ReportProbeUnanswered();
+    // A download that ended before anything of it was sent, for the reason given.
+    void ReportNothingSent(const std::string& text, bool box);
     void SaveBufferAs();
     void OpenForViewing();
 
@@ -107,6 +147,16 @@ private:
     bool m_saved = false;
     TextDecoder m_decoder;
     std::size_t m_redisplayedBytes = 0;
+    // Set when the line limit cleared the display since the user last cleared or replaced it.
+    bool m_linesDropped = false;
+    // Stale search notifications, posted before a disconnect ended the search, are passed over.
+    bool m_ignoreSearchPosts = false;
+    std::optional<SettingsChoice> m_pendingSettings;
+    std::deque<std::pair<std::string, int>> m_handOvers;  // path and target flag
+    bool m_startingHandOver = false;
+    QTimer* m_handOverTimer = nullptr;  // owned by the view (Qt parent)
+    // Each setting's text as this process read it, or wrote it at the settings dialog's OK.
+    std::map<std::string, std::string> m_storedValues;
 };
 
 }  // namespace monitor::ui

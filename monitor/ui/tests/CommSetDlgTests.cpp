@@ -13,6 +13,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
+
+#include <algorithm>
 
 using namespace monitor::ui;
 using testsupport::HexBytes;
@@ -265,4 +268,146 @@ TEST_F(SeldrunFixture, ANewPortThatCannotBeOpenedPutsTheOldOneBack)
     EXPECT_FALSE(Link().IsConnected());
     EXPECT_EQ(View()->PortPath(), serial.SlavePath());
     EXPECT_EQ(Link().GetPortPath(), serial.SlavePath());
+}
+
+TEST_F(SeldrunFixture, SettingsChosenWhileATransferRunsWaitForItsEndAndAreAppliedThen)
+{
+    // A program of 100000 bytes "x": its frame ends with the trailer 88 and the XOR byte 88,
+    // which the controller confirms a moment later.
+    const std::string program(100000, 'x');
+    testsupport::FakeControllerProcess fake(
+        "on 1B 43 F0 0D 0A reply 0F\n"
+        "on 1B 43 A1 5E 55 AA 5A A5 C3 71 0D 0A reply C3 3C 4F 4B 4F 4B 3C C3\n"
+        "on 78 88 88 reply C3 3C 4F 4B 4F 4B 3C C3 delay 200\n",
+        false);
+    ASSERT_FALSE(fake.Endpoint().empty());
+    AimSerial(fake.Endpoint(), 115200);
+    Store().WriteDword("ChangePGMBaud", 0);
+    OpenFrame();
+    ASSERT_TRUE(Link().IsConnected());
+    const std::string file = m_folder.WriteFile("user.pgu", program);
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer({platform::ui::IdYes, platform::ui::IdOk});
+    // While the dialog is up a program is handed over and its download begins; then OK with a
+    // new rate.
+    View()->runSettingsDialog = [&](CCommSetDlg& dialog) {
+        dialog.OnInitDialog();
+        m_frame->OnHandOver(file, 0);
+        EXPECT_TRUE(Link().IsDownloading());
+        dialog.RateCombo()->setCurrentText("38400");
+        return dialog.OnOK();
+    };
+    m_frame->Action(kCmdSettings)->trigger();
+    ASSERT_EQ(boxes.Calls().size(), 2u) << boxes.Calls().back().text;
+    EXPECT_EQ(boxes.Calls()[1].text, Str(kStrSettingsAfterTransfer));
+    EXPECT_TRUE(View()->SettingsPending());
+    // The settings are written at the OK, the line keeps its rate until the transfer ends.
+    EXPECT_EQ(Store().ReadString("CommDCB", "").substr(8, 8), "00960000");
+    EXPECT_EQ(Link().Settings().BaudRate, 115200u);
+
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return Pane() == "Download complete (100006 bytes)"; }, 30000))
+        << Pane().toStdString();
+    EXPECT_EQ(boxes.Calls().size(), 2u);
+    testsupport::Bytes expected = HexBytes("1B 43 A1 5E 55 AA 5A A5 C3 71 0D 0A A1 86 01 00");
+    expected.insert(expected.end(), program.begin(), program.end());
+    expected.push_back(0x88);
+    expected.push_back(0x88);
+    const testsupport::Bytes received = fake.Received();
+    ASSERT_GE(received.size(), expected.size() + 5);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), received.begin() + 5))
+        << "the controller did not get the whole frame";
+    // Then the new rate is in force.
+    EXPECT_FALSE(View()->SettingsPending());
+    EXPECT_EQ(View()->Record().BaudRate, 38400u);
+    EXPECT_EQ(Link().Settings().BaudRate, 38400u);
+    EXPECT_TRUE(Link().IsConnected());
+}
+
+TEST_F(SeldrunFixture, TwoCopiesEachKeepWhatTheOtherChangedInTheSettings)
+{
+    testsupport::TcpPeer first(testsupport::PeerScript::AnsweringProbe());
+    testsupport::TcpPeer second(testsupport::PeerScript::AnsweringProbe());
+    AimNetwork(first.Port());
+    auto storedRecord = [&] {
+        std::vector<std::uint8_t> bytes;
+        platform::ini::HexToBytes(Store().ReadString("CommDCB", ""), bytes);
+        return RecordFromSettings(bytes);
+    };
+    // Two copies of Seldrun on one settings file, as a second one started without the hand-over.
+    ASSERT_EQ(m_app->LoadLanguage(), 1);
+    OpenFrame();
+    ASSERT_TRUE(Link().IsConnected());
+    CSeldrunApp other(SELDRUN_STRINGS_DIR, SettingsPath());
+    ASSERT_EQ(other.LoadLanguage(), 1);
+    CMainFrame* otherFrame = other.CreateMainWindow("");
+    ASSERT_NE(otherFrame, nullptr);
+
+    // The first copy: Controller > Connection settings..., the TCP port of the other
+    // controller, OK.
+    bool edited = false;
+    bool okClicked = false;
+    QTimer::singleShot(0, m_frame, [&] {
+        auto* dialog = dynamic_cast<CCommSetDlg*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
+        }
+        dialog->TcpPortEdit()->selectAll();
+        QTest::keyClicks(dialog->TcpPortEdit(), QString::number(second.Port()));
+        edited = dialog->TcpPortEdit()->text() == QString::number(second.Port());
+        okClicked = ClickDialogButton(kStrOk);
+    });
+    m_frame->Action(kCmdSettings)->trigger();
+    ASSERT_TRUE(edited);
+    ASSERT_TRUE(okClicked);
+    EXPECT_TRUE(testsupport::SpinUntil([&] { return second.ConnectionCount() == 1; }, 10000));
+    // Written at the OK.
+    EXPECT_EQ(storedRecord().TcpPort, second.Port());
+
+    // The second copy switches its language and ends first; the first copy ends last.
+    otherFrame->Action(kCmdLanguage)->trigger();
+    ASSERT_EQ(other.m_language, 1);
+    other.ExitInstance();
+    EXPECT_EQ(storedRecord().TcpPort, second.Port()) << "the second copy wrote its old settings";
+    m_app->ExitInstance();
+    m_frame = nullptr;
+    EXPECT_EQ(storedRecord().TcpPort, second.Port());
+    EXPECT_EQ(Store().ReadString("Language", ""), "1") << "the first copy wrote its language back";
+    EXPECT_EQ(Store().ReadString("RemoteHost", ""), "127.0.0.1");
+    m_app->LoadResourceLibrary(0);
+}
+
+TEST_F(SeldrunFixture, ReturnInThePortBoxKeepsATypedPortAndConfirms)
+{
+    testsupport::PtyPeer serial(testsupport::PeerScript::AnsweringProbe());
+    AimSerial(serial.SlavePath());
+    // The machine has a listed port too: COM1.
+    FixedPorts ports({m_folder.PathOf("ttyS0")});
+    m_app->portList = [&] { return std::vector<std::string>{m_folder.PathOf("ttyS0")}; };
+    OpenFrame();
+    ASSERT_TRUE(Link().IsConnected());
+    const std::string shown = serial.SlavePath();
+    std::string seen;
+    std::string afterReturn;
+    bool closedByReturn = false;
+    QTimer::singleShot(0, m_frame, [&] {
+        auto* dialog = dynamic_cast<CCommSetDlg*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
+        }
+        seen = dialog->PortCombo()->currentText().toStdString();
+        QTest::keyClick(dialog->PortCombo()->lineEdit(), Qt::Key_Return);
+        afterReturn = dialog->PortCombo()->currentText().toStdString();
+        closedByReturn = !dialog->isVisible();
+        if (!closedByReturn) {
+            ClickDialogButton(kStrCancel);
+        }
+    });
+    m_frame->Action(kCmdSettings)->trigger();
+    EXPECT_EQ(seen, shown);
+    EXPECT_EQ(afterReturn, shown) << "Return put the first listed port in place of the typed one";
+    EXPECT_TRUE(closedByReturn) << "Return did not confirm the dialog";
+    EXPECT_EQ(View()->PortPath(), shown);
+    EXPECT_EQ(Link().GetPortPath(), shown);
+    EXPECT_TRUE(Link().IsConnected());
+    EXPECT_EQ(Store().ReadString("PortPath", ""), shown);
 }

@@ -2,15 +2,19 @@
 // (the windows of this test process) asking the question for the handed-over file.
 #include "SeldrunTestSupport.h"
 
+#include "monitor/ui/CCommSetDlg.h"
+#include "monitor/ui/CSeldrunDoc.h"
 #include "monitor/ui/MonitorStrings.h"
 #include "platform/instance/SingleInstance.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/MessageBoxScript.h"
+#include "tests/support/peers/FakeControllerProcess.h"
 #include "tests/support/peers/PtyPeer.h"
 #include "tests/support/peers/TcpPeer.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -19,6 +23,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -246,4 +251,77 @@ TEST(SeldrunSettings, WithoutAHomeFolderTheSettingsAreKeptInMemoryAndSeldrunSays
     testsupport::MessageBoxScript none;
     EXPECT_FALSE(withFile.WarnIfSettingsInMemory());
     EXPECT_TRUE(none.Calls().empty());
+}
+
+TEST_F(SeldrunFixture, AProgramHandedOverWhileTheSettingsAreOpenIsDownloadedWholeAfterTheirOk)
+{
+    // A controller that takes the program of 20000 bytes "x" and confirms its last bytes (the
+    // trailer 88 and the XOR byte 88).
+    const std::string program(20000, 'x');
+    testsupport::FakeControllerProcess fake(
+        "on 1B 43 F0 0D 0A reply 0F\n"
+        "on 1B 43 A1 5E 55 AA 5A A5 C3 71 0D 0A reply C3 3C 4F 4B 4F 4B 3C C3\n"
+        "on 78 88 88 reply C3 3C 4F 4B 4F 4B 3C C3\n",
+        false);
+    ASSERT_FALSE(fake.Endpoint().empty());
+    AimSerial(fake.Endpoint(), 115200);
+    OpenFrame();
+    ASSERT_TRUE(Link().IsConnected());
+    const std::string file = m_folder.WriteFile("p400k.pgu", program);
+    m_folder.MakeFolder("runtime");
+    const std::string instanceFolder = m_folder.PathOf("runtime/Seldrun");
+    platform::instance::SingleInstance instance(instanceFolder);
+    std::string reason;
+    ASSERT_EQ(instance.Acquire(reason), platform::instance::SingleInstance::Role::First) << reason;
+    int handedOver = 0;
+    instance.onHandOver = [&](const platform::instance::HandOverRecord& record) {
+        ++handedOver;
+        m_frame->OnHandOver(record.path, static_cast<int>(record.flag));
+    };
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer(platform::ui::IdYes);
+
+    // Controller > Connection settings... stays open while a second start hands the program
+    // over; then OK without a change.
+    bool dialogOpen = false;
+    bool startedUnderTheDialog = true;
+    std::size_t waitingUnderTheDialog = 0;
+    bool okClicked = false;
+    QTimer::singleShot(0, m_frame, [&] {
+        dialogOpen = dynamic_cast<CCommSetDlg*>(QApplication::activeModalWidget()) != nullptr;
+        platform::instance::SendResult sent = platform::instance::SendResult::NoAnswer;
+        std::thread second([&] {
+            sent = platform::instance::SendHandOver(instanceFolder, platform::instance::HandOverRecord{file, 0});
+        });
+        testsupport::SpinUntil([&] { return handedOver == 1; }, 20000);
+        second.join();
+        EXPECT_EQ(sent, platform::instance::SendResult::Acknowledged);
+        QApplication::processEvents();
+        startedUnderTheDialog = !boxes.Calls().empty() || Link().IsDownloading() != 0;
+        waitingUnderTheDialog = View()->WaitingHandOvers();
+        okClicked = ClickDialogButton(kStrOk);
+    });
+    m_frame->Action(kCmdSettings)->trigger();
+    ASSERT_TRUE(dialogOpen);
+    ASSERT_TRUE(okClicked);
+    EXPECT_EQ(handedOver, 1);
+    EXPECT_FALSE(startedUnderTheDialog) << "the download began under the open dialog";
+    EXPECT_EQ(waitingUnderTheDialog, 1u);
+
+    // Once the dialog closed: the question, then the whole frame and its confirmation.
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return Pane() == "Download complete (20006 bytes)"; }, 30000))
+        << Pane().toStdString();
+    ASSERT_EQ(boxes.Calls().size(), 1u) << boxes.Calls().back().text;
+    EXPECT_EQ(boxes.Calls()[0].caption, Str(kStrDownloadCaption));
+    EXPECT_EQ(m_frame->Document()->PathName(), file);
+    testsupport::Bytes expected = testsupport::HexBytes("1B 43 A1 5E 55 AA 5A A5 C3 71 0D 0A 21 4E 00 00");
+    expected.insert(expected.end(), program.begin(), program.end());
+    expected.push_back(0x88);
+    expected.push_back(0x88);
+    ASSERT_TRUE(fake.WaitForReceived(5 + expected.size(), 10000));
+    const testsupport::Bytes received = fake.Received();
+    ASSERT_EQ(received.size(), 5 + expected.size());
+    EXPECT_TRUE(
+        std::equal(expected.begin(), expected.end(), received.end() - static_cast<std::ptrdiff_t>(expected.size())))
+        << "the controller did not get the whole frame";
 }

@@ -13,7 +13,11 @@
 #include "tests/support/SpinUntil.h"
 #include "tests/support/TempDataFolder.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +27,23 @@
 inline std::string Str(int number)
 {
     return platform::ui::AppStrings().Get(number);
+}
+
+// Clicks the button of the open modal dialog whose text is the string of that number, as the
+// user does; false when no dialog is open or it has no such button.
+inline bool ClickDialogButton(int textNumber)
+{
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) {
+        return false;
+    }
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        if (button->text().toStdString() == Str(textNumber)) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return true;
+        }
+    }
+    return false;
 }
 
 class SeldrunFixture : public ::testing::Test {

@@ -906,3 +906,166 @@ TEST_F(SeldrunFixture, TheHexSwitchOfALargeBufferFormatsOnlyWhatIsShown)
     EXPECT_LE(View()->RedisplayedBytes(), 2u * 65536u);
     EXPECT_EQ(View()->document()->characterCount() - 1, 65536);
 }
+
+TEST_F(SeldrunFixture, ADownloadTheControllerRefusesAtItsAnnouncementSaysSoAndSendsNothingMore)
+{
+    const char* guard = "1B 43 A1 5E 55 AA 5A A5 C3 71 0D 0A";
+    const struct {
+        const char* name;
+        bool network;
+        const char* answer;  // to the announcement; empty: none
+    } cases[] = {
+        {"serial line, other bytes", false, "4E 4F 4E 4F 4E 4F 4E 4F"},
+        {"serial line, no answer", false, ""},
+        {"network, other bytes", true, "4E 4F 4E 4F 4E 4F 4E 4F"},
+        {"network, no answer", true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string script = "on 1B 43 F0 0D 0A reply 0F\n";
+        if (c.network) {
+            script += "on 1B 43 E3 AD 0D 0A reply 00 C2 01 00\n";
+        }
+        if (*c.answer != '\0') {
+            script += std::string("on ") + guard + " reply " + c.answer + "\n";
+        }
+        std::unique_ptr<testsupport::PtyPeer> pty;
+        std::unique_ptr<testsupport::TcpPeer> tcp;
+        if (c.network) {
+            tcp = std::make_unique<testsupport::TcpPeer>(testsupport::PeerScript::Parse(script));
+            AimNetwork(tcp->Port());
+        } else {
+            pty = std::make_unique<testsupport::PtyPeer>(testsupport::PeerScript::Parse(script));
+            AimSerial(pty->SlavePath());
+        }
+        OpenFrame();
+        ASSERT_TRUE(Link().IsConnected());
+        const std::string file = m_folder.WriteFile("user.pgu", "abc");
+        View()->filePicker = [&](FileKind, const std::string&) { return file; };
+        testsupport::MessageBoxScript boxes;
+        boxes.Answer({platform::ui::IdYes, platform::ui::IdOk});
+        QTest::mouseClick(Button(kIdUserDownload), Qt::LeftButton, Qt::NoModifier,
+                          Button(kIdUserDownload)->rect().center());
+        ASSERT_EQ(boxes.Calls().size(), 2u);
+        EXPECT_EQ(boxes.Calls()[1].text, Str(kStrAnnouncementRefused));
+        EXPECT_EQ(Pane().toStdString(), Str(kStrAnnouncementRefused));
+        EXPECT_FALSE(Link().IsDownloading());
+        // The probe (with the rate query on the network), the announcement, and nothing after it.
+        const std::string sent = c.network ? std::string("1B 43 F0 0D 0A 1B 43 E3 AD 0D 0A 1B 43 F0 0D 0A ") + guard
+                                           : std::string("1B 43 F0 0D 0A ") + guard;
+        const auto& received = [&] { return c.network ? tcp->Received() : pty->Received(); };
+        ASSERT_TRUE(SpinUntil([&] { return received().size() >= HexBytes(sent).size(); }, 5000));
+        EXPECT_EQ(HexText(received()), sent);
+        CloseFrame();
+    }
+}
+
+TEST_F(SeldrunFixture, ASecondCopyThatCouldNotOpenTheLineSaysNothingWasSent)
+{
+    const struct {
+        const char* name;
+        bool network;
+    } cases[] = {{"serial line held by the first copy", false}, {"network, no controller listening", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::PtyPeer peer(testsupport::PeerScript::AnsweringProbe());
+        // The first copy holds the serial line.
+        CSeldrunApp firstCopy(SELDRUN_STRINGS_DIR, m_folder.PathOf("first/Seldrun.ini"));
+        {
+            platform::ini::SettingsStore store(firstCopy.SettingsPath(), "Settings");
+            store.WriteString("PortPath", peer.SlavePath());
+        }
+        CMainFrame* firstFrame = firstCopy.CreateMainWindow("");
+        ASSERT_NE(firstFrame, nullptr);
+        ASSERT_TRUE(firstFrame->View()->Link().IsConnected());
+        int openFailure = kStrPortBusy;
+        if (c.network) {
+            unsigned closedPort = 0;
+            {
+                testsupport::TcpPeer gone;
+                closedPort = gone.Port();
+            }
+            AimNetwork(closedPort);
+            openFailure = kStrNetConnectFailed;
+        } else {
+            AimSerial(peer.SlavePath());
+        }
+        // The second copy, started with a program: its line does not open, and the question
+        // comes all the same.
+        const std::string file = m_folder.WriteFile("user.pgu", "abc");
+        testsupport::MessageBoxScript boxes;
+        boxes.Answer({platform::ui::IdOk, platform::ui::IdYes, platform::ui::IdOk});
+        ASSERT_NE(OpenFrame(file), nullptr);
+        ASSERT_EQ(boxes.Calls().size(), 3u);
+        EXPECT_EQ(boxes.Calls()[0].text, Str(openFailure));
+        EXPECT_EQ(boxes.Calls()[1].caption, Str(kStrDownloadCaption));
+        EXPECT_EQ(boxes.Calls()[2].text, Str(kStrLineNotOpen));
+        EXPECT_EQ(Pane().toStdString(), Str(kStrLineNotOpen));
+        EXPECT_FALSE(Link().IsConnected());
+        EXPECT_TRUE(peer.Received().empty());
+        CloseFrame();
+    }
+}
+
+TEST_F(SeldrunFixture, SaveDisplayAsSaysHowManyLinesItSavedAndWhetherOlderOnesHadLeftTheView)
+{
+    testsupport::PtyPeer peer(testsupport::PeerScript::AnsweringProbe());
+    AimSerial(peer.SlavePath());
+    Store().WriteDword("MAXLINE", 3);
+    OpenFrame();
+    ASSERT_TRUE(Link().IsConnected());
+    auto receive = [&](const std::string& text, const QString& shown) {
+        peer.Send(testsupport::Bytes(text.begin(), text.end()));
+        return SpinUntil([&] { return View()->toPlainText().contains(shown); }, 10000);
+    };
+    // Four lines: the fourth comes when the display holds more than three, which clears it.
+    for (const char* line : {"L1", "L2", "L3", "L4"}) {
+        ASSERT_TRUE(receive(std::string(line) + "\r\n", QString::fromLatin1(line))) << line;
+    }
+    ASSERT_EQ(View()->toPlainText(), "L4\n");
+    std::string saved = m_folder.PathOf("first.txt");
+    View()->filePicker = [&](FileKind, const std::string&) { return saved; };
+    CtrlKey(m_frame, View(), Qt::Key_S);
+    EXPECT_EQ(m_folder.ReadFile("first.txt"), "L4\r\n");
+    EXPECT_EQ(Pane().toStdString(),
+              "1 lines saved to " + saved + ". Older lines had already left the view, which keeps at most 3 lines.");
+
+    // Cleared by the user: what follows is all there is.
+    CtrlKey(m_frame, View(), Qt::Key_L);
+    ASSERT_TRUE(receive("A\r\nB", "B"));
+    saved = m_folder.PathOf("second.txt");
+    CtrlKey(m_frame, View(), Qt::Key_S);
+    EXPECT_EQ(m_folder.ReadFile("second.txt"), "A\r\nB");
+    EXPECT_EQ(Pane().toStdString(), "2 lines saved to " + saved + ".");
+}
+
+TEST_F(SeldrunFixture, DisconnectDuringARateSearchEndsItKeepsTheLineClosedAndBlamesNoOne)
+{
+    // A controller that answers at no rate.
+    testsupport::PtyPeer peer;
+    AimSerial(peer.SlavePath());
+    OpenFrame();
+    ASSERT_TRUE(Link().IsConnected());
+    testsupport::MessageBoxScript boxes;  // no box may come
+    m_frame->Action(kCmdSearch)->trigger();
+    ASSERT_TRUE(SpinUntil([&] { return View()->SearchDialog()->IsShown(); }, 10000));
+    ASSERT_TRUE(Link().IsBaudSearching());
+
+    Click(Button(kIdConnect));
+    EXPECT_FALSE(Link().IsBaudSearching()) << "the search goes on";
+    EXPECT_FALSE(Link().IsConnected());
+    // What the search posted before it ended changes nothing.
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_FALSE(View()->SearchDialog()->IsShown());
+    EXPECT_FALSE(Link().IsConnected());
+    EXPECT_EQ(Pane(), QString::fromStdString(Str(kStrLinkNotConnected)));
+    EXPECT_EQ(Button(kIdConnect)->ControlId(), kIdConnect);
+    EXPECT_EQ(Link().Settings().BaudRate, 9600u);
+    EXPECT_TRUE(boxes.Calls().empty()) << boxes.Calls().front().text;
+
+    // The line opens again when the user connects.
+    Click(Button(kIdConnect));
+    EXPECT_TRUE(Link().IsConnected());
+    EXPECT_EQ(peer.CurrentRate(), 9600u);
+}

@@ -81,6 +81,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), m_device(std::make_un
     connect(&m_waitTimer, &QTimer::timeout, this, [this] { WaitTimerTimer(); });
     connect(&m_learnTimer, &QTimer::timeout, this, [this] { LearnTimerTimer(); });
     connect(&m_emlTimer, &QTimer::timeout, this, [this] { EmlTimerTimer(); });
+    m_pendingLearnTimer.setInterval(100);
+    connect(&m_pendingLearnTimer, &QTimer::timeout, this, [this] { OpenPendingLearn(); });
     RunModal = [](QDialog& dialog) { dialog.exec(); };
     m_irRecord = new TfrmIRRecord(*this);
     m_header = new TfrmHeader(*this);

@@ -237,10 +237,10 @@ void TfrmMain::MoveToNextFunction()
 
 void TfrmMain::mPlayClick()
 {
-    // A code that cannot become a frame is refused before the learner is asked for anything.
     if (m_emlWaiting) {
         return;
     }
+    // A code that cannot become a frame is refused before the learner is asked for anything.
     std::vector<uint8_t> frame;
     if (BuildTestSendFrame(CurrentFunction(), frame) != TestSendError::None) {
         mb::ShowMessageBox(kBadCodeMessage, "Error", mb::MbOk | mb::MbIconError);
@@ -260,6 +260,7 @@ void TfrmMain::SendEMLUCode()
 {
     m_emlWaiting = false;
     const int index = m_emlFunc >= 0 ? m_emlFunc : m_curFunc;
+    m_emlFunc = -1;
     std::vector<uint8_t> frame;
     if (BuildTestSendFrame(Device().Table[static_cast<std::size_t>(index)], frame) != TestSendError::None) {
         mb::ShowMessageBox(kBadCodeMessage, "Error", mb::MbOk | mb::MbIconError);

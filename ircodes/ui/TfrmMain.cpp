@@ -303,6 +303,13 @@ void TfrmMain::BuildCentral()
             IRListSelectCell(col, row + 1);
         }
     });
+    // A learning run moves the current function on without moving the grid's own current cell: a
+    // click on that cell's row selects its function again, as a click on any other row does.
+    connect(m_irList, &QTableWidget::cellPressed, this, [this](int row, int col) {
+        if (row >= 0 && row + 1 != m_curRow) {
+            IRListSelectCell(col, row + 1);
+        }
+    });
     connect(m_irList, &QTableWidget::cellDoubleClicked, this, [this] { IRListDblClick(); });
     layout->addWidget(m_irList, 1);
     layout->addStretch();

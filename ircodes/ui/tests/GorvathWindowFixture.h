@@ -5,7 +5,9 @@
 // so that the keyboard reaches the control that has the focus.
 
 #include "ircodes/model/IRDeviceFile.h"
+#include "ircodes/model/LearnerProtocol.h"
 #include "ircodes/ui/TfrmHeader.h"
+#include "ircodes/ui/TfrmIRRecord.h"
 #include "ircodes/ui/TfrmMain.h"
 
 #include "tests/support/GuiApplication.h"
@@ -57,8 +59,7 @@ inline std::vector<IRRecord> CodedFunctions(int count)
 {
     std::vector<IRRecord> functions;
     for (int i = 0; i < count; ++i) {
-        char word[5];
-        std::snprintf(word, sizeof word, "%04X", i + 1);
+        const std::string word = ircodes::model::HexWord(static_cast<uint16_t>(i + 1));
         functions.push_back(IRRecord{"F" + std::to_string(i), 1, word, word, "2027-03-01"});
     }
     return functions;
@@ -130,6 +131,16 @@ public:
     static void ClickCancel(QDialog& dialog)
     {
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btCancel")), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    static void ClickOk(ircodes::ui::TfrmIRRecord& dialog)
+    {
+        QTest::mouseClick(dialog.btOK, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    static void ClickCancel(ircodes::ui::TfrmIRRecord& dialog)
+    {
+        QTest::mouseClick(dialog.btCancel, Qt::LeftButton);
         QApplication::processEvents();
     }
     std::string Name(int index) const { return form->Device().Table[static_cast<std::size_t>(index)].FuncName; }

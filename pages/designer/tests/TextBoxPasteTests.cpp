@@ -3,6 +3,7 @@
 // session, or the program that copied has quit) leaves its text as it was.
 
 #include "pages/designer/EditDialogs.h"
+#include "pages/designer/WidgetOperations.h"
 #include "pages/designer/tests/DesignerFixture.h"
 
 #include <QClipboard>

@@ -11,7 +11,7 @@ using platform::xml::XmlDocument;
 
 namespace {
 
-IRReadResult ReadInto(XmlDocument& doc, IRDevice& device)
+IRReadResult ReadInto(XmlDocument& doc, IRDevice& device, int& functionsInFile)
 {
     if (!doc.FindElem("Module")) {
         return IRReadResult::NotIRFile;
@@ -24,9 +24,12 @@ IRReadResult ReadInto(XmlDocument& doc, IRDevice& device)
     header.DeviceName = doc.GetAttrib("DEVICE");
     header.Model = doc.GetAttrib("MODEL");
     int funcQty = 0;
-    if (!platform::text::TryStrToInt(doc.GetAttrib("FUNC_QTY"), funcQty) || funcQty < 1 || funcQty > kIRTableSize) {
+    if (!platform::text::TryStrToInt(doc.GetAttrib("FUNC_QTY"), funcQty) || funcQty < 1) {
         return IRReadResult::NotIRFile;
     }
+    // A count above the table's size is refused once the functions are counted: a file that
+    // really holds more functions than the table is told apart from a broken count.
+    const bool countTooLarge = funcQty > kIRTableSize;
     header.FuncQty = funcQty;
     header.LastUpdate = doc.GetAttrib("LASTUPDATE");
     header.Common = doc.GetAttrib("COMMON");
@@ -36,14 +39,12 @@ IRReadResult ReadInto(XmlDocument& doc, IRDevice& device)
     }
     device.FuncCount = funcQty;
 
-    if (!doc.FindChildElem("IOS") || !doc.IntoElem()) {
-        return IRReadResult::Read;
-    }
-    if (!doc.FindChildElem("Inputs") || !doc.IntoElem()) {
-        return IRReadResult::Read;
+    if (!doc.FindChildElem("IOS") || !doc.IntoElem() || !doc.FindChildElem("Inputs") || !doc.IntoElem()) {
+        return countTooLarge ? IRReadResult::NotIRFile : IRReadResult::Read;
     }
     // An "IO" without "Parameter" takes no entry: its count and date land in the entry that the
-    // next "IO" fills. Past the table's end they go to a scratch entry until a filled one refuses.
+    // next "IO" fills. Past the table's end they go to a scratch entry; such functions are only
+    // counted.
     int k = 0;
     IRRecord scratch;
     while (doc.FindChildElem("IO")) {
@@ -56,9 +57,6 @@ IRReadResult ReadInto(XmlDocument& doc, IRDevice& device)
         entry.crDate = doc.GetChildAttrib("crDate");
         doc.IntoElem();
         if (doc.FindChildElem("Parameter")) {
-            if (k >= kIRTableSize) {
-                return IRReadResult::NotIRFile;
-            }
             entry.FuncName = doc.GetChildAttrib("DefaultValue");
             entry.VerifyCode = doc.GetChildAttrib("MinValue");
             entry.IRData = doc.GetChildAttrib("MaxValue");
@@ -66,24 +64,38 @@ IRReadResult ReadInto(XmlDocument& doc, IRDevice& device)
         }
         doc.OutOfElem();
     }
-    return IRReadResult::Read;
+    if (k > kIRTableSize) {
+        functionsInFile = k;
+        return IRReadResult::TooManyFunctions;
+    }
+    return countTooLarge ? IRReadResult::NotIRFile : IRReadResult::Read;
 }
 
 }  // namespace
 
-IRReadResult ReadIRDevice(const std::string& path, IRDevice& device, XmlDocument& doc)
+IRReadResult ReadIRDevice(const std::string& path, IRDevice& device, XmlDocument& doc, int* functionsInFile)
 {
     doc.Load(path, platform::xml::kMaxDefinitionFileBytes);
     // The table is large; the copy lives on the heap.
     auto parsed = std::make_unique<IRDevice>();
     parsed->Header = device.Header;
     parsed->Table.fill(EmptyIRFunction());
-    const IRReadResult result = ReadInto(doc, *parsed);
+    int counted = 0;
+    const IRReadResult result = ReadInto(doc, *parsed, counted);
+    if (functionsInFile != nullptr) {
+        *functionsInFile = counted;
+    }
     if (result == IRReadResult::Read) {
         parsed->Header.SaveDate = device.Header.SaveDate;
         device = *parsed;
     }
     return result;
+}
+
+std::string TooManyFunctionsMessage(int functionsInFile)
+{
+    return std::string(kNotIRFileMessage) + "The file holds " + std::to_string(functionsInFile) +
+           " functions; Gorvath holds at most " + std::to_string(kIRTableSize) + ".";
 }
 
 IRReadResult ReadIRDevice(const std::string& path, IRDevice& device)

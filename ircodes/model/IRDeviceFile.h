@@ -20,14 +20,21 @@ enum class IRReadResult {
     Read,               // accepted; the device holds the file's header and functions
     NotIRFile,          // kNotIRFileMessage
     UnsupportedFormat,  // kUnsupportedFormatMessage
+    TooManyFunctions,   // TooManyFunctionsMessage: a device file with more functions than the table holds
 };
+
+// The refusal of a file with more functions than the table holds: kNotIRFileMessage, then how
+// many the file holds and how many Gorvath holds.
+std::string TooManyFunctionsMessage(int functionsInFile);
 
 // Reads a ".cir" file into `device`. The file is parsed into a copy whose table starts as empty
 // functions; only an accepted file replaces `device` (SaveDate is kept). Refused as not a device
 // file besides a missing or malformed file or one without a "Module" root: a "FUNC_QTY" that is
-// not a whole number from 1 to 200, a "MaxCount" that is not a whole number, more than 200
-// functions, an "IRUID" that is not a plain name. `doc` receives the loaded document.
-IRReadResult ReadIRDevice(const std::string& path, IRDevice& device, platform::xml::XmlDocument& doc);
+// not a whole number from 1 to 200, a "MaxCount" that is not a whole number, an "IRUID" that is
+// not a plain name. A file of more than 200 functions gives TooManyFunctions, with their number
+// in `functionsInFile` when given. `doc` receives the loaded document.
+IRReadResult ReadIRDevice(const std::string& path, IRDevice& device, platform::xml::XmlDocument& doc,
+                          int* functionsInFile = nullptr);
 IRReadResult ReadIRDevice(const std::string& path, IRDevice& device);
 
 // Builds the whole file of the device into the empty document `doc` (no declaration line).

@@ -4,6 +4,7 @@
 #include "ircodes/ui/TfrmMain.h"
 
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PlainTextBox.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -71,7 +72,7 @@ TfrmHeader::TfrmHeader(TfrmMain& owner) : QDialog(&owner), m_owner(owner)
     edMfgName = new QLineEdit(this);
     edDeviceName = new QLineEdit(this);
     edModel = new QLineEdit(this);
-    meCommon = new QPlainTextEdit(this);
+    meCommon = new platform::ui::PlainTextBox(this);
     form->addRow(BoldLabel("FileName :", this), lbFileName);
     form->addRow(BoldLabel("Created Data :", this), lbCrDate);
     form->addRow(BoldLabel("Last Modify :", this), lbLastModify);
@@ -183,7 +184,8 @@ void TfrmIRDetail::FormShow()
         mmIRData->clear();
     } else {
         const model::IRRecord& entry = m_owner.CurrentFunction();
-        lbIndex->setText(QString::number(m_owner.CurFunc()));
+        FuncIndex = m_owner.CurFunc();
+        lbIndex->setText(QString::number(FuncIndex));
         edFuncName->setText(Q(entry.FuncName));
         edLength->setText(QString::number(entry.IRLength));
         edVCode->setText(Q(entry.VerifyCode));
@@ -200,9 +202,15 @@ void TfrmIRDetail::btOKClick()
         edFuncName->setFocus();
         return;
     }
-    m_owner.DetailAccepted(AddMode, name.toStdString());
+    m_owner.DetailAccepted(AddMode, name.toStdString(), FuncIndex);
     AddMode = false;
     accept();
+}
+
+void TfrmIRDetail::FollowFunction(int index)
+{
+    FuncIndex = index;
+    lbIndex->setText(QString::number(index));
 }
 
 TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent)

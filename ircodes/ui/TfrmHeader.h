@@ -41,6 +41,9 @@ public:
     explicit TfrmIRDetail(TfrmMain& owner);
 
     bool AddMode = false;
+    // In edit mode, the function the dialog was opened on: OK renames that one, wherever the
+    // current row has gone meanwhile.
+    int FuncIndex = 0;
     QLabel* lbIndex = nullptr;
     QLineEdit* edFuncName = nullptr;
     QLineEdit* edLength = nullptr;
@@ -49,6 +52,8 @@ public:
 
     void FormShow();
     void btOKClick();
+    // The dialog's function moved to `index` (a move or a removal in the table).
+    void FollowFunction(int index);
 
 protected:
     void showEvent(QShowEvent* event) override;

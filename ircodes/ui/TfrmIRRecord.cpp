@@ -120,11 +120,32 @@ void TfrmIRRecord::btOKClick()
 
 void TfrmIRRecord::btCancelClick()
 {
+    reject();
+}
+
+void TfrmIRRecord::reject()
+{
     m_owner.WaitTimer().stop();
     m_owner.LearnTimer().stop();
     m_owner.LongLearn = false;
     m_owner.RepaintGrid();
-    reject();
+    QDialog::reject();
+}
+
+void TfrmIRRecord::OfferOK()
+{
+    btOK->setEnabled(true);
+    btOK->setFocus();
+}
+
+void TfrmIRRecord::LineLost(const QString& portName)
+{
+    m_owner.WaitTimer().stop();
+    m_owner.LearnTimer().stop();
+    SetLine(LearnMsg, portName + QStringLiteral(" Lost"), Qt::red);
+    SetLine(Msg2, QStringLiteral(" Press <Cancel> to quit"));
+    OKState = Idle;
+    btOK->setEnabled(false);
 }
 
 }  // namespace ircodes::ui

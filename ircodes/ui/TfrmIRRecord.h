@@ -32,6 +32,13 @@ public:
     void FormShow();
     void btOKClick();
     void btCancelClick();
+    // A reply of the learner enables OK: it takes the focus, so that Return does what OK does.
+    void OfferOK();
+    // The learner's line hung up: the dialog says so, stops waiting and offers only Cancel.
+    void LineLost(const QString& portName);
+
+    // Cancel, Escape and the close box: stop waiting and close.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

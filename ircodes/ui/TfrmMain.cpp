@@ -81,6 +81,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), m_device(std::make_un
     connect(&m_waitTimer, &QTimer::timeout, this, [this] { WaitTimerTimer(); });
     connect(&m_learnTimer, &QTimer::timeout, this, [this] { LearnTimerTimer(); });
     connect(&m_emlTimer, &QTimer::timeout, this, [this] { EmlTimerTimer(); });
+    m_pendingLearnTimer.setInterval(100);
+    connect(&m_pendingLearnTimer, &QTimer::timeout, this, [this] { OpenPendingLearn(); });
     RunModal = [](QDialog& dialog) { dialog.exec(); };
     m_irRecord = new TfrmIRRecord(*this);
     m_header = new TfrmHeader(*this);
@@ -298,6 +300,13 @@ void TfrmMain::BuildCentral()
     m_irList->hide();
     connect(m_irList, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
         if (row >= 0) {
+            IRListSelectCell(col, row + 1);
+        }
+    });
+    // A learning run moves the current function on without moving the grid's own current cell: a
+    // click on that cell's row selects its function again, as a click on any other row does.
+    connect(m_irList, &QTableWidget::cellPressed, this, [this](int row, int col) {
+        if (row >= 0 && row + 1 != m_curRow) {
             IRListSelectCell(col, row + 1);
         }
     });

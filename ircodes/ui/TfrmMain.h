@@ -3,6 +3,7 @@
 #include "ircodes/model/IRRecord.h"
 #include "ircodes/model/IRUID.h"
 
+#include "platform/file/FileStamp.h"
 #include "platform/serial/ChunkReader.h"
 #include "platform/xml/XmlDocument.h"
 
@@ -96,7 +97,8 @@ public:
     void HeaderAccepted(const QString& lastModify);
     void DropNewFile();
     void EndNewFile() { m_isNewFile = false; }
-    void DetailAccepted(bool addMode, const std::string& name);
+    // Adds a function, or renames the function `index` (the one the detail dialog was opened on).
+    void DetailAccepted(bool addMode, const std::string& name, int index);
 
     // ---- state, read by tests ----
     TfrmHeader& HeaderDialog() { return *m_header; }
@@ -146,10 +148,28 @@ private:
     std::string PortPathFor(const std::string& name) const;
     // Learning needs an open link and a document (new or opened).
     void EnableLearning();
+    // Siml follows the current row: enabled when its function has a code, the link is open and
+    // no test send is waiting for the learner.
+    void UpdateSiml();
+    void ShowFunctionsPanel();
+    // Another dialog of this window is open (or any modal box): a learn the learner starts waits.
+    bool AnotherDialogOpen() const;
+    // Opens the learning dialog that a learner's learning reply asked for, once no other dialog
+    // is open.
+    void OpenPendingLearn();
+    void CancelPendingLearn();
+    // The file was changed on disk since this window read or wrote it: asks whether to overwrite
+    // it (No, the default, keeps it). True when the save may go on.
+    bool MayOverwriteChangedFile();
+    // Functions a and b changed places: a detail window open on one follows it.
+    void DetailFollowsSwap(int a, int b);
 
     std::unique_ptr<model::IRDevice> m_device;
     std::unique_ptr<platform::xml::XmlDocument> m_doc;
     std::string m_fileName;
+    // The file as this window last read or wrote it.
+    std::string m_stampPath;
+    platform::file::FileStamp m_fileStamp;
     std::string m_appTitle;
     std::string m_newIRUID;
     bool m_isNewFile = false;
@@ -175,6 +195,9 @@ private:
     bool m_portLost = false;  // the line hung up while open; cleared by the next open or choice
     unsigned m_rate = 115200;
     bool m_emlWaiting = false;
+    int m_emlFunc = -1;  // the function whose test send was asked for; -1: none yet
+    bool m_learnPending = false;
+    QTimer m_pendingLearnTimer;
     TfrmIRRecord* m_irRecord = nullptr;  // the dialogs are owned by the window (children)
     TfrmHeader* m_header = nullptr;
     TfrmIRDetail* m_detail = nullptr;

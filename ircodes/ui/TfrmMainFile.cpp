@@ -2,6 +2,7 @@
 #include "ircodes/ui/TfrmHeader.h"
 #include "ircodes/ui/TfrmMain.h"
 
+#include "platform/file/FileStamp.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QAction>
@@ -134,13 +135,17 @@ void TfrmMain::IRListSelectCell(int col, int row)
     m_curRow = row;
     m_curCol = col;
     m_curFunc = row - 1;
-    const IRRecord& entry = m_device->Table[static_cast<std::size_t>(m_curFunc)];
-    Action("mPlay")->setEnabled(entry.IRLength > 0 && m_link.IsOpen());
+    UpdateSiml();
     Action("mMoveUP")->setEnabled(row != 1);
     Action("mMoveDN")->setEnabled(row != m_irList->rowCount());
-    m_panels[2]->setText(QStringLiteral("Functions %1/%2").arg(m_curFunc + 1).arg(m_device->FuncCount));
+    ShowFunctionsPanel();
     ShowDevice();
     ResetMenu();
+}
+
+void TfrmMain::ShowFunctionsPanel()
+{
+    m_panels[2]->setText(QStringLiteral("Functions %1/%2").arg(m_curFunc + 1).arg(m_device->FuncCount));
 }
 
 bool TfrmMain::SaveToFileName()
@@ -152,9 +157,25 @@ bool TfrmMain::SaveToFileName()
         return false;
     }
     m_modified = false;
+    m_stampPath = m_fileName;
+    m_fileStamp = platform::file::FileStamp::Of(m_fileName);
     Action("mSave")->setEnabled(false);
     Action("sSave")->setEnabled(false);
     return true;
+}
+
+bool TfrmMain::MayOverwriteChangedFile()
+{
+    // Only the file this window read or wrote is known; a path chosen in the save dialog was
+    // confirmed there.
+    if (m_stampPath != m_fileName || !platform::file::ChangedSince(m_fileName, m_fileStamp)) {
+        return true;
+    }
+    const std::string text = "The file\r\n" + m_fileName +
+                             "\r\nwas changed on disk since it was opened or saved here (by another program, or by "
+                             "Gorvath in another window).\r\nYes: overwrite it with this device (the other change is "
+                             "lost)\r\nNo: do not save";
+    return mb::ShowMessageBox(text, "Warning", mb::MbYesNo | mb::MbIconWarning | mb::MbDefButton2) == mb::IdYes;
 }
 
 bool TfrmMain::mSaveClick()
@@ -167,6 +188,8 @@ bool TfrmMain::mSaveClick()
         }
         m_fileName = path;
         SetCaption();
+    } else if (!MayOverwriteChangedFile()) {
+        return false;
     }
     const bool saved = SaveToFileName();
     ResetMenu();
@@ -271,6 +294,11 @@ void TfrmMain::mHeaderClick()
 
 void TfrmMain::mDetailClick()
 {
+    // A detail window already open stays on its function.
+    if (m_detail->isVisible()) {
+        m_detail->raise();
+        return;
+    }
     m_detail->AddMode = false;
     m_detail->show();
     m_detail->raise();
@@ -287,15 +315,19 @@ void TfrmMain::mAboutClick()
     RunModal(*m_about);
 }
 
-void TfrmMain::DetailAccepted(bool addMode, const std::string& name)
+void TfrmMain::DetailAccepted(bool addMode, const std::string& name, int index)
 {
     if (addMode) {
         IRRecord& entry = m_device->Table[static_cast<std::size_t>(m_device->FuncCount)];
         entry = EmptyIRFunction();
         entry.FuncName = name;
         ++m_device->FuncCount;
+        ShowFunctionsPanel();
     } else {
-        m_device->Table[static_cast<std::size_t>(m_curFunc)].FuncName = name;
+        if (index < 0 || index >= m_device->FuncCount) {
+            return;
+        }
+        m_device->Table[static_cast<std::size_t>(index)].FuncName = name;
     }
     SetModified();
     ShowDevice();
@@ -312,9 +344,16 @@ void TfrmMain::mOpenClick()
         return;
     }
     auto doc = std::make_unique<platform::xml::XmlDocument>();
-    switch (ReadIRDevice(path, *m_device, *doc)) {
+    // The file as it was before it was read: a change made while it was read counts as a change
+    // made since.
+    const platform::file::FileStamp stamp = platform::file::FileStamp::Of(path);
+    int functionsInFile = 0;
+    switch (ReadIRDevice(path, *m_device, *doc, &functionsInFile)) {
         case IRReadResult::Read:
             break;
+        case IRReadResult::TooManyFunctions:
+            mb::ShowMessageBox(TooManyFunctionsMessage(functionsInFile), kFileErrorCaption, mb::MbOk | mb::MbIconError);
+            return;
         case IRReadResult::NotIRFile:
             mb::ShowMessageBox(kNotIRFileMessage, kFileErrorCaption, mb::MbOk | mb::MbIconError);
             return;
@@ -324,6 +363,8 @@ void TfrmMain::mOpenClick()
     }
     m_doc = std::move(doc);
     m_fileName = path;
+    m_stampPath = path;
+    m_fileStamp = stamp;
     m_isNewFile = false;
     m_modified = false;
     Action("mSave")->setEnabled(false);
@@ -364,11 +405,32 @@ void TfrmMain::mDelFuncClick()
         table[static_cast<std::size_t>(i)] = table[static_cast<std::size_t>(i + 1)];
     }
     --m_device->FuncCount;
+    // A detail window open on a function keeps it: on the removed one it closes, below it it
+    // follows the function up one place.
+    if (m_detail->isVisible() && !m_detail->AddMode) {
+        if (m_detail->FuncIndex == m_curFunc) {
+            m_detail->reject();
+        } else if (m_detail->FuncIndex > m_curFunc) {
+            m_detail->FollowFunction(m_detail->FuncIndex - 1);
+        }
+    }
     // After removing the last row the new last function becomes current.
     const int row = std::min(m_curRow, m_device->FuncCount);
     SetModified();
     ShowDevice();
     SelectRow(row);
+}
+
+void TfrmMain::DetailFollowsSwap(int a, int b)
+{
+    if (!m_detail->isVisible() || m_detail->AddMode) {
+        return;
+    }
+    if (m_detail->FuncIndex == a) {
+        m_detail->FollowFunction(b);
+    } else if (m_detail->FuncIndex == b) {
+        m_detail->FollowFunction(a);
+    }
 }
 
 void TfrmMain::mMoveUPClick()
@@ -378,6 +440,7 @@ void TfrmMain::mMoveUPClick()
     }
     std::swap(m_device->Table[static_cast<std::size_t>(m_curFunc)],
               m_device->Table[static_cast<std::size_t>(m_curFunc - 1)]);
+    DetailFollowsSwap(m_curFunc, m_curFunc - 1);
     SetModified();
     SelectRow(m_curRow - 1);
 }
@@ -389,6 +452,7 @@ void TfrmMain::mMoveDNClick()
     }
     std::swap(m_device->Table[static_cast<std::size_t>(m_curFunc)],
               m_device->Table[static_cast<std::size_t>(m_curFunc + 1)]);
+    DetailFollowsSwap(m_curFunc, m_curFunc + 1);
     SetModified();
     SelectRow(m_curRow + 1);
 }

@@ -9,8 +9,11 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace ircodes::ui {
 
@@ -60,6 +63,7 @@ void TfrmMain::ShowLinkClosed()
     SetPanel(m_panels[1], QString(), "red");
     // Without a line there is no learner: the learner's connected reply no longer holds.
     m_panels[0]->clear();
+    CancelPendingLearn();
 }
 
 void TfrmMain::PortLost()
@@ -69,6 +73,8 @@ void TfrmMain::PortLost()
     ShowLinkClosed();
     ShowLinkPanel();
     ResetMenu();
+    // A learning run waits for nothing more.
+    m_irRecord->LineLost(Q(m_openPortName));
 }
 
 void TfrmMain::mOpenComClick()
@@ -89,8 +95,7 @@ void TfrmMain::mOpenComClick()
         Action("mOpenCom")->setChecked(true);
         Action("sOpenCom")->setChecked(true);
         EnableLearning();
-        const IRRecord& entry = Device().Table[static_cast<std::size_t>(m_curFunc)];
-        Action("mPlay")->setEnabled(entry.IRLength > 0);
+        UpdateSiml();
         SetPanel(m_panels[1], QString(), "green");
     } else {
         m_link.Close();
@@ -134,6 +139,42 @@ void TfrmMain::EnableLearning()
     ResetMenu();
 }
 
+void TfrmMain::UpdateSiml()
+{
+    const bool hasCode =
+        m_curFunc >= 0 && m_curFunc < kIRTableSize && m_device->Table[static_cast<std::size_t>(m_curFunc)].IRLength > 0;
+    Action("mPlay")->setEnabled(hasCode && m_link.IsOpen() && !m_emlWaiting);
+    ResetMenu();
+}
+
+bool TfrmMain::AnotherDialogOpen() const
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && modal != m_irRecord) {
+        return true;
+    }
+    const auto dialogs = findChildren<QDialog*>();
+    return std::any_of(dialogs.begin(), dialogs.end(),
+                       [this](const QDialog* dialog) { return dialog != m_irRecord && dialog->isVisible(); });
+}
+
+void TfrmMain::OpenPendingLearn()
+{
+    if (!m_learnPending || AnotherDialogOpen()) {
+        return;
+    }
+    CancelPendingLearn();
+    if (m_link.IsOpen() && !m_irRecord->isVisible()) {
+        RunModal(*m_irRecord);
+    }
+}
+
+void TfrmMain::CancelPendingLearn()
+{
+    m_learnPending = false;
+    m_pendingLearnTimer.stop();
+}
+
 const IRRecord& TfrmMain::CurrentFunction() const
 {
     return m_device->Table[static_cast<std::size_t>(m_curFunc)];
@@ -141,6 +182,8 @@ const IRRecord& TfrmMain::CurrentFunction() const
 
 void TfrmMain::SendLearnCode()
 {
+    // The dialog is open for this run: a learn the learner started meanwhile opens no other.
+    CancelPendingLearn();
     m_irRecord->btOK->setEnabled(false);
     if (LongLearn) {
         m_link.Send(kLongLearnRequest.data(), kLongLearnRequest.size());
@@ -181,6 +224,7 @@ void TfrmMain::StoreLearnedCode()
     entry.crDate = FormatIRDate(UIDSource.Clock());
     SetModified();
     RepaintGrid();
+    UpdateSiml();
 }
 
 void TfrmMain::MoveToNextFunction()
@@ -188,34 +232,43 @@ void TfrmMain::MoveToNextFunction()
     ++m_curFunc;
     ++m_curRow;
     RepaintGrid();
+    UpdateSiml();
 }
 
 void TfrmMain::mPlayClick()
 {
+    if (m_emlWaiting) {
+        return;
+    }
     // A code that cannot become a frame is refused before the learner is asked for anything.
     std::vector<uint8_t> frame;
     if (BuildTestSendFrame(CurrentFunction(), frame) != TestSendError::None) {
         mb::ShowMessageBox(kBadCodeMessage, "Error", mb::MbOk | mb::MbIconError);
         return;
     }
+    // The frame that follows the learner's go-ahead is this function's, wherever the current row
+    // goes meanwhile; Siml waits for the answer.
+    m_emlFunc = m_curFunc;
     m_link.Send(kTestSendRequest.data(), kTestSendRequest.size());
     m_emlWaiting = true;
     m_emlTicks = 0;
     m_emlTimer.start();
+    UpdateSiml();
 }
 
 void TfrmMain::SendEMLUCode()
 {
     m_emlWaiting = false;
+    const int index = m_emlFunc >= 0 ? m_emlFunc : m_curFunc;
+    m_emlFunc = -1;
     std::vector<uint8_t> frame;
-    if (BuildTestSendFrame(Device().Table[static_cast<std::size_t>(m_curFunc)], frame) != TestSendError::None) {
+    if (BuildTestSendFrame(Device().Table[static_cast<std::size_t>(index)], frame) != TestSendError::None) {
         mb::ShowMessageBox(kBadCodeMessage, "Error", mb::MbOk | mb::MbIconError);
-        Action("mPlay")->setEnabled(true);
-        ResetMenu();
+        UpdateSiml();
         return;
     }
     m_link.Send(frame.data(), frame.size());
-    Action("mPlay")->setEnabled(true);
+    UpdateSiml();
 }
 
 void TfrmMain::RS232ReceiveData(const QByteArray& chunk)
@@ -230,7 +283,14 @@ void TfrmMain::RS232ReceiveData(const QByteArray& chunk)
     }
     const auto* data = reinterpret_cast<const uint8_t*>(chunk.constData());
     const auto size = static_cast<std::size_t>(chunk.size());
-    switch (ClassifyChunk(data, size)) {
+    const LearnerReplyKind kind = ClassifyChunk(data, size);
+    if (m_emlWaiting && kind != LearnerReplyKind::GoAhead && kind != LearnerReplyKind::OtherSingleByte) {
+        // Any chunk ends the wait for the test send's answer (its timer is stopped above): Siml
+        // is offered again.
+        m_emlWaiting = false;
+        UpdateSiml();
+    }
+    switch (kind) {
         case LearnerReplyKind::Overflow:
             m_learnTimer.stop();
             mb::ShowMessageBox("Data overflow!", "Error", mb::MbOk | mb::MbIconError);
@@ -246,8 +306,7 @@ void TfrmMain::RS232ReceiveData(const QByteArray& chunk)
             if (m_emlWaiting) {
                 m_emlWaiting = false;
                 mb::ShowMessageBox("IR Emluator failed!", "Error", mb::MbOk | mb::MbIconError);
-                Action("mPlay")->setEnabled(true);
-                ResetMenu();
+                UpdateSiml();
             }
             break;
         case LearnerReplyKind::Learning:
@@ -255,16 +314,23 @@ void TfrmMain::RS232ReceiveData(const QByteArray& chunk)
             TfrmIRRecord::SetLine(m_irRecord->Msg2, QString());
             m_learnTicks = 0;
             m_learnTimer.start();
-            if (!m_irRecord->isVisible()) {
+            if (!m_irRecord->isVisible() && !m_learnPending) {
                 m_irRecord->btOK->setEnabled(false);
-                RunModal(*m_irRecord);
+                // The learning dialog does not open over another dialog of the window: it opens
+                // once that one is closed.
+                if (AnotherDialogOpen()) {
+                    m_learnPending = true;
+                    m_pendingLearnTimer.start();
+                } else {
+                    RunModal(*m_irRecord);
+                }
             }
             break;
         case LearnerReplyKind::CantLearn:
             TfrmIRRecord::SetLine(m_irRecord->LearnMsg, QStringLiteral("IR Learning failed!"), Qt::red);
             TfrmIRRecord::SetLine(m_irRecord->Msg2, QStringLiteral("Retry Learning?"));
             m_irRecord->OKState = TfrmIRRecord::Retry;
-            m_irRecord->btOK->setEnabled(true);
+            m_irRecord->OfferOK();
             break;
         case LearnerReplyKind::LearnedCode: {
             m_learnTimer.stop();
@@ -285,7 +351,7 @@ void TfrmMain::RS232ReceiveData(const QByteArray& chunk)
                 TfrmIRRecord::SetLine(m_irRecord->Msg2, QStringLiteral("Retry learning ?"));
                 m_irRecord->OKState = TfrmIRRecord::Retry;
             }
-            m_irRecord->btOK->setEnabled(true);
+            m_irRecord->OfferOK();
             break;
         }
         case LearnerReplyKind::None:
@@ -322,6 +388,7 @@ void TfrmMain::EmlTimerTimer()
         m_emlWaiting = false;
         mb::ShowMessageBox("  Qolm no respond, IR code send error!", "Emluator error", mb::MbOk | mb::MbIconError);
         m_emlTicks = 0;
+        UpdateSiml();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "pages/model/DesignerShell.h"
 #include "pages/model/ProjectPaths.h"
 #include "platform/ui/Colors.h"
+#include "platform/ui/PlainTextBox.h"
 #include "platform/ui/StringTable.h"
 
 #include <QApplication>
@@ -246,7 +247,7 @@ bool CTxtstamp::OnOK()
 // ---- CButtonTextDlg ----
 
 CButtonTextDlg::CButtonTextDlg(model::CDFCButton& button, QWidget* parent)
-    : QDialog(parent), m_button(button), m_color(button.GetTextColor()), m_edit(new QPlainTextEdit(this))
+    : QDialog(parent), m_button(button), m_color(button.GetTextColor()), m_edit(new platform::ui::PlainTextBox(this))
 {
     const bool chinese = UseChinese();
     setWindowTitle(Utf8(chinese ? "文字设置" : "Text Setting"));

@@ -2,6 +2,8 @@
 
 #include "workbench/ui/DialogSupport.h"
 
+#include "platform/ui/PlainTextBox.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,7 +38,7 @@ THeaderForm::THeaderForm(QWidget* owner) : QDialog(owner)
     LblProg = AddLabelledEdit(layout, this, "LblProg", "Programmer");
     LblSystem = AddLabelledEdit(layout, this, "LblSystem", "System");
     Label2 = new QLabel(QStringLiteral("Comment:"), this);
-    MemoComment = new QPlainTextEdit(this);
+    MemoComment = new platform::ui::PlainTextBox(this);
     MemoComment->setObjectName(QStringLiteral("MemoComment"));
     MemoComment->setTabChangesFocus(true);
     layout->addWidget(Label2);

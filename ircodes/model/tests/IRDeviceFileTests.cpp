@@ -169,7 +169,7 @@ TEST(IRDeviceFileTests, RefusedFilesLeaveTheDeviceUnchanged)
         {"count 0", DeviceText("0", 0), IRReadResult::NotIRFile},
         {"count 201", DeviceText("201", 1), IRReadResult::NotIRFile},
         {"count missing", "<Module VER=\"2.0\" IRUID=\"7\"/>\r\n", IRReadResult::NotIRFile},
-        {"201 functions", DeviceText("200", 201), IRReadResult::NotIRFile},
+        {"201 functions", DeviceText("200", 201), IRReadResult::TooManyFunctions},
         {"path in IRUID", WithIRUID(DeviceText("1", 1), "../x"), IRReadResult::NotIRFile},
         {"empty IRUID", "<Module VER=\"2.0\" FUNC_QTY=\"1\"/>\r\n", IRReadResult::NotIRFile},
         {"MaxCount x",
@@ -190,6 +190,31 @@ TEST(IRDeviceFileTests, RefusedFilesLeaveTheDeviceUnchanged)
     auto device = SampleDevice();
     EXPECT_EQ(ReadIRDevice(folder.PathOf("missing.cir"), *device), IRReadResult::NotIRFile);
     EXPECT_EQ(device->FuncCount, 2);
+}
+
+TEST(IRDeviceFileTests, AFileOfMoreFunctionsThanTheTableHoldsSaysHowMany)
+{
+    struct {
+        const char* count;
+        int functions;
+    } const cases[] = {{"250", 250}, {"200", 201}, {"201", 201}};
+    TempDataFolder folder;
+    for (const auto& c : cases) {
+        const std::string path = folder.WriteFile("large.cir", DeviceText(c.count, c.functions));
+        auto device = SampleDevice();
+        platform::xml::XmlDocument doc;
+        int functionsInFile = 0;
+        EXPECT_EQ(ReadIRDevice(path, *device, doc, &functionsInFile), IRReadResult::TooManyFunctions) << c.count;
+        EXPECT_EQ(functionsInFile, c.functions) << c.count;
+        EXPECT_EQ(device->FuncCount, 2) << c.count;
+        EXPECT_EQ(device->Table[0].FuncName, "A&\"B") << c.count;
+    }
+    EXPECT_EQ(TooManyFunctionsMessage(250),
+              "Not a IR database file! The file holds 250 functions; Gorvath holds at most 200.");
+    // Exactly 200 functions are read.
+    auto device = SampleDevice();
+    ASSERT_EQ(ReadIRDevice(folder.WriteFile("full.cir", DeviceText("200", 200)), *device), IRReadResult::Read);
+    EXPECT_EQ(device->FuncCount, 200);
 }
 
 TEST(IRDeviceFileTests, OpeningAfterALargerDeviceKeepsNoOldFunctions)

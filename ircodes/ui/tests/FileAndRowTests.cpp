@@ -1,0 +1,202 @@
+// What Gorvath's file commands and its detail window do as the user uses them: two windows on one
+// file, a file of more functions than the table holds, the count after Add, and the detail window
+// that stays on the function it was opened on.
+
+#include "GorvathWindowFixture.h"
+
+#include "ircodes/model/IRDeviceFile.h"
+
+#include "tests/support/MessageBoxScript.h"
+
+#include <QLabel>
+
+namespace gorvathtest {
+namespace {
+
+using testsupport::MessageBoxScript;
+namespace mb = platform::ui;
+
+std::vector<std::string> NamesIn(const std::string& path)
+{
+    auto device = std::make_unique<IRDevice>();
+    EXPECT_EQ(ircodes::model::ReadIRDevice(path, *device), ircodes::model::IRReadResult::Read);
+    std::vector<std::string> names;
+    for (int i = 0; i < device->FuncCount; ++i) {
+        names.push_back(device->Table[static_cast<std::size_t>(i)].FuncName);
+    }
+    return names;
+}
+
+// Renames the function of grid row `row` through Function Detail.
+void RenameRow(GorvathWindow& window, int row, const char* name)
+{
+    window.ClickRow(row);
+    window.Click("mDetail");
+    auto& detail = window.form->DetailDialog();
+    ASSERT_TRUE(detail.isVisible());
+    GorvathWindow::Type(detail.edFuncName, name);
+    GorvathWindow::ClickOk(detail);
+}
+
+void AddFunction(GorvathWindow& window, const char* name)
+{
+    window.Click("mAddFunc");
+    auto& detail = window.form->DetailDialog();
+    ASSERT_TRUE(detail.isVisible());
+    GorvathWindow::Type(detail.edFuncName, name);
+    GorvathWindow::ClickOk(detail);
+}
+
+TEST(SharedFileTest, TheSecondWindowsSaveAsksAndItsDefaultKeepsTheOtherWindowsChanges)
+{
+    testsupport::TempDataFolder folder;
+    const std::string path = WriteDevice(folder, "tv.cir", CodedFunctions(3));
+    GorvathWindow first;
+    GorvathWindow second;
+    first.Open(path);
+    second.Open(path);
+    ASSERT_EQ(first.form->FileName(), path);
+    ASSERT_EQ(second.form->FileName(), path);
+
+    MessageBoxScript boxes;
+    AddFunction(first, "Added");
+    first.Click("mSave");
+    ASSERT_EQ(NamesIn(path), (std::vector<std::string>{"F0", "F1", "F2", "Added"}));
+
+    RenameRow(second, 2, "Renamed");
+    boxes.Answer(mb::IdNo);
+    second.Click("mSave");
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    const mb::MessageBoxCall asked = boxes.Calls()[0];
+    EXPECT_NE(asked.text.find(path), std::string::npos) << asked.text;
+    EXPECT_NE(asked.text.find("was changed on disk"), std::string::npos) << asked.text;
+    // Enter and Escape both keep the file.
+    EXPECT_EQ(mb::MessageBoxLayoutFor(asked.flags).defaultButton, mb::IdNo);
+    EXPECT_EQ(mb::MessageBoxLayoutFor(asked.flags).escapeButton, mb::IdNo);
+    EXPECT_EQ(NamesIn(path), (std::vector<std::string>{"F0", "F1", "F2", "Added"}));
+    EXPECT_TRUE(second.form->Modified());
+    EXPECT_TRUE(second.form->Action("mSave")->isEnabled());
+
+    // Yes overwrites; the window's own save is then no change made elsewhere.
+    boxes.Answer(mb::IdYes);
+    second.Click("mSave");
+    ASSERT_EQ(boxes.Calls().size(), 2u);
+    EXPECT_EQ(NamesIn(path), (std::vector<std::string>{"F0", "Renamed", "F2"}));
+    EXPECT_FALSE(second.form->Modified());
+    RenameRow(second, 3, "Again");
+    second.Click("mSave");
+    EXPECT_EQ(boxes.Calls().size(), 2u);
+    EXPECT_EQ(NamesIn(path), (std::vector<std::string>{"F0", "Renamed", "Again"}));
+}
+
+TEST(SharedFileTest, ClosingWithYesAsksTooAndNoKeepsTheWindowOpen)
+{
+    testsupport::TempDataFolder folder;
+    const std::string path = WriteDevice(folder, "tv.cir", CodedFunctions(2));
+    GorvathWindow first;
+    GorvathWindow second;
+    first.Open(path);
+    second.Open(path);
+    MessageBoxScript boxes;
+    RenameRow(first, 1, "First");
+    first.Click("mSave");
+    RenameRow(second, 2, "Second");
+    // "Save to file before closing?" Yes, then the changed file: No.
+    boxes.Answer({mb::IdYes, mb::IdNo});
+    second.form->close();
+    EXPECT_TRUE(second.form->isVisible());
+    ASSERT_EQ(boxes.Calls().size(), 2u);
+    EXPECT_EQ(boxes.Calls()[0].text, "Save to file before closing?");
+    EXPECT_EQ(NamesIn(path), (std::vector<std::string>{"First", "F1"}));
+}
+
+TEST(FileCommandTest, AFileOfMoreFunctionsThanGorvathHoldsSaysHowMany)
+{
+    testsupport::TempDataFolder folder;
+    std::string text =
+        "<Module ID=\"4\" IRUID=\"77\" Caption=\"A[B]\" ImageID=\"14\" VER=\"2.0\" MFG_NAME=\"A\" DEVICE=\"D\" "
+        "MODEL=\"B\" FUNC_QTY=\"250\" COMMON=\"\" LASTUPDATE=\"x\">\r\n<IOS>\r\n<Inputs>\r\n";
+    for (int i = 0; i < 250; ++i) {
+        text += "<IO StartPos=\"" + std::to_string(i) +
+                "\" SignalType=\"0\" IsActiveIO=\"0\" ActiveType=\"0\" BaseStr=\"\" MaxCount=\"0\" crDate=\"\">\r\n"
+                "<Parameter DataType=\"2\" Unit=\"\" MinValue=\"None\" MaxValue=\"\" DefaultValue=\"K" +
+                std::to_string(i) + "\" IsCanBeNull=\"0\" BaseStr=\"\" IsCanBeEdit=\"0\"/>\r\n</IO>\r\n";
+    }
+    text += "</Inputs>\r\n</IOS>\r\n</Module>\r\n";
+    const std::string large = folder.WriteFile("large.cir", text);
+    const std::string small = WriteDevice(folder, "small.cir", CodedFunctions(2));
+
+    GorvathWindow window;
+    window.Open(small);
+    MessageBoxScript boxes;
+    boxes.Answer(mb::IdOk);
+    window.Open(large);
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, std::string(ircodes::model::kNotIRFileMessage) +
+                                         "The file holds 250 functions; Gorvath holds at most 200.");
+    EXPECT_EQ(boxes.Calls()[0].caption, ircodes::model::kFileErrorCaption);
+    EXPECT_EQ(window.form->FileName(), small);
+    EXPECT_EQ(window.form->IRList()->rowCount(), 2);
+}
+
+TEST(FileCommandTest, TheStatusLineCountsTheFunctionAddedAndTheOneRemoved)
+{
+    testsupport::TempDataFolder folder;
+    GorvathWindow window;
+    window.Open(WriteDevice(folder, "five.cir", CodedFunctions(5)));
+    window.ClickRow(2);
+    EXPECT_EQ(window.form->StatusPanel(2)->text(), QStringLiteral("Functions 2/5"));
+    AddFunction(window, "Sixth");
+    EXPECT_EQ(window.form->IRList()->rowCount(), 6);
+    EXPECT_EQ(window.form->StatusPanel(2)->text(), QStringLiteral("Functions 2/6"));
+    MessageBoxScript boxes;
+    boxes.Answer(mb::IdYes);
+    window.Click("mDelFunc");
+    EXPECT_EQ(window.form->StatusPanel(2)->text(), QStringLiteral("Functions 2/5"));
+}
+
+TEST(DetailRowTest, FunctionDetailRenamesTheFunctionItWasOpenedOnWhereverTheRowWent)
+{
+    testsupport::TempDataFolder folder;
+    GorvathWindow window;
+    window.Open(WriteDevice(folder, "six.cir", CodedFunctions(6)));
+    auto& detail = window.form->DetailDialog();
+
+    // Another row selected while the detail window is open.
+    window.ClickRow(4);
+    window.Click("mDetail");
+    ASSERT_TRUE(detail.isVisible());
+    EXPECT_EQ(detail.lbIndex->text(), QStringLiteral("3"));
+    window.ClickRow(6);
+    ASSERT_EQ(window.form->CurFunc(), 5);
+    GorvathWindow::Type(detail.edFuncName, "Renamed3");
+    GorvathWindow::ClickOk(detail);
+    EXPECT_EQ(window.Name(3), "Renamed3");
+    EXPECT_EQ(window.Name(5), "F5");
+    EXPECT_EQ(window.form->IRList()->item(3, 0)->text(), QStringLiteral("Renamed3"));
+
+    // The function moved down while the detail window is open: the window follows it.
+    window.ClickRow(2);
+    window.Click("mDetail");
+    ASSERT_TRUE(detail.isVisible());
+    window.Click("mMoveDN");
+    ASSERT_EQ(window.Name(2), "F1");
+    EXPECT_EQ(detail.lbIndex->text(), QStringLiteral("2"));
+    GorvathWindow::Type(detail.edFuncName, "Moved");
+    GorvathWindow::ClickOk(detail);
+    EXPECT_EQ(window.Name(2), "Moved");
+    EXPECT_EQ(window.Name(1), "F2");
+
+    // Its function removed: the detail window closes and renames nothing.
+    MessageBoxScript boxes;
+    window.ClickRow(5);
+    window.Click("mDetail");
+    ASSERT_TRUE(detail.isVisible());
+    boxes.Answer(mb::IdYes);
+    window.Click("mDelFunc");
+    EXPECT_FALSE(detail.isVisible());
+    EXPECT_EQ(window.form->Device().FuncCount, 5);
+}
+
+}  // namespace
+}  // namespace gorvathtest

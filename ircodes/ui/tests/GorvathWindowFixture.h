@@ -1,0 +1,153 @@
+#pragma once
+
+// Gorvath's main window shown (offscreen) and used as its user does: toolbar buttons, clicks on
+// the function grid, keys. Its dialogs are shown without blocking and made the active window,
+// so that the keyboard reaches the control that has the focus.
+
+#include "ircodes/model/IRDeviceFile.h"
+#include "ircodes/model/LearnerProtocol.h"
+#include "ircodes/ui/TfrmHeader.h"
+#include "ircodes/ui/TfrmIRRecord.h"
+#include "ircodes/ui/TfrmMain.h"
+
+#include "tests/support/GuiApplication.h"
+#include "tests/support/SpinUntil.h"
+#include "tests/support/TempDataFolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace gorvathtest {
+
+using ircodes::model::IRClockTime;
+using ircodes::model::IRDevice;
+using ircodes::model::IRRecord;
+using ircodes::ui::TfrmMain;
+
+// A device file of the given functions.
+inline std::string WriteDevice(const testsupport::TempDataFolder& folder, const std::string& name,
+                               const std::vector<IRRecord>& functions)
+{
+    auto device = std::make_unique<IRDevice>();
+    ircodes::model::ResetIRDevice(*device);
+    device->Header.MfgName = "Maker";
+    device->Header.DeviceName = "TV";
+    device->Header.Model = "M1";
+    device->Header.IRUID = "202703051407095";
+    device->FuncCount = static_cast<int32_t>(functions.size());
+    for (std::size_t i = 0; i < functions.size(); ++i) {
+        device->Table[i] = functions[i];
+    }
+    const std::string path = folder.PathOf(name);
+    EXPECT_TRUE(ircodes::model::SaveIRDevice(path, *device));
+    return path;
+}
+
+// Functions F0, F1, ... each with a code of its own: F<i> has one word i + 1.
+inline std::vector<IRRecord> CodedFunctions(int count)
+{
+    std::vector<IRRecord> functions;
+    for (int i = 0; i < count; ++i) {
+        const std::string word = ircodes::model::HexWord(static_cast<uint16_t>(i + 1));
+        functions.push_back(IRRecord{"F" + std::to_string(i), 1, word, word, "2027-03-01"});
+    }
+    return functions;
+}
+
+// One shown main window.
+class GorvathWindow {
+public:
+    GorvathWindow()
+    {
+        testsupport::EnsureGuiApplication();
+        form = std::make_unique<TfrmMain>();
+        form->UIDSource.Clock = [] { return IRClockTime{2027, 3, 5, 14, 7, 9}; };
+        form->UIDSource.Random2To99 = [] { return 5; };
+        form->RunModal = [](QDialog& dialog) {
+            dialog.show();
+            dialog.activateWindow();
+        };
+        form->ChooseOpenPath = [this] { return openAnswer; };
+        form->ChooseSavePath = [this] { return saveAnswer; };
+        form->show();
+        QApplication::processEvents();
+    }
+    ~GorvathWindow()
+    {
+        // The window may ask to save: it is closed without the question.
+        form->hide();
+    }
+
+    QWidget* ButtonOf(const char* action) const
+    {
+        return form->findChild<QToolBar*>(QStringLiteral("ToolBar1"))->widgetForAction(form->Action(action));
+    }
+    void Click(const char* action) const
+    {
+        QTest::mouseClick(ButtonOf(action), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    void Open(const std::string& path)
+    {
+        openAnswer = path;
+        Click("mOpen");
+    }
+    // Grid row 1 and below.
+    void ClickRow(int row) const
+    {
+        QTableWidget* list = form->IRList();
+        const QRect cell = list->visualItemRect(list->item(row - 1, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        QApplication::processEvents();
+    }
+    void Activate(QWidget* window) const
+    {
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+    // Replaces the text of a line edit as typed.
+    static void Type(QLineEdit* edit, const char* text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QLatin1String(text));
+    }
+    static void ClickOk(QDialog& dialog)
+    {
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btOK")), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    static void ClickCancel(QDialog& dialog)
+    {
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btCancel")), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    static void ClickOk(ircodes::ui::TfrmIRRecord& dialog)
+    {
+        QTest::mouseClick(dialog.btOK, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    static void ClickCancel(ircodes::ui::TfrmIRRecord& dialog)
+    {
+        QTest::mouseClick(dialog.btCancel, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    std::string Name(int index) const { return form->Device().Table[static_cast<std::size_t>(index)].FuncName; }
+
+    std::unique_ptr<TfrmMain> form;
+    std::string openAnswer;
+    std::string saveAnswer;
+};
+
+}  // namespace gorvathtest

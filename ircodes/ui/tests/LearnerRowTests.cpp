@@ -1,0 +1,216 @@
+// Learning and the test send against a fake learner at the master side of a pseudo-terminal,
+// as the user drives them: the actions keep the function they were started on, the learning
+// dialog takes Return after a success and tells a lost line, Siml follows the row.
+
+#include "GorvathWindowFixture.h"
+
+#include "ircodes/model/LearnerConstants.h"
+#include "ircodes/model/LearnerProtocol.h"
+#include "ircodes/ui/TfrmIRRecord.h"
+
+#include "tests/support/MessageBoxScript.h"
+#include "tests/support/peers/PtyPeer.h"
+
+#include <QLabel>
+
+namespace gorvathtest {
+namespace {
+
+using ircodes::ui::TfrmIRRecord;
+using testsupport::Bytes;
+using testsupport::PtyPeer;
+
+const Bytes kLearning(ircodes::model::kLearningReply, ircodes::model::kLearningReply + 8);
+// Learned-code frames: two words 1, 2 (sum 3) and three words 1, 2, 3 (sum 6).
+const Bytes kTwoWords = {0x1B, 0x43, 0x02, 0x00, 0x03, 0x00, 0x01, 0x00, 0x02, 0x00};
+const Bytes kThreeWords = {0x1B, 0x43, 0x03, 0x00, 0x06, 0x00, 0x01, 0x00, 0x02, 0x00, 0x03, 0x00};
+
+class LearnerRowTest : public ::testing::Test {
+protected:
+    // Opens a device of the given functions and the link on the fake learner.
+    void Start(const std::vector<IRRecord>& functions)
+    {
+        window.Open(WriteDevice(folder, "dev.cir", functions));
+        ASSERT_EQ(window.form->Device().FuncCount, static_cast<int>(functions.size()));
+        window.form->ChoosePortPath(peer.SlavePath());
+        window.Click("mOpenCom");
+        ASSERT_TRUE(window.form->Link().IsOpen());
+    }
+
+    TfrmIRRecord& Learning() const { return window.form->IRRecordDialog(); }
+    std::string Line1() const { return Learning().LearnMsg->text().toStdString(); }
+    bool WaitForLine1(const std::string& text) const
+    {
+        return testsupport::SpinUntil([&] { return Line1() == text; }, 5000);
+    }
+    bool WaitForReceived(std::size_t count) const
+    {
+        return testsupport::SpinUntil([&] { return peer.Received().size() >= count; }, 5000);
+    }
+    // The key goes where the keyboard focus of the dialog is.
+    void PressInLearning(Qt::Key key) const
+    {
+        QWidget* focus = Learning().focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : &Learning(), key);
+        QApplication::processEvents();
+    }
+    // Learn (F5's button) up to the learner's code, shown as a success.
+    void LearnUpToSuccess(const Bytes& code)
+    {
+        const std::size_t before = peer.Received().size();
+        window.Click("mLearn");
+        ASSERT_TRUE(Learning().isVisible());
+        window.Activate(&Learning());
+        ASSERT_TRUE(WaitForReceived(before + ircodes::model::kLearnRequest.size()));
+        peer.Send(kLearning);
+        ASSERT_TRUE(WaitForLine1("Waitting for IR..."));
+        peer.Send(code);
+        ASSERT_TRUE(WaitForLine1("IR Learning successful!"));
+    }
+
+    testsupport::TempDataFolder folder;
+    PtyPeer peer;
+    GorvathWindow window;
+    testsupport::MessageBoxScript boxes;
+};
+
+TEST_F(LearnerRowTest, ReturnAfterASuccessfulLearnStoresTheCodeAndEscapeStillCancels)
+{
+    Start({IRRecord{"Power", 0, "None", "", ""}});
+    LearnUpToSuccess(kTwoWords);
+    PressInLearning(Qt::Key_Return);
+    EXPECT_EQ(window.form->Device().Table[0].IRLength, 2);
+    EXPECT_EQ(window.form->Device().Table[0].IRData, "00010002");
+    EXPECT_EQ(Line1(), " IR Learning complete!");
+    GorvathWindow::ClickCancel(Learning());
+    ASSERT_FALSE(Learning().isVisible());
+
+    // A second run over the stored code: Escape throws the new code away.
+    LearnUpToSuccess(kThreeWords);
+    PressInLearning(Qt::Key_Escape);
+    EXPECT_FALSE(Learning().isVisible());
+    EXPECT_FALSE(window.form->LearnTimer().isActive());
+    EXPECT_EQ(window.form->Device().Table[0].IRLength, 2);
+
+    // Return twice: the overwrite question, then the store.
+    LearnUpToSuccess(kThreeWords);
+    PressInLearning(Qt::Key_Return);
+    EXPECT_EQ(Line1(), "Function <Power > IR code already exist ,");
+    PressInLearning(Qt::Key_Return);
+    EXPECT_EQ(window.form->Device().Table[0].IRLength, 3);
+}
+
+TEST_F(LearnerRowTest, SimlFollowsTheRowOnceALearnedCodeIsStored)
+{
+    Start({IRRecord{"Power", 0, "None", "", ""}, IRRecord{"Mute", 0, "None", "", ""}});
+    ASSERT_FALSE(window.form->Action("mPlay")->isEnabled());
+    LearnUpToSuccess(kTwoWords);
+    GorvathWindow::ClickOk(Learning());
+    ASSERT_EQ(window.form->Device().Table[0].IRLength, 2);
+    EXPECT_TRUE(window.form->Action("mPlay")->isEnabled());
+    EXPECT_TRUE(window.form->Action("sPlay")->isEnabled());
+    // On to the next function, which has no code.
+    GorvathWindow::ClickOk(Learning());
+    ASSERT_EQ(window.form->CurFunc(), 1);
+    EXPECT_FALSE(window.form->Action("mPlay")->isEnabled());
+    GorvathWindow::ClickCancel(Learning());
+
+    // The stored code is sent with F8 from its row.
+    window.ClickRow(1);
+    ASSERT_TRUE(window.form->Action("mPlay")->isEnabled());
+    window.Activate(window.form.get());
+    const std::size_t before = peer.Received().size();
+    QTest::keyClick(window.form.get(), Qt::Key_F8);
+    ASSERT_TRUE(WaitForReceived(before + ircodes::model::kTestSendRequest.size()));
+}
+
+TEST_F(LearnerRowTest, TheTestSendSendsTheRowSimlWasPressedOnAndSimlWaitsForTheAnswer)
+{
+    std::vector<IRRecord> functions = CodedFunctions(6);
+    Start(functions);
+    window.ClickRow(4);
+    ASSERT_TRUE(window.form->Action("mPlay")->isEnabled());
+    window.Click("mPlay");
+    ASSERT_TRUE(WaitForReceived(ircodes::model::kTestSendRequest.size()));
+    EXPECT_FALSE(window.form->Action("mPlay")->isEnabled());
+    EXPECT_FALSE(window.form->Action("sPlay")->isEnabled());
+    // Another row before the learner answers; a second press sends no second request.
+    window.ClickRow(6);
+    EXPECT_FALSE(window.form->Action("mPlay")->isEnabled());
+    window.Click("mPlay");
+    window.Activate(window.form.get());
+    QTest::keyClick(window.form.get(), Qt::Key_F8);
+    QApplication::processEvents();
+    EXPECT_EQ(peer.Received().size(), ircodes::model::kTestSendRequest.size());
+
+    peer.Send(Bytes(ircodes::model::kGoAhead.begin(), ircodes::model::kGoAhead.end()));
+    std::vector<uint8_t> expected;
+    ASSERT_EQ(ircodes::model::BuildTestSendFrame(functions[3], expected), ircodes::model::TestSendError::None);
+    ASSERT_TRUE(WaitForReceived(ircodes::model::kTestSendRequest.size() + expected.size()));
+    const Bytes received = peer.Received();
+    EXPECT_EQ(Bytes(received.begin() + ircodes::model::kTestSendRequest.size(), received.end()), expected);
+    // Answered: Siml follows the row again.
+    EXPECT_TRUE(testsupport::SpinUntil([&] { return window.form->Action("mPlay")->isEnabled(); }, 5000));
+}
+
+TEST_F(LearnerRowTest, AnUnansweredTestSendOffersSimlAgain)
+{
+    Start(CodedFunctions(2));
+    window.ClickRow(1);
+    boxes.Answer(platform::ui::IdOk);
+    window.Click("mPlay");
+    ASSERT_FALSE(window.form->Action("mPlay")->isEnabled());
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return boxes.Calls().size() == 1; }, 8000));
+    EXPECT_EQ(boxes.Calls()[0].text, "  Qolm no respond, IR code send error!");
+    EXPECT_TRUE(window.form->Action("mPlay")->isEnabled());
+}
+
+TEST_F(LearnerRowTest, ALearnTheLearnerStartsWaitsUntilTheOpenDialogCloses)
+{
+    Start(CodedFunctions(5));
+    auto& detail = window.form->DetailDialog();
+    window.ClickRow(4);
+    window.Click("mDetail");
+    ASSERT_TRUE(detail.isVisible());
+    peer.Send(kLearning);
+    ASSERT_TRUE(WaitForLine1("Waitting for IR..."));
+    peer.Send(kThreeWords);
+    ASSERT_TRUE(WaitForLine1("IR Learning successful!"));
+    EXPECT_FALSE(Learning().isVisible()) << "the learning dialog opened over IR Detail";
+
+    // IR Detail renames its own function and closes: then the learning dialog comes.
+    GorvathWindow::Type(detail.edFuncName, "Renamed3");
+    GorvathWindow::ClickOk(detail);
+    EXPECT_EQ(window.Name(3), "Renamed3");
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return Learning().isVisible(); }, 5000));
+    EXPECT_EQ(Learning().lbFuncName->text(), QStringLiteral("Renamed3"));
+    // Overwrite, store and go on with the next function (the current row moves on).
+    GorvathWindow::ClickOk(Learning());
+    GorvathWindow::ClickOk(Learning());
+    EXPECT_EQ(window.form->Device().Table[3].IRLength, 3);
+    GorvathWindow::ClickCancel(Learning());
+    EXPECT_EQ(window.Name(4), "F4");
+}
+
+TEST_F(LearnerRowTest, TheLearningDialogSaysTheLineIsLostAndOffersOnlyCancel)
+{
+    Start({IRRecord{"Power", 0, "None", "", ""}});
+    window.Click("mLearn");
+    ASSERT_TRUE(WaitForReceived(ircodes::model::kLearnRequest.size()));
+    peer.Send(kLearning);
+    ASSERT_TRUE(WaitForLine1("Waitting for IR..."));
+    ASSERT_TRUE(window.form->LearnTimer().isActive());
+    peer.HangUp();
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return !window.form->Link().IsOpen(); }, 5000));
+    EXPECT_EQ(Line1(), peer.SlavePath() + " Lost");
+    EXPECT_EQ(Learning().Msg2->text(), QStringLiteral(" Press <Cancel> to quit"));
+    EXPECT_FALSE(window.form->LearnTimer().isActive());
+    EXPECT_FALSE(window.form->WaitTimer().isActive());
+    EXPECT_FALSE(Learning().btOK->isEnabled());
+    EXPECT_TRUE(Learning().btCancel->isEnabled());
+    GorvathWindow::ClickCancel(Learning());
+    EXPECT_FALSE(Learning().isVisible());
+}
+
+}  // namespace
+}  // namespace gorvathtest

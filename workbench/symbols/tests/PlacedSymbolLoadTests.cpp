@@ -156,8 +156,9 @@ TEST_F(PlacedSymbolLoadTest, BindingsAtPositionsTheDefinitionNoLongerHasAreKeptA
 {
     // Saved while the definition had more fields: inputs 1 and 2, output 3.
     const std::string saved = NodeText(MixerMoudle(
-        "<Sections>\r\n<Input>\r\n<Section Count=\"1\" StartPos=\"0\" SPos=\"0\"/>\r\n</Input>\r\n<Output/>\r\n"
-        "<Parameter>\r\n<Section Count=\"1\" StartPos=\"0\" SPos=\"0\"/>\r\n<Section Count=\"1\" StartPos=\"1\" "
+        "<Sections>\r\n<Input>\r\n<Section Count=\"1\" StartPos=\"0\" SPos=\"0\"/>\r\n</Input>\r\n<Output>\r\n"
+        "<Section Count=\"1\" StartPos=\"1\" SPos=\"1\"/>\r\n</Output>\r\n<Parameter>\r\n<Section Count=\"1\" "
+        "StartPos=\"0\" SPos=\"0\"/>\r\n<Section Count=\"1\" StartPos=\"1\" "
         "SPos=\"1\"/>\r\n</Parameter>\r\n</Sections>\r\n<IOS>\r\n<Input>\r\n"
         "<IO Comment=\"0\" Pos=\"0\" ParamCount=\"1\" Signal=\"start\" Value0=\"5\"/>\r\n"
         "<IO Comment=\"0\" Pos=\"1\" ParamCount=\"1\" Signal=\"hdmi\" Value0=\"HDMI 2\"/>\r\n"

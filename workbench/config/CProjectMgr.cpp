@@ -18,6 +18,7 @@
 #include "workbench/config/ModelListener.h"
 #include "workbench/config/ProgramFolder.h"
 #include "workbench/config/TErrors.h"
+#include "workbench/symbols/CLogicModule.h"
 #include "workbench/symbols/QuendralStrings.h"
 
 #include <filesystem>
@@ -249,4 +250,47 @@ void CProjectMgr_T::ShowFormByName(const std::string& name)
     } else if (name == "AddSuffixForm" || name == "AddPrefixForm") {
         open("AddSuffixForm");
     }
+}
+
+void CProjectMgr_T::ShowKeptFields() const
+{
+    if (g_pProject == nullptr) {
+        return;
+    }
+    std::string list;
+    const auto describe = [&list](const CLogicModule_T* symbol) {
+        if (symbol == nullptr || symbol->KeptFields().empty()) {
+            return;
+        }
+        std::string device = symbol->TreeNode != nullptr ? symbol->TreeNode->Caption() : std::string();
+        if (device.empty()) {
+            device = symbol->Name.empty() ? symbol->Caption : symbol->Caption + " : " + symbol->Name;
+        }
+        list += "\n" + device + "\n";
+        for (const CLogicModule_T::TKeptField& kept : symbol->KeptFields()) {
+            list += std::string(kept.IsInput ? "    input " : "    output ") + std::to_string(kept.Pos);
+            if (!kept.FirstValue().empty()) {
+                list += " (" + kept.FirstValue() + ")";
+            }
+            const std::string signal = kept.SignalName();
+            list += signal.empty() ? std::string(": no signal") : ": signal " + signal;
+            list += "\n";
+        }
+    };
+    for (const CLogicModule_T* symbol : g_pProject->DeviceModules) {
+        describe(symbol);
+    }
+    for (const CLogicModule_T* symbol : g_pProject->LogicModules) {
+        describe(symbol);
+    }
+    if (list.empty()) {
+        return;
+    }
+    platform::ui::ShowMessageBox(
+        "The module of these devices no longer has a function at these positions (a new version of "
+        "the module has fewer):\n" +
+            list +
+            "\nTheir bindings are kept in the project file as they were read until you delete or replace the "
+            "device; they are not compiled.",
+        AppText(kStrOpen), platform::ui::MbOk | platform::ui::MbIconWarning);
 }

@@ -52,6 +52,10 @@ public:
     // (nothing changed), when the file does not exist (message; the current project stays) or
     // when it could not be read (no project is open afterwards).
     bool OpenProject(const std::string& fileName);
+    // After an open: names, in one warning box (caption string 110), every symbol of the project
+    // that keeps inputs or outputs of its file at positions its module no longer has (device,
+    // positions with their first values, signals); nothing when there is none.
+    void ShowKeptFields() const;
     // Asks whether to save, then replaces the current project by an empty one and opens its header
     // dialog. False when the save question was cancelled.
     bool NewProject();
@@ -107,12 +111,16 @@ public:
 
     // ---- infrared library ----
 
+    // Each of these reads "IRLib.txt" as it is now first (another Quendral started from the same
+    // folder may have changed it); a file that is there but does not read counts as no library.
+
     // The "IRID" of the first "Record" whose "ID" equals the number; "" when the id is empty or
     // not a number, without a library, or without a match.
     std::string LookupIRID(const std::string& id);
-    // Appends a "Record" with the next "ID" and the identifier, and saves "IRLib.txt". Returns the
-    // new ID; 65000 when a record has the identifier already (nothing changes); 0 without a library,
-    // for an empty identifier, or when the file could not be written (the record is then dropped).
+    // Appends a "Record" with the next "ID" and the identifier, and saves "IRLib.txt", all under
+    // the library lock (TIRLibraryLock). Returns the new ID; 65000 when a record has the
+    // identifier already (nothing changes); 0 without a library, for an empty identifier, or when
+    // the file could not be written (the record is then dropped).
     int AddIRRecord(const std::string& irid);
     // The "ID" of the record whose "IRID" is `irid`; 0 when there is none or no library.
     int FindIRRecord(const std::string& irid);
@@ -127,6 +135,9 @@ public:
 
 private:
     void LoadIRLibrary(const std::string& path);
+    // The library as "IRLib.txt" holds it now (the one in memory when the file is gone); null
+    // without a library or for a file that does not read.
+    platform::xml::XmlDocument* CurrentIRLibrary();
     bool WriteProjectFile(const std::string& path);
     // Writes the current project under its file path (string 102 on failure) and remembers the
     // file as written.

@@ -114,6 +114,7 @@ bool CProjectMgr_T::OpenProject(const std::string& fileName)
     if (MainForm != nullptr) {
         MainForm->PaintBoxPaint();
     }
+    ShowKeptFields();
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/text/NumberConversion.h"
 #include "platform/xml/XmlDocument.h"
+#include "workbench/config/IRLibFiles.h"
 #include "workbench/config/ProgramFolder.h"
 
 #include <climits>
@@ -18,19 +19,35 @@ constexpr int kAlreadyListed = 65000;
 
 }  // namespace
 
+namespace {
+
+std::string IRLibPath()
+{
+    return DataFolder() + "IRLib.txt";
+}
+
+// The library the file holds, positioned inside "IR"; null for a file that is not there, does
+// not load or has no "IR" root.
+std::unique_ptr<platform::xml::XmlDocument> ReadIRLibrary(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return nullptr;
+    }
+    auto document = std::make_unique<platform::xml::XmlDocument>();
+    if (document->Load(path) && document->FindElem("IR") && document->IntoElem()) {
+        return document;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void CProjectMgr_T::LoadIRLibrary(const std::string& path)
 {
     // Only a library that loaded and has its "IR" root counts: a file that cannot be read must
     // never be overwritten by a later addition.
-    m_pIRLibDoc.reset();
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        return;
-    }
-    auto document = std::make_unique<platform::xml::XmlDocument>();
-    if (document->Load(path) && document->FindElem("IR") && document->IntoElem()) {
-        m_pIRLibDoc = std::move(document);
-    }
+    m_pIRLibDoc = ReadIRLibrary(path);
 }
 
 void CProjectMgr_T::ReloadIRLibrary(const std::string& path)
@@ -40,17 +57,41 @@ void CProjectMgr_T::ReloadIRLibrary(const std::string& path)
     }
 }
 
+platform::xml::XmlDocument* CProjectMgr_T::CurrentIRLibrary()
+{
+    if (m_pIRLibDoc == nullptr) {
+        return nullptr;
+    }
+    // Another Quendral started from the same folder may have changed the file since it was read
+    // here: what the file holds now counts. A file that is gone loses nothing when the library
+    // is written again; one that is there but does not read is never written over.
+    std::error_code error;
+    if (!std::filesystem::exists(IRLibPath(), error) && !error) {
+        return m_pIRLibDoc.get();
+    }
+    std::unique_ptr<platform::xml::XmlDocument> current = ReadIRLibrary(IRLibPath());
+    if (current == nullptr) {
+        return nullptr;
+    }
+    m_pIRLibDoc = std::move(current);
+    return m_pIRLibDoc.get();
+}
+
 std::string CProjectMgr_T::LookupIRID(const std::string& id)
 {
     int wanted = 0;
     if (id.empty() || m_pIRLibDoc == nullptr || !platform::text::TryStrToInt(id, wanted)) {
         return std::string();
     }
-    m_pIRLibDoc->ResetLevelPos();
-    while (m_pIRLibDoc->FindElem("Record")) {
+    platform::xml::XmlDocument* library = CurrentIRLibrary();
+    if (library == nullptr) {
+        return std::string();
+    }
+    library->ResetLevelPos();
+    while (library->FindElem("Record")) {
         int recordId = 0;
-        if (platform::text::TryStrToInt(m_pIRLibDoc->GetAttrib("ID"), recordId) && recordId == wanted) {
-            return m_pIRLibDoc->GetAttrib("IRID");
+        if (platform::text::TryStrToInt(library->GetAttrib("ID"), recordId) && recordId == wanted) {
+            return library->GetAttrib("IRID");
         }
     }
     return std::string();
@@ -61,11 +102,14 @@ int CProjectMgr_T::FindIRRecord(const std::string& irid)
     if (m_pIRLibDoc == nullptr || irid.empty()) {
         return 0;
     }
-    m_pIRLibDoc->ResetLevelPos();
-    while (m_pIRLibDoc->FindElem("Record")) {
+    platform::xml::XmlDocument* library = CurrentIRLibrary();
+    if (library == nullptr) {
+        return 0;
+    }
+    library->ResetLevelPos();
+    while (library->FindElem("Record")) {
         int recordId = 0;
-        if (m_pIRLibDoc->GetAttrib("IRID") == irid &&
-            platform::text::TryStrToInt(m_pIRLibDoc->GetAttrib("ID"), recordId)) {
+        if (library->GetAttrib("IRID") == irid && platform::text::TryStrToInt(library->GetAttrib("ID"), recordId)) {
             return recordId;
         }
     }
@@ -77,7 +121,13 @@ int CProjectMgr_T::AddIRRecord(const std::string& irid)
     if (m_pIRLibDoc == nullptr || irid.empty()) {
         return 0;
     }
-    platform::xml::XmlDocument& library = *m_pIRLibDoc;
+    // Read, numbered and written while no other Quendral changes the file.
+    const TIRLibraryLock lock;
+    platform::xml::XmlDocument* current = CurrentIRLibrary();
+    if (current == nullptr) {
+        return 0;
+    }
+    platform::xml::XmlDocument& library = *current;
     library.ResetLevelPos();
     std::string lastId = "0";
     while (library.FindElem("Record")) {
@@ -98,7 +148,7 @@ int CProjectMgr_T::AddIRRecord(const std::string& irid)
     library.AddElem("Record");
     library.SetAttrib("ID", next);
     library.SetAttrib("IRID", irid);
-    if (!library.Save(DataFolder() + "IRLib.txt")) {
+    if (!library.Save(IRLibPath())) {
         // Memory and file stay alike: the record that could not be written goes again.
         library.OutOfElem();
         library.RemoveChildElem();

@@ -17,6 +17,8 @@
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace {
@@ -39,6 +41,20 @@ bool HasCirExtension(const std::string& name)
 std::string DevLibPath()
 {
     return DataFolder() + "DevLib.txt";
+}
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Whether copying `source` over the module file would change it: the module file is there and
+// holds other bytes.
+bool ReplacesOtherBytes(const std::string& source, const std::string& module)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(module, error) && FileBytes(source) != FileBytes(module);
 }
 
 }  // namespace
@@ -150,35 +166,81 @@ bool TImportIRForm::ImportFile(const std::string& path)
         // Without an infrared library nothing is imported (and nothing copied).
         return false;
     }
+    // A module of the library that this file would change: the user decides first, since every
+    // project that uses it reads the new version from then on.
+    if (g_pProMgr->FindIRRecord(irid) != 0 && ReplacesOtherBytes(path, modulePath) &&
+        !ConfirmReplace(path, name.empty() ? irid : name)) {
+        return false;
+    }
 
-    std::error_code error;
-    const bool existed = std::filesystem::exists(modulePath, error);
-    const platform::file::FileResult copied = platform::file::CopyFileReplacing(path, modulePath);
-    if (!copied) {
-        // The message is the program's fixed text; the system's reason goes to stderr.
-        std::fprintf(stderr, "Cannot copy \"%s\" to \"%s\": %s\n", path.c_str(), modulePath.c_str(),
-                     copied.reason.c_str());
-        ReportBadFile(path);
-        return false;
+    // The module file and both records are made while no other Quendral changes the libraries;
+    // what went wrong is told once the lock is free again.
+    enum class TOutcome { Imported, Failed, NoDeviceLibrary };
+    TOutcome outcome = TOutcome::Imported;
+    {
+        const TIRLibraryLock lock;
+        outcome = [&] {
+            std::error_code error;
+            const bool existed = std::filesystem::exists(modulePath, error);
+            const platform::file::FileResult copied = platform::file::CopyFileReplacing(path, modulePath);
+            if (!copied) {
+                // The message is the program's fixed text; the system's reason goes to stderr.
+                std::fprintf(stderr, "Cannot copy \"%s\" to \"%s\": %s\n", path.c_str(), modulePath.c_str(),
+                             copied.reason.c_str());
+                return TOutcome::Failed;
+            }
+            const int number = g_pProMgr->AddIRRecord(irid);
+            if (number == 0) {
+                // The library could not be written: a module file made just now goes again.
+                if (!existed) {
+                    std::filesystem::remove(modulePath, error);
+                }
+                return TOutcome::Failed;
+            }
+            const int moduleNumber = number == kAlreadyListed ? g_pProMgr->FindIRRecord(irid) : number;
+            if (number == kAlreadyListed && (moduleNumber == 0 || HasDeviceRecord(moduleNumber))) {
+                return TOutcome::Imported;
+            }
+            switch (WriteDeviceRecord(std::to_string(moduleNumber), name)) {
+                case TDeviceRecord::Written:
+                    return TOutcome::Imported;
+                case TDeviceRecord::NoLibrary:
+                    return TOutcome::NoDeviceLibrary;
+                case TDeviceRecord::Failed:
+                    break;
+            }
+            return TOutcome::Failed;
+        }();
     }
-    const int number = g_pProMgr->AddIRRecord(irid);
-    if (number == 0) {
-        // The library could not be written: a module file made just now goes again.
-        if (!existed) {
-            std::filesystem::remove(modulePath, error);
-        }
-        ReportBadFile(path);
-        return false;
+    switch (outcome) {
+        case TOutcome::Imported:
+            return true;
+        case TOutcome::NoDeviceLibrary:
+            // Told, and no failure: the device can be imported again once the library is back.
+            ShowError(AppText(kStrDeviceLibraryMissing));
+            return true;
+        case TOutcome::Failed:
+            break;
     }
-    const int moduleNumber = number == kAlreadyListed ? g_pProMgr->FindIRRecord(irid) : number;
-    if (number == kAlreadyListed && (moduleNumber == 0 || HasDeviceRecord(moduleNumber))) {
-        return true;
+    ReportBadFile(path);
+    return false;
+}
+
+bool TImportIRForm::ConfirmReplace(const std::string& path, const std::string& name)
+{
+    if (OnMessageBox) {
+        OnMessageBox(true);
     }
-    if (!AddDeviceRecord(std::to_string(moduleNumber), name)) {
-        ReportBadFile(path);
-        return false;
+    const int answer = platform::ui::ShowMessageBox(
+        "The IR module \"" + name +
+            "\" is in the library already.\nProjects that use it will read the new "
+            "version from\n" +
+            path + "\nfrom now on.\n\nReplace it?",
+        AppText(kStrConfirmation), platform::ui::MbYesNo | platform::ui::MbIconInformation);
+    if (OnMessageBox) {
+        OnMessageBox(false);
     }
-    return true;
+    return answer == platform::ui::IdYes;
 }
 
 bool TImportIRForm::HasDeviceRecord(int moduleNumber)
@@ -199,15 +261,27 @@ bool TImportIRForm::HasDeviceRecord(int moduleNumber)
 
 bool TImportIRForm::AddDeviceRecord(const std::string& moduleNumber, const std::string& name)
 {
+    TDeviceRecord written = TDeviceRecord::Failed;
+    {
+        const TIRLibraryLock lock;
+        written = WriteDeviceRecord(moduleNumber, name);
+    }
+    if (written == TDeviceRecord::NoLibrary) {
+        ShowError(AppText(kStrDeviceLibraryMissing));
+    }
+    return written != TDeviceRecord::Failed;
+}
+
+TImportIRForm::TDeviceRecord TImportIRForm::WriteDeviceRecord(const std::string& moduleNumber, const std::string& name)
+{
     const std::string path = DevLibPath();
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
-        ShowError(AppText(kStrDeviceLibraryMissing));
-        return true;
+        return TDeviceRecord::NoLibrary;
     }
     platform::xml::XmlDocument library;
     if (!library.Load(path) || !library.FindElem("tree")) {
-        return false;
+        return TDeviceRecord::Failed;
     }
     library.IntoElem();
     std::string lastId;
@@ -218,7 +292,7 @@ bool TImportIRForm::AddDeviceRecord(const std::string& moduleNumber, const std::
     // appended and numbered 1).
     const int last = lastId.empty() ? 0 : platform::text::LenientToInt(lastId);
     if (last < 0 || last >= INT_MAX) {
-        return false;
+        return TDeviceRecord::Failed;
     }
     library.AddElem("Record");
     library.SetAttrib("ID", last + 1);
@@ -229,5 +303,5 @@ bool TImportIRForm::AddDeviceRecord(const std::string& moduleNumber, const std::
     library.SetAttrib("ImageID", kDeviceImage);
     library.SetAttrib("SelectedImageID", kDeviceImage);
     library.OutOfElem();
-    return library.Save(path);
+    return library.Save(path) ? TDeviceRecord::Written : TDeviceRecord::Failed;
 }

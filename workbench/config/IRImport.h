@@ -29,7 +29,11 @@ public:
     // "IRModules/IRModule<IRUID>.irc" (a temporary file renamed into place), then the infrared
     // library gets its record and a new device its device-library record. A device imported
     // before keeps its records (its device-library record is added when it has none) and its
-    // module file is refreshed. True when the file is in place with both records. A file that
+    // module file is refreshed; when that changes the module file of a device in the infrared
+    // library, the user is asked first (the module's name, and that the projects using it will
+    // read the new version; Yes and No), and No leaves everything as it was and gives false.
+    // The library files are read as they are on disk and written under the library lock
+    // (TIRLibraryLock). True when the file is in place with both records. A file that
     // does not load, has no "Module", an IRUID that is not a plain identifier, or a failed copy
     // or library save shows the path followed by " is error!" and gives false.
     bool ImportFile(const std::string& path);
@@ -52,7 +56,12 @@ public:
 private:
     // Whether "DevLib.txt" holds a device record of the infrared module number.
     static bool HasDeviceRecord(int moduleNumber);
+    // AddDeviceRecord's change of the file, without a message (the caller holds the library lock).
+    enum class TDeviceRecord { Written, NoLibrary, Failed };
+    static TDeviceRecord WriteDeviceRecord(const std::string& moduleNumber, const std::string& name);
     void ReportBadFile(const std::string& path);
+    // Asks whether the file may replace the module of that name in the library; true for Yes.
+    bool ConfirmReplace(const std::string& path, const std::string& name);
     // An error box, with OnMessageBox told around it.
     void ShowError(const std::string& text);
 

@@ -19,3 +19,19 @@ using platform::text::IsPlainIRUID;
 // "IRModules/IRModule<IRUID>.irc" in the program's folder; empty for an identifier that is not
 // plain.
 std::string IRModulePath(const std::string& irid);
+
+// While it lives, this program alone changes the infrared and device libraries of the data folder:
+// every change reads the files as they are, changes them and writes them under it, so that
+// another Quendral started from the same folder waits and then reads what this one wrote (no
+// record of either is lost). The lock is on the data folder itself (no file is made); locks taken
+// again inside one are part of it. Without a data folder nothing is locked.
+class TIRLibraryLock {
+public:
+    TIRLibraryLock();
+    TIRLibraryLock(const TIRLibraryLock&) = delete;
+    TIRLibraryLock& operator=(const TIRLibraryLock&) = delete;
+    ~TIRLibraryLock();
+
+private:
+    int m_Fd = -1;
+};

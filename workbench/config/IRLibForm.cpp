@@ -80,6 +80,8 @@ bool TIRLibForm::RemoveDevice(int id)
     while (m_pDevLibDoc->FindChildElem("Record")) {
         if (platform::text::LenientToInt(m_pDevLibDoc->GetChildAttrib("ID")) == id) {
             module = platform::text::LenientToInt(m_pDevLibDoc->GetChildAttrib("ModueID"));
+            m_RemovedDevices.push_back(
+                {id, m_pDevLibDoc->GetChildAttrib("ModueID"), m_pDevLibDoc->GetChildAttrib("Name")});
             m_pDevLibDoc->RemoveChildElem();
             m_bModified = true;
         }
@@ -96,6 +98,7 @@ bool TIRLibForm::RemoveDevice(int id)
                 std::find(m_PendingFiles.begin(), m_PendingFiles.end(), path) == m_PendingFiles.end()) {
                 m_PendingFiles.push_back(path);
             }
+            m_RemovedModules.push_back({module, m_pIRLibDoc->GetChildAttrib("IRID")});
             m_pIRLibDoc->RemoveChildElem();
         }
     }
@@ -144,32 +147,92 @@ void TIRLibForm::IRListViewKeyDown(int key)
     }
 }
 
+namespace {
+
+// The file as it is now, with every "Record" inside `root` removed that `removed` names; false
+// for a file that does not load or has no such root.
+template <typename TRemoved>
+bool ReadWithout(platform::xml::XmlDocument& document, const std::string& path, const char* root,
+                 const TRemoved& removed)
+{
+    if (!document.Load(path) || !document.FindElem(root)) {
+        return false;
+    }
+    document.ResetChildPos();
+    while (document.FindChildElem("Record")) {
+        if (removed(document)) {
+            document.RemoveChildElem();
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 bool TIRLibForm::SaveChanges()
 {
     // A library that did not load is never written over.
     if (m_pIRLibDoc == nullptr || m_pDevLibDoc == nullptr || m_pIRLibDoc->IsEmpty() || m_pDevLibDoc->IsEmpty()) {
         return false;
     }
-    // The device library first: should the infrared library then fail, its records merely
-    // outlive their devices, and importing such a device again gives it back its item.
-    if (!m_pDevLibDoc->Save(DevLibPath())) {
-        ShowErrorText(AppText(kStrSavingFileError));
-        return false;
+    bool saved = false;
+    std::vector<std::string> deleted;
+    bool devLibWritten = false;
+    {
+        // Another Quendral started from the same folder may have imported or removed devices since
+        // this window read the libraries: the removals made here are made again on the files as
+        // they are now, under the library lock, so that nothing else changes.
+        const TIRLibraryLock lock;
+        platform::xml::XmlDocument devLib;
+        platform::xml::XmlDocument irLib;
+        const bool read =
+            ReadWithout(devLib, DevLibPath(), "tree",
+                        [this](const platform::xml::XmlDocument& library) {
+                            const int id = platform::text::LenientToInt(library.GetChildAttrib("ID"));
+                            const std::string module = library.GetChildAttrib("ModueID");
+                            const std::string name = library.GetChildAttrib("Name");
+                            return std::any_of(
+                                m_RemovedDevices.begin(), m_RemovedDevices.end(), [&](const TRemovedDevice& removed) {
+                                    return removed.Id == id && removed.Module == module && removed.Name == name;
+                                });
+                        }) &&
+            ReadWithout(irLib, IRLibPath(), "IR", [this, &deleted](const platform::xml::XmlDocument& library) {
+                const int id = platform::text::LenientToInt(library.GetChildAttrib("ID"));
+                const std::string irid = library.GetChildAttrib("IRID");
+                const bool removed = std::any_of(
+                    m_RemovedModules.begin(), m_RemovedModules.end(),
+                    [&](const TRemovedModule& module) { return module.Number == id && module.IRID == irid; });
+                if (removed) {
+                    const std::string path = IRModulePath(irid);
+                    if (!path.empty() &&
+                        std::find(m_PendingFiles.begin(), m_PendingFiles.end(), path) != m_PendingFiles.end()) {
+                        deleted.push_back(path);
+                    }
+                }
+                return removed;
+            });
+        // The device library first: should the infrared library then fail, its records merely
+        // outlive their devices, and importing such a device again gives it back its item.
+        if (read && devLib.Save(DevLibPath())) {
+            devLibWritten = true;
+            saved = irLib.Save(IRLibPath());
+        }
+        if (saved) {
+            // Only the module files of the records removed from the file as it is now go: a
+            // number that names another module by now keeps its file.
+            for (const std::string& path : deleted) {
+                std::error_code error;
+                std::filesystem::remove(path, error);
+            }
+            m_PendingFiles.clear();
+        }
     }
-    const bool saved = m_pIRLibDoc->Save(IRLibPath());
     if (!saved) {
         ShowErrorText(AppText(kStrSavingFileError));
-    } else {
-        for (const std::string& path : m_PendingFiles) {
-            std::error_code error;
-            std::filesystem::remove(path, error);
-        }
-        m_PendingFiles.clear();
-        if (g_pProMgr != nullptr) {
-            g_pProMgr->ReloadIRLibrary(IRLibPath());
-        }
+    } else if (g_pProMgr != nullptr) {
+        g_pProMgr->ReloadIRLibrary(IRLibPath());
     }
-    if (g_pDevLibTreeMgr != nullptr && MainForm != nullptr) {
+    if (devLibWritten && g_pDevLibTreeMgr != nullptr && MainForm != nullptr) {
         g_pDevLibTreeMgr->Clear();
         g_pDevLibTreeMgr->LoadFromFile(DevLibPath(), MainForm->DevLibPageControl);
     }

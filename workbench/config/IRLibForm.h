@@ -39,11 +39,15 @@ public:
     // The Delete key (46) removes the selected devices.
     void IRListViewKeyDown(int key);
 
-    // After the window, on the user's Yes: saves "DevLib.txt", then "IRLib.txt" (each through a
-    // temporary file); only when both were written are the module files of the removed infrared
-    // records deleted and the project manager's infrared library reloaded. The device library is
-    // rebuilt once its file was written. A failed save shows string 102, deletes no module file
-    // and gives false; so does a window that loaded nothing.
+    // After the window, on the user's Yes: under the library lock (TIRLibraryLock), reads
+    // "DevLib.txt" and "IRLib.txt" as they are now (another Quendral may have changed them since
+    // the window read them), removes from them the records removed in the window (the same "ID"
+    // with the same "ModueID" and "Name", the same "ID" with the same "IRID") and saves "DevLib.txt", then
+    // "IRLib.txt" (each through a temporary file); only when both were written are the module
+    // files of the infrared records removed from the files deleted and the project manager's
+    // infrared library reloaded. The device library is rebuilt once its file was written. A file
+    // that no longer reads or a failed save shows string 102, deletes no module file and gives
+    // false; so does a window that loaded nothing.
     bool SaveChanges();
     // What the main window's command does when the window has closed: when a device was removed,
     // asks string 142 (caption 104, Yes and No) and on Yes saves (SaveChanges). True when the
@@ -64,4 +68,17 @@ private:
     std::unique_ptr<platform::xml::XmlDocument> m_pIRLibDoc;
     bool m_bModified = false;
     std::vector<std::string> m_PendingFiles;
+    // What was removed here, as the window read it: SaveChanges removes the same records from the
+    // files as they are then.
+    struct TRemovedDevice {
+        int Id = 0;
+        std::string Module;  // its "ModueID" as written
+        std::string Name;
+    };
+    struct TRemovedModule {
+        int Number = 0;
+        std::string IRID;
+    };
+    std::vector<TRemovedDevice> m_RemovedDevices;
+    std::vector<TRemovedModule> m_RemovedModules;
 };

@@ -17,6 +17,7 @@ struct CanvasPoint;
 namespace platform::xml {
 class XmlDocument;
 class XmlOutput;
+struct XmlElement;
 }  // namespace platform::xml
 
 class TDetailFormHandle;
@@ -101,6 +102,23 @@ public:
 
     // Some input or, failing that, some output is complete (bound, no empty parameter value).
     bool HasCompleteIO() const;
+
+    // ---- bindings without a field ----
+
+    // An input or output the project file holds for a position at which the definition has no
+    // field (a new version of an infrared module with fewer functions): LoadFromProject keeps its
+    // "IO" element as read, and SaveToProject writes it back after the fields before it, so that a
+    // save drops nothing the user did not delete. It goes with the symbol (the device deleted or
+    // replaced). Inserted or removed fields move it along like the fields behind them.
+    struct TKeptField {
+        bool IsInput = true;
+        int Pos = 0;
+        std::shared_ptr<const platform::xml::XmlElement> Element;  // its "IO" element as read
+        // Its "Signal" ("" when none) and its first value ("Value0").
+        std::string SignalName() const;
+        std::string FirstValue() const;
+    };
+    const std::vector<TKeptField>& KeptFields() const { return m_KeptFields; }
 
     // ---- detail window ----
 
@@ -331,6 +349,9 @@ private:
     void RestoreFieldSectionCount(CIOSectionDescription_T* section, int savedCount);
     void RestoreParameterSectionCount(CDataDescription_T* description, int savedCount);
     void RestoreField(CIO_T* field, const platform::xml::XmlDocument& doc);
+    // The input (output) at the position restores from the current "IO" element; without one the
+    // element is kept (TKeptField).
+    void RestoreOrKeepField(bool input, int pos, const platform::xml::XmlDocument& doc);
 
     // Copy constructor steps: the sections of one side with their fields, the parameter sections.
     void CopyFieldSections(const IOSectionDescription_vector& sourceSections, const IO_vector& sourceFields,
@@ -343,6 +364,8 @@ private:
     // Removes fields of the field's section from it on (remove command cases 1 and 4).
     void RemoveFieldsFrom(CIO_T* field, int n, bool selectParameter);
     void RenumberFields(IO_vector& fields, IOSectionDescription_vector& sections, int p, int d);
+    // The kept fields of that side behind position p move by d.
+    void MoveKeptFields(bool input, int p, int d);
     // Drops a member about to be deleted from the selection and the current references.
     void ForgetField(CIO_T* field);
     void ForgetParameter(CData_T* parameter);
@@ -353,4 +376,6 @@ private:
 
     int RowCountOf(const IO_vector& list) const;
     void HangFieldParameters(CIO_T& field);
+
+    std::vector<TKeptField> m_KeptFields;  // in the order the file holds them
 };

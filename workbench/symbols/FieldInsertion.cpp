@@ -239,11 +239,13 @@ void CLogicModule_T::AfterFieldsInserted(CIO_T* field, int d)
 void CLogicModule_T::RenumberInputs(int p, int d)
 {
     RenumberFields(Inputs, InputSections, p, d);
+    MoveKeptFields(true, p, d);
 }
 
 void CLogicModule_T::RenumberOutputs(int p, int d)
 {
     RenumberFields(Outputs, OutputSections, p, d);
+    MoveKeptFields(false, p, d);
 }
 
 void CLogicModule_T::RenumberFields(IO_vector& fields, IOSectionDescription_vector& sections, int p, int d)

@@ -62,14 +62,41 @@ void WriteFieldSections(XmlOutput& doc, const char* side, const IOSectionDescrip
     doc.OutOfElem();
 }
 
-// One "IO" per field that is bound or carries parameters, in position order, inside `side`.
-void WriteFields(XmlOutput& doc, const char* side, const IO_vector& fields)
+// A kept "IO" element as read, at its position now.
+void WriteKeptField(XmlOutput& doc, const CLogicModule_T::TKeptField& kept)
+{
+    doc.AddElem(kept.Element->name);
+    for (const platform::xml::XmlAttribute& attribute : kept.Element->attributes) {
+        if (attribute.name == "Pos") {
+            doc.SetAttrib("Pos", kept.Pos);
+        } else {
+            doc.SetAttrib(attribute.name, attribute.value);
+        }
+    }
+}
+
+// One "IO" per field that is bound or carries parameters, in position order, inside `side`; the
+// kept elements of that side go in between by their positions (behind the fields of their own
+// position, which a file never holds twice).
+void WriteFields(XmlOutput& doc, const char* side, const IO_vector& fields,
+                 const std::vector<CLogicModule_T::TKeptField>& kept, bool input)
 {
     doc.AddElem(side);
     doc.IntoElem();
+    std::vector<const CLogicModule_T::TKeptField*> waiting;
+    for (const CLogicModule_T::TKeptField& field : kept) {
+        if (field.IsInput == input && field.Element != nullptr) {
+            waiting.push_back(&field);
+        }
+    }
+    std::stable_sort(waiting.begin(), waiting.end(), [](const auto* a, const auto* b) { return a->Pos < b->Pos; });
+    auto next = waiting.begin();
     for (const CIO_T* field : fields) {
         if (field == nullptr || (field->Signal == nullptr && field->Parameters.empty())) {
             continue;
+        }
+        for (; next != waiting.end() && (*next)->Pos < field->Pos; ++next) {
+            WriteKeptField(doc, **next);
         }
         doc.AddElem("IO");
         doc.SetAttrib("Comment", field->IsComment ? 1 : 0);
@@ -83,6 +110,9 @@ void WriteFields(XmlOutput& doc, const char* side, const IO_vector& fields)
             doc.SetAttrib(ValueAttribName(i),
                           parameter != nullptr ? std::string_view(parameter->Value) : std::string_view());
         }
+    }
+    for (; next != waiting.end(); ++next) {
+        WriteKeptField(doc, **next);
     }
     doc.OutOfElem();
 }
@@ -125,8 +155,8 @@ void CLogicModule_T::SaveToProject(XmlOutput& doc) const
 
     doc.AddElem("IOS");
     doc.IntoElem();
-    WriteFields(doc, "Input", Inputs);
-    WriteFields(doc, "Output", Outputs);
+    WriteFields(doc, "Input", Inputs, m_KeptFields, true);
+    WriteFields(doc, "Output", Outputs, m_KeptFields, false);
     doc.OutOfElem();
 
     // An empty symbol parameter is left out, so it comes back with its definition default.
@@ -207,14 +237,14 @@ bool CLogicModule_T::LoadFromProject(XmlDocument& doc)
         if (doc.FindElem("Input")) {
             doc.IntoElem();
             while (doc.FindElem("IO")) {
-                RestoreField(EntryAt(Inputs, IntAttrib(doc, "Pos")), doc);
+                RestoreOrKeepField(true, IntAttrib(doc, "Pos"), doc);
             }
             doc.OutOfElem();
         }
         if (doc.FindElem("Output")) {
             doc.IntoElem();
             while (doc.FindElem("IO")) {
-                RestoreField(EntryAt(Outputs, IntAttrib(doc, "Pos")), doc);
+                RestoreOrKeepField(false, IntAttrib(doc, "Pos"), doc);
             }
             doc.OutOfElem();
         }
@@ -280,6 +310,37 @@ void CLogicModule_T::RestoreParameterSectionCount(CDataDescription_T* descriptio
     }
     description->Count += n;
     AfterParametersInserted(first, n);
+}
+
+std::string CLogicModule_T::TKeptField::SignalName() const
+{
+    const std::string* signal = Element != nullptr ? Element->FindAttribute("Signal") : nullptr;
+    return signal != nullptr ? *signal : std::string();
+}
+
+std::string CLogicModule_T::TKeptField::FirstValue() const
+{
+    const std::string* value = Element != nullptr ? Element->FindAttribute(ValueAttribName(0)) : nullptr;
+    return value != nullptr ? *value : std::string();
+}
+
+void CLogicModule_T::RestoreOrKeepField(bool input, int pos, const XmlDocument& doc)
+{
+    if (CIO_T* field = EntryAt(input ? Inputs : Outputs, pos)) {
+        RestoreField(field, doc);
+        return;
+    }
+    // No field at that position (the definition has fewer): the element stays as read.
+    m_KeptFields.push_back({input, pos, doc.CopyCurrentElem()});
+}
+
+void CLogicModule_T::MoveKeptFields(bool input, int p, int d)
+{
+    for (TKeptField& kept : m_KeptFields) {
+        if (kept.IsInput == input && kept.Pos > p) {
+            kept.Pos += d;
+        }
+    }
 }
 
 void CLogicModule_T::RestoreField(CIO_T* field, const XmlDocument& doc)

@@ -82,14 +82,49 @@ TEST_F(IRImportTest, ImportsTheFilesOfAFolderOnceAndARepeatChangesNoLibrary)
     testsupport::ExpectBytesEqual(kTvFile, folder.ReadFile(ModuleFile()));
     EXPECT_EQ(g_pProMgr->LookupIRID("4"), kIRUID);
 
-    // Again, from a folder text ending in the separator: counted, module refreshed, no new record.
+    // Again, from a folder text ending in the separator, over a module file that changed: the
+    // replacement is asked first; counted, module refreshed, no new record.
     folder.WriteFile(ModuleFile(), "stale");
-    calls = Import(folder.PathOf("in") + "/");
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].text, Completed(1));
+    calls = Import(folder.PathOf("in") + "/", {platform::ui::IdYes, IdOk});
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].text,
+              "The IR module \"TV & set\" is in the library already.\nProjects that use it will read "
+              "the new version from\n" +
+                  folder.PathOf("in") + "/tv.cir\nfrom now on.\n\nReplace it?");
+    EXPECT_EQ(calls[0].caption, "Confirmation");
+    EXPECT_EQ(calls[0].flags, platform::ui::MbYesNo | platform::ui::MbIconInformation);
+    EXPECT_EQ(calls[1].text, Completed(1));
     testsupport::ExpectBytesEqual(irLib, folder.ReadFile("QuarvDB/IRLib.txt"));
     testsupport::ExpectBytesEqual(devLib, folder.ReadFile("QuarvDB/DevLib.txt"));
     testsupport::ExpectBytesEqual(kTvFile, folder.ReadFile(ModuleFile()));
+}
+
+TEST_F(IRImportTest, NoToReplacingAModuleOfTheLibraryChangesNothingAndTheSameBytesAskNothing)
+{
+    folder.WriteFile("QuarvDB/IRLib.txt",
+                     "<?xml version=\"1.0\"?>\r\n<IR>\r\n<Record ID=\"7\" IRID=\"" + kIRUID + "\"/>\r\n</IR>\r\n");
+    const std::string devLib = kDevLib.substr(0, kDevLib.size() - std::string("</tree>\r\n").size()) +
+                               "<Record ID=\"43\" Name=\"TV\" ParentID=\"42\" TypeID=\"5\" ModueID=\"7\" "
+                               "ImageID=\"14\" SelectedImageID=\"14\"/>\r\n</tree>\r\n";
+    folder.WriteFile("QuarvDB/DevLib.txt", devLib);
+    folder.WriteFile(ModuleFile(), "older version");
+    folder.WriteFile("in/tv.cir", kTvFile);
+    const std::string irLib = folder.ReadFile("QuarvDB/IRLib.txt");
+
+    auto calls = Import(folder.PathOf("in"), {platform::ui::IdNo, IdOk});
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_NE(calls[0].text.find("\"TV & set\" is in the library already"), std::string::npos) << calls[0].text;
+    EXPECT_EQ(calls[1].text, Completed(0));
+    EXPECT_TRUE(form.ListBox.empty());
+    EXPECT_EQ(folder.ReadFile(ModuleFile()), "older version");
+    EXPECT_EQ(folder.ReadFile("QuarvDB/IRLib.txt"), irLib);
+    EXPECT_EQ(folder.ReadFile("QuarvDB/DevLib.txt"), devLib);
+
+    // A module file of the same bytes is replaced by nothing new: no question.
+    folder.WriteFile(ModuleFile(), kTvFile);
+    calls = Import(folder.PathOf("in"));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].text, Completed(1));
 }
 
 TEST_F(IRImportTest, FolderWithoutInfraredFilesOrMissingFolder)

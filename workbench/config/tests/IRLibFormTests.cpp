@@ -108,6 +108,55 @@ TEST_F(IRLibFormTest, DeletingTwoSelectedDevicesRemovesTheirRecordsAndAfterSavin
     EXPECT_EQ(g_pProMgr->LookupIRID("3"), "R3");
 }
 
+TEST_F(IRLibFormTest, SavingRemovesFromTheFilesAsTheyAreNowAndKeepsWhatAnotherQuendralChanged)
+{
+    TIRLibForm form;
+    form.FormCreate();
+    Select(form, {"TV"});
+    form.Delete1Click();
+    // Meanwhile another Quendral from the same folder imported a device (module 4) and removed the
+    // DVD; the TV's number 2 names what the window read.
+    folder.WriteFile(
+        "QuarvDB/DevLib.txt",
+        Library("tree", DevRecord(45, "TV", 42, 2) + DevRecord(47, "Gone", 42, 9) + DevRecord(48, "NoModule", 42, 0) +
+                            DevRecord(50, "Relay", 74, 3) + DevRecord(51, "Amp", 42, 4)));
+    folder.WriteFile("QuarvDB/IRLib.txt", Library("IR",
+                                                  "<Record ID=\"2\" IRID=\"TV2\"/>\r\n"
+                                                  "<Record ID=\"3\" IRID=\"R3\"/>\r\n"
+                                                  "<Record ID=\"4\" IRID=\"AMP4\"/>\r\n"));
+    folder.WriteFile("IRModules/IRModuleAMP4.irc", "module");
+    ASSERT_TRUE(form.SaveChanges());
+    testsupport::ExpectBytesEqual(
+        Library("IR", "<Record ID=\"3\" IRID=\"R3\"/>\r\n<Record ID=\"4\" IRID=\"AMP4\"/>\r\n"),
+        folder.ReadFile("QuarvDB/IRLib.txt"));
+    testsupport::ExpectBytesEqual(Library("tree", DevRecord(47, "Gone", 42, 9) + DevRecord(48, "NoModule", 42, 0) +
+                                                      DevRecord(50, "Relay", 74, 3) + DevRecord(51, "Amp", 42, 4)),
+                                  folder.ReadFile("QuarvDB/DevLib.txt"));
+    EXPECT_FALSE(ModuleExists("TV2"));
+    EXPECT_TRUE(ModuleExists("AMP4"));
+    EXPECT_EQ(g_pProMgr->LookupIRID("4"), "AMP4");
+}
+
+TEST_F(IRLibFormTest, ARecordNumberThatNamesAnotherModuleByNowKeepsItAndItsFile)
+{
+    TIRLibForm form;
+    form.FormCreate();
+    Select(form, {"TV"});
+    form.Delete1Click();
+    // Another Quendral removed the TV and its number went to another device since.
+    const std::string devLib = Library("tree", DevRecord(43, "DVD", 42, 1) + DevRecord(45, "Tuner", 42, 2));
+    const std::string irLib =
+        Library("IR", "<Record ID=\"1\" IRID=\"DVD1\"/>\r\n<Record ID=\"2\" IRID=\"TUNER2\"/>\r\n");
+    folder.WriteFile("QuarvDB/DevLib.txt", devLib);
+    folder.WriteFile("QuarvDB/IRLib.txt", irLib);
+    folder.WriteFile("IRModules/IRModuleTUNER2.irc", "module");
+    ASSERT_TRUE(form.SaveChanges());
+    testsupport::ExpectBytesEqual(devLib, folder.ReadFile("QuarvDB/DevLib.txt"));
+    testsupport::ExpectBytesEqual(irLib, folder.ReadFile("QuarvDB/IRLib.txt"));
+    EXPECT_TRUE(ModuleExists("TUNER2"));
+    EXPECT_TRUE(ModuleExists("DVD1"));
+}
+
 TEST_F(IRLibFormTest, DeclinedRemovalKeepsEveryFileAndYesSavesIt)
 {
     for (const int answer : {platform::ui::IdNo, platform::ui::IdYes}) {

@@ -74,6 +74,29 @@ TEST_F(IRLibraryTest, AddAppendsAfterTheLastRecordAndSaves)
     EXPECT_EQ(g_pProMgr->LookupIRID("6"), "AMP-3");
 }
 
+TEST_F(IRLibraryTest, LookupsAndAdditionsReadWhatAnotherQuendralWroteSince)
+{
+    StartWith(kLibrary);
+    // Another Quendral from the same folder imported a device after this one read the library.
+    const std::string other =
+        "<?xml version=\"1.0\"?>\r\n<IR>\r\n<Record ID=\"1\" IRID=\"TV-01\"/>\r\n<Record ID=\"6\" "
+        "IRID=\"XENO\"/>\r\n</IR>\r\n";
+    folder.WriteFile("QuarvDB/IRLib.txt", other);
+    EXPECT_EQ(g_pProMgr->LookupIRID("6"), "XENO");
+    EXPECT_EQ(g_pProMgr->LookupIRID("2"), "");
+    EXPECT_EQ(g_pProMgr->FindIRRecord("XENO"), 6);
+    EXPECT_EQ(g_pProMgr->AddIRRecord("XENO"), 65000);
+    EXPECT_EQ(g_pProMgr->AddIRRecord("YARROW"), 7);
+    testsupport::ExpectBytesEqual(other.substr(0, other.size() - std::string("</IR>\r\n").size()) +
+                                      "<Record ID=\"7\" IRID=\"YARROW\"/>\r\n</IR>\r\n",
+                                  folder.ReadFile("QuarvDB/IRLib.txt"));
+    // A file that is there but does not read is looked up as no library and never written over.
+    folder.WriteFile("QuarvDB/IRLib.txt", "<IR>");
+    EXPECT_EQ(g_pProMgr->LookupIRID("7"), "");
+    EXPECT_EQ(g_pProMgr->AddIRRecord("ZED"), 0);
+    EXPECT_EQ(folder.ReadFile("QuarvDB/IRLib.txt"), "<IR>");
+}
+
 TEST_F(IRLibraryTest, KnownIdentifierChangesNothing)
 {
     StartWith(kLibrary);

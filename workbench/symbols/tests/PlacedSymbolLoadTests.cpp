@@ -152,6 +152,50 @@ TEST_F(PlacedSymbolLoadTest, ElementsThatNameNothingAreSkipped)
     }
 }
 
+TEST_F(PlacedSymbolLoadTest, BindingsAtPositionsTheDefinitionNoLongerHasAreKeptAndSavedBackAsRead)
+{
+    // Saved while the definition had more fields: inputs 1 and 2, output 3.
+    const std::string saved = NodeText(MixerMoudle(
+        "<Sections>\r\n<Input>\r\n<Section Count=\"1\" StartPos=\"0\" SPos=\"0\"/>\r\n</Input>\r\n<Output>\r\n"
+        "<Section Count=\"1\" StartPos=\"1\" SPos=\"1\"/>\r\n</Output>\r\n<Parameter>\r\n<Section Count=\"1\" "
+        "StartPos=\"0\" SPos=\"0\"/>\r\n<Section Count=\"1\" StartPos=\"1\" "
+        "SPos=\"1\"/>\r\n</Parameter>\r\n</Sections>\r\n<IOS>\r\n<Input>\r\n"
+        "<IO Comment=\"0\" Pos=\"0\" ParamCount=\"1\" Signal=\"start\" Value0=\"5\"/>\r\n"
+        "<IO Comment=\"0\" Pos=\"1\" ParamCount=\"1\" Signal=\"hdmi\" Value0=\"HDMI 2\"/>\r\n"
+        "<IO Comment=\"1\" Pos=\"2\" ParamCount=\"1\" Signal=\"mute\" Value0=\"Mute\"/>\r\n"
+        "</Input>\r\n<Output>\r\n<IO Comment=\"0\" Pos=\"0\" ParamCount=\"0\" Signal=\"done\"/>\r\n"
+        "<IO Comment=\"0\" Pos=\"3\" ParamCount=\"0\" Signal=\"gone\"/>\r\n</Output>\r\n</IOS>\r\n"
+        "<Parameter>\r\n<Parameter Value=\"lamp\" Pos=\"0\"/>\r\n<Parameter Value=\"1.5\" Pos=\"1\"/>\r\n"
+        "</Parameter>\r\n"));
+    CLogicModule_T* mixer = Load(kMixerDefinition);
+    ASSERT_TRUE(LoadFromNode(*mixer, saved));
+    ASSERT_EQ(mixer->Inputs.size(), 1u);
+    ASSERT_EQ(mixer->Outputs.size(), 2u);
+    // Kept as read, in file order, without binding anything.
+    const auto& kept = mixer->KeptFields();
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_TRUE(kept[0].IsInput && kept[1].IsInput && !kept[2].IsInput);
+    EXPECT_EQ((std::vector<int>{kept[0].Pos, kept[1].Pos, kept[2].Pos}), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ((Strings{kept[0].SignalName(), kept[0].FirstValue(), kept[2].SignalName(), kept[2].FirstValue()}),
+              (Strings{"hdmi", "HDMI 2", "gone", ""}));
+    EXPECT_EQ(SignalNamesInProject(), (Strings{"start", "done"}));
+    EXPECT_TRUE(BytesEqual(saved, SaveInNode(*mixer)));
+
+    // An inserted input moves the kept inputs along like the fields behind it; outputs stay.
+    Place(mixer);
+    mixer->SelectIO(mixer->Inputs[0]);
+    mixer->InsertFields(1);
+    ASSERT_EQ(mixer->Inputs.size(), 2u);
+    EXPECT_EQ((std::vector<int>{kept[0].Pos, kept[1].Pos, kept[2].Pos}), (std::vector<int>{2, 3, 3}));
+    const std::string moved = SaveInNode(*mixer);
+    EXPECT_NE(moved.find("<IO Comment=\"0\" Pos=\"1\" ParamCount=\"1\" Value0=\"5\"/>\r\n"
+                         "<IO Comment=\"0\" Pos=\"2\" ParamCount=\"1\" Signal=\"hdmi\" Value0=\"HDMI 2\"/>\r\n"
+                         "<IO Comment=\"1\" Pos=\"3\" ParamCount=\"1\" Signal=\"mute\" Value0=\"Mute\"/>\r\n"
+                         "</Input>"),
+              std::string::npos)
+        << moved;
+}
+
 TEST_F(PlacedSymbolLoadTest, NullPositionsInTheListsAreSkipped)
 {
     CLogicModule_T* symbol = Load(

@@ -108,11 +108,11 @@ int PicturePixels(const QImage& painted, const QImage& blank)
 int ActionPicturePixels(QToolBar* bar, QAction* action, bool enabled)
 {
     QWidget* button = bar->widgetForAction(action);
-    if (button == nullptr) {
+    const QIcon icon = action->icon();
+    if (button == nullptr || icon.isNull()) {
         return 0;
     }
     const bool wasEnabled = action->isEnabled();
-    const QIcon icon = action->icon();
     action->setEnabled(enabled);
     const QImage painted = button->grab().toImage();
     QPixmap nothing(bar->iconSize());

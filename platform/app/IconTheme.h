@@ -43,7 +43,8 @@ struct ToolPicture {
 QIcon DrawnIcon(IconDrawing draw);
 
 // The command's icon: the user's theme's picture when the theme has `themeName` and its picture
-// shows something at kToolBarIconSize, else the drawing. The icon's name() is the theme name when the theme's picture is used, else empty.
+// shows something at kToolBarIconSize, else the drawing. The icon's name() is the theme name
+// when the theme's picture is used, else empty.
 QIcon ToolIcon(const ToolPicture& picture);
 
 // How every icon of the engine looks disabled: each pixel grey, at a quarter of its opacity.

@@ -46,7 +46,8 @@ inline constexpr int kVisibleStep = 16;
 // The pixels the picture of `action` adds to its tool button on `bar`, painted with the action
 // enabled or disabled: the button as the bar shows it, against the same button with a fully
 // transparent picture of the bar's icon size in place of the action's icon. 0 when the bar shows
-// no button for it or the action has no icon (its button then shows no picture). The action's icon and enabled state are put back.
+// no button for it or the action has no icon (its button then shows no picture). The action's
+// icon and enabled state are put back.
 int ActionPicturePixels(QToolBar* bar, QAction* action, bool enabled);
 
 // A picture of at least this many visible pixels is one the user sees (a 24-pixel square has

@@ -16,6 +16,25 @@ namespace {
 // How much of a picture's opacity its disabled look keeps.
 constexpr int kDisabledOpacityPercent = 25;
 
+// Whether a picture shows anything: a theme's file that cannot be read (empty, cut short, not
+// a picture) gives a null or a fully transparent one.
+bool Paints(const QPixmap& picture)
+{
+    if (picture.isNull()) {
+        return false;
+    }
+    const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) != 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // Draws a command's picture (the theme's or its own) at the size and density asked for, and
 // its disabled look from it.
 class ToolIconEngine : public QIconEngine {
@@ -40,6 +59,11 @@ public:
             return QPixmap();
         }
         QPixmap picture = m_themed.isNull() ? Drawn(size) : Themed(size, state);
+        if (!m_themed.isNull() && !Paints(picture)) {
+            // The theme picks its file by size: the one for this size may be broken while
+            // another one drew.
+            picture = Drawn(size);
+        }
         if (mode == QIcon::Disabled) {
             return QPixmap::fromImage(DisabledLook(picture.toImage()));
         }
@@ -77,7 +101,7 @@ private:
     QPixmap Themed(const QSize& size, QIcon::State state) const
     {
         const QPixmap found = m_themed.pixmap(size, 1.0, QIcon::Normal, state);
-        if (found.size() == size) {
+        if (found.isNull() || found.size() == size) {
             return found;
         }
         QPixmap picture(size);
@@ -122,7 +146,12 @@ QIcon ToolIcon(const ToolPicture& picture)
         // Looked up in the theme the desktop chose, as it is.
         const QString name = QString::fromLatin1(picture.themeName);
         if (QIcon::hasThemeIcon(name)) {
-            return QIcon(new ToolIconEngine(picture.draw, QIcon::fromTheme(name), name));
+            // Only a picture that really shows at the toolbars' size: a theme may have the name
+            // with a file that cannot be read.
+            const QIcon themed = QIcon::fromTheme(name);
+            if (Paints(themed.pixmap(QSize(kToolBarIconSize, kToolBarIconSize), 1.0))) {
+                return QIcon(new ToolIconEngine(picture.draw, themed, name));
+            }
         }
     }
     return DrawnIcon(picture.draw);

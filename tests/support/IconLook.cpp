@@ -2,11 +2,13 @@
 
 #include <QAction>
 #include <QPainter>
+#include <QPixmap>
 #include <QStandardPaths>
 #include <QToolBar>
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 namespace testsupport {
 
@@ -83,6 +85,45 @@ double ActionButtonLookDifference(QToolBar* bar, QAction* action)
     return ButtonLookDifference(enabled, disabled);
 }
 
+int PicturePixels(const QImage& painted, const QImage& blank)
+{
+    const QImage a = painted.convertToFormat(QImage::Format_ARGB32);
+    if (a.size() != blank.size()) {
+        return a.width() * a.height();
+    }
+    const QImage b = blank.convertToFormat(QImage::Format_ARGB32);
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            const int step = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                       std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            count += step >= kVisibleStep ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+int ActionPicturePixels(QToolBar* bar, QAction* action, bool enabled)
+{
+    QWidget* button = bar->widgetForAction(action);
+    const QIcon icon = action->icon();
+    if (button == nullptr || icon.isNull()) {
+        return 0;
+    }
+    const bool wasEnabled = action->isEnabled();
+    action->setEnabled(enabled);
+    const QImage painted = button->grab().toImage();
+    QPixmap nothing(bar->iconSize());
+    nothing.fill(Qt::transparent);
+    action->setIcon(QIcon(nothing));
+    const QImage blank = button->grab().toImage();
+    action->setIcon(icon);
+    action->setEnabled(wasEnabled);
+    return PicturePixels(painted, blank);
+}
+
 ScopedIconTheme::ScopedIconTheme(const QString& name) : m_paths(QIcon::themeSearchPaths()), m_theme(QIcon::themeName())
 {
     QIcon::setThemeSearchPaths(QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
@@ -94,6 +135,51 @@ ScopedIconTheme::~ScopedIconTheme()
 {
     QIcon::setThemeSearchPaths(m_paths);
     QIcon::setThemeName(m_theme);
+}
+
+HostileIconTheme::HostileIconTheme(Kind kind, const QStringList& names)
+    : m_paths(QIcon::themeSearchPaths()), m_fallbackPaths(QIcon::fallbackSearchPaths()), m_theme(QIcon::themeName())
+{
+    const std::string theme = kind == Kind::BrokenPictures ? "broken-pictures" : "lacks-the-names";
+    const char* const sizes[] = {"16", "22", "24", "32", "48", "64"};
+    std::string index = "[Icon Theme]\nName=" + theme + "\nDirectories=";
+    std::string sections;
+    for (const char* size : sizes) {
+        const std::string folder = std::string(size) + "x" + size + "/actions";
+        index += folder + ",";
+        sections += "\n[" + folder + "]\nSize=" + size + "\nContext=Actions\nType=Fixed\n";
+    }
+    const std::string root = "icons/" + theme + "/";
+    m_data.WriteFile(root + "index.theme", index + "\n" + sections);
+    for (const char* size : sizes) {
+        const std::string folder = root + size + "x" + size + "/actions/";
+        if (kind == Kind::BrokenPictures) {
+            for (const QString& name : names) {
+                m_data.WriteFile(folder + name.toStdString() + ".png", "");
+            }
+        } else {
+            const int side = std::atoi(size);
+            QImage good(side, side, QImage::Format_ARGB32);
+            good.fill(Qt::darkGreen);
+            m_data.MakeFolder(folder);
+            good.save(QString::fromStdString(m_data.PathOf(folder + "applications-other.png")));
+        }
+    }
+    QIcon::setThemeSearchPaths({QString::fromStdString(m_data.PathOf("icons"))});
+    QIcon::setFallbackSearchPaths({});
+    QIcon::setThemeName(QString::fromStdString(theme));
+}
+
+HostileIconTheme::~HostileIconTheme()
+{
+    QIcon::setThemeSearchPaths(m_paths);
+    QIcon::setFallbackSearchPaths(m_fallbackPaths);
+    QIcon::setThemeName(m_theme);
+}
+
+const char* HostileIconTheme::KindName(Kind kind)
+{
+    return kind == Kind::BrokenPictures ? "a theme of broken pictures" : "a theme that lacks the names";
 }
 
 }  // namespace testsupport

@@ -1,7 +1,11 @@
 #pragma once
 
 // How far apart two looks of a picture are as the user sees them on a button: both are laid on
-// the button's face, and the colours are compared where the first look has ink.
+// the button's face, and the colours are compared where the first look has ink. Whether a
+// button shows its picture at all. Icon themes put in force for a test: a desktop's own, and
+// hostile ones made in a temporary folder.
+
+#include "tests/support/TempDataFolder.h"
 
 #include <QColor>
 #include <QIcon>
@@ -33,6 +37,23 @@ double ButtonLookDifference(const QImage& enabled, const QImage& disabled);
 // action's enabled state is put back.
 double ActionButtonLookDifference(QToolBar* bar, QAction* action);
 
+// How many pixels of `painted` differ visibly from `blank` (by kVisibleStep or more in a
+// colour channel): what a picture adds to a widget painted once with it and once without it.
+// Images of different sizes count every pixel of `painted`.
+int PicturePixels(const QImage& painted, const QImage& blank);
+inline constexpr int kVisibleStep = 16;
+
+// The pixels the picture of `action` adds to its tool button on `bar`, painted with the action
+// enabled or disabled: the button as the bar shows it, against the same button with a fully
+// transparent picture of the bar's icon size in place of the action's icon. 0 when the bar shows
+// no button for it or the action has no icon (its button then shows no picture). The action's
+// icon and enabled state are put back.
+int ActionPicturePixels(QToolBar* bar, QAction* action, bool enabled);
+
+// A picture of at least this many visible pixels is one the user sees (a 24-pixel square has
+// 576; the thinnest of the toolbars' own drawings has well over a hundred).
+inline constexpr int kVisiblePicture = 40;
+
 // An enabled look this far from the disabled one is plainly different; the themes' thin outlines
 // greyed by the style (Seldrun's user-program button, Gorvath's move buttons) came to about 40.
 inline constexpr double kPlainlyDifferent = 50.0;
@@ -51,5 +72,36 @@ private:
     QStringList m_paths;
     QString m_theme;
 };
+
+// An icon theme made for a test in a temporary data folder ("icons" under it is the only folder
+// searched while the object lives) and put in force. The previous theme and folders come back
+// at the end.
+class HostileIconTheme {
+public:
+    enum class Kind {
+        // Every name given has a zero-byte PNG in each of the usual sizes: the theme has the
+        // name, but no picture can be read from it.
+        BrokenPictures,
+        // The theme holds a good picture of another name and none of the names given.
+        LacksTheNames,
+    };
+    HostileIconTheme(Kind kind, const QStringList& names);
+    ~HostileIconTheme();
+    HostileIconTheme(const HostileIconTheme&) = delete;
+    HostileIconTheme& operator=(const HostileIconTheme&) = delete;
+
+    // The kind's name, for the tests' traces.
+    static const char* KindName(Kind kind);
+
+private:
+    TempDataFolder m_data;
+    QStringList m_paths;
+    QStringList m_fallbackPaths;
+    QString m_theme;
+};
+
+// Both kinds, for a table of cases.
+inline constexpr HostileIconTheme::Kind kHostileThemes[] = {HostileIconTheme::Kind::BrokenPictures,
+                                                            HostileIconTheme::Kind::LacksTheNames};
 
 }  // namespace testsupport

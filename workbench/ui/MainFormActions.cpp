@@ -4,18 +4,17 @@
 
 #include "platform/ui/InspectorView.h"
 #include "workbench/ui/MainFormCommands.h"
+#include "workbench/ui/MainToolBarIcons.h"
 #include "workbench/ui/WorldViewForm.h"
 
 #include <QAction>
 #include <QActionGroup>
-#include <QApplication>
 #include <QIcon>
 #include <QKeySequence>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -48,37 +47,6 @@ const char* MenuTitle(TCommandMenu menu)
     return "";
 }
 
-// The desktop theme's icon of a standard command (freedesktop icon names); where no theme has
-// one, Qt's own standard icon when it has one, else none.
-QIcon StandardCommandIcon(const char* command)
-{
-    constexpr int kNoStandardIcon = -1;
-    const struct {
-        const char* command;
-        const char* themeName;
-        int fallback;
-    } icons[] = {
-        {"mNew", "document-new", QStyle::SP_FileIcon},
-        {"mOpen", "document-open", QStyle::SP_DialogOpenButton},
-        {"mSave", "document-save", QStyle::SP_DialogSaveButton},
-        {"mCut", "edit-cut", kNoStandardIcon},
-        {"mCopy", "edit-copy", kNoStandardIcon},
-        {"mPaste", "edit-paste", kNoStandardIcon},
-        {"mCloseAllSymbolDetails", "window-close", QStyle::SP_DialogCloseButton},
-    };
-    for (const auto& icon : icons) {
-        if (std::strcmp(icon.command, command) != 0) {
-            continue;
-        }
-        const QString name = QString::fromLatin1(icon.themeName);
-        if (QIcon::hasThemeIcon(name) || icon.fallback == kNoStandardIcon) {
-            return QIcon::fromTheme(name);
-        }
-        return QApplication::style()->standardIcon(static_cast<QStyle::StandardPixmap>(icon.fallback));
-    }
-    return QIcon();
-}
-
 }  // namespace
 
 QAction* TMainForm::Action(const char* name) const
@@ -101,7 +69,12 @@ void TMainForm::BuildCommands()
             action->setShortcutContext(Qt::WindowShortcut);
         }
         action->setCheckable(command.Checkable);
-        action->setIcon(StandardCommandIcon(command.Name));
+        if (const QIcon icon = MainToolBarIcon(command.Name); !icon.isNull()) {
+            action->setIcon(icon);
+            // The program's own pictures are the tool bar's: their menu items look as before
+            // (a ticked command keeps its tick).
+            action->setIconVisibleInMenu(!MainToolBarThemeName(command.Name).isEmpty());
+        }
         // Every action belongs to the window, so its shortcut works even when no menu shows it.
         addAction(action);
         m_Actions.push_back(action);
@@ -151,7 +124,7 @@ void TMainForm::BuildToolBars()
     SymLibBar->setObjectName(QStringLiteral("SymLib"));
     ToolBar = addToolBar(QStringLiteral("ToolBar"));
     ToolBar->setObjectName(QStringLiteral("ToolBar"));
-    // Icons where the desktop has them, the captions beside them; a command without one shows its caption.
+    // Every button shows its picture with the caption beside it.
     ToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     for (const char* name : MainToolBarLayout()) {
         if (name == nullptr) {

@@ -727,6 +727,37 @@ TEST(GorvathToolBar, WithoutAnIconThemeEveryButtonHasItsDrawnIcon)
     EXPECT_EQ(QIcon::themeName(), QStringLiteral("no-such-theme"));
 }
 
+TEST(GorvathToolBar, UnderAThemeThatCannotDrawThemEveryButtonShowsItsPicture)
+{
+    testsupport::EnsureGuiApplication();
+    QStringList names;
+    for (const auto& [command, tip] : kToolBarTips) {
+        if (const QString name = ircodes::ui::ToolBarThemeName(QString::fromStdString(command)); !name.isEmpty()) {
+            names << name;
+        }
+    }
+    ASSERT_EQ(names.size(), 10);
+    for (const auto kind : testsupport::kHostileThemes) {
+        const testsupport::HostileIconTheme theme(kind, names);
+        TfrmMain form;
+        form.show();
+        auto* bar = form.findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+        ASSERT_EQ(bar->iconSize(), QSize(24, 24));
+        for (QAction* action : ToolBarActions(form)) {
+            SCOPED_TRACE(std::string(testsupport::HostileIconTheme::KindName(kind)) + " " +
+                         action->objectName().toStdString());
+            const QString name = ircodes::ui::ToolBarThemeName(action->objectName());
+            if (!name.isEmpty()) {
+                EXPECT_EQ(QIcon::hasThemeIcon(name), kind == testsupport::HostileIconTheme::Kind::BrokenPictures);
+            }
+            // The button as it is painted, enabled and disabled, shows its picture.
+            EXPECT_GE(testsupport::ActionPicturePixels(bar, action, true), testsupport::kVisiblePicture);
+            EXPECT_GE(testsupport::ActionPicturePixels(bar, action, false), testsupport::kVisiblePicture);
+            EXPECT_TRUE(action->icon().name().isEmpty());
+        }
+    }
+}
+
 TEST_F(TfrmMainTest, ASpeedChosenWhileOpenTakesEffectAtOnce)
 {
     testsupport::PtyPeer peer;

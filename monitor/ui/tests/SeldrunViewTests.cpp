@@ -710,6 +710,45 @@ TEST(SeldrunCommandBar, EveryEnabledButtonLooksPlainlyDifferentFromItsDisabledSe
     }
 }
 
+TEST_F(SeldrunFixture, UnderAThemeThatCannotDrawThemEveryCommandBarButtonShowsItsPicture)
+{
+    QStringList names;
+    for (const int id : kBarButtons) {
+        if (const QString name = CommandBarThemeName(id); !name.isEmpty()) {
+            names << name;
+        }
+    }
+    ASSERT_EQ(names, QStringList{QStringLiteral("process-stop")});
+    // The frame connects at start: to a controller on a pseudo-terminal.
+    testsupport::PtyPeer peer{testsupport::PeerScript::AnsweringProbe()};
+    AimSerial(peer.SlavePath());
+    for (const auto kind : testsupport::kHostileThemes) {
+        const testsupport::HostileIconTheme theme(kind, names);
+        ASSERT_EQ(QIcon::hasThemeIcon(names.front()), kind == testsupport::HostileIconTheme::Kind::BrokenPictures);
+        OpenFrame();
+        for (const int id : kBarButtons) {
+            SCOPED_TRACE(std::string(testsupport::HostileIconTheme::KindName(kind)) + " " + std::to_string(id));
+            // The button of the frame's command bar, painted enabled and disabled, against the
+            // same kind of button with nothing in its picture.
+            CBitmapButtonEx* button = Button(id);
+            QPixmap white(56, 28);
+            white.fill(Qt::white);
+            CBitmapButtonEx blank(id, nullptr);
+            blank.SetBitmap(white, 2);
+            blank.resize(button->size());
+            for (const int enable : {1, 0}) {
+                SCOPED_TRACE(enable);
+                button->EnableButton(enable);
+                blank.EnableButton(enable);
+                EXPECT_GE(testsupport::PicturePixels(button->grab().toImage(), blank.grab().toImage()),
+                          testsupport::kVisiblePicture);
+            }
+            EXPECT_TRUE(CommandBarIcon(id).name().isEmpty());
+        }
+        CloseFrame();
+    }
+}
+
 TEST(SeldrunCommandBar, TheStripIsDrawnForTheScreensDensity)
 {
     testsupport::EnsureGuiApplication();

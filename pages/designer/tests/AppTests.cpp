@@ -5,6 +5,7 @@
 #include "pages/designer/tests/DesignerFixture.h"
 #include "tests/support/IconLook.h"
 
+#include <QApplication>
 #include <QDockWidget>
 #include <QIcon>
 #include <QImage>
@@ -172,6 +173,47 @@ TEST_F(AppTest, EveryEnabledToolbarButtonLooksPlainlyDifferentFromItsDisabledSel
             SCOPED_TRACE(action->toolTip().toStdString());
             // The tool button as it is painted, enabled and disabled.
             EXPECT_GE(testsupport::ActionButtonLookDifference(bar, action), testsupport::kPlainlyDifferent);
+        }
+    }
+}
+
+TEST_F(AppTest, UnderAThemeThatCannotDrawThemEveryToolbarButtonShowsItsPicture)
+{
+    QStringList names;
+    for (int id = 0; id < 65536; ++id) {
+        if (const char* name = CommandIconName(id); name != nullptr) {
+            names << QString::fromLatin1(name);
+        }
+    }
+    ASSERT_EQ(names.size(), 13);
+    for (const auto kind : testsupport::kHostileThemes) {
+        const testsupport::HostileIconTheme theme(kind, names);
+        // The frame as the program makes it, under that theme.
+        frame.reset();
+        frame = std::make_unique<CMainFrame>(*app);
+        frame->newPageDialog = nullptr;
+        frame->show();
+        QApplication::processEvents();
+        int buttons = 0;
+        for (QToolBar* bar : {frame->StandardToolBar(), frame->LayoutToolBar()}) {
+            ASSERT_EQ(bar->iconSize(), QSize(24, 24));
+            for (QAction* action : bar->actions()) {
+                if (action->isSeparator()) {
+                    continue;
+                }
+                ++buttons;
+                SCOPED_TRACE(std::string(testsupport::HostileIconTheme::KindName(kind)) + " " +
+                             action->toolTip().toStdString());
+                // The button as it is painted, enabled and disabled, shows its picture.
+                EXPECT_GE(testsupport::ActionPicturePixels(bar, action, true), testsupport::kVisiblePicture);
+                EXPECT_GE(testsupport::ActionPicturePixels(bar, action, false), testsupport::kVisiblePicture);
+                EXPECT_TRUE(action->icon().name().isEmpty());
+            }
+        }
+        EXPECT_EQ(buttons, 35);
+        for (const QString& name : names) {
+            EXPECT_EQ(QIcon::hasThemeIcon(name), kind == testsupport::HostileIconTheme::Kind::BrokenPictures)
+                << name.toStdString();
         }
     }
 }

@@ -163,4 +163,90 @@ TEST(ToolIcons, TheDisabledLookIsPlainlyDifferentForDrawnAndThemePictures)
     }
 }
 
+// Whether a picture shows anything: some pixel is not fully transparent.
+bool ShowsSomething(const QPixmap& picture)
+{
+    const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) != 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST(ToolIcons, AThemePictureThatCannotBeReadGivesWayToTheDrawing)
+{
+    testsupport::EnsureGuiApplication();
+    const testsupport::HostileIconTheme broken(testsupport::HostileIconTheme::Kind::BrokenPictures,
+                                               {QStringLiteral("document-open")});
+    // The theme has the name, but its file is empty.
+    ASSERT_TRUE(QIcon::hasThemeIcon(QStringLiteral("document-open")));
+    const QIcon icon = platform::app::ToolIcon(ToolPicture{"document-open", Square});
+    EXPECT_TRUE(icon.name().isEmpty());
+    const QIcon drawn = platform::app::DrawnIcon(Square);
+    for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+        SCOPED_TRACE(mode);
+        const QPixmap shown = icon.pixmap(QSize(24, 24), 1.0, mode);
+        EXPECT_TRUE(ShowsSomething(shown));
+        EXPECT_EQ(shown.toImage(), drawn.pixmap(QSize(24, 24), 1.0, mode).toImage());
+    }
+    // The theme stays the one in force.
+    EXPECT_EQ(QIcon::themeName(), QStringLiteral("broken-pictures"));
+}
+
+// A theme whose picture of "document-open" is good at 24 pixels and an empty file at 48 (a
+// theme picks its file by the size asked for).
+class HalfBrokenTheme {
+public:
+    HalfBrokenTheme()
+    {
+        m_folder.WriteFile("half/index.theme",
+                           "[Icon Theme]\nName=half\nDirectories=24x24/actions,48x48/actions\n\n"
+                           "[24x24/actions]\nSize=24\nContext=Actions\nType=Fixed\n\n"
+                           "[48x48/actions]\nSize=48\nContext=Actions\nType=Fixed\n");
+        m_folder.MakeFolder("half/24x24/actions");
+        QImage good(24, 24, QImage::Format_ARGB32);
+        good.fill(QColor(200, 30, 30));
+        good.save(QString::fromStdString(m_folder.PathOf("half/24x24/actions/document-open.png")));
+        m_folder.WriteFile("half/48x48/actions/document-open.png", "");
+        m_paths = QIcon::themeSearchPaths();
+        m_theme = QIcon::themeName();
+        QIcon::setThemeSearchPaths({QString::fromStdString(m_folder.PathOf(""))});
+        QIcon::setThemeName(QStringLiteral("half"));
+    }
+    ~HalfBrokenTheme()
+    {
+        QIcon::setThemeSearchPaths(m_paths);
+        QIcon::setThemeName(m_theme);
+    }
+    HalfBrokenTheme(const HalfBrokenTheme&) = delete;
+    HalfBrokenTheme& operator=(const HalfBrokenTheme&) = delete;
+
+private:
+    testsupport::TempDataFolder m_folder;
+    QStringList m_paths;
+    QString m_theme;
+};
+
+TEST(ToolIcons, AtASizeWhereTheThemesPictureCannotBeReadTheDrawingIsShown)
+{
+    testsupport::EnsureGuiApplication();
+    const HalfBrokenTheme theme;
+    const QIcon icon = platform::app::ToolIcon(ToolPicture{"document-open", Square});
+    // The theme draws it at the toolbars' size: its picture is used, as it looks.
+    ASSERT_EQ(icon.name(), QStringLiteral("document-open"));
+    EXPECT_EQ(QColor(icon.pixmap(QSize(24, 24)).toImage().pixel(12, 12)), QColor(200, 30, 30));
+    // On a high-density screen the button asks for 48 device pixels: the drawing, at that size.
+    const QIcon drawn = platform::app::DrawnIcon(Square);
+    for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+        SCOPED_TRACE(mode);
+        const QPixmap sharp = icon.pixmap(QSize(24, 24), 2.0, mode);
+        EXPECT_TRUE(ShowsSomething(sharp));
+        EXPECT_EQ(sharp.toImage(), drawn.pixmap(QSize(24, 24), 2.0, mode).toImage());
+    }
+}
+
 }  // namespace

@@ -7,7 +7,9 @@
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Colors.h"
+#include "tests/support/IconLook.h"
 #include "workbench/ui/MainFormCommands.h"
+#include "workbench/ui/MainToolBarIcons.h"
 #include "workbench/ui/WorldViewForm.h"
 
 #include <QApplication>
@@ -90,35 +92,114 @@ TEST_F(MainWindowTest, StartRunShowsTheStartDialog)
     EXPECT_EQ(shownForms, std::vector<std::string>{"StartForm"});
 }
 
+// The tool bar's standard commands: the freedesktop name of their picture and their caption.
+const struct {
+    const char* action;
+    const char* themeName;
+    const char* caption;
+} kStandardCommands[] = {
+    {"mNew", "document-new", "&New Program"},
+    {"mOpen", "document-open", "&Open..."},
+    {"mSave", "document-save", "&Save"},
+    {"mCut", "edit-cut", "Cut"},
+    {"mCopy", "edit-copy", "Copy"},
+    {"mPaste", "edit-paste", "Paste"},
+    {"mCloseAllSymbolDetails", "window-close", "Close All Symbol Details"},
+};
+
+// The program's own commands on the tool bar: always drawn.
+const char* const kOwnToolBarCommands[] = {"mConfigureSystem", "mProgramsystem", "mCompileForm",   "mTransfer",
+                                           "mSeldrun",         "mGorvath",       "mWorldViewForm", "mCompileResult"};
+
 TEST_F(MainWindowTest, StandardCommandsShowTheDesktopsIconsBesideTheirCaptions)
 {
     MakeWindow();
-    const struct {
-        const char* action;
-        const char* themeName;
-        const char* caption;
-        bool qtHasOne;  // Qt's own standard icons stand in where the desktop has no theme
-    } cases[] = {
-        {"mNew", "document-new", "&New Program", true},
-        {"mOpen", "document-open", "&Open...", true},
-        {"mSave", "document-save", "&Save", true},
-        {"mCut", "edit-cut", "Cut", false},
-        {"mCopy", "edit-copy", "Copy", false},
-        {"mPaste", "edit-paste", "Paste", false},
-        {"mCloseAllSymbolDetails", "window-close", "Close All Symbol Details", true},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kStandardCommands) {
         SCOPED_TRACE(c.action);
         QAction* action = form->Action(c.action);
         ASSERT_NE(action, nullptr);
         EXPECT_EQ(action->text().toStdString(), c.caption);
-        EXPECT_EQ(action->icon().isNull(), !c.qtHasOne && !QIcon::hasThemeIcon(QString::fromLatin1(c.themeName)));
+        EXPECT_FALSE(action->icon().isNull());
+        EXPECT_EQ(MainToolBarThemeName(c.action), QString::fromLatin1(c.themeName));
+        // The theme's picture where the theme in force draws it, else ours.
+        EXPECT_TRUE(action->icon().name().isEmpty() || action->icon().name() == QString::fromLatin1(c.themeName));
+        EXPECT_TRUE(action->isIconVisibleInMenu());
     }
-    // A command without a standard icon keeps none.
-    EXPECT_TRUE(form->Action("mCompileForm")->icon().isNull());
+    // The program's own commands have drawn pictures, shown on the tool bar only: their menu
+    // items keep their look (and a ticked one its tick).
+    for (const char* name : kOwnToolBarCommands) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(form->Action(name)->icon().isNull());
+        EXPECT_TRUE(form->Action(name)->icon().name().isEmpty());
+        EXPECT_TRUE(MainToolBarThemeName(name).isEmpty());
+        EXPECT_FALSE(form->Action(name)->isIconVisibleInMenu());
+    }
+    // A command that is not on the tool bar keeps no picture.
+    EXPECT_TRUE(form->Action("mSaveAS")->icon().isNull());
     EXPECT_NE(form->ToolBar->toolButtonStyle(), Qt::ToolButtonTextOnly);
     EXPECT_NE(form->ToolBar->toolButtonStyle(), Qt::ToolButtonIconOnly);
 }
+
+TEST_F(MainWindowTest, TheDesktopsThemeGivesTheStandardCommandsTheirPictures)
+{
+    // A desktop whose theme has the standard names (the set-up installs one).
+    const testsupport::ScopedIconTheme theme(QStringLiteral("Adwaita"));
+    ASSERT_TRUE(QIcon::hasThemeIcon(QStringLiteral("document-open"))) << "the set-up installs the icon theme";
+    MakeWindow();
+    for (const auto& c : kStandardCommands) {
+        SCOPED_TRACE(c.action);
+        const QIcon icon = form->Action(c.action)->icon();
+        EXPECT_EQ(icon.name(), QIcon::hasThemeIcon(QString::fromLatin1(c.themeName)) ? c.themeName : "");
+        // As the theme draws it.
+        if (!icon.name().isEmpty()) {
+            EXPECT_EQ(
+                icon.pixmap(QSize(24, 24)).toImage().convertToFormat(QImage::Format_ARGB32),
+                QIcon::fromTheme(icon.name()).pixmap(QSize(24, 24)).toImage().convertToFormat(QImage::Format_ARGB32));
+        }
+    }
+    EXPECT_EQ(QIcon::themeName(), QStringLiteral("Adwaita"));
+}
+
+class MainToolBarUnderAHostileTheme : public MainWindowTest,
+                                      public ::testing::WithParamInterface<testsupport::HostileIconTheme::Kind> {};
+
+TEST_P(MainToolBarUnderAHostileTheme, EveryButtonShowsItsPicture)
+{
+    QStringList names;
+    for (const auto& c : kStandardCommands) {
+        names << QString::fromLatin1(c.themeName);
+    }
+    const testsupport::HostileIconTheme theme(GetParam(), names);
+    for (const QString& name : names) {
+        EXPECT_EQ(QIcon::hasThemeIcon(name), GetParam() == testsupport::HostileIconTheme::Kind::BrokenPictures)
+            << name.toStdString();
+    }
+    MakeWindow();
+    form->show();
+    QApplication::processEvents();
+    ASSERT_EQ(form->ToolBar->iconSize(), QSize(24, 24));
+    int buttons = 0;
+    for (const char* name : MainToolBarLayout()) {
+        if (name == nullptr) {
+            continue;
+        }
+        ++buttons;
+        SCOPED_TRACE(name);
+        QAction* action = form->Action(name);
+        // The button as it is painted, enabled and disabled, shows its picture beside its caption.
+        EXPECT_GE(testsupport::ActionPicturePixels(form->ToolBar, action, true), testsupport::kVisiblePicture);
+        EXPECT_GE(testsupport::ActionPicturePixels(form->ToolBar, action, false), testsupport::kVisiblePicture);
+        EXPECT_TRUE(action->icon().name().isEmpty());
+    }
+    EXPECT_EQ(buttons, 15);
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, MainToolBarUnderAHostileTheme, ::testing::ValuesIn(testsupport::kHostileThemes),
+                         [](const auto& info) {
+                             return info.param == testsupport::HostileIconTheme::Kind::BrokenPictures
+                                        ? std::string("BrokenPictures")
+                                        : std::string("LacksTheNames");
+                         });
 
 TEST_F(MainWindowTest, FrameHasItsMenusBarsPanesAndStatusPanels)
 {

@@ -185,9 +185,12 @@ protected:
     // (the packer may still run).
     void Open()
     {
+        // The dialog lists the USB devices once it is up: wait for this dialog's own adb run (the log
+        // grows) to end, so that a step of the test is not refused as busy by a run still going.
+        const std::size_t logged = AdbLog().size();
         dialog = std::make_unique<Filetransfer>(*ini, nullptr, toolFolder);
         dialog->show();
-        ASSERT_TRUE(testsupport::SpinUntil([&] { return !dialog->AdbRunning() && !AdbLog().empty(); }, 30000));
+        ASSERT_TRUE(testsupport::SpinUntil([&] { return !dialog->AdbRunning() && AdbLog().size() > logged; }, 30000));
         testsupport::SpinUntil([&] { return false; }, 100);
     }
 

@@ -15,7 +15,7 @@
 #include "workbench/ui/SystemPanel.h"
 
 #include <QAction>
-#include <QMouseEvent>
+#include <QTest>
 
 #include <functional>
 #include <string>
@@ -66,13 +66,7 @@ protected:
     std::vector<std::string> RightClickAndChoose(QPoint point, const std::string& item)
     {
         testsupport::PopupMenuPick pick(item);
-        const QPointF at(point);
-        QMouseEvent press(QEvent::MouseButtonPress, at, form->PaintBoxView->mapToGlobal(at), Qt::RightButton,
-                          Qt::RightButton, Qt::NoModifier);
-        QApplication::sendEvent(form->PaintBoxView, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, form->PaintBoxView->mapToGlobal(at), Qt::RightButton,
-                            Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(form->PaintBoxView, &release);
+        QTest::mouseClick(form->PaintBoxView, Qt::RightButton, Qt::NoModifier, point);
         QApplication::processEvents();
         EXPECT_TRUE(pick.Shown()) << "no menu came up";
         EXPECT_TRUE(!pick.Shown() || pick.Chosen()) << item << " is not in the menu";

@@ -145,8 +145,17 @@ CLogicModule_T* CInterSubCom_T::DropSymbol(int item)
             DropMissingDevices();
         }
     } else if (m_Type == 1) {
+        // An infrared port adds one more device; a device kept without its module is replaced, as
+        // a serial port replaces its device, so that it can leave the port.
+        const bool replacing = !m_MissingDevices.empty();
+        if (replacing && !Confirmed(AppText(kStrReplace) + m_DeviceName)) {
+            return nullptr;
+        }
         const std::string id = g_pProMgr != nullptr ? g_pProMgr->LookupIRID(std::to_string(item)) : std::string();
         symbol = CreateSymbol(id);
+        if (symbol != nullptr && replacing) {
+            DropMissingDevices();
+        }
     }
     if (symbol == nullptr) {
         return nullptr;
@@ -166,19 +175,18 @@ void CInterSubCom_T::MenuCommand(const TMenuItem& sender)
         ShowProperties();
         return;
     }
-    if (sender.Tag != 1 || !Confirmed(AppText(kStrDelete) + m_DeviceName)) {
+    if (sender.Tag != 1) {
         return;
-    }
-    if (m_Type == 1) {
-        const CRHost_T* host = g_pProject != nullptr ? g_pProject->GetHost() : nullptr;
-        if (host != nullptr && host->GetID() == 1) {
-            return;
-        }
     }
     if (m_Symbols.empty() && !m_MissingDevices.empty()) {
         // The kept devices whose module is missing are what the port holds: they go.
-        DropMissingDevices();
-    } else if (m_Type == 0 || m_Type == 1) {
+        DeleteMissingDevices();
+        return;
+    }
+    if (!Confirmed(AppText(kStrDelete) + m_DeviceName) || !MayDeleteDevices()) {
+        return;
+    }
+    if (m_Type == 0 || m_Type == 1) {
         int index = 0;
         // A card's list box that shows this port's symbols names the one to delete.
         TModuleForm* form =
@@ -197,6 +205,27 @@ void CInterSubCom_T::MenuCommand(const TMenuItem& sender)
     } else if (m_Type == 2) {
         RemoveSymbol(0);
     }
+    RedrawOnOwner();
+    if (g_pProject != nullptr) {
+        g_pProject->SetModified(true);
+    }
+}
+
+bool CInterSubCom_T::MayDeleteDevices() const
+{
+    if (m_Type != 1) {
+        return true;
+    }
+    const CRHost_T* host = g_pProject != nullptr ? g_pProject->GetHost() : nullptr;
+    return host == nullptr || host->GetID() != 1;
+}
+
+void CInterSubCom_T::DeleteMissingDevices()
+{
+    if (m_MissingDevices.empty() || !Confirmed(AppText(kStrDelete) + m_DeviceName) || !MayDeleteDevices()) {
+        return;
+    }
+    DropMissingDevices();
     RedrawOnOwner();
     if (g_pProject != nullptr) {
         g_pProject->SetModified(true);

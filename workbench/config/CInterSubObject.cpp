@@ -14,6 +14,7 @@
 #include "workbench/config/DeviceStrings.h"
 #include "workbench/config/ProgramFolder.h"
 #include "workbench/symbols/CLogicModule.h"
+#include "workbench/symbols/CSignal.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -53,6 +54,47 @@ void WriteElement(platform::xml::XmlOutput& doc, const platform::xml::XmlElement
         WriteElement(doc, *child);
     }
     doc.OutOfElem();
+}
+
+// A saved signal name that a load binds a field to: a name beginning with "_" or a letter, a
+// constant ("0", "1"), or a name saved in a multi-byte code page.
+bool IsBindableSignalName(const std::string& name)
+{
+    if (name.empty()) {
+        return false;
+    }
+    const auto first = static_cast<unsigned char>(name.front());
+    return name == "0" || name == "1" || first == '_' || (first >= 'a' && first <= 'z') ||
+           (first >= 'A' && first <= 'Z') || first >= 0x80;
+}
+
+// The "Signal" values of the record's inputs and outputs ("IOS", then "Input" and "Output", then
+// "IO") that name a signal.
+std::vector<std::string*> SignalTextsOf(platform::xml::XmlElement& record)
+{
+    std::vector<std::string*> texts;
+    for (const auto& ios : record.children) {
+        if (ios->name != "IOS") {
+            continue;
+        }
+        for (const auto& section : ios->children) {
+            if (section->name != "Input" && section->name != "Output") {
+                continue;
+            }
+            for (const auto& io : section->children) {
+                if (io->name != "IO") {
+                    continue;
+                }
+                for (platform::xml::XmlAttribute& attribute : io->attributes) {
+                    if (attribute.name == "Signal" && IsBindableSignalName(attribute.value)) {
+                        texts.push_back(&attribute.value);
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    return texts;
 }
 
 bool FileExists(const std::string& path)
@@ -203,7 +245,7 @@ bool CInterSubCom_T::Load(platform::xml::XmlDocument* doc)
         if (symbol == nullptr) {
             // The device stays as the file has it (its bindings too) until the user deletes it:
             // a save must not drop what the user did not delete.
-            m_MissingDevices.push_back({m_Symbols.size(), doc->GetAttrib("Name"), id, doc->CopyCurrentElem()});
+            m_MissingDevices.push_back({m_Symbols.size(), doc->GetAttrib("Name"), id, doc->CopyCurrentElem(), {}});
         } else if (g_pOptionMgr != nullptr && g_pOptionMgr->IsLoading()) {
             symbol->LoadFromProject(*doc);
         }
@@ -236,8 +278,47 @@ void CInterSubCom_T::AttachSymbols(platform::ui::TreeNode* parentNode, platform:
     }
 }
 
+void CInterSubCom_T::BindKeptSignals()
+{
+    if (g_pProject == nullptr) {
+        return;
+    }
+    for (TMissingDevice& device : m_MissingDevices) {
+        if (device.Element == nullptr || !device.BoundSignals.empty()) {
+            continue;
+        }
+        for (std::string* text : SignalTextsOf(*device.Element)) {
+            CSignal_T* signal = FindOrMakeSignal(*g_pProject, *text, SignalAny);
+            if (signal != nullptr) {
+                signal->KeptBindings.push_back(text);
+                device.BoundSignals.push_back(text);
+            }
+        }
+    }
+}
+
 void CInterSubCom_T::DropMissingDevices()
 {
+    // The bindings go first: a signal that only these devices used goes, as a signal does when
+    // its last field lets go of it.
+    for (TMissingDevice& device : m_MissingDevices) {
+        for (std::string* text : device.BoundSignals) {
+            CSignal_T* signal = g_pProject != nullptr ? g_pProject->FindSignal(*text) : nullptr;
+            if (signal == nullptr) {
+                continue;
+            }
+            std::vector<std::string*>& kept = signal->KeptBindings;
+            const auto found = std::find(kept.begin(), kept.end(), text);
+            if (found == kept.end()) {
+                continue;
+            }
+            kept.erase(found);
+            if (signal->IsUnused()) {
+                g_pProject->RemoveSignal(signal);
+            }
+        }
+        device.BoundSignals.clear();
+    }
     m_MissingDevices.clear();
     if (m_pMissingRow != nullptr) {
         m_pMissingRow->Delete();
@@ -251,7 +332,12 @@ void CInterSubCom_T::DropMissingDevices()
 
 std::string CInterSubCom_T::MissingDeviceCaption(const TMissingDevice& device)
 {
-    return (device.Name.empty() ? device.Identifier : device.Name) + " (module missing)";
+    return MissingDeviceName(device) + " " + kMissingModuleMark;
+}
+
+std::string CInterSubCom_T::MissingDeviceName(const TMissingDevice& device)
+{
+    return device.Name.empty() ? device.Identifier : device.Name;
 }
 
 void CInterSubCom_T::Save(platform::xml::XmlOutput* doc)

@@ -149,16 +149,19 @@ public:
     // address. The host repaints.
     void ApplyProperties(const TDeviceRowValues& values) override;
     // Tag 0 shows the properties, tag 1 deletes the port's symbol after asking: the one picked in
-    // the card's module-window list box when that shows the port's symbols, else the first.
+    // the card's module-window list box when that shows the port's symbols, else the first; a port
+    // that holds only devices kept without their module deletes those (DeleteMissingDevices).
     void MenuCommand(const TMenuItem& sender) override;
     // The slot text right-aligned before the port, the port's picture 56 pixels to the left, a red
     // line along the bottom, and the captions of its symbols (each followed by a blank) in the
-    // rectangle: highlighted when selected, on white otherwise.
+    // rectangle: highlighted when selected, on white otherwise. Devices kept without their module
+    // follow by name, and a line of their own below says that the module is missing.
     void Draw(platform::ui::Canvas& canvas) override;
 
     // A symbol dropped from the library (the item number): a serial or RF port asks before it
     // replaces its symbol, and removes the old one only once the new one is made; an infrared
-    // port adds one more symbol; other types take nothing. The new symbol hangs under a new port
+    // port adds one more symbol, except that devices it keeps without their module are replaced
+    // as a serial port's symbol is; other types take nothing. The new symbol hangs under a new port
     // node and the project is marked modified. Returns the new symbol or null.
     CLogicModule_T* DropSymbol(int item);
     // Moves the first symbol to the RF port at position rf div 16 - 1 of the owner's list and
@@ -190,18 +193,40 @@ public:
     void AttachSymbols(platform::ui::TreeNode* parentNode, platform::ui::InspectorRow* parentRow) override;
 
     // The devices of this port whose definition was missing when the project was read: kept as
-    // read (and written back by Save) until the user deletes or replaces them.
+    // read (and written back by Save) until the user deletes or replaces them. Their bindings
+    // count as the bindings of a live device do: each names a signal of the project, which they
+    // keep alive and whose renames they follow (BindKeptSignals).
     struct TMissingDevice {
         std::size_t Position = 0;  // the number of the port's symbols before it in the file
         std::string Name;          // the placed symbol's "Name"
         std::string Identifier;    // its "IRUID" (infrared port) or "ID"
-        std::shared_ptr<const platform::xml::XmlElement> Element;
+        std::shared_ptr<platform::xml::XmlElement> Element;
+        // The "Signal" values of the inputs and outputs in Element that are bound to a signal of
+        // the project (the signal lists them among its KeptBindings).
+        std::vector<std::string*> BoundSignals;
     };
     const std::vector<TMissingDevice>& GetMissingDevices() const { return m_MissingDevices; }
-    // Forgets the kept devices (the user deleted or replaced them); their program-view row goes.
+    // Binds the kept devices' inputs and outputs to the project's signals by their saved names, as
+    // a load binds a live device's (a name the project has no signal of yet makes one, of any
+    // type). Called once the whole project is read, so that the live fields give their signals
+    // their types first.
+    void BindKeptSignals();
+    // Forgets the kept devices (the user deleted or replaced them); their program-view row goes,
+    // and a signal that only they used goes with them.
     void DropMissingDevices();
-    // The caption of a kept device in the program view and the module window.
+    // The program-tree node of the kept devices and its program-inspector row; null without them.
+    platform::ui::TreeNode* GetMissingNode() const { return m_pMissingNode; }
+    platform::ui::InspectorRow* GetMissingRow() const { return m_pMissingRow; }
+    // Deletes the kept devices after the port's delete question ("Delete" and the port's name):
+    // Yes drops them, redraws the port and marks the project modified. Nothing without kept
+    // devices, or on an infrared port of a host of type 1 (whose infrared devices stay).
+    void DeleteMissingDevices();
+    // The caption of a kept device in the program view: its name and the mark.
     static std::string MissingDeviceCaption(const TMissingDevice& device);
+    // The name of a kept device: its "Name", else its identifier.
+    static std::string MissingDeviceName(const TMissingDevice& device);
+    // What marks a device kept without its module.
+    static constexpr const char* kMissingModuleMark = "(module missing)";
 
     const std::string& GetBand() const { return m_Band; }
     const std::string& GetData() const { return m_Data; }
@@ -214,6 +239,9 @@ public:
     const std::string& GetAcceptStr() const { return m_AcceptStr; }
     // The first two characters of AcceptStr as a number (0: none).
     int GetAcceptKind() const;
+
+    // The port's devices may be deleted: not on an infrared port of a host of type 1.
+    bool MayDeleteDevices() const;
 
     // A symbol identifier fit to name a file: letters, digits, '_' and '-' only, not empty.
     static bool IsPlainSymbolId(const std::string& id);

@@ -102,6 +102,11 @@ platform::ui::InspectorRow* RowOfDevice(const CBase_T* object, const platform::u
     if (const auto* net = dynamic_cast<const CNetObject_T*>(object)) {
         return net->GetProgramTreeNode() == node ? net->GetInspectorRow() : nullptr;
     }
+    if (const auto* port = dynamic_cast<const CInterSubCom_T*>(object);
+        port != nullptr && node != nullptr && port->GetMissingNode() == node) {
+        // The node of the devices the port keeps without their module.
+        return port->GetMissingRow();
+    }
     if (const auto* sub = dynamic_cast<const CInterSubObject_T*>(object)) {
         return sub->GetProgramTreeNode() == node ? sub->GetInspectorRow() : nullptr;
     }

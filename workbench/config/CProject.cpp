@@ -271,6 +271,7 @@ void CProject_T::UnbindAllFields()
             }
             fields->clear();
         }
+        signal->KeptBindings.clear();
     }
 }
 

@@ -8,8 +8,13 @@
 #include "platform/ui/TreeNodes.h"
 #include "platform/xml/XmlDocument.h"
 #include "workbench/config/CHostBase.h"
+#include "workbench/config/CInterSubObject.h"
+#include "workbench/config/CNetObject.h"
 #include "workbench/config/CProgramInspectorMgr.h"
 #include "workbench/config/CProgramTreeMgr.h"
+#include "workbench/config/CRIOPort.h"
+#include "workbench/config/CRNetObjectWithSlot.h"
+#include "workbench/config/CRSlotInterObject.h"
 #include "workbench/config/ConfigStrings.h"
 #include "workbench/config/MainFormModel.h"
 #include "workbench/config/ModelListener.h"
@@ -21,6 +26,32 @@
 #include <string>
 
 namespace {
+
+// The ports of a card or network object.
+void BindKeptSignalsOf(const std::vector<std::unique_ptr<CInterSubObject_T>>& subObjects)
+{
+    for (const auto& subObject : subObjects) {
+        if (auto* port = dynamic_cast<CInterSubCom_T*>(subObject.get())) {
+            port->BindKeptSignals();
+        }
+    }
+}
+
+// The devices kept without their module bind their saved signal names, every port's in turn.
+void BindKeptDeviceSignals(const CRHost_T& host)
+{
+    for (const auto& slot : host.SlotObjects()) {
+        const auto* open = dynamic_cast<const CRSlotInterObject_T*>(slot.get());
+        if (const auto* card = open != nullptr ? dynamic_cast<const CRIOPort_T*>(open->GetInterObject()) : nullptr) {
+            BindKeptSignalsOf(card->GetSubObjects());
+        }
+    }
+    for (const auto& netObject : host.NetObjects()) {
+        if (const auto* withSlot = dynamic_cast<const CRNetObjectWithSlot_T*>(netObject.get())) {
+            BindKeptSignalsOf(withSlot->GetSubObjects());
+        }
+    }
+}
 
 // The file-type marker of the "File" attribute.
 constexpr const char* kFileMarker = "TALVERON";
@@ -185,6 +216,9 @@ bool CProject_T::LoadXml(platform::xml::XmlDocument& doc, std::vector<TReadResul
             m_SymbolsToRead = CountProgramSymbols(doc);
             ModelEvents().ProjectReadProgress({TReadProgress::TPhase::Program, 0, m_SymbolsToRead});
             loaded = LoadProgramTree(doc, host->GetLogicNode(), host->GetLogicRow(), leftOut);
+        }
+        if (loaded) {
+            BindKeptDeviceSignals(*host);
         }
         if (loaded) {
             // The renumbering and the views' reset at the end of the batch come next.

@@ -50,6 +50,20 @@ std::vector<std::string> CaptionLines(Canvas& canvas, const std::string& caption
     return lines;
 }
 
+// The mark of a device kept without its module, as long as the width takes it: the mark itself,
+// without its brackets, or its last word.
+std::string MissingMarkThatFits(Canvas& canvas, int width)
+{
+    const std::string mark = CInterSubCom_T::kMissingModuleMark;
+    const std::string bare = mark.substr(1, mark.size() - 2);
+    for (const std::string& text : {mark, bare}) {
+        if (canvas.TextWidth(text) <= width) {
+            return text;
+        }
+    }
+    return bare.substr(bare.rfind(' ') + 1);
+}
+
 }  // namespace
 
 void CRIOPort_T::Draw(Canvas& canvas)
@@ -155,10 +169,18 @@ void CInterSubCom_T::Draw(Canvas& canvas)
     for (const CLogicModule_T* symbol : m_Symbols) {
         text += symbol->Caption + " ";
     }
-    for (const TMissingDevice& device : m_MissingDevices) {
-        text += MissingDeviceCaption(device) + " ";
+    if (m_MissingDevices.empty()) {
+        canvas.TextRect({l + 4, t, r - 4, b}, l + 5, t, text);
+    } else {
+        // The names of the kept devices follow, and the mark goes on a line of its own below
+        // them: after the names it would be cut off by the port's edge.
+        for (const TMissingDevice& device : m_MissingDevices) {
+            text += MissingDeviceName(device) + " ";
+        }
+        const int h = canvas.TextHeight("A");
+        canvas.TextRect({l + 4, t, r - 4, t + h}, l + 5, t, text);
+        canvas.TextRect({l + 4, t + h, r - 4, b}, l + 5, t + h, MissingMarkThatFits(canvas, r - 4 - (l + 5)));
     }
-    canvas.TextRect({l + 4, t, r - 4, b}, l + 5, t, text);
     canvas.Brush() = oldBrush;
     canvas.Font().color = oldText;
 }

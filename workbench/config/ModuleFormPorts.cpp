@@ -152,7 +152,10 @@ CInterSubObject_T* SelectHitSubObject(const TSubObjectList& subObjects, ObjectMe
 
 void PopupPortMenu(TModuleForm* form, CInterSubObject_T& port, const ObjectMessage_T& message)
 {
-    if (form != nullptr && message.Param == OM_RIGHT_BUTTON && port.GetID() != 0 && !port.GetSymbols().empty()) {
+    // A device kept without its module is held as a symbol is: the menu deletes it.
+    const auto* com = dynamic_cast<const CInterSubCom_T*>(&port);
+    const bool holdsDevice = !port.GetSymbols().empty() || (com != nullptr && !com->GetMissingDevices().empty());
+    if (form != nullptr && message.Param == OM_RIGHT_BUTTON && port.GetID() != 0 && holdsDevice) {
         CInterSubObject_T* target = &port;
         form->PopupObjectMenu(message.X, message.Y, [target](const TMenuItem& sender) { target->MenuCommand(sender); });
     }

@@ -77,7 +77,8 @@ bool OfferToSubObjects(const TSubObjectList& subObjects, ObjectMessage_T& messag
 CInterSubObject_T* SelectHitSubObject(const TSubObjectList& subObjects, ObjectMessage_T& message);
 
 // For a right-button mouse-down on a port that carries symbols (identifier not 0) and holds at
-// least one: the window pops up its menu with the port's commands.
+// least one, or a device kept without its module: the window pops up its menu with the port's
+// commands.
 void PopupPortMenu(TModuleForm* form, CInterSubObject_T& port, const ObjectMessage_T& message);
 
 // The port becomes the project's selected object and shows its properties.

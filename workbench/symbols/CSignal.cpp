@@ -139,7 +139,7 @@ void CSignal_T::MoveCommented(CIO_T* field, bool commented)
 
 bool CSignal_T::IsUnused() const
 {
-    return Drivers.empty() && Targets.empty() && CommentedFields.empty();
+    return Drivers.empty() && Targets.empty() && CommentedFields.empty() && KeptBindings.empty();
 }
 
 void CSignal_T::SetName(const std::string& name)
@@ -161,6 +161,9 @@ void CSignal_T::SetName(const std::string& name)
         for (CIO_T* field : *list) {
             field->GetCaption();
         }
+    }
+    for (std::string* text : KeptBindings) {
+        *text = Name;
     }
 }
 

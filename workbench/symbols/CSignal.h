@@ -3,6 +3,7 @@
 #include "workbench/symbols/SymbolLists.h"
 
 #include <string>
+#include <vector>
 
 namespace platform::ui {
 class TreeNode;
@@ -13,6 +14,7 @@ class InspectorRow;
 // read it (Targets). The project owns its signals; fields reference them and the signal references
 // its fields, neither owning the other. The signal owns its program-tree node and inspector row.
 class CSignalIndex_T;
+class TSymbolOwner;
 
 class CSignal_T {
 public:
@@ -35,6 +37,10 @@ public:
     // The project's index of signals by name while it lists the signal (not owned); it hears of
     // renames and of the signal's end.
     CSignalIndex_T* NameIndex = nullptr;
+    // The saved signal names of the bindings that a device keeps while its module is missing (not
+    // owned: the texts stand in the record the device keeps). They keep the signal alive as bound
+    // fields do, and a rename writes the new name into each of them.
+    std::vector<std::string*> KeptBindings;
 
     // List maintenance. An add appends the field and returns true; it refuses a null field, a
     // field of the wrong kind (an input for the drivers, an output for the targets) and a field
@@ -61,7 +67,8 @@ public:
     // the captions of every field bound to it. The order under "Signal List" is left alone.
     void SetName(const std::string& name);
 
-    // No field references the signal any more: Drivers, Targets and CommentedFields are empty.
+    // Nothing references the signal any more: Drivers, Targets, CommentedFields and KeptBindings
+    // are empty.
     bool IsUnused() const;
 
     // Gives the signal its node and row: a null node does nothing; otherwise a node and row the
@@ -69,6 +76,10 @@ public:
     // the signal as its data, and the row's caption becomes the name.
     void AttachToTree(platform::ui::TreeNode* node, platform::ui::InspectorRow* row);
 };
+
+// The owner's signal of that name (found without regard to case); when there is none, a new one
+// of the type, hung in under "Signal List" as a binding's new signal is.
+CSignal_T* FindOrMakeSignal(TSymbolOwner& owner, const std::string& name, int type);
 
 // The program-tree image of a signal type (also the image of a field of that type); -1 for a type
 // outside 0..3.

@@ -87,6 +87,12 @@ CSignal_T* NewProjectSignal(TSymbolOwner& project, const std::string& name, int 
 
 }  // namespace
 
+CSignal_T* FindOrMakeSignal(TSymbolOwner& owner, const std::string& name, int type)
+{
+    CSignal_T* signal = owner.FindSignal(name);
+    return signal != nullptr ? signal : NewProjectSignal(owner, name, type);
+}
+
 int CLogicModule_T::ConnectSignal(CIO_T* field, const std::string& name, bool restoring)
 {
     if (field == nullptr || name.empty() || Project == nullptr) {

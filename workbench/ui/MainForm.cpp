@@ -93,6 +93,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     m_RoutingViewOpener = [this](CSignal_T* signal, CIO_T* io) { TShowRoutForm::Execute(this, signal, io); };
     m_ProgramViewEditKeys = [this](TEditKey key) { ProgramViewEditKey(key); };
     OnPaintBoxPaint = [this] { SyncSystemPanel(); };
+    HostPopupMenu.OnPopup = [this](int x, int y) { HostPopupMenuPopup(x, y); };
     SetDetailFormFactory([this](CLogicModule_T& symbol, TDetailFormKind kind) -> std::unique_ptr<TDetailFormHandle> {
         if (kind == TDetailFormKind::Paged) {
             return std::make_unique<TChildForm1>(*this, symbol);
@@ -139,6 +140,7 @@ TMainForm::~TMainForm()
     m_Destroying = true;
     PaintBox.SetChangedHandler(nullptr);
     OnPaintBoxPaint = nullptr;
+    HostPopupMenu.OnPopup = nullptr;
     // The views over the model's trees and inspectors go while those still exist: the model part
     // of this window is destroyed before its Qt part, which would delete them only afterwards.
     if (WorldViewForm != nullptr && WorldViewForm->parent() == this) {

@@ -220,6 +220,9 @@ public:
     // {0, 30, X, Y, 0}. Nothing without a project with a host.
     void PaintBoxMouseDown(int x, int y, TMouseButton button);
     void PaintBoxMouseMove(int x, int y);
+    // The host's popup menu (HostPopupMenu) at the point of the system panel's scroll box, in its
+    // client coordinates: its visible items; the chosen one runs the handler the model installed.
+    void HostPopupMenuPopup(int x, int y);
     // A library item over the system panel: a host item on an empty system, or what the host (or
     // its network rule) accepts. The drop offers the item to the host, adds a network object
     // nobody took, loads a host item's definition into an empty system, then repaints.

@@ -7,6 +7,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/TreeNodes.h"
+#include "workbench/config/CInterSubObject.h"
 #include "workbench/config/CProgramInspectorMgr.h"
 #include "workbench/config/CProgramTreeMgr.h"
 #include "workbench/config/CProject.h"
@@ -79,6 +80,13 @@ bool ConfirmDeletion(int stringNumber, const platform::ui::TreeNode& node)
     const std::string caption = row != nullptr ? row->Caption() : node.Caption();
     return platform::ui::ShowMessageBox(DeletionQuestion(stringNumber, caption), kWarningCaption,
                                         platform::ui::MbYesCancel | platform::ui::MbIconWarning) == platform::ui::IdYes;
+}
+
+// The port whose node of devices kept without their module this is; null for another node.
+CInterSubCom_T* PortOfKeptDevicesNode(platform::ui::TreeNode* node)
+{
+    auto* port = node != nullptr ? dynamic_cast<CInterSubCom_T*>(node->DataAs<CBase_T>()) : nullptr;
+    return port != nullptr && port->GetMissingNode() == node ? port : nullptr;
 }
 
 }  // namespace
@@ -206,6 +214,9 @@ void TMainForm::DeleteSymbol1Click()
             MarkModified(field->Owner);
             RepaintDetailForm(field->Owner);
         }
+    } else if (CInterSubCom_T* port = PortOfKeptDevicesNode(node)) {
+        // The devices a port keeps without their module are deleted as the port's menu deletes them.
+        port->DeleteMissingDevices();
     } else if (IsParameterNode(node)) {
         CData_T* parameter = node->DataAs<CData_T>();
         CLogicModule_T* symbol = SymbolOfParameterNode(node);

@@ -20,9 +20,13 @@
 
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
+#include <QPointer>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTreeView>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -118,6 +122,26 @@ void TMainForm::PaintBoxMouseMove(int x, int y)
     message.X = x;
     message.Y = y;
     host->HandleMessage(message);
+}
+
+void TMainForm::HostPopupMenuPopup(int x, int y)
+{
+    if (HostPanelView == nullptr) {
+        return;
+    }
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("HostPopupMenu"));
+    for (std::size_t i = 0; i < HostPopupMenu.Items.size(); ++i) {
+        const TMenuItem& item = HostPopupMenu.Items[i];
+        if (item.Visible) {
+            menu.addAction(QString::fromStdString(item.Caption))->setData(static_cast<int>(i));
+        }
+    }
+    QPointer<TMainForm> self(this);
+    QAction* chosen = menu.exec(HostPanelView->viewport()->mapToGlobal(QPoint(x, y)));
+    if (chosen != nullptr && self != nullptr) {
+        HostPopupMenu.Click(static_cast<std::size_t>(chosen->data().toInt()));
+    }
 }
 
 bool TMainForm::PaintBoxDragOver(const TLibraryDragData& drag, int x, int y)

@@ -161,8 +161,13 @@ bool COptionMgr_T::Save()
             ++kept;
             ++inUnchanged;
         }
+        // A file without a list of its own (made anew, or gone) gets this one's menu whole.
+        const bool fileHasList = m_SysIni.ReadString(kRecentFiles, "Count", kMissing) != kMissing;
+        if (!fileHasList) {
+            kept = 0;
+        }
         std::vector<std::string> recent;
-        for (const std::string& path : RecentFilesInFile()) {
+        for (const std::string& path : fileHasList ? RecentFilesInFile() : std::vector<std::string>()) {
             if (std::find(menu.begin() + static_cast<std::ptrdiff_t>(kept), menu.end(), path) == menu.end()) {
                 recent.push_back(path);
             }

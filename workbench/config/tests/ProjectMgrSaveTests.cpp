@@ -249,8 +249,12 @@ TEST_F(SaveTest, ReadOnlyFolderLeavesTheOldFileByteIdentical)
 
 TEST_F(SaveTest, SavedFileKeepsItsPermissions)
 {
-    EditedPlant();
-    ::chmod(folder.PathOf("p/plant.QVZ").c_str(), 0640);
+    // The mode is set before the project is opened: a change of mode afterwards is a change of the
+    // file on disk, which a save asks about.
+    ::chmod(folder.WriteFile("p/plant.QVZ", "PROJECT Old").c_str(), 0640);
+    OpenProjectAt(folder.PathOf("p/plant.QVZ"));
+    g_pProject->Header.SysName = "New";
+    g_pProject->SetModified(true);
     ASSERT_TRUE(g_pProMgr->Save());
     struct stat saved {};
     ASSERT_EQ(::stat(folder.PathOf("p/plant.QVZ").c_str(), &saved), 0);

@@ -3,6 +3,7 @@
 
 #include "data/tests/DemoMainWindowFixture.h"
 
+#include "platform/file/AtomicWriter.h"
 #include "tests/support/SpinUntil.h"
 #include "workbench/config/CHostBase.h"
 #include "workbench/ui/CompileCommand.h"
@@ -30,18 +31,12 @@ protected:
             EXPECT_EQ(program, folder.PathOf("Seldrun"));
             return true;
         });
-        // The compile dialog as the program runs it; OK once the worker is done.
-        TMainForm* window = form.get();
-        form->SetCompileDialog([window] {
-            TCompileDialogHooks hooks;
-            hooks.RunModal = [](TCompileForm& dialog) {
-                dialog.show();
-                EXPECT_TRUE(testsupport::SpinUntil([&dialog] { return dialog.IsFinished(); }, 60000));
-                dialog.hide();
-                return 1;
-            };
-            hooks.CompiledFile = [window](const std::string& path) { window->SetCompiledFile(path); };
-            return RunCompileDialog(hooks);
+        // The compile dialog wired as the program wires it; OK once the worker is done.
+        InstallCompileDialog(*form, [](TCompileForm& dialog) {
+            dialog.show();
+            EXPECT_TRUE(testsupport::SpinUntil([&dialog] { return dialog.IsFinished(); }, 60000));
+            dialog.hide();
+            return 1;
         });
     }
 
@@ -98,6 +93,39 @@ TEST_F(DemoTransferTest, AfterOpeningAnotherProjectTransferOffersNothingOfTheFir
     EXPECT_EQ(started.size(), 2u);
     ASSERT_FALSE(BoxTexts().empty());
     EXPECT_EQ(BoxTexts().back(), kNothingToTransfer);
+    g_pProject->SetModified(false);
+}
+
+TEST_F(DemoTransferTest, AProgramAnotherWindowCompiledSinceIsNotSentWithoutAWord)
+{
+    form->Action("mCompileForm")->trigger();
+    ASSERT_FALSE(form->m_CompiledFile.empty()) << ::testing::PrintToString(BoxTexts());
+    const std::string compiled = form->m_CompiledFile;
+    const std::string mine = folder.ReadFile("Projects/" + std::filesystem::path(compiled).filename().string());
+    // Another window compiles its own version of the same project: the same file, written anew.
+    ASSERT_TRUE(platform::file::WriteFileReplacing(compiled, mine + "of the other window"));
+    const std::string question = "The compiled program\n" + compiled +
+                                 "\nwas changed on disk since this window compiled it (by another program, or by "
+                                 "Quendral in another window). Compile the project now and transfer the new program?";
+
+    // No: nothing goes.
+    boxes.Answer(platform::ui::IdNo);
+    form->Action("mTransfer")->trigger();
+    EXPECT_TRUE(started.empty());
+    ASSERT_EQ(BoxTexts(), std::vector<std::string>{question});
+
+    // Yes: compiled again here, and this window's program goes.
+    boxes.Answer(platform::ui::IdYes);
+    form->Action("mTransfer")->trigger();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].at(0), compiled);
+    EXPECT_EQ(folder.ReadFile("Projects/" + std::filesystem::path(compiled).filename().string()), mine);
+    EXPECT_EQ(BoxTexts().size(), 2u);
+
+    // Unchanged since: sent at once, without a question.
+    form->Action("mTransfer")->trigger();
+    EXPECT_EQ(started.size(), 2u);
+    EXPECT_EQ(BoxTexts().size(), 2u);
     g_pProject->SetModified(false);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/file/AtomicWriter.h"
 
+#include "platform/file/FileDescriptor.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -39,31 +41,6 @@ std::string RandomTag()
     std::snprintf(tag, sizeof tag, "%08x", static_cast<unsigned>(generator()));
     return tag;
 }
-
-// Closes the descriptor when it goes out of scope; Close() reports the close's own error.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int Get() const { return m_fd; }
-    int Close()
-    {
-        const int result = ::close(m_fd);
-        m_fd = -1;
-        return result;
-    }
-
-private:
-    int m_fd;
-};
 
 // A temporary file beside the target, removed again unless Keep() was called.
 class TemporaryFile {
@@ -177,13 +154,52 @@ bool IsSameFile(const std::string& a, const std::string& b)
            aStat.st_ino == bStat.st_ino;
 }
 
-// The common path of every write: a temporary file filled by `fill` (which answers 0 or an
-// errno value), flushed to the disk, the optional step `beforeRename`, then the rename.
-template <class Fill, class BeforeRename>
-FileResult ReplaceWith(const std::string& target, Fill fill, BeforeRename beforeRename, std::string* tempPath = nullptr)
+// The file a path names: a symbolic link (or a chain of them) is followed to the file it points
+// at, so that a write changes that file and the link stays a link. A link that points nowhere
+// names the file to make. 0, or ELOOP for links that lead round in a circle.
+int ResolveLinks(const std::string& path, std::string& resolved)
 {
-    if (target.empty() || target.back() == '/') {
+    constexpr int kMaxLinks = 40;
+    resolved = path;
+    for (int followed = 0; followed <= kMaxLinks; ++followed) {
+        struct stat info {};
+        if (::lstat(resolved.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return 0;
+        }
+        std::vector<char> buffer(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
+        const ssize_t length = ::readlink(resolved.c_str(), buffer.data(), buffer.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) {
+            return 0;  // gone or changed meanwhile: the path is taken as it is now
+        }
+        const std::string pointsAt(buffer.data(), static_cast<std::size_t>(length));
+        resolved = pointsAt.front() == '/' ? pointsAt : SplitPath(resolved).folder + pointsAt;
+    }
+    return ELOOP;
+}
+
+// The common path of every write: the target's links followed (ResolveLinks), a file the user
+// may not write refused, then a temporary file filled by `fill` (which answers 0 or an errno
+// value), flushed to the disk, the optional step `beforeRename` (given the file that is
+// replaced), then the rename.
+template <class Fill, class BeforeRename>
+FileResult ReplaceWith(const std::string& path, Fill fill, BeforeRename beforeRename, std::string* tempPath = nullptr)
+{
+    if (path.empty() || path.back() == '/') {
         return FileResult::FromErrno(ENOENT);
+    }
+    std::string target;
+    if (const int error = ResolveLinks(path, target)) {
+        FileResult failed = FileResult::FromErrno(error);
+        failed.created = false;
+        return failed;
+    }
+    // The rename needs only the folder's write permission; a file the user may not write itself
+    // is refused as opening it for writing would refuse it (with the effective user's rights: the
+    // superuser may write any file, as a plain write of its would).
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
+        FileResult failed = FileResult::FromErrno(errno);
+        failed.created = false;
+        return failed;
     }
     TemporaryFile temp(target);
     FileDescriptor fd(temp.Create());
@@ -204,7 +220,7 @@ FileResult ReplaceWith(const std::string& target, Fill fill, BeforeRename before
     if (fd.Close() != 0) {
         return FileResult::FromErrno(errno);
     }
-    beforeRename();
+    beforeRename(target);
     if (::rename(temp.Path().c_str(), target.c_str()) != 0) {
         return FileResult::FromErrno(errno);
     }
@@ -274,7 +290,8 @@ WriteResult WriteFileReplacing(const std::string& path, std::string_view bytes, 
 {
     WriteResult result;
     const auto fill = [bytes](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); };
-    static_cast<FileResult&>(result) = ReplaceWith(path, fill, [&]() { MakeBackup(path, options, result); });
+    static_cast<FileResult&>(result) =
+        ReplaceWith(path, fill, [&](const std::string& target) { MakeBackup(target, options, result); });
     return result;
 }
 
@@ -302,7 +319,7 @@ WriteResult WriteFileReplacingWith(const std::string& path,
         return synced;
     };
     static_cast<FileResult&>(result) = ReplaceWith(
-        path, fillByPath, [&]() { MakeBackup(path, options, result); }, &tempPath);
+        path, fillByPath, [&](const std::string& target) { MakeBackup(target, options, result); }, &tempPath);
     if (!filled) {
         static_cast<FileResult&>(result) = filled;
     }
@@ -386,7 +403,7 @@ FileResult CopyFileReplacing(const std::string& source, const std::string& targe
             }
         }
     };
-    return ReplaceWith(target, fill, [] {});
+    return ReplaceWith(target, fill, [](const std::string&) {});
 }
 
 bool IsTemporaryFileNameOf(std::string_view targetName, std::string_view fileName)

@@ -5,6 +5,11 @@
 // the target (or finds it after a crash or a kill) sees either the whole old file or the whole
 // new one, never a mix.
 //
+// A target that is a symbolic link is followed to the file it names: that file gets the new
+// bytes (and is the one backed up), and the link stays a link. A target that exists but that the
+// user may not write (mode 0444 for anyone but the superuser) is refused with the system's reason,
+// as opening it for writing would be, although its folder would allow the rename.
+//
 // Temporary files are named ".<target name>.<8 hex digits>.tmp" and live beside the target. A
 // run killed between creating one and renaming it leaves it behind; the next successful write
 // of the same target removes every file of exactly that pattern for that target name.

@@ -1,5 +1,7 @@
 #include "platform/xml/XmlFileIo.h"
 
+#include "platform/file/FileDescriptor.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,28 +10,6 @@
 
 namespace platform::xml {
 
-namespace {
-
-// Closes the descriptor when the read ends, however it ends.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-}  // namespace
-
 bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& bytes)
 {
     if (path.empty()) {
@@ -37,7 +17,7 @@ bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& byte
     }
     // The path's bytes go to the system as they are: a name that is not valid UTF-8 (written in
     // another code page) is found like any other.
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    const platform::file::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.Get() < 0) {
         return false;
     }

@@ -196,19 +196,14 @@ public:
         g_pProMgr->SetMainWindowMaker([this] {
             m_Form = std::make_unique<TMainForm>();
             TMainForm* form = m_Form.get();
-            form->SetCompileDialog([form] {
-                TCompileDialogHooks hooks;
-                // The dialog stays up until the worker is done; then OK closes it, as the user would.
-                hooks.RunModal = [](TCompileForm& dialog) {
-                    dialog.show();
-                    while (!dialog.IsFinished()) {
-                        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-                    }
-                    dialog.hide();
-                    return 1;
-                };
-                hooks.CompiledFile = [form](const std::string& path) { form->SetCompiledFile(path); };
-                return RunCompileDialog(hooks);
+            // The dialog stays up until the worker is done; then OK closes it, as the user would.
+            InstallCompileDialog(*form, [](TCompileForm& dialog) {
+                dialog.show();
+                while (!dialog.IsFinished()) {
+                    QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+                }
+                dialog.hide();
+                return 1;
             });
             form->resize(1280, 900);
             // The program page, where the opened program shows.

@@ -52,6 +52,9 @@ void CompileThread::Execute()
         Compile_T compiler(m_pForm, m_pProject, &m_Errors);
         compiler.Compile();
         m_CompiledFile = compiler.SavedFile();
+        if (!m_CompiledFile.empty()) {
+            m_CompiledStamp = platform::file::FileStamp::Of(m_CompiledFile);
+        }
     } catch (...) {
         // Compile reports its own failures; nothing may keep the dialog from becoming closable.
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/file/FileStamp.h"
+
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,6 +33,8 @@ public:
     std::vector<TErrors*> TakeErrors();
     // After WaitFor: the program file the run saved; empty when none was saved.
     const std::string& CompiledFile() const { return m_CompiledFile; }
+    // After WaitFor: that file as the run left it, looked at right after it was written.
+    const platform::file::FileStamp& CompiledStamp() const { return m_CompiledStamp; }
 
 private:
     void Execute();
@@ -39,6 +43,7 @@ private:
     CProject_T* m_pProject;          // the project current at creation
     std::vector<TErrors*> m_Errors;  // owned until TakeErrors hands them over
     std::string m_CompiledFile;
+    platform::file::FileStamp m_CompiledStamp;
     std::thread m_Thread;
     bool m_Started = false;
 };

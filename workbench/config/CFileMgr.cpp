@@ -98,6 +98,7 @@ TReadResult CFileMgr_T::OpenProjectFile(const std::string& path)
 
 bool CFileMgr_T::SaveProjectFile(const std::string& path)
 {
+    m_SaveFailure.clear();
     if (g_pProject == nullptr) {
         return false;
     }
@@ -129,6 +130,7 @@ bool CFileMgr_T::SaveProjectFile(const std::string& path)
     }
     if (!written) {
         std::fprintf(stderr, "Cannot write \"%s\": %s\n", path.c_str(), written.reason.c_str());
+        m_SaveFailure = written.reason;
     }
     return written.ok;
 }

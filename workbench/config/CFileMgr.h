@@ -4,7 +4,8 @@
 
 #include <string>
 
-// Opens and saves whole project files for the project manager. It holds no state.
+// Opens and saves whole project files for the project manager. It holds no state but the reason
+// of the last failed save.
 class CFileMgr_T {
 public:
     CFileMgr_T() = default;
@@ -23,8 +24,15 @@ public:
 
     // Writes the current project's file to `path` (the caller passes a temporary file beside the
     // real target and renames it into place afterwards, so the path the file records for the
-    // project is the project's own file path, not `path`). False when nothing complete was written.
+    // project is the project's own file path, not `path`). False when nothing complete was written;
+    // SaveFailure() then says why.
     virtual bool SaveProjectFile(const std::string& path);
+    // The system's reason why the last SaveProjectFile failed ("No space left on device"); empty
+    // when it succeeded or no reason is known.
+    const std::string& SaveFailure() const { return m_SaveFailure; }
+
+protected:
+    std::string m_SaveFailure;
 };
 
 // The one file manager; made and deleted by the project manager.

@@ -41,6 +41,59 @@ COptionMgr_T::~COptionMgr_T()
     Save();
 }
 
+std::vector<platform::ini::IniEntry> COptionMgr_T::Entries() const
+{
+    std::vector<platform::ini::IniEntry> entries;
+    const auto write = [&entries](const char* section, const std::string& key, const std::string& value) {
+        entries.push_back(platform::ini::IniEntry{section, key, value});
+    };
+    const auto number = [](int value) { return std::to_string(value); };
+    const auto flag = [](bool value) { return std::string(value ? "1" : "0"); };
+
+    write(kFolders, "Graphics", m_GraphicsFolder);
+    write(kFolders, "Projects", m_ProjectsFolder);
+    write(kFolders, "LastProjectFolder", m_BackupFolder);
+    for (std::size_t i = 0; i < m_Suffix.size(); ++i) {
+        write(kSuffix, SuffixKey(i), m_Suffix[i]);
+    }
+    write(kPrompt, "PromptOverWirte", flag(m_PromptOverWrite));
+    write(kPrompt, "DispSignInProg", flag(m_DispSignInProg));
+    write(kPrompt, "CompileSave", flag(m_CompileSave));
+    write(kPrompt, "VirtualWorkspaceEnable", flag(m_VirtualWorkspaceEnable));
+    write(kPrompt, "VirtualWorkspaceSize", number(m_VirtualWorkspaceSize));
+    write(kPrompt, "PrintCoverPage", flag(m_PrintCoverPage));
+    write(kPrompt, "NotCompleteNotCompile", flag(m_NotCompleteNotCompile));
+    write(kAutoSave, "startRun", flag(m_StartRun));
+    write(kAutoSave, "Auto", flag(m_AutoSave));
+    write(kAutoSave, "Period", number(m_AutoSavePeriod));
+    write(kAutoSave, "Backup", number(m_Backup));
+    return entries;
+}
+
+std::vector<std::string> COptionMgr_T::RecentFilesInFile() const
+{
+    std::vector<std::string> paths;
+    const int keys = std::clamp(m_SysIni.ReadInteger(kRecentFiles, "Count", 0), 0, kMaxRecentKeys);
+    for (int i = 0; i < keys; ++i) {
+        std::string path = m_SysIni.ReadString(kRecentFiles, std::to_string(i), "");
+        if (!path.empty()) {
+            paths.push_back(std::move(path));
+        }
+    }
+    return paths;
+}
+
+std::vector<std::string> COptionMgr_T::RecentFilesInMenu() const
+{
+    std::vector<std::string> paths;
+    if (MainForm != nullptr) {
+        for (const auto& item : MainForm->RecentFiles) {
+            paths.push_back(item.Path);
+        }
+    }
+    return paths;
+}
+
 void COptionMgr_T::Load()
 {
     m_GraphicsFolder = m_SysIni.ReadString(kFolders, "Graphics", "");
@@ -69,53 +122,81 @@ void COptionMgr_T::Load()
             ModelEvents().RecentFileListed(path);
         }
     }
+    m_Unchanged = Entries();
+    m_RecentUnchanged = RecentFilesInMenu();
 }
 
 bool COptionMgr_T::Save()
 {
-    // Every preference goes into the file in one replacement, so that the file never holds
-    // some values of this save and some of an earlier one.
-    std::vector<platform::ini::IniEntry> entries;
-    const auto write = [&entries](const char* section, const std::string& key, const std::string& value) {
-        entries.push_back(platform::ini::IniEntry{section, key, value});
-    };
-    const auto number = [](int value) { return std::to_string(value); };
-    const auto flag = [](bool value) { return std::string(value ? "1" : "0"); };
-
-    write(kFolders, "Graphics", m_GraphicsFolder);
-    write(kFolders, "Projects", m_ProjectsFolder);
-    write(kFolders, "LastProjectFolder", m_BackupFolder);
-    for (std::size_t i = 0; i < m_Suffix.size(); ++i) {
-        write(kSuffix, SuffixKey(i), m_Suffix[i]);
-    }
-    write(kPrompt, "PromptOverWirte", flag(m_PromptOverWrite));
-    write(kPrompt, "DispSignInProg", flag(m_DispSignInProg));
-    write(kPrompt, "CompileSave", flag(m_CompileSave));
-    write(kPrompt, "VirtualWorkspaceEnable", flag(m_VirtualWorkspaceEnable));
-    write(kPrompt, "VirtualWorkspaceSize", number(m_VirtualWorkspaceSize));
-    write(kPrompt, "PrintCoverPage", flag(m_PrintCoverPage));
-    write(kPrompt, "NotCompleteNotCompile", flag(m_NotCompleteNotCompile));
-    write(kAutoSave, "startRun", flag(m_StartRun));
-    write(kAutoSave, "Auto", flag(m_AutoSave));
-    write(kAutoSave, "Period", number(m_AutoSavePeriod));
-    write(kAutoSave, "Backup", number(m_Backup));
-
-    // The list is written with its length, so that it is read back whole at the next start.
-    if (MainForm != nullptr) {
-        const auto& recent = MainForm->RecentFiles;
-        write(kRecentFiles, "Count", number(static_cast<int>(recent.size())));
-        for (std::size_t i = 0; i < recent.size(); ++i) {
-            write(kRecentFiles, std::to_string(i), recent[i].Path);
+    // Another Quendral may have written the file since this one read it: a preference this one
+    // did not change since it read or wrote the file keeps what the file holds now, so that the
+    // other one's change is not undone.
+    std::vector<platform::ini::IniEntry> entries = Entries();
+    const std::vector<platform::ini::IniEntry> mine = entries;
+    constexpr const char* kMissing = "\n";  // no value of a settings file holds a line break
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        platform::ini::IniEntry& entry = entries[i];
+        if (i < m_Unchanged.size() && entry.value == m_Unchanged[i].value) {
+            const std::string inFile = m_SysIni.ReadString(entry.section, entry.key, kMissing);
+            if (inFile != kMissing) {
+                entry.value = inFile;
+            }
         }
     }
 
+    // The recent files: the list in the file now, with the projects this one closed since it read
+    // or wrote the file moved to its end, as many as the menu holds.
+    if (MainForm != nullptr) {
+        const std::vector<std::string> menu = RecentFilesInMenu();
+        // The menu is the list as read, less what went since, followed by what was closed since.
+        std::size_t kept = 0;
+        std::size_t inUnchanged = 0;
+        while (kept < menu.size()) {
+            while (inUnchanged < m_RecentUnchanged.size() && m_RecentUnchanged[inUnchanged] != menu[kept]) {
+                ++inUnchanged;
+            }
+            if (inUnchanged == m_RecentUnchanged.size()) {
+                break;
+            }
+            ++kept;
+            ++inUnchanged;
+        }
+        // A file without a list of its own (made anew, or gone) gets this one's menu whole.
+        const bool fileHasList = m_SysIni.ReadString(kRecentFiles, "Count", kMissing) != kMissing;
+        if (!fileHasList) {
+            kept = 0;
+        }
+        std::vector<std::string> recent;
+        for (const std::string& path : fileHasList ? RecentFilesInFile() : std::vector<std::string>()) {
+            if (std::find(menu.begin() + static_cast<std::ptrdiff_t>(kept), menu.end(), path) == menu.end()) {
+                recent.push_back(path);
+            }
+        }
+        recent.insert(recent.end(), menu.begin() + static_cast<std::ptrdiff_t>(kept), menu.end());
+        if (recent.size() > TMainFormModel::kMaxRecentFiles) {
+            recent.erase(recent.begin(),
+                         recent.begin() + static_cast<std::ptrdiff_t>(recent.size() - TMainFormModel::kMaxRecentFiles));
+        }
+        // The list is written with its length, so that it is read back whole at the next start.
+        entries.push_back(platform::ini::IniEntry{kRecentFiles, "Count", std::to_string(recent.size())});
+        for (std::size_t i = 0; i < recent.size(); ++i) {
+            entries.push_back(platform::ini::IniEntry{kRecentFiles, std::to_string(i), recent[i]});
+        }
+    }
+
+    // Every preference goes into the file in one replacement, so that the file never holds
+    // some values of this save and some of an earlier one.
     const platform::file::FileResult written = m_SysIni.WriteStrings(entries);
     if (!written) {
         // The message is the program's fixed text; the system's reason goes to stderr.
         std::fprintf(stderr, "Cannot write \"%s\": %s\n", m_SysIni.FileName().c_str(), written.reason.c_str());
         ShowErrorText(AppText(kStrSettingsWriteError));
+        return false;
     }
-    return written.ok;
+    // What is in the file now is what the next save compares with.
+    m_Unchanged = mine;
+    m_RecentUnchanged = RecentFilesInMenu();
+    return true;
 }
 
 std::string COptionMgr_T::GetProjectsFolder() const
@@ -181,4 +262,6 @@ void COptionMgr_T::ShowPreferences()
     m_VirtualWorkspaceEnable = values.ChkWorkspaceEnable;
     m_VirtualWorkspaceSize = workspaceSize;
     m_PrintCoverPage = values.ChkPrintCovePage;
+    // Written at once, so that a later crash does not lose them; exit writes them again.
+    Save();
 }

@@ -4,11 +4,13 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 // The workbench's preferences, kept in the settings file beside the program (its path with the
-// extension ".INI"). Every preference is read when the object is made and written when it goes;
-// the preferences dialog edits them in between. It also carries the flag that is set while a
-// project file is read.
+// extension ".INI"). Every preference is read when the object is made and written when it goes
+// and when the preferences dialog's OK takes them. Several Quendral windows may share the file:
+// a write keeps what the file holds for every preference this one did not change. It also
+// carries the flag that is set while a project file is read.
 class COptionMgr_T {
 public:
     // Reads every preference; a missing file or key gives the default.
@@ -22,13 +24,16 @@ public:
     // "0" to Count - 1 that are not empty join the main window's recent-files menu in that order.
     void Load();
     // Writes Folders, Suffix, Prompt, AutoSave (startRun, Auto, Period, Backup), then RecentFiles:
-    // Count and one key per entry of the recent-files menu, in menu order. A failed write shows
-    // string 117; the preferences stay in memory. False when a write failed.
+    // Count and one key per recent file. A preference that this object did not change since it
+    // last read or wrote the file is written as the file holds it now (another Quendral may have
+    // changed it meanwhile). The recent files are the file's list now, with the projects this
+    // one's menu gained since moved to its end, at most as many as the menu holds. A failed
+    // write shows string 117; the preferences stay in memory. False when a write failed.
     bool Save();
 
-    // The preferences dialog (MainForm->PrefereDialog). On OK the values are taken back and the
-    // auto-save timer follows them; a virtual workspace size that is not an integer takes nothing
-    // back and tells the user. Nothing is written to the file here.
+    // The preferences dialog (MainForm->PrefereDialog). On OK the values are taken back, the
+    // auto-save timer follows them and the file is written (Save); a virtual workspace size that
+    // is not an integer takes nothing back and tells the user.
     void ShowPreferences();
 
     // The folder the open and save dialogs start in. The setting may be empty (the program
@@ -48,7 +53,18 @@ public:
     bool IsLoading() const { return m_Loading; }
 
 private:
+    // The preferences as Save writes them (all but the recent files).
+    std::vector<platform::ini::IniEntry> Entries() const;
+    // The non-empty recent files "0" to Count - 1 of the file as it is now.
+    std::vector<std::string> RecentFilesInFile() const;
+    // The paths of the main window's recent-files menu, in menu order.
+    std::vector<std::string> RecentFilesInMenu() const;
+
     platform::ini::IniFile m_SysIni;
+    // The preferences and the menu's recent files as they were when the file was last read or
+    // written here: what differs from them now was changed by this program.
+    std::vector<platform::ini::IniEntry> m_Unchanged;
+    std::vector<std::string> m_RecentUnchanged;
     std::string m_GraphicsFolder;
     std::string m_ProjectsFolder;
     std::string m_BackupFolder;

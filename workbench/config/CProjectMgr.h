@@ -82,6 +82,8 @@ public:
     TAutoSave AutoSave();
     // The project's file was changed on disk since this project read or wrote it (see Save).
     bool ProjectFileChangedOnDisk() const;
+    // The system's reason why the last save failed; empty after a save that succeeded.
+    const std::string& LastSaveFailure() const { return m_LastSaveFailure; }
 
     // The compile command: clears the messages, asks to save a project without a file path (and
     // stops when it still has none), then runs the compile (SetCompileRunner).
@@ -149,6 +151,14 @@ private:
     std::function<void()> m_MainWindowMaker;
     std::function<void()> m_CompileRunner;
     bool m_Compiling = false;
+    // Saving: the last failure's reason; an auto-save is running; its failure was shown in a box
+    // (not shown again until a save succeeds); the backup folder and the backup path whose
+    // trouble the status bar has told.
+    std::string m_LastSaveFailure;
+    bool m_AutoSaving = false;
+    bool m_AutoSaveFailureTold = false;
+    std::string m_BackupFolderTold;
+    std::string m_BackupFailureTold;
     // The project file as the current project last read or wrote it: the project (its serial),
     // the path and the file then.
     struct TProjectDiskFile {

@@ -12,7 +12,13 @@
 #include "workbench/config/ProgramFolder.h"
 #include "workbench/config/ProjectFileStrings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -52,20 +58,55 @@ void ShowProjectReadError(const TReadResult& read)
     }
 }
 
-// Where the previous version of a project goes: the backup folder (when it names an existing
-// folder) or else the project's own folder, then the project's file name without its extension,
-// then ".BAK".
-std::string BackupPathFor(const std::string& projectPath, const std::string& backupFolder)
+// Why the backup folder chosen in the preferences cannot take the backup: "" when it can (an
+// existing folder this user may write into), else the system's reason.
+std::string BackupFolderUnusable(const std::string& backupFolder)
+{
+    struct stat info {};
+    if (::stat(backupFolder.c_str(), &info) != 0) {
+        return std::strerror(errno);
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        return std::strerror(ENOTDIR);
+    }
+    if (::faccessat(AT_FDCWD, backupFolder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+        return std::strerror(errno);
+    }
+    return std::string();
+}
+
+// Where the previous version of a project goes: the backup folder (when it names a folder that can
+// take it) or else the project's own folder, then the project's file name without its extension,
+// then ".BAK". `unusable` gets the reason the chosen backup folder was passed over.
+std::string BackupPathFor(const std::string& projectPath, const std::string& backupFolder, std::string& unusable)
 {
     std::string folder = FolderOf(projectPath);
-    std::error_code error;
-    if (!backupFolder.empty() && std::filesystem::is_directory(backupFolder, error)) {
-        folder = backupFolder;
-        if (folder.back() != '/') {
-            folder += '/';
+    unusable.clear();
+    if (!backupFolder.empty()) {
+        unusable = BackupFolderUnusable(backupFolder);
+        if (unusable.empty()) {
+            folder = backupFolder;
+            if (folder.back() != '/') {
+                folder += '/';
+            }
         }
     }
     return folder + BaseNameOf(projectPath) + ".BAK";
+}
+
+// String 102, then the system's reason and what became of the file on disk.
+std::string SaveFailureText(const std::string& path, const std::string& reason, bool existed)
+{
+    return AppText(kStrSavingFileError) + "\n\n" + path + ": " + reason + "\n" +
+           (existed ? "The file on disk was not changed." : "No file was written.");
+}
+
+// Says it in the window's status bar (nothing without a window).
+void ShowStatusNote(const std::string& text)
+{
+    if (MainForm != nullptr) {
+        MainForm->ShowStatusNote(text);
+    }
 }
 
 }  // namespace
@@ -151,28 +192,44 @@ bool CProjectMgr_T::QuerySave()
 bool CProjectMgr_T::WriteProjectFile(const std::string& path)
 {
     platform::file::WriteOptions options;
+    std::string backupFolderUnusable;
+    const std::string backupFolder = g_pOptionMgr != nullptr ? g_pOptionMgr->GetBackupFolder() : std::string();
     if (g_pOptionMgr != nullptr && g_pOptionMgr->GetBackup() != 0) {
         // A backup that cannot be made does not stop the save: the old file stays in place until
         // the new one replaces it in one step.
-        options.backupPath = BackupPathFor(path, g_pOptionMgr->GetBackupFolder());
+        options.backupPath = BackupPathFor(path, backupFolder, backupFolderUnusable);
     }
     const platform::file::WriteResult result = platform::file::WriteFileReplacingWith(
         path,
         [](const std::string& tempPath) {
-            return g_pFileMgr != nullptr && g_pFileMgr->SaveProjectFile(tempPath)
-                       ? platform::file::FileResult::Success()
-                       : platform::file::FileResult::Failure("the project's text could not be written");
+            if (g_pFileMgr != nullptr && g_pFileMgr->SaveProjectFile(tempPath)) {
+                return platform::file::FileResult::Success();
+            }
+            const std::string why = g_pFileMgr != nullptr ? g_pFileMgr->SaveFailure() : std::string();
+            return platform::file::FileResult::Failure(why.empty() ? "the project's text could not be written" : why);
         },
         options);
-    // The messages shown are the program's fixed texts; the system's reasons go to stderr.
+    m_LastSaveFailure = result.ok ? std::string() : result.reason;
+    if (!result) {
+        std::fprintf(stderr, "Cannot save \"%s\": %s\n", path.c_str(), result.reason.c_str());
+        return false;
+    }
+    // The backup went elsewhere than the user chose, or was not made: said once in the status bar
+    // (for each backup folder), since the save itself succeeded.
+    if (!backupFolderUnusable.empty() && m_BackupFolderTold != backupFolder) {
+        m_BackupFolderTold = backupFolder;
+        ShowStatusNote("The backup folder " + backupFolder + " cannot be used (" + backupFolderUnusable +
+                       "): the backup (.BAK) is kept beside the project.");
+    }
     if (!result.backupReason.empty()) {
         std::fprintf(stderr, "Cannot back up \"%s\" to \"%s\": %s\n", path.c_str(), options.backupPath.c_str(),
                      result.backupReason.c_str());
+        if (m_BackupFailureTold != options.backupPath) {
+            m_BackupFailureTold = options.backupPath;
+            ShowStatusNote("No backup was made in " + options.backupPath + ": " + result.backupReason + ".");
+        }
     }
-    if (!result) {
-        std::fprintf(stderr, "Cannot save \"%s\": %s\n", path.c_str(), result.reason.c_str());
-    }
-    return result.ok;
+    return true;
 }
 
 bool CProjectMgr_T::ProjectFileChangedOnDisk() const
@@ -189,10 +246,20 @@ bool CProjectMgr_T::ProjectFileChangedOnDisk() const
 bool CProjectMgr_T::WriteCurrentProject()
 {
     const std::string path = g_pProject->GetFileName();
+    std::error_code error;
+    const bool existed = std::filesystem::exists(path, error);
     if (!WriteProjectFile(path)) {
-        ShowErrorText(AppText(kStrSavingFileError));
+        // An auto-save that keeps failing (a full disk) shows its box once; the status bar says it
+        // from then on, until a save succeeds.
+        if (!m_AutoSaving || !m_AutoSaveFailureTold) {
+            ShowErrorText(SaveFailureText(path, m_LastSaveFailure, existed));
+        }
+        if (m_AutoSaving) {
+            m_AutoSaveFailureTold = true;
+        }
         return false;
     }
+    m_AutoSaveFailureTold = false;
     m_DiskFile = {g_pProject->GetSerial(), path, platform::file::FileStamp::Of(path)};
     g_pProject->SetModified(false);
     return true;
@@ -204,9 +271,10 @@ bool CProjectMgr_T::Save()
         return false;
     }
     if (ProjectFileChangedOnDisk()) {
+        // Enter and Escape both keep the file on disk as the other program left it.
         const int answer = platform::ui::ShowMessageBox(
             kFileChangedOnDisk + g_pProject->GetFileName() + kFileChangedChoices, AppText(kStrConfirmation),
-            platform::ui::MbYesNoCancel | platform::ui::MbIconWarning);
+            platform::ui::MbYesNoCancel | platform::ui::MbDefButton3 | platform::ui::MbIconWarning);
         if (answer == platform::ui::IdNo) {
             const std::optional<std::string> chosen =
                 MainForm != nullptr ? MainForm->AskProjectSavePath() : std::nullopt;
@@ -234,5 +302,8 @@ CProjectMgr_T::TAutoSave CProjectMgr_T::AutoSave()
     if (ProjectFileChangedOnDisk()) {
         return TAutoSave::ChangedOnDisk;
     }
-    return Save() ? TAutoSave::Saved : TAutoSave::Failed;
+    m_AutoSaving = true;
+    const bool saved = Save();
+    m_AutoSaving = false;
+    return saved ? TAutoSave::Saved : TAutoSave::Failed;
 }

@@ -35,14 +35,22 @@ std::optional<std::string> TMainFormModel::AskProjectSavePath()
     return chosen;
 }
 
-void TMainFormModel::ShowAutoSaveSkipped(bool skipped)
+void TMainFormModel::ShowAutoSaveStatus(const std::string& text)
 {
     std::string& panel = StatusBar.Panels[1];
-    const std::string text = skipped ? kAutoSaveSkippedText : std::string();
-    if (panel == text || (!skipped && panel != kAutoSaveSkippedText)) {
+    // Only the auto-save's own text is taken away again; a note said since stays.
+    if (panel == text || (text.empty() && panel != m_AutoSaveStatus)) {
         return;
     }
     panel = text;
+    m_AutoSaveStatus = text;
+    StatusBarChanged();
+}
+
+void TMainFormModel::ShowStatusNote(const std::string& text)
+{
+    StatusBar.Panels[1] = text;
+    m_AutoSaveStatus.clear();
     StatusBarChanged();
 }
 
@@ -58,7 +66,7 @@ bool TMainFormModel::mSaveExecute()
     }
     const bool saved = g_pProMgr != nullptr && g_pProMgr->Save();
     if (saved) {
-        ShowAutoSaveSkipped(false);
+        ShowAutoSaveStatus(std::string());
     }
     return saved;
 }
@@ -110,13 +118,15 @@ void TMainFormModel::AutoSaveTimerTimer()
     if (g_pProject != nullptr && !g_pProject->GetFileName().empty() && g_pProject->IsModified()) {
         switch (g_pProMgr->AutoSave()) {
             case CProjectMgr_T::TAutoSave::Saved:
-                ShowAutoSaveSkipped(false);
+                ShowAutoSaveStatus(std::string());
                 break;
             case CProjectMgr_T::TAutoSave::ChangedOnDisk:
                 // The change made elsewhere stays; the user decides at the next Save.
-                ShowAutoSaveSkipped(true);
+                ShowAutoSaveStatus(kAutoSaveSkippedText);
                 break;
             case CProjectMgr_T::TAutoSave::Failed:
+                // The first failure was shown in a box; every tick says it here until a save works.
+                ShowAutoSaveStatus(kAutoSaveFailedText + g_pProMgr->LastSaveFailure() + kAutoSaveFailedAfter);
                 break;
         }
     }

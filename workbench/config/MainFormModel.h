@@ -252,8 +252,14 @@ public:
     // file that was changed on disk since it was read or written is not overwritten: status
     // panel 1 says so (kAutoSaveSkippedText) until a save succeeds.
     void AutoSaveTimerTimer();
+    // A write that failed shows its box at the first tick only; status panel 1 then says it
+    // (kAutoSaveFailedText, the reason, kAutoSaveFailedAfter) until a save succeeds.
     static constexpr const char* kAutoSaveSkippedText =
         "Not saved automatically: the project file was changed on disk. Save to choose what to keep.";
+    static constexpr const char* kAutoSaveFailedText = "Not saved automatically: ";
+    static constexpr const char* kAutoSaveFailedAfter = ". The file on disk was not changed; Save to try again.";
+    // Status panel 1 shows a note of the project manager's (a backup folder that cannot be used).
+    void ShowStatusNote(const std::string& text);
     // Draws the system panel again: the button face, then the host of the current project (when
     // there is one) paints itself; then the window is told (OnPaintBoxPaint).
     void PaintBoxPaint();
@@ -267,8 +273,10 @@ protected:
     virtual void StatusBarChanged() {}
 
 private:
-    // Status panel 1 shows kAutoSaveSkippedText, or no longer shows it.
-    void ShowAutoSaveSkipped(bool skipped);
+    // Status panel 1 shows the auto-save's text; an empty text takes the auto-save's text away
+    // again (a note shown since stays).
+    void ShowAutoSaveStatus(const std::string& text);
+    std::string m_AutoSaveStatus;
     // Forgets the selected program node when it leaves the tree.
     class SelectionKeeper : public platform::ui::TreeListener {
     public:

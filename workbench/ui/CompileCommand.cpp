@@ -4,6 +4,7 @@
 #include "workbench/config/CProjectMgr.h"
 #include "workbench/config/TErrors.h"
 #include "workbench/ui/CompileDlg.h"
+#include "workbench/ui/MainForm.h"
 
 #include <memory>
 
@@ -25,9 +26,22 @@ int RunCompileDialog(const TCompileDialogHooks& hooks)
         }
     }
     if (!thread->CompiledFile().empty() && hooks.CompiledFile) {
-        hooks.CompiledFile(thread->CompiledFile());
+        hooks.CompiledFile(thread->CompiledFile(), thread->CompiledStamp());
     }
     thread.reset();
     form.reset();
     return result;
+}
+
+void InstallCompileDialog(TMainForm& form, std::function<int(TCompileForm&)> runModal)
+{
+    TMainForm* window = &form;
+    form.SetCompileDialog([window, runModal = std::move(runModal)] {
+        TCompileDialogHooks hooks;
+        hooks.RunModal = runModal;
+        hooks.CompiledFile = [window](const std::string& path, const platform::file::FileStamp& stamp) {
+            window->SetCompiledFile(path, stamp);
+        };
+        return RunCompileDialog(hooks);
+    });
 }

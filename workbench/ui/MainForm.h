@@ -7,6 +7,7 @@
 // area); the compile result list. The window follows the model's notifications; its idle pass
 // enables the edit commands.
 
+#include "platform/file/FileStamp.h"
 #include "platform/ui/Colors.h"
 #include "workbench/config/MainFormModel.h"
 #include "workbench/ui/CompanionPrograms.h"
@@ -75,9 +76,12 @@ public:
     // The path of the program file the last compile of the open project wrote; empty before,
     // after a compile that wrote none, and once a project is opened, created or closed.
     std::string m_CompiledFile;
-    // A compile wrote the program file of the current project as it is now (SetCompiledFile).
+    // A compile wrote the program file of the current project as it is now (SetCompiledFile);
+    // `stamp` is the file as the compile left it (without one, as it is now).
+    void SetCompiledFile(const std::string& path, const platform::file::FileStamp& stamp);
     void SetCompiledFile(const std::string& path);
-    // The compiled file is the open project's, and the project has not changed since.
+    // The compiled file is the open project's, the project has not changed since, and the file is
+    // still the one this window's compile wrote (no other program or window wrote it since).
     bool CompiledFileIsCurrent() const;
     // There is no compiled file any more.
     void ForgetCompiledFile();
@@ -413,6 +417,9 @@ protected:
     void AutoSaveTimerChanged() override;
     void StatusBarChanged() override;
     void ProjectReadProgress(const TReadProgress& progress) override;
+    // A compile that starts forgets the compiled file: only the file this run writes, when it
+    // writes one, may be transferred.
+    void CompilingChanged(bool compiling) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -476,9 +483,11 @@ private:
     QElapsedTimer m_ReadClock;
     qint64 m_ReadPaintedAt = 0;
     TReadProgress::TPhase m_ReadPhase = TReadProgress::TPhase::Ended;
-    // What m_CompiledFile was compiled from: the project (its serial) and its change count then.
+    // What m_CompiledFile was compiled from: the project (its serial) and its change count then;
+    // and the file as the compile wrote it.
     unsigned long long m_CompiledProject = 0;
     unsigned long long m_CompiledChanges = 0;
+    platform::file::FileStamp m_CompiledStamp;
     // A left press on a row of the program inspector that may start a drag.
     bool m_ProViewDragArmed = false;
     bool ProgramViewDragEvent(QEvent* event);

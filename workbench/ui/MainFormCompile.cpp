@@ -14,10 +14,9 @@
 
 void TMainForm::RunCompile()
 {
-    // The records of the previous run are gone; so are their lines. So is the program file it
-    // wrote: only this run's file, when it writes one, may be transferred.
+    // The records of the previous run are gone; so are their lines. (The program file it wrote
+    // was forgotten when the compile started, CompilingChanged.)
     CompileResult->clear();
-    ForgetCompiledFile();
     SyncWithModel();
     int result = 0;
     if (m_CompileDialog) {

@@ -18,6 +18,10 @@ constexpr const char* kNothingToTransfer =
     "There is no compiled program of this project to transfer: compile the project first.";
 constexpr const char* kCompileBeforeTransfer =
     "The project has changed since it was compiled. Compile it now and transfer the new program?";
+constexpr const char* kCompiledFileChanged = "The compiled program\n";
+constexpr const char* kCompiledFileChangedQuestion =
+    "\nwas changed on disk since this window compiled it (by another program, or by Quendral in another "
+    "window). Compile the project now and transfer the new program?";
 
 }  // namespace
 
@@ -30,11 +34,25 @@ std::optional<int> TMainForm::CurrentHostId() const
     return m_HostIdReader(*host);
 }
 
-void TMainForm::SetCompiledFile(const std::string& path)
+void TMainForm::SetCompiledFile(const std::string& path, const platform::file::FileStamp& stamp)
 {
     m_CompiledFile = path;
     m_CompiledProject = g_pProject != nullptr ? g_pProject->GetSerial() : 0;
     m_CompiledChanges = g_pProject != nullptr ? g_pProject->GetChangeCount() : 0;
+    m_CompiledStamp = stamp;
+}
+
+void TMainForm::SetCompiledFile(const std::string& path)
+{
+    SetCompiledFile(path, platform::file::FileStamp::Of(path));
+}
+
+void TMainForm::CompilingChanged(bool compiling)
+{
+    TMainFormModel::CompilingChanged(compiling);
+    if (compiling) {
+        ForgetCompiledFile();
+    }
 }
 
 void TMainForm::ForgetCompiledFile()
@@ -42,12 +60,14 @@ void TMainForm::ForgetCompiledFile()
     m_CompiledFile.clear();
     m_CompiledProject = 0;
     m_CompiledChanges = 0;
+    m_CompiledStamp = {};
 }
 
 bool TMainForm::CompiledFileIsCurrent() const
 {
     return !m_CompiledFile.empty() && g_pProject != nullptr && g_pProject->GetSerial() == m_CompiledProject &&
-           g_pProject->GetChangeCount() == m_CompiledChanges;
+           g_pProject->GetChangeCount() == m_CompiledChanges &&
+           platform::file::FileStamp::Of(m_CompiledFile) == m_CompiledStamp;
 }
 
 bool TMainForm::CompiledFileReadyToSend()
@@ -65,8 +85,12 @@ bool TMainForm::CompiledFileReadyToSend()
     if (CompiledFileIsCurrent()) {
         return true;
     }
-    // The program on disk no longer is what the project says: compiled again, or not sent.
-    const int answer = platform::ui::ShowMessageBox(kCompileBeforeTransfer, AppText(kStrConfirmation),
+    // The program on disk no longer is what the project says (the project changed since, or
+    // another program or window wrote the file since): compiled again, or not sent.
+    const bool projectChanged = g_pProject->GetChangeCount() != m_CompiledChanges;
+    const std::string question = projectChanged ? std::string(kCompileBeforeTransfer)
+                                                : kCompiledFileChanged + m_CompiledFile + kCompiledFileChangedQuestion;
+    const int answer = platform::ui::ShowMessageBox(question, AppText(kStrConfirmation),
                                                     platform::ui::MbYesNo | platform::ui::MbIconInformation);
     if (answer != platform::ui::IdYes || g_pProMgr == nullptr) {
         return false;

@@ -77,12 +77,7 @@ int main(int argc, char** argv)
         g_pProMgr->SetMainWindowMaker([&mainForm] {
             mainForm = std::make_unique<TMainForm>();
             // Compile runs the compiler behind its modal dialog; the result list shows its texts.
-            TMainForm* form = mainForm.get();
-            form->SetCompileDialog([form] {
-                TCompileDialogHooks hooks;
-                hooks.CompiledFile = [form](const std::string& path) { form->SetCompiledFile(path); };
-                return RunCompileDialog(hooks);
-            });
+            InstallCompileDialog(*mainForm);
             auto* overview = new TWorldViewForm(*mainForm);
             // The whole screen also where no window manager maximises the window.
             if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -306,3 +306,19 @@ TEST(IRDeviceFileTests, ResetMakesOneEmptyFunctionAndKeepsIdentifierAndDates)
 }
 
 }  // namespace
+
+TEST(IRDeviceFileTests, ASaveThroughASymbolicLinkWritesTheLinkedFile)
+{
+    TempDataFolder folder;
+    const std::string shared = folder.MakeFolder("shared") + "/device.cir";
+    {
+        std::ofstream(shared, std::ios::binary) << "old";
+    }
+    const std::string link = folder.PathOf("device.cir");
+    std::filesystem::create_symlink("shared/device.cir", link);
+    auto device = SampleDevice();
+    ASSERT_TRUE(SaveIRDevice(link, *device));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_NE(ReadBytes(shared), "old");
+    EXPECT_EQ(ReadBytes(shared).rfind("<Module ID=\"4\"", 0), 0u);
+}

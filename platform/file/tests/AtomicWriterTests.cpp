@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -238,3 +239,109 @@ TEST(WholeFileWriter, FileThatCannotBeMadeGivesTheSystemsReason)
 }
 
 }  // namespace
+
+namespace {
+
+bool IsSymbolicLink(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_symlink(path, error);
+}
+
+}  // namespace
+
+TEST(AtomicWriter, ATargetThatIsALinkWritesTheFileItNamesAndBacksThatFileUp)
+{
+    TempDataFolder folder;
+    folder.WriteFile("shared/Room.QVZ", "room 1");
+    // Link.QVZ -> shared/Room.QVZ (relative), Chain.QVZ -> Link.QVZ (absolute): both lead to Room.
+    std::filesystem::create_symlink("shared/Room.QVZ", folder.PathOf("Link.QVZ"));
+    std::filesystem::create_symlink(folder.PathOf("Link.QVZ"), folder.PathOf("Chain.QVZ"));
+    WriteOptions options;
+    options.backupPath = folder.PathOf("Link.BAK");
+
+    const auto plain = WriteFileReplacing(folder.PathOf("Link.QVZ"), "room 2", options);
+    ASSERT_TRUE(plain) << plain.reason;
+    EXPECT_EQ(plain.backupReason, "");
+    EXPECT_EQ(folder.ReadFile("shared/Room.QVZ"), "room 2");
+    EXPECT_TRUE(IsSymbolicLink(folder.PathOf("Link.QVZ")));
+    EXPECT_FALSE(IsSymbolicLink(folder.PathOf("Link.BAK")));
+    EXPECT_EQ(folder.ReadFile("Link.BAK"), "room 1");
+
+    const auto filled = platform::file::WriteFileReplacingWith(
+        folder.PathOf("Chain.QVZ"),
+        [](const std::string& tempPath) { return platform::file::WriteWholeFile(tempPath, "room 3"); }, options);
+    ASSERT_TRUE(filled) << filled.reason;
+    EXPECT_EQ(folder.ReadFile("shared/Room.QVZ"), "room 3");
+    EXPECT_EQ(folder.ReadFile("Link.BAK"), "room 2");
+    EXPECT_TRUE(IsSymbolicLink(folder.PathOf("Chain.QVZ")));
+    EXPECT_TRUE(IsSymbolicLink(folder.PathOf("Link.QVZ")));
+
+    ASSERT_TRUE(CopyFileReplacing(folder.PathOf("Link.BAK"), folder.PathOf("Chain.QVZ")));
+    EXPECT_EQ(folder.ReadFile("shared/Room.QVZ"), "room 2");
+    EXPECT_TRUE(IsSymbolicLink(folder.PathOf("Chain.QVZ")));
+    // No temporary file stays beside the links or the file.
+    EXPECT_EQ(Names(folder.PathOf("")), (std::vector<std::string>{"Chain.QVZ", "Link.BAK", "Link.QVZ", "shared"}));
+    EXPECT_EQ(Names(folder.PathOf("shared")), std::vector<std::string>{"Room.QVZ"});
+}
+
+TEST(AtomicWriter, ALinkThatPointsNowhereMakesTheFileItNamesAndACircleIsRefused)
+{
+    TempDataFolder folder;
+    folder.MakeFolder("shared");
+    std::filesystem::create_symlink("shared/New.QVZ", folder.PathOf("New.QVZ"));
+    ASSERT_TRUE(WriteFileReplacing(folder.PathOf("New.QVZ"), "made"));
+    EXPECT_EQ(folder.ReadFile("shared/New.QVZ"), "made");
+    EXPECT_TRUE(IsSymbolicLink(folder.PathOf("New.QVZ")));
+
+    std::filesystem::create_symlink("B", folder.PathOf("A"));
+    std::filesystem::create_symlink("A", folder.PathOf("B"));
+    const auto circle = WriteFileReplacing(folder.PathOf("A"), "x");
+    EXPECT_FALSE(circle);
+    EXPECT_EQ(circle.reason, std::strerror(ELOOP));
+    EXPECT_TRUE(IsSymbolicLink(folder.PathOf("A")));
+}
+
+// A write-protected file in a folder anyone may write: the rename alone would replace it. Who
+// may write the file decides, as for a plain write: an ordinary user is refused, the superuser
+// (for whom the mode bits are no obstacle) is not.
+TEST(AtomicWriter, AFileTheUserMayNotWriteIsRefusedEvenInAWritableFolder)
+{
+    TempDataFolder folder;
+    const std::string dir = folder.MakeFolder("open");
+    const std::string path = folder.WriteFile("open/Hall.QVZ", "old");
+    const std::string source = folder.WriteFile("Source", "copied");
+    ::chmod(folder.Root().c_str(), 0755);
+    ::chmod(dir.c_str(), 0777);
+    ::chmod(path.c_str(), 0444);
+
+    const std::string failure = RunWithoutRootRights([&]() -> std::string {
+        WriteOptions options;
+        options.backupPath = folder.PathOf("open/Hall.BAK");
+        const auto result = WriteFileReplacing(path, "new", options);
+        if (result) {
+            return "a write-protected file was replaced";
+        }
+        if (result.reason != std::strerror(EACCES)) {
+            return "reason: " + result.reason;
+        }
+        if (result.created) {
+            return "the refusal came after a file was made";
+        }
+        const auto copied = CopyFileReplacing(source, path);
+        return copied ? "a copy replaced a write-protected file" : "";
+    });
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(folder.ReadFile("open/Hall.QVZ"), "old");
+    EXPECT_EQ(Names(dir), std::vector<std::string>{"Hall.QVZ"});
+
+    // The program's own user: written when it may write the file (the superuser), else refused.
+    const bool superuser = ::geteuid() == 0;
+    const auto own = WriteFileReplacing(path, "new");
+    EXPECT_EQ(own.ok, superuser) << own.reason;
+    EXPECT_EQ(folder.ReadFile("open/Hall.QVZ"), superuser ? "new" : "old");
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0444u);
+    ::chmod(dir.c_str(), 0755);
+}

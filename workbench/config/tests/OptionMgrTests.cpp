@@ -243,9 +243,7 @@ TEST_F(OptionTest, PreferencesDialogOkTakesTheValuesBack)
     EXPECT_EQ(options->GetAutoSavePeriod(), 5);
     EXPECT_TRUE(Form().AutoSaveTimer.Enabled);
     EXPECT_EQ(Form().AutoSaveTimer.Interval, 300000);
-    // Nothing is written before the preferences go.
-    EXPECT_FALSE(folder.Exists("Quendral.INI"));
-    options.reset();
+    // Written at OK, and the same again when the preferences go.
     const std::vector<std::array<std::string, 3>> written = {
         {"Prompt", "PromptOverWirte", "0"},
         {"Prompt", "DispSignInProg", "0"},
@@ -256,6 +254,12 @@ TEST_F(OptionTest, PreferencesDialogOkTakesTheValuesBack)
         {"Suffix", "Suffix1", "1"},
         {"Suffix", "Suffix5", "5"},
     };
+    for (const auto& [section, key, value] : written) {
+        EXPECT_EQ(Ini().ReadString(section, key, "<missing>"), value) << key;
+    }
+    EXPECT_EQ(Ini().ReadString("Folders", "LastProjectFolder", "<missing>"), "/backups");
+    EXPECT_EQ(Ini().ReadString("AutoSave", "Period", "<missing>"), "5");
+    options.reset();
     for (const auto& [section, key, value] : written) {
         EXPECT_EQ(Ini().ReadString(section, key, "<missing>"), value) << key;
     }

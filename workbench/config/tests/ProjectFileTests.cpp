@@ -561,7 +561,9 @@ TEST_F(ProjectFileTest, FailedSaveInAReadOnlyFolderKeepsProjectAndBackupAndGives
             return "saved into a read-only folder";
         }
         const auto calls = childBoxes.Calls();
-        if (calls.size() != 1 || calls[0].text != "Saving file is Error" || calls[0].caption != "error") {
+        const std::string expected =
+            "Saving file is Error\n\n" + path + ": " + std::strerror(EACCES) + "\nThe file on disk was not changed.";
+        if (calls.size() != 1 || calls[0].text != expected || calls[0].caption != "error") {
             return "message: " + (calls.empty() ? std::string("none") : calls[0].text);
         }
         if (errors.find(std::strerror(EACCES)) == std::string::npos || errors.find(path) == std::string::npos) {

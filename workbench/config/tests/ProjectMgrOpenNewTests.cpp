@@ -140,7 +140,9 @@ TEST_F(OpenNewTest, SaveQuestionAnswersDecideWhetherOpenGoesOn)
         EXPECT_EQ(calls[callsBefore].caption, "Confirmation");
         EXPECT_EQ(calls[callsBefore].flags, platform::ui::MbYesNoCancel | platform::ui::MbIconInformation);
         if (c.writeFails) {
-            EXPECT_EQ(calls[callsBefore + 1].text, "Saving file is Error");
+            EXPECT_EQ(calls[callsBefore + 1].text, "Saving file is Error\n\n" + g_pProject->GetFileName() +
+                                                       ": the project's text could not be written\nThe file on "
+                                                       "disk was not changed.");
         }
         if (c.opened) {
             EXPECT_EQ(g_pProject->GetFileName(), target);

@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -120,6 +122,56 @@ TEST_F(SaveTest, BackupFollowsThePreferences)
     }
 }
 
+TEST_F(SaveTest, AnUnusableBackupFolderIsSaidOnceInTheStatusBarAndTheBackupGoesBesideTheProject)
+{
+    const struct {
+        const char* name;
+        const char* backupFolder;  // relative to the work folder
+        bool plainFile;            // a file of that name instead of a folder
+        int error;
+    } cases[] = {
+        {"removed", "gone", false, ENOENT},
+        {"a file, not a folder", "file", true, ENOTDIR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_pProMgr->Shutdown();
+        testsupport::TempDataFolder work;
+        SetProgramPath(work.PathOf("Quendral"));
+        const std::string backupFolder = work.PathOf(c.backupFolder);
+        platform::ini::IniFile(SettingsFilePath()).WriteString("Folders", "LastProjectFolder", backupFolder);
+        if (c.plainFile) {
+            work.WriteFile(c.backupFolder, "not a folder");
+        }
+        work.WriteFile("QuarvDB/DevLib.txt", "<tree/>");
+        work.WriteFile("QuarvDB/SymLibTree.txt", "<tree/>");
+        work.WriteFile("QuarvDB/IRLib.txt", "<IR/>");
+        ASSERT_TRUE(g_pProMgr->Init());
+        delete g_pFileMgr;
+        files = new FakeFileMgr;
+        g_pFileMgr = files;
+        Form().StatusBar.Panels[1].clear();
+
+        work.WriteFile("p/plant.QVZ", "PROJECT Old");
+        ASSERT_TRUE(g_pProMgr->OpenProject(work.PathOf("p/plant.QVZ")));
+        g_pProject->Header.SysName = "New";
+        ASSERT_TRUE(g_pProMgr->Save());
+        EXPECT_EQ(work.ReadFile("p/plant.BAK"), "PROJECT Old");
+        EXPECT_EQ(Form().StatusBar.Panels[1], "The backup folder " + backupFolder + " cannot be used (" +
+                                                  std::strerror(c.error) +
+                                                  "): the backup (.BAK) is kept beside the project.");
+        EXPECT_TRUE(boxes.Calls().empty());
+
+        // Said once: the next save leaves the status bar alone.
+        Form().StatusBar.Panels[1].clear();
+        g_pProject->Header.SysName = "Newer";
+        ASSERT_TRUE(g_pProMgr->Save());
+        EXPECT_EQ(work.ReadFile("p/plant.BAK"), "PROJECT New");
+        EXPECT_EQ(Form().StatusBar.Panels[1], "");
+        g_pProMgr->Shutdown();
+    }
+}
+
 TEST_F(SaveTest, FirstSaveMakesNoBackup)
 {
     ASSERT_TRUE(g_pProMgr->NewProject());
@@ -139,7 +191,9 @@ TEST_F(SaveTest, FailedWriteKeepsTheOldFileTheBackupAndTheModifiedMark)
     EXPECT_FALSE(g_pProMgr->Save());
 
     ASSERT_EQ(boxes.Calls().size(), 1u);
-    EXPECT_EQ(boxes.Calls()[0].text, "Saving file is Error");
+    EXPECT_EQ(boxes.Calls()[0].text, "Saving file is Error\n\n" + folder.PathOf("p/plant.QVZ") +
+                                         ": the project's text could not be written\nThe file on disk was not "
+                                         "changed.");
     EXPECT_EQ(boxes.Calls()[0].caption, "error");
     EXPECT_EQ(boxes.Calls()[0].flags, platform::ui::MbOk | platform::ui::MbIconError);
     testsupport::ExpectBytesEqual("PROJECT Old", folder.ReadFile("p/plant.QVZ"));
@@ -186,7 +240,8 @@ TEST_F(SaveTest, ReadOnlyFolderLeavesTheOldFileByteIdentical)
 
     EXPECT_FALSE(saved);
     ASSERT_EQ(boxes.Calls().size(), 1u);
-    EXPECT_EQ(boxes.Calls()[0].text, "Saving file is Error");
+    EXPECT_EQ(boxes.Calls()[0].text, "Saving file is Error\n\n" + folder.PathOf("p/plant.QVZ") + ": " +
+                                         std::strerror(EACCES) + "\nThe file on disk was not changed.");
     testsupport::ExpectBytesEqual(oldBytes, folder.ReadFile("p/plant.QVZ"));
     EXPECT_TRUE(g_pProject->IsModified());
     EXPECT_EQ(FilesIn("p"), (std::vector<std::string>{"plant.QVZ"}));
@@ -194,8 +249,12 @@ TEST_F(SaveTest, ReadOnlyFolderLeavesTheOldFileByteIdentical)
 
 TEST_F(SaveTest, SavedFileKeepsItsPermissions)
 {
-    EditedPlant();
-    ::chmod(folder.PathOf("p/plant.QVZ").c_str(), 0640);
+    // The mode is set before the project is opened: a change of mode afterwards is a change of the
+    // file on disk, which a save asks about.
+    ::chmod(folder.WriteFile("p/plant.QVZ", "PROJECT Old").c_str(), 0640);
+    OpenProjectAt(folder.PathOf("p/plant.QVZ"));
+    g_pProject->Header.SysName = "New";
+    g_pProject->SetModified(true);
     ASSERT_TRUE(g_pProMgr->Save());
     struct stat saved {};
     ASSERT_EQ(::stat(folder.PathOf("p/plant.QVZ").c_str(), &saved), 0);
@@ -262,6 +321,50 @@ TEST_F(SaveTest, AutoSaveSavesOnlyAModifiedProjectWithAPathAndNeverDuringACompil
     Form().AutoSaveTimerTimer();
     EXPECT_TRUE(saveDialog->requests.empty());
     EXPECT_EQ(files->saved.size(), 1u);
+    g_pProject->SetModified(false);
+}
+
+TEST_F(SaveTest, AFailingAutoSaveShowsItsBoxOnceThenSaysItInTheStatusBarUntilASaveSucceeds)
+{
+    EditedPlant();
+    files->failWrites = true;
+    const std::string box = "Saving file is Error\n\n" + folder.PathOf("p/plant.QVZ") +
+                            ": the project's text could not be written\nThe file on disk was not changed.";
+    const std::string status =
+        "Not saved automatically: the project's text could not be written. The file on disk "
+        "was not changed; Save to try again.";
+
+    boxes.Answer(IdOk);
+    Form().AutoSaveTimerTimer();
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, box);
+    EXPECT_EQ(Form().StatusBar.Panels[1], status);
+
+    // The next ticks fail the same way: no box, the status bar keeps saying it.
+    Form().AutoSaveTimerTimer();
+    Form().AutoSaveTimerTimer();
+    EXPECT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(Form().StatusBar.Panels[1], status);
+    EXPECT_EQ(folder.ReadFile("p/plant.QVZ"), "PROJECT Old");
+    EXPECT_TRUE(g_pProject->IsModified());
+
+    // The user's own Save is answered with the box.
+    boxes.Answer(IdOk);
+    EXPECT_FALSE(Form().mSaveExecute());
+    EXPECT_EQ(boxes.Calls().size(), 2u);
+
+    // Once a save succeeds the status bar no longer says it, and a new failure shows its box again.
+    files->failWrites = false;
+    Form().AutoSaveTimerTimer();
+    EXPECT_EQ(folder.ReadFile("p/plant.QVZ"), "PROJECT New");
+    EXPECT_EQ(Form().StatusBar.Panels[1], "");
+    g_pProject->Header.SysName = "Newer";
+    g_pProject->SetModified(true);
+    files->failWrites = true;
+    boxes.Answer(IdOk);
+    Form().AutoSaveTimerTimer();
+    EXPECT_EQ(boxes.Calls().size(), 3u);
+    files->failWrites = false;
     g_pProject->SetModified(false);
 }
 
@@ -342,7 +445,8 @@ TEST_F(ChangedOnDiskTest, ASaveUnderAnotherNameThatFailsKeepsTheProjectsFile)
     EXPECT_FALSE(folder.Exists("p/copy.QVZ"));
     EXPECT_EQ(folder.ReadFile("p/plant.QVZ"), "PROJECT Wen");
     ASSERT_EQ(boxes.Calls().size(), 2u);
-    EXPECT_EQ(boxes.Calls()[1].text, Text(kStrSavingFileError));
+    EXPECT_EQ(boxes.Calls()[1].text, Text(kStrSavingFileError) + "\n\n" + folder.PathOf("p/copy.QVZ") +
+                                         ": the project's text could not be written\nNo file was written.");
     EXPECT_TRUE(g_pProject->IsModified());
     files->failWrites = false;
 }

@@ -224,7 +224,9 @@ TEST_F(CompileDialogTest, RunHandsTheDiagnosticsAndTheSavedFileOverAfterTheDialo
         poll.start(2);
         return form.exec();
     };
-    hooks.CompiledFile = [&](const std::string& path) { compiledFiles.push_back(path); };
+    hooks.CompiledFile = [&](const std::string& path, const platform::file::FileStamp&) {
+        compiledFiles.push_back(path);
+    };
 
     const int result = RunCompileDialog(hooks);
     g_pProMgr = nullptr;
@@ -246,7 +248,9 @@ TEST_F(CompileDialogTest, ARunThatSavedNothingLeavesTheCompiledFileAlone)
         SpinUntil([&] { return form.IsFinished(); });
         return 1;
     };
-    hooks.CompiledFile = [&](const std::string& path) { compiledFiles.push_back(path); };
+    hooks.CompiledFile = [&](const std::string& path, const platform::file::FileStamp&) {
+        compiledFiles.push_back(path);
+    };
     EXPECT_EQ(RunCompileDialog(hooks), 1);
     EXPECT_TRUE(compiledFiles.empty());
 }

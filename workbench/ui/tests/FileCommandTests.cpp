@@ -228,7 +228,8 @@ TEST_F(FileCommandTest, SaveAsThatFailsKeepsThePreviousPath)
     saveDialog->answers.push_back(folder.PathOf("B.QVZ"));
     EXPECT_FALSE(form->mSaveASExecute());
     ASSERT_EQ(boxes.Calls().size(), 1u);
-    EXPECT_EQ(boxes.Calls()[0].text, "Saving file is Error");
+    EXPECT_EQ(boxes.Calls()[0].text, "Saving file is Error\n\n" + folder.PathOf("B.QVZ") +
+                                         ": the project's text could not be written\nNo file was written.");
     EXPECT_EQ(g_pProject->GetFileName(), path);
     EXPECT_TRUE(g_pProject->IsModified());
     EXPECT_EQ(Title(), "Quendral Builder - " + path);

@@ -3,6 +3,7 @@
 
 #include "UiTestFixture.h"
 
+#include "platform/ini/IniFile.h"
 #include "platform/ui/MessageBox.h"
 #include "workbench/config/COptionMgr.h"
 #include "workbench/ui/AboutForm.h"
@@ -124,6 +125,64 @@ TEST_F(MainWindowTest, AutoSavePeriodCountsInMinutesAtStartUpAndAfterThePreferen
         EXPECT_TRUE(form->AutoSaveQtTimer.isActive());
         EXPECT_EQ(form->AutoSaveQtTimer.interval(), interval);
     }
+}
+
+// Two Quendral windows started from one program folder share its settings file. Window B is a
+// second preferences object on the same file, made before window A: it reads the file, changes
+// nothing, and writes it when it ends, after A.
+TEST_F(MainWindowTest, ASecondWindowKeepsThePreferencesTheFirstTookAtOk)
+{
+    folder.WriteFile("Quendral.INI", "[AutoSave]\r\nstartRun=0\r\nAuto=1\r\nPeriod=0\r\n");
+    auto windowB = std::make_unique<COptionMgr_T>();
+    MakeWindow();
+    form->PrefereDialog = std::make_shared<TQtPrefereDialog>(form.get());
+    form->SetModalRunner([](QDialog& dialog) {
+        auto& prefs = dynamic_cast<TPrefereForm&>(dialog);
+        prefs.SpinNum->setFocus();
+        QTest::keyClick(prefs.SpinNum, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(prefs.SpinNum, QStringLiteral("1"));
+        prefs.LBlEdtModulePath->setFocus();
+        QTest::keyClick(prefs.LBlEdtModulePath, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(prefs.LBlEdtModulePath, QStringLiteral("/backups"));
+        QTest::mouseClick(prefs.BtnOk, Qt::LeftButton);
+        return dialog.result();
+    });
+    form->Action("PrefereForm")->trigger();
+
+    // Written at OK, so that nothing is lost should the program end without its exit.
+    const platform::ini::IniFile settings(folder.PathOf("Quendral.INI"));
+    EXPECT_EQ(settings.ReadString("AutoSave", "Period", ""), "1");
+    EXPECT_EQ(settings.ReadString("Folders", "LastProjectFolder", ""), "/backups");
+
+    // A ends, then B.
+    form->close();
+    form.reset();
+    windowB.reset();
+    EXPECT_EQ(settings.ReadString("AutoSave", "Period", ""), "1");
+    EXPECT_EQ(settings.ReadString("Folders", "LastProjectFolder", ""), "/backups");
+    EXPECT_EQ(settings.ReadString("AutoSave", "startRun", ""), "0");
+}
+
+TEST_F(MainWindowTest, TheRecentFilesOfTwoWindowsAreMergedAtExit)
+{
+    folder.WriteFile("Quendral.INI", "[AutoSave]\r\nstartRun=0\r\n[RecentFiles]\r\nCount=1\r\n0=/old/A.QVZ\r\n");
+    MakeWindow();
+    // Another window ends meanwhile, having closed B.QVZ: it wrote the list with B added.
+    platform::ini::IniFile settings(folder.PathOf("Quendral.INI"));
+    ASSERT_TRUE(settings.WriteStrings({{"RecentFiles", "Count", "2"}, {"RecentFiles", "1", "/old/B.QVZ"}}));
+    // This window opens C, then D (C joins its menu); D joins it when the window ends.
+    const std::string c = WriteProjectFile("C.QVZ", "C");
+    const std::string d = WriteProjectFile("D.QVZ", "D");
+    OpenProject(c);
+    OpenProject(d);
+
+    form->close();
+    form.reset();
+    EXPECT_EQ(settings.ReadString("RecentFiles", "Count", ""), "4");
+    EXPECT_EQ(settings.ReadString("RecentFiles", "0", ""), "/old/A.QVZ");
+    EXPECT_EQ(settings.ReadString("RecentFiles", "1", ""), "/old/B.QVZ");
+    EXPECT_EQ(settings.ReadString("RecentFiles", "2", ""), c);
+    EXPECT_EQ(settings.ReadString("RecentFiles", "3", ""), d);
 }
 
 TEST_F(PreferenceTest, AutoSaveTickEnablesTheMinutesAndBrowseKeepsTextOnCancel)

@@ -1,0 +1,144 @@
+// Ctrl+S in Quendral's main window on the shipped demo, saved for real: a file another window
+// changed meanwhile, a project opened through a symbolic link, a write-protected project file.
+
+#include "data/tests/DemoMainWindowFixture.h"
+
+#include "platform/file/AtomicWriter.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace datatest {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DemoSaveTest : public DemoMainWindowTest {
+protected:
+    // The open project changed as the user would leave it: a new comment, not saved yet.
+    void ChangeTheProject(const std::string& comment)
+    {
+        g_pProject->Header.Comment = comment;
+        g_pProject->SetModified(true);
+    }
+
+    // Ctrl+S, as the user presses it in the window.
+    void PressCtrlS()
+    {
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(DemoSaveTest, EnterOnTheChangedOnDiskQuestionKeepsTheFileTheOtherWindowWrote)
+{
+    const std::string demo = g_pProject->GetFileName();
+    ChangeTheProject("changed in this window");
+    // Another window saves the same project meanwhile.
+    const std::string other = folder.ReadFile("Projects/Demo.QVZ") + "<!-- saved by the other window -->\r\n";
+    ASSERT_TRUE(platform::file::WriteFileReplacing(demo, other));
+
+    boxes.Answer(platform::ui::IdCancel);
+    PressCtrlS();
+
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text.rfind("The project file\n" + demo + "\nwas changed on disk", 0), 0u)
+        << boxes.Calls()[0].text;
+    // Enter and Escape give the answer that keeps the file on disk.
+    const platform::ui::MessageBoxLayout layout = platform::ui::MessageBoxLayoutFor(boxes.Calls()[0].flags);
+    EXPECT_EQ(layout.defaultButton, platform::ui::IdCancel);
+    EXPECT_EQ(layout.escapeButton, platform::ui::IdCancel);
+    EXPECT_EQ(folder.ReadFile("Projects/Demo.QVZ"), other);
+    EXPECT_TRUE(g_pProject->IsModified());
+    g_pProject->SetModified(false);
+}
+
+TEST_F(DemoSaveTest, AProjectOpenedThroughALinkIsSavedIntoTheLinkedFileWhichIsBackedUp)
+{
+    const std::string original = folder.ReadFile("Projects/Demo.QVZ");
+    folder.WriteFile("shared/Room.QVZ", original);
+    fs::create_symlink("../shared/Room.QVZ", folder.PathOf("Projects/Link.QVZ"));
+    g_pProject->SetModified(false);
+    ASSERT_TRUE(form->OpenFile(folder.PathOf("Projects/Link.QVZ")));
+    ChangeTheProject("saved through the link");
+
+    PressCtrlS();
+
+    EXPECT_TRUE(boxes.Calls().empty());
+    EXPECT_FALSE(g_pProject->IsModified());
+    EXPECT_TRUE(fs::is_symlink(folder.PathOf("Projects/Link.QVZ")));
+    const std::string saved = folder.ReadFile("shared/Room.QVZ");
+    EXPECT_NE(saved.find("saved through the link"), std::string::npos);
+    EXPECT_EQ(folder.ReadFile("Projects/Link.QVZ"), saved);
+    // The backup is the linked file's previous content, a file of its own.
+    EXPECT_FALSE(fs::is_symlink(folder.PathOf("Projects/Link.BAK")));
+    EXPECT_EQ(folder.ReadFile("Projects/Link.BAK"), original);
+}
+
+// Runs the key press as an ordinary user when the tests run as root (for whom the mode bits are
+// no obstacle); the effective user comes back at the end.
+class UnprivilegedScope {
+public:
+    UnprivilegedScope()
+    {
+        if (::geteuid() == 0) {
+            m_dropped = ::seteuid(65534) == 0;
+        }
+    }
+    ~UnprivilegedScope()
+    {
+        if (m_dropped) {
+            EXPECT_EQ(::seteuid(0), 0);
+        }
+    }
+    UnprivilegedScope(const UnprivilegedScope&) = delete;
+    UnprivilegedScope& operator=(const UnprivilegedScope&) = delete;
+
+private:
+    bool m_dropped = false;
+};
+
+TEST_F(DemoSaveTest, AWriteProtectedProjectFileIsRefusedWithItsReasonAndKeptAsItWas)
+{
+    const std::string original = folder.ReadFile("Projects/Demo.QVZ");
+    const std::string locked = folder.WriteFile("Projects/Locked.QVZ", original);
+    // The folder lets anyone make files in it; the project file itself is read-only.
+    ::chmod(folder.Root().c_str(), 0755);
+    ::chmod(folder.PathOf("Projects").c_str(), 0777);
+    ::chmod(locked.c_str(), 0444);
+    g_pProject->SetModified(false);
+    ASSERT_TRUE(form->OpenFile(locked));
+    ChangeTheProject("not to be written");
+
+    boxes.Answer(platform::ui::IdOk);
+    {
+        UnprivilegedScope user;
+        PressCtrlS();
+    }
+    ::chmod(folder.PathOf("Projects").c_str(), 0755);
+
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, "Saving file is Error\n\n" + locked + ": " + std::strerror(EACCES) +
+                                         "\nThe file on disk was not changed.");
+    EXPECT_EQ(boxes.Calls()[0].caption, "error");
+    EXPECT_EQ(folder.ReadFile("Projects/Locked.QVZ"), original);
+    EXPECT_FALSE(folder.Exists("Projects/Locked.BAK"));
+    struct stat info {};
+    ASSERT_EQ(::stat(locked.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0444u);
+    EXPECT_TRUE(g_pProject->IsModified());
+    g_pProject->SetModified(false);
+}
+
+}  // namespace
+}  // namespace datatest

@@ -151,7 +151,7 @@ public:
     // Appends a new record (TErrors::Set) to the error list, raises the counter of its severity
     // and shows the count in its label.
     void RaiseDiagnostic(int code, CLogicModule_T* module, CSignal_T* signal, int position,
-                         const std::string& subject = std::string());
+                         const std::string& subject = std::string(), const CBase_T* device = nullptr);
 
     // ---- record bodies ----
     // Each appends the body of the symbol's module record to the stream.

@@ -56,6 +56,7 @@ std::vector<TCompilePortView> ReadPorts(const std::vector<std::unique_ptr<CInter
             }
         }
         port.Symbols = subObject->GetSymbols();
+        port.Object = subObject.get();
         ports.push_back(std::move(port));
     }
     return ports;

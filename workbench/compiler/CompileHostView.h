@@ -31,6 +31,8 @@ struct TCompilePortView {
     std::vector<CLogicModule_T*> Symbols;  // not owned: the project's
     // The devices the port keeps whose module file is missing, by name.
     std::vector<std::string> MissingDevices;
+    // The port itself (not owned), named by the diagnostics about its missing devices.
+    const CBase_T* Object = nullptr;
 };
 
 // A slot object: a card (ID 0) of type 2 with a symbol of its own or of type 1 with ports, or an

@@ -35,7 +35,7 @@ void Compile_T::CheckMissingDevices()
     const auto check = [this](const std::vector<TCompilePortView>& ports) {
         for (const TCompilePortView& port : ports) {
             for (const std::string& device : port.MissingDevices) {
-                RaiseDiagnostic(kDiagDeviceModuleMissing, nullptr, nullptr, -1, device);
+                RaiseDiagnostic(kDiagDeviceModuleMissing, nullptr, nullptr, -1, device, port.Object);
             }
         }
     };

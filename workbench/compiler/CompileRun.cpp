@@ -107,10 +107,11 @@ void Compile_T::ShowStatus(int stringNumber, const std::string& item)
 }
 
 void Compile_T::RaiseDiagnostic(int code, CLogicModule_T* module, CSignal_T* signal, int position,
-                                const std::string& subject)
+                                const std::string& subject, const CBase_T* device)
 {
     std::unique_ptr<TErrors> record = MakeDiagnostic(code, module, signal, position);
     record->Subject = subject;
+    record->Device = device;
     if (m_pErrorList != nullptr) {
         m_pErrorList->push_back(record.release());
     }

@@ -8,6 +8,7 @@
 #include "workbench/config/COptionMgr.h"
 #include "workbench/config/CProject.h"
 #include "workbench/config/ConfigStrings.h"
+#include "workbench/config/DeviceLoadReport.h"
 #include "workbench/config/MainFormModel.h"
 #include "workbench/config/ProgramFolder.h"
 #include "workbench/config/ProjectFileStrings.h"
@@ -39,7 +40,7 @@ void ShowProjectReadError(const TReadResult& read)
 {
     for (const TReadResult& part : read.LeftOut) {
         if (part.MessageId != 0) {
-            ShowErrorText(AppText(part.MessageId));
+            ShowErrorText(DeviceProblemText(part.MessageId, part.File));
         } else {
             ShowErrorText(part.Kind == TReadResult::TKind::Broken ? ProjectFileText(kStrLogicFileLoadError)
                                                                   : AppText(kStrLogicModuleFileMissing));

@@ -1,6 +1,7 @@
 #include "workbench/config/DeviceLoadReport.h"
 
 #include "workbench/config/ConfigStrings.h"
+#include "workbench/config/DeviceStrings.h"
 
 namespace {
 
@@ -19,10 +20,19 @@ TDeviceLoadReport::~TDeviceLoadReport()
     g_pCollecting = m_pPrevious;
 }
 
+std::string DeviceProblemText(int messageId, const std::string& file)
+{
+    std::string text = AppText(messageId);
+    if (messageId == kStrResourceMissing && !file.empty()) {
+        text += "\n" + file;
+    }
+    return text;
+}
+
 void ReportDeviceLoadProblem(int messageId, TReadResult::TKind kind, const std::string& file, const std::string& detail)
 {
     if (g_pCollecting == nullptr) {
-        ShowErrorText(AppText(messageId));
+        ShowErrorText(DeviceProblemText(messageId, file));
         return;
     }
     TReadResult problem = TReadResult::Failure(kind, file, detail);

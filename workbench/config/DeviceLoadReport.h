@@ -22,7 +22,12 @@ private:
     std::vector<TReadResult>* m_pPrevious;
 };
 
-// A device object could not read a part: the message of string `messageId` (an error box)
-// shows now, or joins the current report.
+// The message that tells the user of a device object's read problem: the text of string
+// `messageId`, and for a picture of the data folders that could not be read (string 111) the file
+// after it on a line of its own, so that the user knows which one to put back.
+std::string DeviceProblemText(int messageId, const std::string& file);
+
+// A device object could not read a part: its message (an error box) shows now, or joins the
+// current report.
 void ReportDeviceLoadProblem(int messageId, TReadResult::TKind kind, const std::string& file,
                              const std::string& detail);

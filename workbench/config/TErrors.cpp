@@ -8,4 +8,5 @@ void TErrors::Set(int code, CLogicModule_T* module, CSignal_T* signal, int posit
     Position = position;
     IO = nullptr;
     Subject.clear();
+    Device = nullptr;
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+class CBase_T;
 class CIO_T;
 
 // One compile diagnostic: Code is the string-table number of its message (5000-5999 hint,
@@ -26,4 +27,7 @@ public:
     CIO_T* IO = nullptr;  // the input or output slot concerned; the compiler leaves it empty
     // What the message names when no symbol is there to name (a device whose module is missing).
     std::string Subject;
+    // The device object it concerns when no symbol is there (the port that keeps a device whose
+    // module is missing); only compared, never followed: the object may have gone since.
+    const CBase_T* Device = nullptr;
 };

@@ -381,13 +381,17 @@ void TChildForm::ScrollTo(int position)
     }
     QScrollBar* bar = m_Sheet->verticalScrollBar();
     bar->setValue(std::clamp(position, bar->minimum(), bar->maximum()));
-    if (m_EditorOpen && m_pSymbol != nullptr) {
-        // The editor stays over its field.
-        platform::ui::CanvasPoint origin;
-        if (m_pSymbol->GetCurrentFieldOrigin(origin)) {
-            m_Editor->move(m_Editor->x(), origin.y - ScrollPosition());
-        }
+    FollowEditedField();
+}
+
+void TChildForm::FollowEditedField()
+{
+    platform::ui::CanvasPoint origin;
+    if (!m_EditorOpen || m_Editor == nullptr || m_pSymbol == nullptr || !EditedFieldOrigin(origin)) {
+        return;
     }
+    m_Editor->setGeometry(origin.x, origin.y - ScrollPosition(), std::max(1, SheetClientWidth() / 3 - 10),
+                          m_pSymbol->GetRowHeight());
 }
 
 void TChildForm::ScrollBy(int delta)
@@ -622,6 +626,9 @@ bool TChildForm::OpenEditor()
         return false;
     }
     CloseEditor();
+    // The edit belongs to this field, whatever becomes current while it is open.
+    m_EditedIO = s->CurrentIO;
+    m_EditedParameter = s->CurrentIO != nullptr ? nullptr : s->CurrentParameter;
     const platform::ui::CanvasFont font = TDetailSheetWidget::DetailFont(s);
     QFont editorFont(QString::fromStdString(font.name));
     if (font.size > 0) {
@@ -640,6 +647,8 @@ bool TChildForm::OpenEditor()
 void TChildForm::CancelEditor()
 {
     m_EditorOpen = false;
+    m_EditedIO = nullptr;
+    m_EditedParameter = nullptr;
     if (m_Editor != nullptr) {
         m_Editor->hide();
     }
@@ -656,18 +665,67 @@ void TChildForm::CloseEditor()
     }
     // Closed before the commit: a warning box that takes the focus does not commit again.
     m_EditorOpen = false;
-    const QRect at = m_Editor->geometry();
+    CIO_T* io = m_EditedIO;
+    CData_T* parameter = m_EditedParameter;
+    m_EditedIO = nullptr;
+    m_EditedParameter = nullptr;
     const std::string text = Trimmed(m_Editor->text().toStdString());
     const bool hadFocus = m_Editor->hasFocus();
     m_Editor->hide();
     if (hadFocus && m_Sheet != nullptr) {
         m_Sheet->setFocus(Qt::OtherFocusReason);
     }
-    CommitAt(at.left() + 10, at.top() + 3 + ScrollPosition(), text);
+    Commit(io, parameter, text);
     FormPaint();
 }
 
-void TChildForm::CommitAt(int x, int y, const std::string& text)
+bool TChildForm::EditedFieldOrigin(platform::ui::CanvasPoint& origin) const
+{
+    if (m_pSymbol == nullptr) {
+        return false;
+    }
+    if (m_EditedIO != nullptr) {
+        return m_pSymbol->GetIOFieldOrigin(m_EditedIO, origin);
+    }
+    if (m_EditedParameter != nullptr) {
+        return m_pSymbol->GetParameterFieldOrigin(m_EditedParameter, origin);
+    }
+    return false;
+}
+
+namespace {
+
+template <class T>
+bool Lists(const std::vector<T*>& list, const T* entry)
+{
+    return entry != nullptr && std::find(list.begin(), list.end(), entry) != list.end();
+}
+
+// Whether the field or parameter is still one of the symbol's: a command of another window may
+// have removed it while the editor was open.
+bool HoldsField(const CLogicModule_T& symbol, const CIO_T* io)
+{
+    return Lists(symbol.Inputs, io) || Lists(symbol.Outputs, io);
+}
+
+bool HoldsParameter(const CLogicModule_T& symbol, const CData_T* parameter)
+{
+    if (Lists(symbol.Parameters, parameter)) {
+        return true;
+    }
+    for (const IO_vector* fields : {&symbol.Inputs, &symbol.Outputs}) {
+        for (const CIO_T* field : *fields) {
+            if (field != nullptr && Lists(field->Parameters, parameter)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void TChildForm::Commit(CIO_T* io, CData_T* parameter, const std::string& text)
 {
     CLogicModule_T* s = m_pSymbol;
     if (s == nullptr) {
@@ -686,14 +744,16 @@ void TChildForm::CommitAt(int x, int y, const std::string& text)
             ApplySignalName(s, io, text);
         }
     };
-    if (CIO_T* io = s->GetIOAtPoint(x, y)) {
-        storeName(io);
-    } else if (CData_T* parameter = s->GetParameterAtPoint(x, y)) {
-        ApplyParameterText(s, parameter, text);
-    } else if (s->CurrentIO != nullptr) {
-        storeName(s->CurrentIO);
-    } else if (s->CurrentParameter != nullptr) {
-        ApplyParameterText(s, s->CurrentParameter, text);
+    // The text goes into the field the editor was opened on; a field that left the symbol in the
+    // meantime takes nothing.
+    if (io != nullptr) {
+        if (HoldsField(*s, io)) {
+            storeName(io);
+        }
+    } else if (parameter != nullptr) {
+        if (HoldsParameter(*s, parameter)) {
+            ApplyParameterText(s, parameter, text);
+        }
     }
 }
 
@@ -883,11 +943,13 @@ bool TChildForm::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == m_EditorObject) {
         if (event->type() == QEvent::ShortcutOverride) {
-            // Ctrl+A and Ctrl+Del are the menu's Select All Signals and Delete Symbol, also while
-            // the editor is open: the editor does not claim them for itself.
+            // Ctrl+Del is the menu's Delete Symbol, also while the editor is open: the editor does
+            // not claim it for itself. Ctrl+A stays the editor's: it selects the text being
+            // typed, so that what is typed next replaces it in the same field (the menu's Select
+            // All Signals would end the edit and make the last signal current).
             const auto* key = static_cast<QKeyEvent*>(event);
             const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-            if (mods == Qt::ControlModifier && (key->key() == Qt::Key_A || key->key() == Qt::Key_Delete)) {
+            if (mods == Qt::ControlModifier && key->key() == Qt::Key_Delete) {
                 event->ignore();
                 return true;
             }
@@ -947,6 +1009,10 @@ bool TChildForm::eventFilter(QObject* watched, QEvent* event)
             case QEvent::MouseButtonDblClick:
                 PaintBoxDblClick();
                 return true;
+            case QEvent::Resize:
+                // The columns follow the width: the open editor stays over its field.
+                FollowEditedField();
+                return false;
             case QEvent::Wheel: {
                 // One row pitch per notch (120 units of angle).
                 const int notches = static_cast<QWheelEvent*>(event)->angleDelta().y() / 120;

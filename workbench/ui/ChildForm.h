@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 
+class CData_T;
 class CIO_T;
 class QAction;
 class QDrag;
@@ -84,7 +85,7 @@ public:
     bool OpenEditor();
     // Opens the editor with the typed character (a letter or a digit key) as its text.
     void OpenEditorWith(int key);
-    // Hides the editor; an open edit is stored into the field under the editor first.
+    // Hides the editor; an open edit is stored into the field the editor was opened on first.
     void CloseEditor();
     // Hides the editor without storing its text.
     void CancelEditor();
@@ -168,7 +169,13 @@ private:
     int Pitch() const;
     void SelectHomeOrEnd(bool home);
     void ReduceToCurrentIO();
-    void CommitAt(int x, int y, const std::string& text);
+    // Stores the edited text into the field or parameter when the symbol still holds it.
+    void Commit(CIO_T* io, CData_T* parameter, const std::string& text);
+    // The sheet position of the field being edited; false without one or off the page shown.
+    bool EditedFieldOrigin(platform::ui::CanvasPoint& origin) const;
+    // Places the open editor over the field it edits, as the sheet scrolls and its columns follow
+    // the window's width.
+    void FollowEditedField();
     void StartSignalDrag();
     // Drags over and drops onto the sheet's view: signal names of detail windows, library items.
     bool HandleDragEvent(QEvent* event);
@@ -193,6 +200,9 @@ private:
     std::unique_ptr<platform::ui::Canvas> m_FallbackCanvas;
 
     bool m_EditorOpen = false;
+    // The field the open editor was opened on (one of the two, or none); not owned.
+    CIO_T* m_EditedIO = nullptr;
+    CData_T* m_EditedParameter = nullptr;
     bool m_TearingDown = false;  // the widgets are going: their events are left alone
     bool m_bFieldHit = false;
     bool m_bLeftDown = false;

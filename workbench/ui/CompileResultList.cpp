@@ -1,6 +1,8 @@
 #include "workbench/ui/CompileResultList.h"
 
+#include "platform/ui/TreeNodes.h"
 #include "workbench/compiler/ErrorsU.h"
+#include "workbench/config/CBase.h"
 #include "workbench/config/CProject.h"
 #include "workbench/config/TErrors.h"
 #include "workbench/symbols/CLogicModule.h"
@@ -55,4 +57,29 @@ TCompileResultTarget ResolveCompileResultTarget(const TErrors& record, const CPr
         target.Signal = record.Signal;
     }
     return target;
+}
+
+namespace {
+
+platform::ui::TreeNode* FindDeviceNodeFrom(platform::ui::TreeNode* node, const CBase_T* device)
+{
+    for (; node != nullptr; node = node->NextSibling()) {
+        if (node->DataAs<CBase_T>() == device) {
+            return node;
+        }
+        if (platform::ui::TreeNode* found = FindDeviceNodeFrom(node->FirstChild(), device)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+platform::ui::TreeNode* FindDeviceNode(const platform::ui::Tree& tree, const CBase_T* device)
+{
+    if (device == nullptr) {
+        return nullptr;
+    }
+    return FindDeviceNodeFrom(tree.First(), device);
 }

@@ -9,6 +9,12 @@
 #include <string>
 #include <vector>
 
+namespace platform::ui {
+class Tree;
+class TreeNode;
+}  // namespace platform::ui
+
+class CBase_T;
 class CLogicModule_T;
 class CProject_T;
 class CSignal_T;
@@ -28,3 +34,8 @@ struct TCompileResultTarget {
     CSignal_T* Signal = nullptr;
 };
 TCompileResultTarget ResolveCompileResultTarget(const TErrors& record, const CProject_T* project);
+
+// The program-tree node that carries the device object (a port's node of the devices it keeps
+// whose module is missing); null without one, also when the object has left the project (its
+// node went with it). The object is only compared, never followed.
+platform::ui::TreeNode* FindDeviceNode(const platform::ui::Tree& tree, const CBase_T* device);

@@ -33,9 +33,14 @@ int TMainForm::TileCells()
 void TMainForm::mCloseAllSymbolDetailsExecute()
 {
     for (TDetailFormHandle* form : std::vector<TDetailFormHandle*>(m_DetailForms)) {
-        if (form != nullptr) {
-            form->Close();
+        if (form == nullptr) {
+            continue;
         }
+        // A half-typed edit is stored into its field, as closing the window by itself does.
+        if (auto* window = dynamic_cast<TChildForm*>(form); window != nullptr && window->IsEditorOpen()) {
+            window->CloseEditor();
+        }
+        form->Close();
     }
     MarkProjectModified();
     SyncWithModel();

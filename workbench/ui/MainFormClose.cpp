@@ -10,7 +10,12 @@
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    // A modified project asks first; Cancel keeps the window and everything in it.
+    // An edit still open in the program view or a detail window is stored first, so that the
+    // question below counts it and a save keeps it. A modified project asks first; Cancel keeps
+    // the window and everything in it.
+    if (!m_Closed) {
+        CommitOpenEditors();
+    }
     if (!m_Closed && g_pProMgr != nullptr && g_pProMgr->QuerySave()) {
         event->ignore();
         SyncWithModel();

@@ -2,6 +2,10 @@
 
 #include "workbench/ui/MainForm.h"
 
+#include "platform/ui/InspectorRows.h"
+#include "platform/ui/InspectorView.h"
+#include "platform/ui/TreeNodes.h"
+#include "workbench/config/CProgramInspectorMgr.h"
 #include "workbench/config/CProject.h"
 #include "workbench/config/CProjectMgr.h"
 #include "workbench/config/TErrors.h"
@@ -11,6 +15,30 @@
 #include <QAction>
 #include <QListWidget>
 #include <QStringList>
+
+namespace {
+
+// The program-view row that shows the node: its own row, else the row of the same caption under
+// its parent's row (the node of the devices a port keeps without their module is shown so).
+platform::ui::InspectorRow* RowShowingNode(const platform::ui::TreeNode& node)
+{
+    if (platform::ui::InspectorRow* row = FindRowForNode(&node)) {
+        return row;
+    }
+    platform::ui::InspectorRow* parentRow = FindRowForNode(node.Parent());
+    if (parentRow == nullptr) {
+        return nullptr;
+    }
+    for (int i = 0; i < parentRow->Count(); ++i) {
+        platform::ui::InspectorRow* row = parentRow->Child(i);
+        if (row != nullptr && row->Caption() == node.Caption()) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 void TMainForm::RunCompile()
 {
@@ -87,6 +115,22 @@ void TMainForm::CompileResultDblClick()
     } else if (target.Signal != nullptr) {
         if (m_RoutingViewOpener) {
             m_RoutingViewOpener(target.Signal, nullptr);
+        }
+    } else if (platform::ui::TreeNode* node = FindDeviceNode(ProViewTree, records[line]->Device)) {
+        // A line about a device object (a port whose device module is missing) leads to its row in
+        // the program view, which takes the focus.
+        SelectProgramTreeNode(node);
+        if (platform::ui::InspectorRow* row = RowShowingNode(*node);
+            row != nullptr && dxInspectorProViewView != nullptr) {
+            const QModelIndex index = dxInspectorProViewView->IndexOf(row);
+            if (index.isValid()) {
+                dxInspectorProViewView->scrollTo(index);
+                dxInspectorProViewView->setCurrentIndex(index);
+            }
+        }
+        if (dxInspectorProViewView != nullptr && dxInspectorProViewView->isVisible()) {
+            m_EditFocus = 1;
+            dxInspectorProViewView->setFocus();
         }
     }
     SyncWithModel();

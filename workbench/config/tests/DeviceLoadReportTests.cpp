@@ -49,12 +49,15 @@ TEST_F(DeviceLoadReportTest, DeviceProblemsShowAtOnceOutsideAProjectReadAndAreCo
     ASSERT_EQ(inner.size(), 1u);
     EXPECT_EQ(inner[0].MessageId, kStrIRFileMissing);
 
-    boxes.Answer(IdOk);
+    // A picture's message names the file after its text; the other messages are their text alone.
+    boxes.Answer({IdOk, IdOk});
     ReportDeviceLoadProblem(kStrResourceMissing, TReadResult::TKind::Missing, "/d/a.bmp", "picture");
+    ReportDeviceLoadProblem(kStrIRFileMissing, TReadResult::TKind::Missing, "/d/b.irc", "symbol");
     const auto calls = boxes.Calls();
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].text, "Resource not exist!");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].text, "Resource not exist!\n/d/a.bmp");
     EXPECT_EQ(calls[0].caption, AppText(kStrError));
+    EXPECT_EQ(calls[1].text, "IR File Not Exist ");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Loading a host from its host definition: picture and layout, cards in the slot row, network
 // objects, the tree nodes, and what goes when the host goes.
 
+#include "workbench/config/ProgramFolder.h"
 #include "workbench/config/tests/DeviceTestFixture.h"
 
 #include "platform/ui/MessageBox.h"
@@ -178,7 +179,8 @@ TEST_F(HostLoadTest, MissingOrUnsafePictureIsReportedAndLeavesNoHost)
         g_pProject->LoadHostDefinition(0);
         const auto calls = boxes.Calls();
         ASSERT_GE(calls.size(), 2u);
-        EXPECT_EQ(calls[calls.size() - 2].text, "Resource not exist!");
+        // The message names the file that was looked for.
+        EXPECT_EQ(calls[calls.size() - 2].text, "Resource not exist!\n" + DataFolder() + c.imageName);
         EXPECT_EQ(calls[calls.size() - 2].caption, "error");
         EXPECT_EQ(calls.back().text, "Host Init Error");
         EXPECT_EQ(Host(), nullptr);

@@ -2,6 +2,7 @@
 // and the host are offered a message, selection by mouse down, hover highlight, the host's popup
 // menu, replacing the host by a dropped one, and its property row.
 
+#include "workbench/config/ProgramFolder.h"
 #include "workbench/config/tests/DeviceTestFixture.h"
 
 #include "platform/ui/MessageBox.h"
@@ -298,7 +299,7 @@ TEST_F(HostMessageTest, ReplacementThatFailsToLoadLeavesAnEmptyModifiedProject)
     EXPECT_TRUE(Send(OM_DRAGDROP, 400, 20, 2, 1));
     const auto calls = boxes.Calls();
     ASSERT_EQ(calls.size(), 3u);
-    EXPECT_EQ(calls[1].text, "Resource not exist!");
+    EXPECT_EQ(calls[1].text, "Resource not exist!\n" + DataFolder() + "nowhere.bmp");
     EXPECT_EQ(calls[2].text, "Host Init Error");
     EXPECT_EQ(Host(), nullptr);
     EXPECT_TRUE(g_pProject->IsModified());

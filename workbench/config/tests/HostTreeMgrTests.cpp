@@ -1,6 +1,7 @@
 // The system tree's helper: the nodes it makes for the device objects, and dragging library items
 // over the system tree and dropping them there.
 
+#include "workbench/config/ProgramFolder.h"
 #include "workbench/config/tests/DeviceTestFixture.h"
 
 #include "platform/ui/MessageBox.h"
@@ -227,7 +228,7 @@ TEST_F(HostTreeDragTest, FailedReplacementIsNotTriedTwice)
     Drop(Root(), &m_source);
     const auto calls = boxes.Calls();
     ASSERT_EQ(calls.size(), 3u);
-    EXPECT_EQ(calls[1].text, "Resource not exist!");
+    EXPECT_EQ(calls[1].text, "Resource not exist!\n" + DataFolder() + "none.bmp");
     EXPECT_EQ(calls[2].text, "Host Init Error");
     EXPECT_EQ(Host(), nullptr);
     EXPECT_EQ(Root()->Caption(), kEmptySystemCaption);

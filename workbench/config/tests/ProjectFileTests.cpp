@@ -2,6 +2,7 @@
 // with a host, cards, network objects and a program, and what an open does with files it cannot
 // read.
 
+#include "workbench/config/ProgramFolder.h"
 #include "workbench/config/tests/DeviceTestFixture.h"
 
 #include "platform/file/AtomicWriter.h"
@@ -251,7 +252,8 @@ TEST_F(ProjectFileTest, MissingHostPictureGivesTwoMessagesAndNoProject)
     boxes.Answer({IdOk, IdOk});
     EXPECT_FALSE(g_pProMgr->OpenProject(path));
     EXPECT_EQ(g_pProject, nullptr);
-    EXPECT_EQ(Texts(boxes.Calls()), (std::vector<std::string>{"Resource not exist!", "File Open Error"}));
+    EXPECT_EQ(Texts(boxes.Calls()),
+              (std::vector<std::string>{"Resource not exist!\n" + DataFolder() + "host.bmp", "File Open Error"}));
 }
 
 TEST_F(ProjectFileTest, ReaderReturnsTheDevicesProblemsAndTellsNobodyDuringTheRead)

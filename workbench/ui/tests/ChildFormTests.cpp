@@ -198,7 +198,7 @@ TEST_F(ChildFormTest, ANameStartingWithADigitIsRefusedWithItsWarning)
     EXPECT_FALSE(window->IsEditorOpen());
 }
 
-TEST_F(ChildFormTest, ACommitGoesToTheFieldUnderTheEditor)
+TEST_F(ChildFormTest, ACommitGoesToTheFieldTheEditorWasOpenedOn)
 {
     TChildForm* window = OpenGate();
     ASSERT_NE(window, nullptr);
@@ -209,7 +209,7 @@ TEST_F(ChildFormTest, ACommitGoesToTheFieldUnderTheEditor)
     window->Editor()->setText(QStringLiteral("  fresh  "));
     window->CloseEditor();
     ASSERT_NE(gate->Inputs[0]->Signal, nullptr);
-    EXPECT_EQ(gate->Inputs[0]->Signal->Name, "fresh") << "trimmed, into the field under the editor";
+    EXPECT_EQ(gate->Inputs[0]->Signal->Name, "fresh") << "trimmed, into the field the editor was opened on";
     EXPECT_EQ(gate->Outputs[0]->Signal->Name, "Sig076");
 }
 

@@ -229,15 +229,22 @@ TEST_F(DetailMenuTest, KeysWorkInTheWindowAndNoKeyIsAmbiguous)
     ASSERT_EQ(routings.size(), 1u);
     EXPECT_EQ(routings[0].first, gate->Outputs[0]->Signal);
 
-    // Ctrl+A selects all signals also while the editor is open.
+    // Ctrl+A in the open editor selects the text being typed: the edit stays open on its field and
+    // the selection of the sheet is left alone. On the sheet itself it selects all signals.
     gate->ClearSelection();
     gate->SelectIO(gate->Inputs[0]);
     ASSERT_TRUE(window->OpenEditor());
     window->Editor()->setFocus();
+    window->Editor()->setText(QStringLiteral("Half"));
     QApplication::processEvents();
     QTest::keyClick(window->Editor(), Qt::Key_A, Qt::ControlModifier);
-    EXPECT_FALSE(window->IsEditorOpen());
-    // Before the key only the input was selected.
+    EXPECT_TRUE(window->IsEditorOpen());
+    EXPECT_EQ(window->Editor()->selectedText(), QStringLiteral("Half"));
+    EXPECT_EQ(gate->SelectedIOs, (IO_vector{gate->Inputs[0]}));
+    EXPECT_EQ(gate->CurrentIO, gate->Inputs[0]);
+    window->CancelEditor();
+    Focus(*window);
+    QTest::keyClick(window->Sheet(), Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(gate->SelectedIOs, (IO_vector{gate->Inputs[0], gate->Outputs[0]}));
 
     // Ctrl+Del in the open editor asks to delete the symbol (answered Cancel); a typed text is stored

@@ -526,14 +526,20 @@ TEST_F(SaveAllTest, AnEditInPlaceOfTheSameSizeWithItsTimePutBackIsAskedAbout)
     const std::string path = OpenThroughThePane();
     ASSERT_TRUE(frame->SaveAll());
     const platform::file::FileStamp stamp = platform::file::FileStamp::Of(path);
-    // The change-time clock moves in ticks: a change made now must come after the stamp's.
+    // The change-time clock moves in ticks: a change made now must come after the file's.
+    const auto changeTime = [](const std::string& file) {
+        struct stat status {};
+        EXPECT_EQ(::stat(file.c_str(), &status), 0);
+        return static_cast<long long>(status.st_ctim.tv_sec) * 1000000000LL + status.st_ctim.tv_nsec;
+    };
+    const long long changed = changeTime(path);
     const std::string probe = folder.PathOf("clock.probe");
-    for (;;) {
-        std::ofstream(probe) << "tick";
-        if (platform::file::FileStamp::Of(probe).changedNs > stamp.changedNs) {
-            break;
-        }
-    }
+    ASSERT_TRUE(testsupport::SpinUntil(
+        [&] {
+            std::ofstream(probe) << "tick";
+            return changeTime(probe) > changed;
+        },
+        5000));
     std::string text = ProjectXml();
     const size_t at = text.find("Name=\"Fixture\"");
     ASSERT_NE(at, std::string::npos);

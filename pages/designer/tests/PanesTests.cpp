@@ -198,6 +198,22 @@ protected:
         return item != nullptr ? item->value : std::string("(no item)");
     }
 
+    // Ctrl+Z on the canvas, once the frame is the active window and the canvas has the focus
+    // (the grid's editor may take it back a moment after an edit).
+    void PressCtrlZ(CPaldrinView* canvas)
+    {
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [canvas] {
+                canvas->setFocus();
+                return canvas->hasFocus();
+            },
+            5000));
+        QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
+        QApplication::processEvents();
+    }
+
     // F2 on the item opens its label editor; the name is typed and Enter ends the edit.
     void RenameInTree(const std::string& from, const std::string& to)
     {
@@ -677,9 +693,7 @@ TEST_F(PanesTest, UndoAfterARenameKeepsTheNewNameEverywhereAndTheSaveNamesItsSta
     RenameInTree("Home", "Lobby");
     ASSERT_EQ(Document(0)->GetTitle(), "Lobby");
     Click(home, 300, 200);  // the page's background: the pane shows the page
-    home->setFocus();
-    QTest::keyClick(home, Qt::Key_Z, Qt::ControlModifier);
-    QApplication::processEvents();
+    PressCtrlZ(home);
     EXPECT_EQ(home->Controls().at(1)->GetRect(), before);
     EXPECT_EQ(home->PageControl()->GetName(), "Lobby");
     Click(home, 300, 200);  // the undo selected the moved button again: the page is shown
@@ -863,12 +877,7 @@ TEST_F(PanesTest, AfterNewPageThePaneShowsTheNewPageAndItsEditsStayOnIt)
     EXPECT_EQ(homePage->GetBackColor(), homeColor);
     EXPECT_FALSE(home->CanUndo());
     ASSERT_TRUE(extra->CanUndo());
-    frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-    extra->setFocus();
-    // Undo is enabled by the frame's idle update, as the user finds it.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return frame->Action(ID_UNDO)->isEnabled(); }, 5000));
-    QTest::keyClick(extra, Qt::Key_Z, Qt::ControlModifier);
+    PressCtrlZ(extra);
     EXPECT_NE(extra->PageControl()->GetBackColor(), 0x0000FFu);
     EXPECT_EQ(homePage->GetBackColor(), homeColor);
 }
@@ -898,8 +907,8 @@ TEST_F(PanesTest, AnEditOfAPageThatIsNotActiveIsUndoneOnThatPage)
     EXPECT_FALSE(View(2)->CanUndo());
     ASSERT_TRUE(home->CanUndo());
     EXPECT_TRUE(home->IsPageModified());
-    Activate(0)->setFocus();
-    QTest::keyClick(home, Qt::Key_Z, Qt::ControlModifier);
+    Activate(0);
+    PressCtrlZ(home);
     EXPECT_EQ(homePage->GetBackColor(), homeColor);
 }
 

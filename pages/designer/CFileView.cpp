@@ -31,6 +31,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <set>
 
 namespace pages::designer {
 
@@ -283,6 +284,16 @@ bool CFileView::LoadProject(const std::string& path)
     if (QMdiSubWindow* window = documents.front()->GetFrame()) {
         m_frame.MdiArea()->setActiveSubWindow(window);
     }
+    if (!m_renamedOnLoad.empty()) {
+        std::string text =
+            UseChinese() ? "项目中有多个页面同名。每个页面都保留了自己的控件，以下页面以新名称打开（保存后写入文件）："
+                         : "Pages of this project share a name. Each page is kept with its own widgets; "
+                           "these are opened under a new name, which the next save writes:";
+        for (const std::string& line : m_renamedOnLoad) {
+            text += "\r\n" + line;
+        }
+        platform::ui::ShowMessageBox(text, BoxCaption(), platform::ui::MbOk | platform::ui::MbIconExclamation);
+    }
     return true;
 }
 
@@ -320,7 +331,7 @@ platform::ui::TreeNode* CFileView::AddPageItem(const std::string& name, bool sub
     return item;
 }
 
-void CFileView::BuildProjectTree(const platform::xml::XmlElement& root)
+void CFileView::BuildProjectTree(platform::xml::XmlElement& root)
 {
     AddProjectItems(model::Project().projectName);
     SetProjectColor(OpenedProjectColor);
@@ -330,10 +341,42 @@ void CFileView::BuildProjectTree(const platform::xml::XmlElement& root)
     }
 }
 
-void CFileView::LoadPages(const platform::xml::XmlElement& root)
+void CFileView::LoadPages(platform::xml::XmlElement& root)
 {
     model::ProjectState& project = model::Project();
-    // The page map first: of two elements with one name, both items open the later one.
+    m_renamedOnLoad.clear();
+    // Each element keeps its own page: a name met before gets a number, so that every item and
+    // every document finds its own element.
+    std::set<std::string> taken{"Page", "Subpage", project.projectName};
+    for (const auto& child : root.children) {
+        if (child->name == "Object" || child->name == "SubObject") {
+            taken.insert(model::ReadText(child->FindAttribute("Name")));
+        }
+    }
+    std::set<std::string> seen;
+    std::vector<std::string> renamed;
+    for (const auto& child : root.children) {
+        if (child->name != "Object" && child->name != "SubObject") {
+            continue;
+        }
+        const std::string name = model::ReadText(child->FindAttribute("Name"));
+        if (seen.insert(name).second) {
+            continue;
+        }
+        std::string other;
+        for (int number = 2;; ++number) {
+            other = name + "_" + std::to_string(number);
+            if (taken.count(other) == 0) {
+                break;
+            }
+        }
+        taken.insert(other);
+        seen.insert(other);
+        child->SetAttribute("Name", other);
+        renamed.push_back(other);
+        m_renamedOnLoad.push_back("\"" + name + "\" -> \"" + other + "\"");
+    }
+    // The page map first: one element for each name.
     for (const auto& child : root.children) {
         if (child->name == "Object" || child->name == "SubObject") {
             const std::string* nameValue = child->FindAttribute("Name");
@@ -362,6 +405,12 @@ void CFileView::LoadPages(const platform::xml::XmlElement& root)
         project.newSubpage = false;
         if (document == nullptr) {
             m_tree.Delete(item);
+        }
+    }
+    for (const std::string& name : renamed) {
+        // The file still holds the old name: the page differs from it until it is saved.
+        if (CPaldrinDoc* document = Getdoc_byname(name); document != nullptr && document->GetView() != nullptr) {
+            document->GetView()->SetModified();
         }
     }
     try {
@@ -435,8 +484,11 @@ CPaldrinDoc* CFileView::ShowNewPage(CPaldrinDoc* document, bool subpage)
         window->show();
         m_frame.MdiArea()->setActiveSubWindow(window);
     }
-    if (document->GetView() != nullptr) {
-        document->GetView()->SetModified();
+    if (CPaldrinView* view = document->GetView()) {
+        view->SetModified();
+        // The new page is the one being edited: the property pane shows it, as it does for a
+        // page that is activated from the tree.
+        m_frame.ShowProperties(view->PageControl());
     }
     return document;
 }
@@ -520,6 +572,21 @@ CPaldrinDoc* CFileView::Getdoc_byname(const std::string& name) const
         }
     }
     return nullptr;
+}
+
+bool CFileView::PageNameTaken(const std::string& name, const CPaldrinDoc* except) const
+{
+    for (const auto& document : m_frame.DocumentList()) {
+        if (document.get() == except) {
+            continue;
+        }
+        const CPaldrinView* view = document->GetView();
+        const model::CDFCControl* page = view != nullptr ? view->PageControl() : nullptr;
+        if (document->GetTitle() == name || (page != nullptr && page->GetName() == name)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool CFileView::Setdoc_name(const std::string& oldName, const std::string& newName)

@@ -66,8 +66,11 @@ public:
     bool LoadProject(const std::string& path);
     // True when the file's version may be opened (an older one after message 62027).
     static bool CheckVersion(const std::string& version);
-    void BuildProjectTree(const platform::xml::XmlElement& root);
-    void LoadPages(const platform::xml::XmlElement& root);
+    void BuildProjectTree(platform::xml::XmlElement& root);
+    // Opens every page and sub-page element of the root. Pages are found by their names (tree,
+    // jumps, start page): an element whose name an earlier one has is opened under a new name
+    // of its own ("<name>_2", ...), marked modified, and listed in RenamedOnLoad.
+    void LoadPages(platform::xml::XmlElement& root);
     CPaldrinDoc* OpenPageItem(platform::ui::TreeNode* item);
 
     // New project (after the dialog made the folder): the project items and the first page.
@@ -83,6 +86,9 @@ public:
 
     // The document list: the first document of that title, or null.
     CPaldrinDoc* Getdoc_byname(const std::string& name) const;
+    // True when a page or sub-page other than `except` has that name, as its window title or
+    // as the name of its page.
+    bool PageNameTaken(const std::string& name, const CPaldrinDoc* except) const;
     // Renames a document (its page, and StartForm when it is the start page).
     bool Setdoc_name(const std::string& oldName, const std::string& newName);
 
@@ -117,6 +123,8 @@ private:
     // The open file; the page documents keep pointers to its elements.
     std::unique_ptr<platform::xml::XmlElement> m_document;
     std::map<std::string, const platform::xml::XmlElement*> m_pageMap;  // not owned: m_document's
+    // The pages the last LoadPages opened under a new name: "old" -> "new", one a line.
+    std::vector<std::string> m_renamedOnLoad;
 };
 
 }  // namespace pages::designer

@@ -818,6 +818,14 @@ void CMainFrame::ApplyLook(int id)
                 palette.setColor(QPalette::ButtonText, Qt::white);
                 palette.setColor(QPalette::Base, QColor(45, 45, 48));
                 palette.setColor(QPalette::Text, Qt::white);
+                // The roles above were set for every state, disabled too: a disabled item is
+                // drawn in a grey between the text and the background, and without the light
+                // etching beneath it, which on a dark background would stand out brighter.
+                const QColor greyed(128, 128, 132);
+                for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+                    palette.setColor(QPalette::Disabled, role, greyed);
+                }
+                palette.setColor(QPalette::Disabled, QPalette::Light, window);
             }
         }
         // The look is the program's own; nothing of the desktop changes.

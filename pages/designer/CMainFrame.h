@@ -151,11 +151,13 @@ public:
     QPoint NextPageWindowPlace(const QSize& windowSize);
     bool AnyPageModified() const;
 
-    // Save-all: exports the pages' pictures and writes "Project.xml". False when no start
-    // page is set or a picture or the file could not be written (then the modified marks
-    // and histories stay).
+    // Save-all: exports the pages' pictures and writes "Project.xml", then removes the pictures
+    // of "Widget_img/" that the file no longer names. False when no start page is set, when
+    // the user keeps a "Project.xml" changed on disk, or when a picture or the file could not
+    // be written (then the modified marks, histories and pictures stay).
     bool SaveAll();
-    // Deletes the regular files directly inside "Widget_img/", then SaveAll.
+    // SaveAll exporting every page; once the file is written, every regular file directly
+    // inside "Widget_img/" that it does not name is deleted.
     bool ResaveAll();
     // Closes the project after asking to save; false when cancelled or saving failed.
     bool CloseProject();

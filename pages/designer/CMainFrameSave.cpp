@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <set>
 
 namespace pages::designer {
 
@@ -82,6 +83,30 @@ void RemoveTree(const fs::path& folder)
     fs::remove(folder, removeError);
 }
 
+// Removes the regular files directly inside the picture folder that the project file just
+// written does not name: with `everyFile` all of them (Resave All), else only pictures (".png").
+// Sub-folders stay and a link is never followed; what cannot be removed is skipped.
+void RemoveUnnamedPictures(const fs::path& folder, const std::set<std::string>& named, bool everyFile)
+{
+    std::error_code error;
+    std::vector<fs::path> files;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code statusError;
+        if (!fs::is_regular_file(fs::symlink_status(it->path(), statusError)) || statusError) {
+            continue;
+        }
+        const std::string name = it->path().filename().string();
+        const bool picture = name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0;
+        if (named.count(name) == 0 && (everyFile || picture)) {
+            files.push_back(it->path());
+        }
+    }
+    for (const fs::path& file : files) {
+        std::error_code removeError;
+        fs::remove(file, removeError);
+    }
+}
+
 // Empty: missing, or without any entry.
 bool FolderIsEmpty(const fs::path& folder)
 {
@@ -136,6 +161,7 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
                                      platform::ui::MbOk | platform::ui::MbIconExclamation);
         return false;
     }
+    bool overwriting = false;
     if (!m_documents.empty() && model::ProjectFileChangedOnDisk()) {
         // Another program (or another designer) wrote the file since it was read or saved here:
         // it is not overwritten without the user's word.
@@ -145,10 +171,15 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
                                "\r\n是： 用本项目覆盖它（其他修改将丢失）\r\n否： 不保存"
                          : "The project file was changed on disk since it was opened or saved here:\r\n" + path +
                                "\r\nYes: overwrite it with this project (the other change is lost)\r\nNo: do not save";
-        if (platform::ui::ShowMessageBox(text, BoxCaption(), platform::ui::MbYesNo | platform::ui::MbIconExclamation) !=
-            platform::ui::IdYes) {
+        // No is the default answer (Enter and Escape): the file on disk is kept.
+        if (platform::ui::ShowMessageBox(text, BoxCaption(),
+                                         platform::ui::MbYesNo | platform::ui::MbDefButton2 |
+                                             platform::ui::MbIconExclamation) != platform::ui::IdYes) {
             return false;
         }
+        // The file written is this window's whole project: every page's pictures go with it,
+        // so that none of the other program's pictures stays beside it.
+        overwriting = true;
     }
     const int total = static_cast<int>(m_documents.size());
     m_nSavePageTotal = total;
@@ -157,7 +188,7 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
                                                                   : fs::path(project.widgetImagePath);
     std::error_code error;
     fs::create_directories(widgetFolder, error);
-    const bool exportAll = exportEveryPage || FolderIsEmpty(widgetFolder);
+    const bool exportAll = exportEveryPage || overwriting || FolderIsEmpty(widgetFolder);
 
     // The progress window follows the two counters; the pages are exported one by one and the
     // window is painted after each, between event rounds that take no user input. It closes
@@ -165,6 +196,7 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
     // is up.
     OpenProgressWindow();
     state.m_exportFailures.clear();
+    state.m_unreadablePictures.clear();
     // Widgets whose picture file names would be too long are not exported; the rest of the
     // project is saved and they are named afterwards.
     std::vector<std::string> tooLong;
@@ -181,6 +213,8 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
         m_nSavePagesDone = i + 1;
         ShowSaveProgress();
     }
+    const std::vector<std::string> unreadable = std::move(state.m_unreadablePictures);
+    state.m_unreadablePictures.clear();
     bool saved = true;
     if (!state.m_exportFailures.empty()) {
         std::string text = "Some pictures could not be saved:";
@@ -196,7 +230,11 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
         for (const auto& document : m_documents) {
             documents.push_back(document.get());
         }
-        saved = model::WriteProjectXml(documents);
+        std::string written;
+        saved = model::WriteProjectXml(documents, &written);
+        if (saved && !written.empty()) {
+            RemoveUnnamedPictures(widgetFolder, model::ExportedPicturesNamed(written), exportEveryPage);
+        }
     }
     if (!saved) {
         return false;
@@ -209,6 +247,13 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
     }
     if (total > 0) {
         m_createdProjectSaved = true;
+    }
+    if (!unreadable.empty()) {
+        std::string text = "These pictures could not be read; the pictures saved for their widgets before are kept:";
+        for (const std::string& picture : unreadable) {
+            text += "\r\n" + picture;
+        }
+        ShowMessage(text);
     }
     if (!tooLong.empty()) {
         std::string text =
@@ -224,23 +269,9 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
 
 bool CMainFrame::ResaveAll()
 {
-    const std::string folder = model::Project().widgetImagePath;
-    if (!folder.empty()) {
-        std::error_code error;
-        std::vector<fs::path> files;
-        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-            std::error_code statusError;
-            // Only regular files themselves: sub-folders stay, and a link is never followed.
-            if (fs::is_regular_file(fs::symlink_status(it->path(), statusError)) && !statusError) {
-                files.push_back(it->path());
-            }
-        }
-        for (const fs::path& file : files) {
-            std::error_code removeError;
-            fs::remove(file, removeError);
-        }
-    }
-    // Every page is exported again, whatever the folder still holds (a sub-folder stays).
+    // Every page is exported again, whatever the folder holds; once "Project.xml" is written,
+    // every other file directly inside the picture folder goes (sub-folders stay). Nothing is
+    // deleted before the save's questions are answered and the file is written.
     return SaveProject(true);
 }
 

@@ -156,6 +156,9 @@ void CUndoHistory::Rebuild(CPaldrinView& view, const Snapshot& source, Direction
 {
     auto& target = view.MutableControls();
     if (target.size() == source.size()) {
+        // The page's name is no part of a step: it changes only by a rename in the page tree,
+        // which renames the window, the tree item and the start page with it.
+        const std::string pageName = !target.empty() ? target.front()->GetName() : std::string();
         view.SetRestoring(true);
         for (size_t i = 0; i < target.size(); ++i) {
             if (typeid(*target[i]) == typeid(*source[i])) {
@@ -170,6 +173,9 @@ void CUndoHistory::Rebuild(CPaldrinView& view, const Snapshot& source, Direction
                 target[i]->SetForm(target.front().get());
             }
             target[i]->SetView(&view);
+        }
+        if (!target.empty() && IsPageType(*target.front())) {
+            target.front()->SetName(pageName);
         }
         view.SetRestoring(false);
         return;

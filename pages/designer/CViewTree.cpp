@@ -382,7 +382,8 @@ bool CViewTree::OnEndLabelEdit(const std::string& edited)
     if (text.empty()) {
         return false;
     }
-    if (m_pane.Getdoc_byname(text) != nullptr && text != m_oldLabel) {
+    // Another page or sub-page of that name, by its window title or its page's own name.
+    if (text != m_oldLabel && m_pane.PageNameTaken(text, m_pane.Getdoc_byname(m_oldLabel))) {
         Say("could not repeat the name in the list");
         return false;
     }

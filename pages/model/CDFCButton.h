@@ -108,7 +108,8 @@ public:
     void LayoutIconAndText(int iw, int ih);
 
 private:
-    void DrawStatePicture(platform::ui::Canvas& canvas, const std::string& path);
+    // False when the picture could not be read (nothing is drawn then).
+    bool DrawStatePicture(platform::ui::Canvas& canvas, const std::string& path);
     void ExportState(platform::ui::Canvas& canvas, bool pressed);
     void LeaveLockGroup();
     void ApplyPictureRow(int propertyId, const std::string& value);

@@ -113,11 +113,16 @@ void CDFCButton::Draw3DShadow(Canvas& canvas)
     canvas.Rectangle(m_rect.left, m_rect.top, m_rect.right - m_shadowWidth, m_rect.bottom - m_shadowWidth);
 }
 
-void CDFCButton::DrawStatePicture(Canvas& canvas, const std::string& path)
+bool CDFCButton::DrawStatePicture(Canvas& canvas, const std::string& path)
 {
     QImage picture = LoadPicture(path);
     if (picture.isNull()) {
-        return;
+        if (Designer().m_exportMode) {
+            // Exported without its picture the state would be a plain face: the picture saved
+            // before stays, and the save names the picture that could not be read.
+            Designer().m_unreadablePictures.push_back(path + " (" + m_name + ")");
+        }
+        return false;
     }
     PremultiplyAlpha(picture);
     if (m_imageStretch) {
@@ -125,6 +130,7 @@ void CDFCButton::DrawStatePicture(Canvas& canvas, const std::string& path)
     } else {
         canvas.Blend(m_rect.left, m_rect.top, picture);
     }
+    return true;
 }
 
 void CDFCButton::DrawNormal(Canvas& canvas)
@@ -137,8 +143,9 @@ void CDFCButton::DrawNormal(Canvas& canvas)
             Draw3DShadow(canvas);
         }
     }
+    bool pictureRead = true;
     if (!m_normalImage.empty()) {
-        DrawStatePicture(canvas, m_normalImage);
+        pictureRead = DrawStatePicture(canvas, m_normalImage);
     } else if (!transparent) {
         // The 3D face leaves the shadow kept from the last 3D border free, also with the border off.
         const Rect face = m_borderType == "3D" ? Rect{m_rect.left, m_rect.top, m_rect.right - m_shadowWidth,
@@ -147,7 +154,9 @@ void CDFCButton::DrawNormal(Canvas& canvas)
         Fill(canvas, face, m_normalColor);
     }
     DrawContent(canvas);
-    ExportState(canvas, false);
+    if (pictureRead) {
+        ExportState(canvas, false);
+    }
 }
 
 void CDFCButton::DrawPressed(Canvas& canvas)
@@ -160,15 +169,18 @@ void CDFCButton::DrawPressed(Canvas& canvas)
             canvas.Rectangle(m_rect);
         }
     }
+    bool pictureRead = true;
     if (!m_pressImage.empty()) {
-        DrawStatePicture(canvas, m_pressImage);
+        pictureRead = DrawStatePicture(canvas, m_pressImage);
     } else if (!transparent) {
         Fill(canvas, Inset(m_rect, 1), m_pressColor);
     } else {
         canvas.FillTranslucent(m_rect, 0x00000000, 0x50);
     }
     DrawContent(canvas);
-    ExportState(canvas, true);
+    if (pictureRead) {
+        ExportState(canvas, true);
+    }
 }
 
 void CDFCButton::LayoutIconOnly(int iw, int ih)

@@ -26,10 +26,10 @@ std::vector<std::string> PageChoices(const std::string& ownPage)
     return choices;
 }
 
-void PushUndoWhen(bool changed)
+void PushUndoWhen(CDFCControl& control, bool changed)
 {
     if (changed) {
-        PushUndoOnActiveView();
+        control.PushUndoOnOwnView();
     }
 }
 
@@ -94,7 +94,7 @@ void CDFCButton::OnPropertyChanged(int propertyId, const std::string& value)
     CDFCControl::OnPropertyChanged(propertyId, value);
     switch (propertyId) {
         case 15:
-            PushUndoWhen(value != m_text);
+            PushUndoWhen(*this, value != m_text);
             m_text = value;
             break;
         case 16:
@@ -103,12 +103,12 @@ void CDFCButton::OnPropertyChanged(int propertyId, const std::string& value)
             platform::ui::WinColor& target =
                 propertyId == 16 ? m_textColor : (propertyId == 21 ? m_normalColor : m_pressColor);
             const platform::ui::WinColor color = rows::ReadColor(value);
-            PushUndoWhen(color != target);
+            PushUndoWhen(*this, color != target);
             target = color;
             break;
         }
         case 20:
-            PushUndoWhen(value != m_borderType);
+            PushUndoWhen(*this, value != m_borderType);
             if (value == "Transparent") {
                 m_text.clear();
                 ShowProperties();
@@ -117,7 +117,7 @@ void CDFCButton::OnPropertyChanged(int propertyId, const std::string& value)
             break;
         case 23: {
             const bool stretch = value == "True";
-            PushUndoWhen(stretch != m_imageStretch);
+            PushUndoWhen(*this, stretch != m_imageStretch);
             m_imageStretch = stretch;
             break;
         }
@@ -131,14 +131,14 @@ void CDFCButton::OnPropertyChanged(int propertyId, const std::string& value)
             break;
         case 32: {
             const long long number = rows::ReadInteger(value);
-            PushUndoWhen(number != m_joinNumber);
+            PushUndoWhen(*this, number != m_joinNumber);
             SetJoinNumber(number < 0 || number > 0x7FFFFFFF ? -1 : static_cast<int>(number));
             ShowProperties();
             break;
         }
         case 33: {
             const long long ms = std::clamp<long long>(rows::ReadInteger(value), -0x7FFFFFFF, 0x7FFFFFFF);
-            PushUndoWhen(ms != m_delayTime);
+            PushUndoWhen(*this, ms != m_delayTime);
             if (ms > 0) {
                 SetEventKind(0);
             }
@@ -148,15 +148,13 @@ void CDFCButton::OnPropertyChanged(int propertyId, const std::string& value)
         }
         case 34: {
             const bool on = value == "True";
-            PushUndoWhen(on != (m_autolock != 0));
+            PushUndoWhen(*this, on != (m_autolock != 0));
             SetAutolock(on);
             ShowProperties();
             break;
         }
         case 35:
-            if (IDesignerShell* shell = DesignerShell(); shell != nullptr && shell->ActiveView() != nullptr) {
-                shell->ActiveView()->SetModified();
-            }
+            MarkOwnViewModified();
             SetMutualLockGroup(value);
             ShowProperties();
             break;
@@ -169,7 +167,7 @@ void CDFCButton::ApplyPictureRow(int propertyId, const std::string& value)
 {
     std::string& stored = propertyId == 24 ? m_normalImage : (propertyId == 25 ? m_pressImage : m_iconImage);
     if (value == Label(62004)) {
-        PushUndoWhen(!stored.empty());
+        PushUndoWhen(*this, !stored.empty());
         stored.clear();
     } else if (value == Label(62005)) {
         IDesignerShell* shell = DesignerShell();
@@ -178,7 +176,7 @@ void CDFCButton::ApplyPictureRow(int propertyId, const std::string& value)
                              : std::nullopt;
         if (chosen && !chosen->empty()) {
             if (const std::optional<std::string> copy = CopyIntoPictureFolder(*chosen)) {
-                PushUndoWhen(*copy != stored);
+                PushUndoWhen(*this, *copy != stored);
                 stored = *copy;
             }
         }
@@ -201,7 +199,7 @@ void CDFCButton::ApplyJumpPageRow(const std::string& value)
     if (page == Label(62004)) {
         page.clear();
     }
-    PushUndoWhen(page != m_jumpPage);
+    PushUndoWhen(*this, page != m_jumpPage);
     SetJumpPageChecked(page);
     ShowProperties();
 }

@@ -87,6 +87,24 @@ void CDFCControl::ShowProperties()
     }
 }
 
+void CDFCControl::PushUndoOnOwnView()
+{
+    if (m_view != nullptr) {
+        m_view->PushUndo();
+    } else {
+        PushUndoOnActiveView();
+    }
+}
+
+void CDFCControl::MarkOwnViewModified()
+{
+    if (m_view != nullptr) {
+        m_view->SetModified();
+    } else if (IDesignerShell* shell = DesignerShell(); shell != nullptr && shell->ActiveView() != nullptr) {
+        shell->ActiveView()->SetModified();
+    }
+}
+
 std::string CDFCControl::ChooseImageFile(const std::string& currentPath) const
 {
     IDesignerShell* shell = DesignerShell();

@@ -178,6 +178,12 @@ public:
     void UpdateZoomedRect();
     // Hands the widget to the property pane.
     void ShowProperties();
+    // Stores an undo point on the canvas the widget lies on, which is not always the active
+    // one (a page just made is active while the pane may still show another page's widget);
+    // a widget without a canvas stores it on the active canvas.
+    void PushUndoOnOwnView();
+    // Marks the widget's canvas (else the active one) modified without an undo point.
+    void MarkOwnViewModified();
     // The file-open dialog for a picture; the chosen path, or the current one when cancelled.
     std::string ChooseImageFile(const std::string& currentPath) const;
     virtual void DrawForExport(platform::ui::Canvas& /*canvas*/) {}

@@ -264,7 +264,7 @@ void CDFCControl::OnPropertyChanged(int propertyId, const std::string& value)
                 x = page->GetRect().right - width;
             }
             if (x != m_designRect.left) {
-                PushUndoOnActiveView();
+                PushUndoOnOwnView();
             }
             SetDesignRect(x, m_designRect.top, x + width, m_designRect.bottom);
             ShowProperties();
@@ -277,7 +277,7 @@ void CDFCControl::OnPropertyChanged(int propertyId, const std::string& value)
                 y = page->GetRect().bottom - height;
             }
             if (y != m_designRect.top) {
-                PushUndoOnActiveView();
+                PushUndoOnOwnView();
             }
             SetDesignRect(m_designRect.left, y, m_designRect.right, y + height);
             ShowProperties();
@@ -294,7 +294,7 @@ void CDFCControl::OnPropertyChanged(int propertyId, const std::string& value)
                 right = std::min(right, page->GetRect().right);
             }
             if (right != m_designRect.right) {
-                PushUndoOnActiveView();
+                PushUndoOnOwnView();
             }
             SetDesignRect(m_designRect.left, m_designRect.top, right, m_designRect.bottom);
             ShowProperties();
@@ -306,7 +306,7 @@ void CDFCControl::OnPropertyChanged(int propertyId, const std::string& value)
                 bottom = std::min(bottom, page->GetRect().bottom);
             }
             if (bottom != m_designRect.bottom) {
-                PushUndoOnActiveView();
+                PushUndoOnOwnView();
             }
             SetDesignRect(m_designRect.left, m_designRect.top, m_designRect.right, bottom);
             ShowProperties();
@@ -319,7 +319,7 @@ void CDFCControl::OnPropertyChanged(int propertyId, const std::string& value)
             const bool old = propertyId == 10 ? m_visible : propertyId == 11 ? m_enable : m_border;
             // Only the two texts of the list count as a change worth an undo point.
             if ((old && value == "False") || (!old && flag)) {
-                PushUndoOnActiveView();
+                PushUndoOnOwnView();
             }
             if (propertyId == 10) {
                 SetVisible(flag);
@@ -333,7 +333,7 @@ void CDFCControl::OnPropertyChanged(int propertyId, const std::string& value)
         case 13: {
             const platform::ui::WinColor color = ReadColorText(value);
             if (color != m_borderColor) {
-                PushUndoOnActiveView();
+                PushUndoOnOwnView();
             }
             m_borderColor = color;
             break;

@@ -121,7 +121,7 @@ void CDFCForm::ApplyTouchRow(std::string& target, const std::string& value)
         candidate.clear();
     }
     if (candidate != target) {
-        PushUndoOnActiveView();
+        PushUndoOnOwnView();
     }
     target = candidate;
     ShowProperties();
@@ -134,7 +134,7 @@ void CDFCForm::OnPropertyChanged(int propertyId, const std::string& value)
         case 17: {
             const platform::ui::WinColor color = rows::ReadColor(value);
             if (color != m_backColor) {
-                PushUndoOnActiveView();
+                PushUndoOnOwnView();
             }
             m_backColor = color;
             break;
@@ -144,7 +144,7 @@ void CDFCForm::OnPropertyChanged(int propertyId, const std::string& value)
             break;
         case 38:
             if ((m_grid && value == "False") || (!m_grid && value == "True")) {
-                PushUndoOnActiveView();
+                PushUndoOnOwnView();
             }
             m_grid = value == "True";
             break;
@@ -159,9 +159,7 @@ void CDFCForm::OnPropertyChanged(int propertyId, const std::string& value)
                 CancelHomePage();
             }
             if (value == "True" || wasHome) {
-                if (IDesignerShell* shell = DesignerShell(); shell != nullptr && shell->ActiveView() != nullptr) {
-                    shell->ActiveView()->SetModified();
-                }
+                MarkOwnViewModified();
             }
             break;
         }

@@ -149,7 +149,7 @@ void CDFCProgress::OnPropertyChanged(int propertyId, const std::string& value)
             platform::ui::WinColor& target = propertyId == 16 ? m_textColor : m_backColor;
             const platform::ui::WinColor color = rows::ReadColor(value);
             if (color != target) {
-                PushUndoOnActiveView();
+                PushUndoOnOwnView();
             }
             target = color;
             break;
@@ -157,7 +157,7 @@ void CDFCProgress::OnPropertyChanged(int propertyId, const std::string& value)
         case 32: {
             const int number = ClampToInt(rows::ReadInteger(value));
             if (number != m_joinNumber) {
-                PushUndoOnActiveView();
+                PushUndoOnOwnView();
             }
             SetJoinNumber(number);
             break;
@@ -187,7 +187,7 @@ void CDFCProgress::OnPropertyChanged(int propertyId, const std::string& value)
         case 43: {
             const int v = std::min(std::max(ClampToInt(rows::ReadInteger(value)), m_minValue), m_maxValue);
             if (v != m_percent) {
-                PushUndoOnActiveView();
+                PushUndoOnOwnView();
             }
             m_percent = v;
             break;
@@ -195,7 +195,7 @@ void CDFCProgress::OnPropertyChanged(int propertyId, const std::string& value)
         case 44: {
             const bool vertical = value == "True";
             if (vertical != m_isVertical) {
-                PushUndoOnActiveView();
+                PushUndoOnOwnView();
             }
             m_isVertical = vertical;
             break;

@@ -151,7 +151,7 @@ void CDFCStatic::ApplyBackgroundImageRow(const std::string& value)
 {
     if (value == Label(62004)) {
         if (!m_bkImage.empty()) {
-            PushUndoOnActiveView();
+            PushUndoOnOwnView();
         }
         m_imageFlag = false;
         m_bkImage.clear();
@@ -165,7 +165,7 @@ void CDFCStatic::ApplyBackgroundImageRow(const std::string& value)
             if (const std::optional<std::string> copy = CopyIntoPictureFolder(*chosen)) {
                 m_imageFlag = true;
                 if (*copy != m_bkImage) {
-                    PushUndoOnActiveView();
+                    PushUndoOnOwnView();
                 }
                 m_bkImage = *copy;
             }

@@ -61,7 +61,7 @@ bool CDFCSubpage::ApplySizeProperty(int propertyId, const std::string& value)
         case 11: {
             bool& flag = propertyId == 10 ? m_visible : m_enable;
             if ((flag && value == "False") || (!flag && value == "True")) {
-                PushUndoOnActiveView();
+                PushUndoOnOwnView();
             }
             flag = value == "True";
             return true;
@@ -73,16 +73,16 @@ bool CDFCSubpage::ApplySizeProperty(int propertyId, const std::string& value)
                 TooLarge();
                 right = screen.right;
                 if (screen.right - r.left != r.Width()) {
-                    PushUndoOnActiveView();
+                    PushUndoOnOwnView();
                 }
                 MovePlacement(0, m_placement.top);
             } else if (right > screen.right - m_placement.left - screen.left) {
                 if (w != r.Width()) {
-                    PushUndoOnActiveView();
+                    PushUndoOnOwnView();
                 }
                 MovePlacement(screen.right - screen.left - right, m_placement.top);
             } else if (w != r.Width()) {
-                PushUndoOnActiveView();
+                PushUndoOnOwnView();
             }
             SetRect(r.left, r.top, right, r.bottom);
             FitFrame();
@@ -96,16 +96,16 @@ bool CDFCSubpage::ApplySizeProperty(int propertyId, const std::string& value)
                 TooLarge();
                 bottom = screen.bottom;
                 if (screen.bottom - r.top != r.Height()) {
-                    PushUndoOnActiveView();
+                    PushUndoOnOwnView();
                 }
                 MovePlacement(m_placement.left, 0);
             } else if (h > screen.bottom - m_placement.top) {
                 if (h != r.Height()) {
-                    PushUndoOnActiveView();
+                    PushUndoOnOwnView();
                 }
                 MovePlacement(m_placement.left, screen.bottom - screen.top - h);
             } else if (h != r.Height()) {
-                PushUndoOnActiveView();
+                PushUndoOnOwnView();
             }
             SetRect(r.left, r.top, r.right, bottom);
             FitFrame();
@@ -126,7 +126,7 @@ void CDFCSubpage::OnPropertyChanged(int propertyId, const std::string& value)
         case 17: {
             const platform::ui::WinColor color = rows::ReadColor(value);
             if (color != m_backColor) {
-                PushUndoOnActiveView();
+                PushUndoOnOwnView();
             }
             m_backColor = color;
             break;
@@ -138,7 +138,7 @@ void CDFCSubpage::OnPropertyChanged(int propertyId, const std::string& value)
         case 12: {
             bool& flag = propertyId == 38 ? m_grid : m_border;
             if ((flag && value == "False") || (!flag && value == "True")) {
-                PushUndoOnActiveView();
+                PushUndoOnOwnView();
             }
             flag = value == "True";
             break;
@@ -151,7 +151,7 @@ void CDFCSubpage::OnPropertyChanged(int propertyId, const std::string& value)
             const int v = std::min(rows::ReadPositionValue(value), most);
             const int old = left ? m_placement.left : m_placement.top;
             if (v != old) {
-                PushUndoOnActiveView();
+                PushUndoOnOwnView();
             }
             if (left) {
                 MovePlacement(v, m_placement.top);

@@ -138,14 +138,15 @@ std::string ProjectFileText(const std::vector<IPageDocument*>& documents)
     return text;
 }
 
-bool WriteProjectXml(const std::vector<IPageDocument*>& documents)
+bool WriteProjectXml(const std::vector<IPageDocument*>& documents, std::string* written)
 {
     if (documents.empty()) {
         // Nothing to save is not a failure: the file stays as it is.
         return true;
     }
     const std::string path = GetProjectPath() + ProjectFileName;
-    const platform::file::WriteResult result = platform::file::WriteFileReplacing(path, ProjectFileText(documents));
+    const std::string text = ProjectFileText(documents);
+    const platform::file::WriteResult result = platform::file::WriteFileReplacing(path, text);
     if (!result) {
         platform::ui::ShowMessageBox("Cannot save the file \"" + path + "\": " + result.reason,
                                      platform::ui::AppStrings().Get(IdsAppName),
@@ -156,7 +157,41 @@ bool WriteProjectXml(const std::vector<IPageDocument*>& documents)
     for (IPageDocument* document : documents) {
         document->ClearModified();
     }
+    if (written != nullptr) {
+        *written = text;
+    }
     return true;
+}
+
+namespace {
+
+void CollectTargetPictures(const XmlElement& element, std::set<std::string>& names)
+{
+    if (element.name == "TargetImg") {
+        for (const auto& attribute : element.attributes) {
+            const size_t slash = attribute.value.find_last_of('\\');
+            const std::string name = slash == std::string::npos ? attribute.value : attribute.value.substr(slash + 1);
+            if (!name.empty()) {
+                names.insert(name);
+            }
+        }
+    }
+    for (const auto& child : element.children) {
+        CollectTargetPictures(*child, names);
+    }
+}
+
+}  // namespace
+
+std::set<std::string> ExportedPicturesNamed(const std::string& projectText)
+{
+    std::set<std::string> names;
+    XmlElement document;
+    std::string declaration;
+    if (platform::xml::ParseXmlText(projectText, document, declaration)) {
+        CollectTargetPictures(document, names);
+    }
+    return names;
 }
 
 namespace {

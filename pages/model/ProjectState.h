@@ -49,6 +49,10 @@ struct DesignerState {
     // Pictures of the running export that could not be saved: "file: reason" each. The save
     // that runs the export reports them and empties the list.
     std::vector<std::string> m_exportFailures;
+    // Pictures a widget is drawn with that could not be read during the running export: the
+    // widget's exported picture of that state is then kept as it was. "picture (widget)" each;
+    // the save reports them and empties the list.
+    std::vector<std::string> m_unreadablePictures;
 };
 
 ProjectState& Project();

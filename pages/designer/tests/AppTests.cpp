@@ -9,10 +9,14 @@
 #include <QDockWidget>
 #include <QIcon>
 #include <QImage>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
 #include <QShortcut>
 #include <QToolBar>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace pages::designer::testing {
 namespace {
@@ -216,6 +220,53 @@ TEST_F(AppTest, UnderAThemeThatCannotDrawThemEveryToolbarButtonShowsItsPicture)
                 << name.toStdString();
         }
     }
+}
+
+// How plainly a menu item's text stands out from the menu's background where it is painted:
+// the largest lightness difference between a pixel of the item and the item's background
+// (its colour at the left edge, vertically centred).
+int MenuItemContrast(const QImage& menu, const QRect& item)
+{
+    const int background = menu.pixelColor(item.left() + 1, item.center().y()).lightness();
+    int contrast = 0;
+    for (int y = item.top(); y <= item.bottom(); ++y) {
+        for (int x = item.left(); x <= item.right(); ++x) {
+            contrast = std::max(contrast, std::abs(menu.pixelColor(x, y).lightness() - background));
+        }
+    }
+    return contrast;
+}
+
+// On every skin a disabled menu item ("New Subpage", always disabled) is drawn fainter than an
+// enabled one ("New Page"), never brighter.
+TEST_F(AppTest, DisabledMenuItemsLookFainterThanEnabledOnesOnEverySkin)
+{
+    OpenFixture();
+    frame->UpdateCommandUI();
+    QMenu* file = nullptr;
+    for (QAction* action : frame->menuBar()->actions()) {
+        if (action->menu() != nullptr && action->text() == QStringLiteral("File")) {
+            file = action->menu();
+        }
+    }
+    ASSERT_NE(file, nullptr);
+    QAction* enabled = frame->Action(ID_FILE_NEW);
+    QAction* disabled = frame->Action(ID_FILE_NEW_SUBPAGE);
+    ASSERT_TRUE(enabled->isEnabled());
+    ASSERT_FALSE(disabled->isEnabled());
+    for (int look = 210; look <= 218; ++look) {
+        SCOPED_TRACE(look);
+        frame->OnApplicationLook(look);
+        QApplication::processEvents();
+        file->popup(frame->mapToGlobal(QPoint(10, 10)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+        const QImage shown = file->grab().toImage();
+        file->close();
+        const int plain = MenuItemContrast(shown, file->actionGeometry(enabled));
+        const int faint = MenuItemContrast(shown, file->actionGeometry(disabled));
+        EXPECT_GE(plain - faint, 40) << "enabled " << plain << ", disabled " << faint;
+    }
+    frame->OnApplicationLook(215);
 }
 
 TEST_F(AppTest, OpeningAPageSwitchesToThePageMenu)

@@ -4,10 +4,12 @@
 // settings of the test's own, the main frame shown offscreen, and a fixture project folder
 // whose pages are opened through the page documents' LoadPage, as the project pane does.
 
+#include "pages/designer/CFileView.h"
 #include "pages/designer/CMainFrame.h"
 #include "pages/designer/CPaldrinApp.h"
 #include "pages/designer/CPaldrinDoc.h"
 #include "pages/designer/CPaldrinView.h"
+#include "pages/designer/CViewTree.h"
 #include "pages/designer/DesignerStrings.h"
 #include "pages/model/CDFCButton.h"
 #include "pages/model/CDFCForm.h"
@@ -24,13 +26,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -149,6 +155,36 @@ protected:
     std::unique_ptr<CMainFrame> frame;
     std::unique_ptr<platform::xml::XmlElement> document;
 };
+
+// A right click on the page tree's item opens menu 329, where the command of that text is
+// clicked.
+inline void ChooseInTreeMenu(CFileView& pane, platform::ui::TreeNode* item, const QString& text)
+{
+    CViewTree& tree = *pane.TreeView();
+    const QRect place = tree.visualRect(pane.Model().IndexOf(item));
+    ASSERT_TRUE(place.isValid());
+    bool clicked = false;
+    std::function<void()> click = [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) {
+            QTimer::singleShot(10, click);
+            return;
+        }
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text && action->isEnabled()) {
+                clicked = true;
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+                return;
+            }
+        }
+        menu->close();
+    };
+    QTimer::singleShot(0, click);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, place.center(), tree.viewport()->mapToGlobal(place.center()));
+    QApplication::sendEvent(tree.viewport(), &event);
+    QApplication::processEvents();
+    EXPECT_TRUE(clicked) << text.toStdString();
+}
 
 inline model::Rect R(int l, int t, int r, int b)
 {

@@ -17,6 +17,7 @@
 #include "platform/ui/InspectorViewModel.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
@@ -31,10 +32,12 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 
 namespace pages::designer::testing {
 namespace {
@@ -195,6 +198,59 @@ protected:
         return item != nullptr ? item->value : std::string("(no item)");
     }
 
+    // Ctrl+Z on the canvas, once the frame is the active window and the canvas has the focus
+    // (the grid's editor may take it back a moment after an edit).
+    void PressCtrlZ(CPaldrinView* canvas)
+    {
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [canvas] {
+                canvas->setFocus();
+                return canvas->hasFocus();
+            },
+            5000));
+        QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
+        QApplication::processEvents();
+    }
+
+    // F2 on the item opens its label editor; the name is typed and Enter ends the edit.
+    void RenameInTree(const std::string& from, const std::string& to)
+    {
+        const QModelIndex index = Pane().Model().IndexOf(Item(from));
+        ASSERT_TRUE(index.isValid()) << from;
+        TreeView().setFocus();
+        TreeView().setCurrentIndex(index);
+        QTest::keyClick(&TreeView(), Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(TreeView().indexWidget(index));
+        ASSERT_NE(editor, nullptr) << from;
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromStdString(to));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+
+    // The pane's row of that id: its list opened in the grid and the choice picked in it.
+    void PickInGrid(int id, const QString& choice)
+    {
+        CPropertiesWnd& pane = *frame->PropertiesWnd();
+        platform::ui::InspectorRow* row = RowById(id);
+        ASSERT_NE(row, nullptr) << id;
+        const QModelIndex value = pane.GridView()->Model().IndexOf(row, platform::ui::InspectorViewModel::ValueColumn);
+        pane.GridView()->scrollTo(value);
+        pane.GridView()->setCurrentIndex(value);
+        // The grid opens the editor of the current value cell itself; else it is opened here.
+        if (pane.GridView()->indexWidget(value) == nullptr) {
+            pane.GridView()->edit(value);
+        }
+        auto* combo = qobject_cast<QComboBox*>(pane.GridView()->indexWidget(value));
+        ASSERT_NE(combo, nullptr) << id;
+        const int index = combo->findText(choice);
+        ASSERT_GE(index, 0) << choice.toStdString();
+        combo->setCurrentIndex(index);
+        QApplication::processEvents();
+    }
+
     std::vector<std::string> pageNames;  // the names the New Form dialog answers, then the proposal
 };
 
@@ -244,14 +300,43 @@ TEST_F(PanesTest, CustomSizeComesFromTheLastPage)
     EXPECT_EQ(model::Project().screenRect.bottom, 600);
 }
 
-TEST_F(PanesTest, DuplicateNamesOpenTheLaterElement)
+// Pages are found by name: of two pages of one name, the later one is opened under a name of
+// its own, both keep their widgets, the user is told, and the save writes both.
+TEST_F(PanesTest, DuplicateNamesOpenEachPageWithItsOwnWidgetsUnderANameOfItsOwn)
 {
-    ASSERT_TRUE(Open(ProjectText(
-        "2", "0",
-        Page("A", 1, 800, 480, true, Button("First", 2)) + Page("A", 3, 800, 480, false, Button("Later", 4)))));
-    ASSERT_EQ(Titles(), (std::vector<std::string>{"A", "A"}));
-    EXPECT_EQ(View(0)->Controls().at(1)->GetName(), "Later");
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer(IdOk);
+    ASSERT_TRUE(Open(ProjectText("2", "0",
+                                 Page("A", 1, 800, 480, true, Button("First", 2)) +
+                                     Page("A", 3, 800, 480, false, Button("Later", 4)) +
+                                     Page("A_2", 5, 800, 480, false, Button("Other", 6)))));
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_NE(boxes.Calls()[0].text.find("\"A\" -> \"A_3\""), std::string::npos) << boxes.Calls()[0].text;
+    ASSERT_EQ(Titles(), (std::vector<std::string>{"A", "A_3", "A_2"}));
+    EXPECT_EQ(Captions(Pane().PageFolder()), (std::vector<std::string>{"A", "A_3", "A_2"}));
+    EXPECT_EQ(View(0)->Controls().at(1)->GetName(), "First");
     EXPECT_EQ(View(1)->Controls().at(1)->GetName(), "Later");
+    EXPECT_EQ(View(1)->PageControl()->GetName(), "A_3");
+    EXPECT_EQ(View(2)->Controls().at(1)->GetName(), "Other");
+    EXPECT_EQ(model::Project().startPageName, "A");
+    EXPECT_FALSE(View(0)->IsPageModified());
+    EXPECT_TRUE(View(1)->IsPageModified());
+
+    // A double click on the renamed item brings its own page forward.
+    const QRect place = TreeView().visualRect(Pane().Model().IndexOf(Item("A_3")));
+    QTest::mouseDClick(TreeView().viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+    QApplication::processEvents();
+    EXPECT_EQ(frame->ActiveDocument(), Document(1));
+
+    ASSERT_TRUE(frame->SaveAll());
+    const std::string written = folder.ReadFile("project/Project.xml");
+    const std::regex element("<(Object|Control) Name=\"([^\"]*)\"");
+    std::vector<std::string> names;
+    for (auto it = std::sregex_iterator(written.begin(), written.end(), element); it != std::sregex_iterator(); ++it) {
+        names.push_back((*it)[2].str());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "First", "A_3", "Later", "A_2", "Other"}));
+    EXPECT_EQ(boxes.Calls().size(), 1u);
 }
 
 TEST_F(PanesTest, OlderVersionWarnsAndOpens)
@@ -589,6 +674,62 @@ TEST_F(RenameWarningTest, ADoubleClickOnAPageItemOnlyBringsItsWindowForward)
     EXPECT_EQ(Titles(), (std::vector<std::string>{"Home", "Sub7", "Second"}));
 }
 
+// A rename is no step of the page's history: Undo after it takes back the edit made before it
+// and leaves the new name in the tree, the title, the pane and StartForm; the file then saved
+// names every page once and its start page.
+TEST_F(PanesTest, UndoAfterARenameKeepsTheNewNameEverywhereAndTheSaveNamesItsStartPage)
+{
+    ASSERT_TRUE(Open(MixedProject()));
+    CPaldrinView* home = Activate(0);
+    frame->activateWindow();
+    const model::Rect before = home->Controls().at(1)->GetRect();
+    Press(home, before.left + 5, before.top + 5);
+    DragTo(home, before.left + 20, before.top + 15);
+    DragTo(home, before.left + 35, before.top + 25);
+    Release(home, before.left + 35, before.top + 25);
+    ASSERT_NE(home->Controls().at(1)->GetRect(), before);
+    ASSERT_TRUE(home->CanUndo());
+
+    RenameInTree("Home", "Lobby");
+    ASSERT_EQ(Document(0)->GetTitle(), "Lobby");
+    Click(home, 300, 200);  // the page's background: the pane shows the page
+    PressCtrlZ(home);
+    EXPECT_EQ(home->Controls().at(1)->GetRect(), before);
+    EXPECT_EQ(home->PageControl()->GetName(), "Lobby");
+    Click(home, 300, 200);  // the undo selected the moved button again: the page is shown
+    ASSERT_EQ(frame->PropertiesWnd()->ShownObject(), home->PageControl());
+    EXPECT_EQ(RowValue(2), "Lobby");
+    EXPECT_EQ(Document(0)->GetFrame()->windowTitle(), QStringLiteral("Lobby"));
+    EXPECT_NE(Item("Lobby"), nullptr);
+    EXPECT_EQ(Item("Home"), nullptr);
+    EXPECT_EQ(model::Project().startPageName, "Lobby");
+
+    // The name another page has is refused; the one no page has any more is free.
+    {
+        testsupport::MessageBoxScript boxes;
+        boxes.Answer(IdOk);
+        RenameInTree("Second", "Lobby");
+        ASSERT_EQ(boxes.Calls().size(), 1u);
+        EXPECT_EQ(boxes.Calls()[0].text, "could not repeat the name in the list");
+        EXPECT_EQ(Titles(), (std::vector<std::string>{"Lobby", "Sub7", "Second"}));
+    }
+    RenameInTree("Second", "Home");
+    ASSERT_EQ(Titles(), (std::vector<std::string>{"Lobby", "Sub7", "Home"}));
+
+    home->setFocus();
+    QTest::keyClick(home, Qt::Key_S, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_FALSE(frame->AnyPageModified());
+    const std::string written = folder.ReadFile("project/Project.xml");
+    EXPECT_NE(written.find("StartForm=\"Lobby\""), std::string::npos);
+    const std::regex page("<(Object|SubObject) Name=\"([^\"]*)\"");
+    std::vector<std::string> names;
+    for (auto it = std::sregex_iterator(written.begin(), written.end(), page); it != std::sregex_iterator(); ++it) {
+        names.push_back((*it)[2].str());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Lobby", "Sub7", "Home"}));
+}
+
 TEST_F(PanesTest, RenamingTheStartPageRenamesStartForm)
 {
     ASSERT_TRUE(Open(MixedProject()));
@@ -708,6 +849,68 @@ TEST_F(PanesTest, NewPageAndSubpageAddItems)
 }
 
 // ---- property pane ----
+
+// New page makes the new page the one the pane shows: an edit there changes the new page only,
+// and its undo point is the new page's.
+TEST_F(PanesTest, AfterNewPageThePaneShowsTheNewPageAndItsEditsStayOnIt)
+{
+    ASSERT_TRUE(Open(MixedProject()));
+    CPaldrinView* home = Activate(0);
+    Click(home, 300, 200);  // the page's background
+    auto* homePage = dynamic_cast<model::CDFCForm*>(home->PageControl());
+    ASSERT_EQ(frame->PropertiesWnd()->ShownObject(), homePage);
+    const platform::ui::WinColor homeColor = homePage->GetBackColor();
+
+    pageNames = {"Extra"};
+    ChooseInTreeMenu(Pane(), Item("Home"), QStringLiteral("New page"));
+    ASSERT_EQ(Titles().size(), 4u);
+    CPaldrinView* extra = View(3);
+    ASSERT_EQ(frame->ActiveCanvas(), extra);
+    EXPECT_EQ(frame->PropertiesWnd()->ShownObject(), extra->PageControl());
+    EXPECT_EQ(RowValue(2), "Extra");
+
+    frame->PropertiesWnd()->chooseColor = [](platform::ui::WinColor) {
+        return std::optional<platform::ui::WinColor>(0x0000FF);
+    };
+    PickInGrid(17, QStringLiteral("Other"));
+    EXPECT_EQ(extra->PageControl()->GetBackColor(), 0x0000FFu);
+    EXPECT_EQ(homePage->GetBackColor(), homeColor);
+    EXPECT_FALSE(home->CanUndo());
+    ASSERT_TRUE(extra->CanUndo());
+    PressCtrlZ(extra);
+    EXPECT_NE(extra->PageControl()->GetBackColor(), 0x0000FFu);
+    EXPECT_EQ(homePage->GetBackColor(), homeColor);
+}
+
+// The pane may show a widget of a page whose window is not the active one: the undo point of
+// an edit there is stored with that page, so that its own Undo takes the edit back.
+TEST_F(PanesTest, AnEditOfAPageThatIsNotActiveIsUndoneOnThatPage)
+{
+    ASSERT_TRUE(Open(MixedProject()));
+    CPaldrinView* home = Activate(0);
+    Click(home, 300, 200);
+    model::CDFCControl* homePage = home->PageControl();
+    ASSERT_EQ(frame->PropertiesWnd()->ShownObject(), homePage);
+    const platform::ui::WinColor homeColor = homePage->GetBackColor();
+    // The other page's window is brought forward by its title bar: the pane keeps Home.
+    QMdiSubWindow* second = Document(2)->GetFrame();
+    QTest::mouseClick(second, Qt::LeftButton, Qt::NoModifier, QPoint(second->width() / 2, 8));
+    QApplication::processEvents();
+    ASSERT_EQ(frame->ActiveCanvas(), View(2));
+    ASSERT_EQ(frame->PropertiesWnd()->ShownObject(), homePage);
+
+    frame->PropertiesWnd()->chooseColor = [](platform::ui::WinColor) {
+        return std::optional<platform::ui::WinColor>(0x0000FF);
+    };
+    PickInGrid(17, QStringLiteral("Other"));
+    ASSERT_EQ(homePage->GetBackColor(), 0x0000FFu);
+    EXPECT_FALSE(View(2)->CanUndo());
+    ASSERT_TRUE(home->CanUndo());
+    EXPECT_TRUE(home->IsPageModified());
+    Activate(0);
+    PressCtrlZ(home);
+    EXPECT_EQ(homePage->GetBackColor(), homeColor);
+}
 
 TEST_F(PanesTest, AValueThatDiffersFromTheFilledOneIsShownBold)
 {

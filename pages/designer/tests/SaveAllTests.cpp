@@ -9,11 +9,19 @@
 #include "tests/support/SpinUntil.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QScreen>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <regex>
 
 namespace pages::designer::testing {
@@ -52,7 +60,96 @@ protected:
         return names;
     }
 
+    // Opens the fixture's folder through the project pane, as File > Open does: the file read is
+    // the one a later save checks for changes made elsewhere.
+    std::string OpenThroughThePane(const std::string& text = FixtureProject)
+    {
+        folder.MakeFolder("project");
+        const std::string path = folder.WriteFile("project/Project.xml", text);
+        frame->FileView()->chooseProjectFile = [path] { return std::optional<std::string>(path); };
+        boxes.Answer(IdOk);  // the fixture's file is of the older version
+        EXPECT_TRUE(frame->FileView()->OnOpenProject());
+        QApplication::processEvents();
+        return path;
+    }
+
+    // The item of that text in the menu of that title: the title clicked in the menu bar,
+    // then the item in the menu that opens.
+    void ChooseMenu(const QString& title, const QString& item)
+    {
+        frame->UpdateCommandUI();
+        QMenuBar* bar = frame->menuBar();
+        QMenu* menu = nullptr;
+        for (QAction* action : bar->actions()) {
+            if (action->menu() != nullptr && action->text().remove(QLatin1Char('&')) == title) {
+                menu = action->menu();
+            }
+        }
+        ASSERT_NE(menu, nullptr) << title.toStdString();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu->menuAction()).center());
+        ASSERT_TRUE(testsupport::SpinUntil([menu] { return menu->isVisible(); }, 5000));
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == item) {
+                chosen = action;
+            }
+        }
+        ASSERT_NE(chosen, nullptr) << item.toStdString();
+        ASSERT_TRUE(chosen->isEnabled()) << item.toStdString();
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(chosen).center());
+        QApplication::processEvents();
+    }
+
+    // Ctrl+S on the active page's canvas.
+    void PressCtrlS()
+    {
+        CPaldrinView* canvas = frame->ActiveCanvas();
+        ASSERT_NE(canvas, nullptr);
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        canvas->setFocus();
+        // The command is enabled by the frame's idle update, as the user finds it.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return frame->Action(ID_FILE_SAVE)->isEnabled(); }, 5000));
+        QTest::keyClick(canvas, Qt::Key_S, Qt::ControlModifier);
+        QApplication::processEvents();
+    }
+
+    // Every regular file of the picture folder with its bytes.
+    std::map<std::string, std::string> Pictures() const
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(folder.PathOf("project/Widget_img"))) {
+            if (entry.is_regular_file()) {
+                files[entry.path().filename().string()] = folder.ReadFile(WidgetFile(entry.path().filename().string()));
+            }
+        }
+        return files;
+    }
+
+    // The file written over by another program (or another designer), in place or whole.
+    void ChangeOnDisk(const std::string& path)
+    {
+        ASSERT_TRUE(platform::file::WriteFileReplacing(path, ProjectXml() + "<!-- saved by another designer -->\r\n"));
+    }
+
     testsupport::MessageBoxScript boxes;
+};
+
+// Answers every box with the button Enter (or Escape) gives it, and records what was asked.
+class KeyAnswers : public platform::ui::MessageBoxHandler {
+public:
+    explicit KeyAnswers(bool enter) : m_enter(enter) {}
+    int Show(const std::string& text, const std::string&, unsigned flags) override
+    {
+        texts.push_back(text);
+        const platform::ui::MessageBoxLayout layout = platform::ui::MessageBoxLayoutFor(flags);
+        return m_enter ? layout.defaultButton : layout.escapeButton;
+    }
+    bool RunsOnGuiThread() const override { return false; }
+    std::vector<std::string> texts;
+
+private:
+    bool m_enter;
 };
 
 TEST_F(SaveAllTest, ResaveAllWithASubFolderExportsEveryPageAgain)
@@ -248,6 +345,222 @@ TEST_F(SaveAllTest, ASaveAfterProjectXmlChangedOnDiskAsksFirst)
     EXPECT_NE(ProjectXml(), other);
     EXPECT_EQ(boxes.Calls().size(), 3u);
     frame->CloseProject();
+}
+
+// Resave All asks about a "Project.xml" changed on disk before it deletes anything: No leaves
+// the picture folder and the file as they were.
+TEST_F(SaveAllTest, ARefusedResaveAllLeavesEveryPictureInPlace)
+{
+    const std::string path = OpenThroughThePane();
+    ASSERT_TRUE(frame->SaveAll());
+    folder.WriteFile(WidgetFile("notes.txt"), "kept");
+    const std::map<std::string, std::string> before = Pictures();
+    ASSERT_GE(before.size(), 10u);
+    ChangeOnDisk(path);
+    const std::string outside = ProjectXml();
+
+    boxes.Answer(platform::ui::IdNo);
+    ChooseMenu(QStringLiteral("File"), QStringLiteral("Resave All"));
+    ASSERT_EQ(boxes.Calls().size(), 2u);
+    EXPECT_NE(boxes.Calls()[1].text.find("changed on disk"), std::string::npos);
+    EXPECT_EQ(Pictures(), before);
+    EXPECT_EQ(ProjectXml(), outside);
+
+    // Yes: every page again, and the folder holds what the file names and nothing else.
+    boxes.Answer(platform::ui::IdYes);
+    ChooseMenu(QStringLiteral("File"), QStringLiteral("Resave All"));
+    ASSERT_EQ(boxes.Calls().size(), 3u);
+    std::vector<std::string> named = NamedPictures();
+    std::sort(named.begin(), named.end());
+    std::vector<std::string> present;
+    for (const auto& [name, bytes] : Pictures()) {
+        present.push_back(name);
+    }
+    EXPECT_EQ(present, named);
+}
+
+// Enter and Escape on the question about a "Project.xml" changed on disk keep the file on disk
+// and every picture.
+TEST_F(SaveAllTest, EnterOrEscapeOnTheChangedOnDiskQuestionKeepTheFileOnDisk)
+{
+    const std::string path = OpenThroughThePane();
+    ASSERT_TRUE(frame->SaveAll());
+    for (const bool enter : {true, false}) {
+        SCOPED_TRACE(enter ? "Enter" : "Escape");
+        ChangeOnDisk(path);
+        const std::string outside = ProjectXml();
+        const std::map<std::string, std::string> before = Pictures();
+        auto keys = std::make_shared<KeyAnswers>(enter);
+        {
+            platform::ui::MessageBoxHandlerGuard guard = platform::ui::InstallMessageBoxHandler(keys);
+            PressCtrlS();
+        }
+        ASSERT_EQ(keys->texts.size(), 1u);
+        EXPECT_NE(keys->texts[0].find("changed on disk"), std::string::npos);
+        EXPECT_EQ(ProjectXml(), outside);
+        EXPECT_EQ(Pictures(), before);
+    }
+}
+
+// After Yes to that question the file written is this window's whole project: every page is
+// exported with it, so no picture of the other designer's save stays beside it.
+TEST_F(SaveAllTest, AfterYesToTheChangedOnDiskQuestionEveryPictureIsThisWindows)
+{
+    const std::string path = OpenThroughThePane();
+    ASSERT_TRUE(frame->SaveAll());
+    // The other designer saved its own pictures under the same names, and its file.
+    QImage other(40, 30, QImage::Format_RGB32);
+    other.fill(Qt::red);
+    QByteArray otherBytes;
+    {
+        QBuffer buffer(&otherBytes);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(other.save(&buffer, "PNG"));
+    }
+    const std::vector<std::string> named = NamedPictures();
+    ASSERT_FALSE(named.empty());
+    for (const std::string& name : named) {
+        folder.WriteFile(WidgetFile(name), otherBytes.toStdString());
+    }
+    ChangeOnDisk(path);
+
+    // Here only the page "Second" changes: its button moves.
+    CPaldrinView* second = View(1);
+    frame->MdiArea()->setActiveSubWindow(Document(1)->GetFrame());
+    QApplication::processEvents();
+    const model::Rect lone = second->Controls().at(1)->GetRect();
+    Press(second, lone.left + 5, lone.top + 5);
+    DragTo(second, lone.left + 15, lone.top + 10);
+    DragTo(second, lone.left + 25, lone.top + 15);
+    Release(second, lone.left + 25, lone.top + 15);
+    ASSERT_TRUE(second->IsPageModified());
+    ASSERT_FALSE(View(0)->IsPageModified());
+
+    boxes.Answer(platform::ui::IdYes);
+    PressCtrlS();
+    ASSERT_EQ(boxes.Calls().size(), 2u);
+    ASSERT_FALSE(frame->AnyPageModified());
+    const std::vector<std::string> written = NamedPictures();
+    ASSERT_FALSE(written.empty());
+    for (const std::string& name : written) {
+        EXPECT_NE(folder.ReadFile(WidgetFile(name)), otherBytes.toStdString()) << name;
+    }
+}
+
+// A picture a button is drawn with, removed from disk while the project is open: Resave All
+// says which picture could not be read and keeps the button's exported picture as it was.
+TEST_F(SaveAllTest, APictureRemovedWhileOpenIsToldAtResaveAllAndItsExportedPictureKept)
+{
+    std::string text = FixtureProject;
+    const std::string big =
+        "<Control Name=\"Big\" Type=\"DFCButton\" ID=\"2\" X=\"100\" Y=\"100\" Width=\"200\" "
+        "Height=\"100\"/>";
+    ASSERT_NE(text.find(big), std::string::npos);
+    text.replace(text.find(big), big.size(),
+                 "<Control Name=\"Big\" Type=\"DFCButton\" ID=\"2\" X=\"100\" Y=\"100\" Width=\"200\" "
+                 "Height=\"100\"><Style NormalImage=\".\\face.png\"/></Control>");
+    folder.MakeFolder("project/Resouce_img");
+    QImage face(200, 100, QImage::Format_RGB32);
+    face.fill(QColor(20, 160, 40));
+    ASSERT_TRUE(face.save(QString::fromStdString(folder.PathOf("project/Resouce_img/face.png")), "PNG"));
+    OpenThroughThePane(text);
+    ASSERT_TRUE(frame->SaveAll());
+    const std::string exported = folder.ReadFile(WidgetFile("Big_2_normal.png"));
+    const QImage shown = QImage::fromData(QByteArray::fromStdString(exported));
+    ASSERT_EQ(shown.pixelColor(100, 50), QColor(20, 160, 40));
+
+    fs::remove(folder.PathOf("project/Resouce_img/face.png"));
+    boxes.Answer(IdOk);
+    ChooseMenu(QStringLiteral("File"), QStringLiteral("Resave All"));
+    ASSERT_EQ(boxes.Calls().size(), 2u);
+    EXPECT_NE(boxes.Calls()[1].text.find("could not be read"), std::string::npos) << boxes.Calls()[1].text;
+    EXPECT_NE(boxes.Calls()[1].text.find("Resouce_img/face.png (Big)"), std::string::npos) << boxes.Calls()[1].text;
+    EXPECT_EQ(folder.ReadFile(WidgetFile("Big_2_normal.png")), exported);
+    const std::vector<std::string> named = NamedPictures();
+    EXPECT_NE(std::find(named.begin(), named.end(), "Big_2_normal.png"), named.end());
+    EXPECT_TRUE(folder.Exists(WidgetFile("Big_2_press.png")));
+}
+
+// A save removes the exported pictures no page or control of the written file uses any more:
+// those of a deleted widget and of a deleted page. Other files and sub-folders stay.
+TEST_F(SaveAllTest, ASaveRemovesThePicturesOfDeletedWidgetsAndPages)
+{
+    OpenThroughThePane();
+    ASSERT_TRUE(frame->SaveAll());
+    for (const char* name : {"Far_4_normal.png", "Far_4_press.png", "DFCForm_5.png", "Lone_6_normal.png"}) {
+        ASSERT_TRUE(folder.Exists(WidgetFile(name))) << name;
+    }
+    folder.WriteFile(WidgetFile("notes.txt"), "kept");
+    folder.WriteFile(WidgetFile("sub/inner.png"), "kept");
+
+    // Far is deleted on its canvas, the page "Second" in the page tree.
+    CPaldrinView* home = View(0);
+    frame->MdiArea()->setActiveSubWindow(Document(0)->GetFrame());
+    QApplication::processEvents();
+    Click(home, 310, 190);
+    ASSERT_EQ(home->GetPrimaryIndex(), 3);
+    boxes.Answer({IdOk, IdOk});
+    home->setFocus();
+    QTest::keyClick(home, Qt::Key_Delete);
+    ASSERT_EQ(home->ControlCount(), 3);
+    ChooseInTreeMenu(*frame->FileView(), frame->FileView()->FindPageItem("Second"), QStringLiteral("Delete "));
+    ASSERT_EQ(frame->DocumentList().size(), 1u);
+
+    ChooseMenu(QStringLiteral("File"), QStringLiteral("&Save\tCtrl+S"));
+    ASSERT_FALSE(frame->AnyPageModified());
+    for (const char* name :
+         {"Far_4_normal.png", "Far_4_press.png", "DFCForm_5.png", "Lone_6_normal.png", "Lone_6_press.png"}) {
+        EXPECT_FALSE(folder.Exists(WidgetFile(name))) << name;
+    }
+    for (const std::string& name : NamedPictures()) {
+        EXPECT_TRUE(folder.Exists(WidgetFile(name))) << name;
+    }
+    EXPECT_EQ(folder.ReadFile(WidgetFile("notes.txt")), "kept");
+    EXPECT_EQ(folder.ReadFile(WidgetFile("sub/inner.png")), "kept");
+}
+
+// An edit of "Project.xml" in place that keeps its size and puts its modification time back
+// is still a change made elsewhere: the save asks before it overwrites it.
+TEST_F(SaveAllTest, AnEditInPlaceOfTheSameSizeWithItsTimePutBackIsAskedAbout)
+{
+    const std::string path = OpenThroughThePane();
+    ASSERT_TRUE(frame->SaveAll());
+    const platform::file::FileStamp stamp = platform::file::FileStamp::Of(path);
+    // The change-time clock moves in ticks: a change made now must come after the file's.
+    const auto changeTime = [](const std::string& file) {
+        struct stat status {};
+        EXPECT_EQ(::stat(file.c_str(), &status), 0);
+        return static_cast<long long>(status.st_ctim.tv_sec) * 1000000000LL + status.st_ctim.tv_nsec;
+    };
+    const long long changed = changeTime(path);
+    const std::string probe = folder.PathOf("clock.probe");
+    ASSERT_TRUE(testsupport::SpinUntil(
+        [&] {
+            std::ofstream(probe) << "tick";
+            return changeTime(probe) > changed;
+        },
+        5000));
+    std::string text = ProjectXml();
+    const size_t at = text.find("Name=\"Fixture\"");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 14, "Name=\"Elsewhe\"");
+    {
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        ASSERT_TRUE(file.good());
+        file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    const timespec times[2] = {
+        {0, UTIME_OMIT},
+        {static_cast<time_t>(stamp.modifiedNs / 1000000000LL), static_cast<long>(stamp.modifiedNs % 1000000000LL)}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    ASSERT_EQ(platform::file::FileStamp::Of(path).size, stamp.size);
+    ASSERT_EQ(platform::file::FileStamp::Of(path).modifiedNs, stamp.modifiedNs);
+
+    boxes.Answer(platform::ui::IdNo);
+    PressCtrlS();
+    ASSERT_EQ(boxes.Calls().size(), 2u);
+    EXPECT_NE(boxes.Calls()[1].text.find("changed on disk"), std::string::npos);
+    EXPECT_EQ(ProjectXml(), text);
 }
 
 }  // namespace

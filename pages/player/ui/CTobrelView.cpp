@@ -6,6 +6,7 @@
 #include "pages/player/LockGroups.h"
 #include "pages/player/PlayerSettings.h"
 #include "pages/player/PlayerState.h"
+#include "pages/player/ReadForms.h"
 #include "pages/player/ui/CMainFrame.h"
 #include "pages/player/ui/SettingsDialogs.h"
 #include "platform/ui/MessageBox.h"
@@ -104,6 +105,7 @@ void CTobrelView::LoadProjectReporting(const std::string& path)
 {
     const LoadResult result = LoadProject(path, GetProject());
     m_joinWarned.clear();
+    m_checkStartPage = result.Loaded();
     if (!result.Loaded() && !result.reason.empty()) {
         platform::ui::ShowMessageBox(LoadFailureMessage(path, result), kCaption, platform::ui::MbOk);
     }
@@ -131,6 +133,13 @@ void CTobrelView::ShowStartPageNow()
     if (!start.empty()) {
         ShowPage(start);
     }
+    if (m_checkStartPage && !ContainsPage(project, start)) {
+        // Nothing to show first: said, rather than an empty window without a word.
+        platform::ui::ShowMessageBox("The project names no page of its own to show first (StartForm \"" +
+                                         ToUtf8(start) + "\"):\r\n" + CurrentProjectPath(),
+                                     kCaption, platform::ui::MbOk | platform::ui::MbIconExclamation);
+    }
+    m_checkStartPage = false;
     const Rect rect = GetStartPageRect(project);
     if (m_frame != nullptr) {
         m_frame->FitToPage(rect.right - rect.left, rect.bottom - rect.top);

@@ -125,6 +125,7 @@ private:
     QTimer m_stepTimer;
     std::deque<PointerInput> m_heldInput;
     std::set<const CDFCButton*> m_joinWarned;  // buttons told about join 65536 since the last load
+    bool m_checkStartPage = false;             // a project was loaded whose start page is not shown yet
     QImage m_background;
     QImage m_buffer;
     QMenu* m_popup;  // owned as a child

@@ -37,6 +37,47 @@ TEST_F(ViewTest, AnUnusableProjectPathLeadsToTheSettingsAndTheirProjectIsShown)
     EXPECT_EQ(view->size(), QSize(800, 480));
 }
 
+// A project whose StartForm names none of its pages has nothing to show first: the player says
+// so instead of showing an empty window without a word. A start page it holds is shown silently.
+TEST_F(ViewTest, AStartFormThatNamesNoPageOfTheProjectIsTold)
+{
+    struct Case {
+        std::string startForm;
+        bool told;
+    };
+    for (const Case& c : {Case{"Lobby", true}, Case{"", true}, Case{"Main", false}}) {
+        SCOPED_TRACE(c.startForm);
+        std::string text = ViewProjectXml();
+        const std::string start = "StartForm=\"Main\"";
+        text.replace(text.find(start), start.size(), "StartForm=\"" + c.startForm + "\"");
+        const std::string path = folder.WriteFile("start/Project.xml", text);
+        frame = std::make_unique<CMainFrame>();
+        view = frame->GetView();
+        view->runSettingsDialog = [] {
+            ADD_FAILURE() << "the settings dialog was not expected";
+            return false;
+        };
+        CurrentProjectPath() = path;
+        testsupport::MessageBoxScript boxes;
+        if (c.told) {
+            boxes.Answer(platform::ui::IdOk);
+        }
+        view->OnInitialUpdate();
+        ASSERT_TRUE(testsupport::SpinUntil([&] { return frame->isVisible(); }, 10000));
+        if (c.told) {
+            ASSERT_EQ(boxes.Calls().size(), 1u);
+            EXPECT_EQ(boxes.Calls()[0].text, "The project names no page of its own to show first (StartForm \"" +
+                                                 c.startForm + "\"):\r\n" + path);
+            EXPECT_TRUE(view->GetShownControls().empty());
+        } else {
+            EXPECT_TRUE(boxes.Calls().empty());
+            EXPECT_EQ(ShownNames(), std::vector<std::u16string>{u"Main"});
+        }
+        frame.reset();
+        ClearProject(GetProject());
+    }
+}
+
 TEST_F(ViewTest, ALeftwardSwipeOfMoreThanAnEighthShowsRightTouchAndARightwardOneLeftTouch)
 {
     struct Case {

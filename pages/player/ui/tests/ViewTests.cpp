@@ -245,13 +245,16 @@ TEST_F(ViewTest, WithoutAProjectTheHiddenFrameIsShownCentredWithTheBackground)
 TEST_F(ViewTest, Join65536IsToldOncePerButtonAndProjectAndNothingIsSent)
 {
     ShowMain();
+    // Each click's press and release steps have run before the next action: a release step still
+    // waiting when the project is loaded again would belong to the earlier project's button.
+    const auto settled = [&] { return testsupport::SpinUntil([&] { return !view->IsBusy(); }, 10000); };
     {
         testsupport::MessageBoxScript boxes;
         boxes.Answer(platform::ui::IdOk);
         Click({60, 220});
-        Wait(100);
+        ASSERT_TRUE(settled());
         Click({60, 220});
-        Wait(100);
+        ASSERT_TRUE(settled());
         ASSERT_EQ(boxes.Calls().size(), 1u);
         EXPECT_EQ(boxes.Calls()[0].text, "jionnumb had cross the limited border \r\nerror code:mk_500");
     }
@@ -261,7 +264,7 @@ TEST_F(ViewTest, Join65536IsToldOncePerButtonAndProjectAndNothingIsSent)
         view->LoadProjectReporting(projectPath);
         view->ShowPage(u"Main");
         Click({60, 220});
-        Wait(100);
+        ASSERT_TRUE(settled());
         EXPECT_EQ(boxes.Calls().size(), 1u);
     }
     Wait(300);

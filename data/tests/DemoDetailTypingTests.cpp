@@ -45,20 +45,6 @@ protected:
 
     std::string DemoPath() const { return folder.PathOf("Projects/Demo.QVZ"); }
 
-    // The program or device symbol of that name.
-    static CLogicModule_T* Symbol(const std::string& name)
-    {
-        for (const auto* list : {&g_pProject->LogicModules, &g_pProject->DeviceModules}) {
-            for (CLogicModule_T* symbol : *list) {
-                if (symbol != nullptr && symbol->Name == name) {
-                    return symbol;
-                }
-            }
-        }
-        ADD_FAILURE() << "no symbol " << name;
-        return nullptr;
-    }
-
     // Double-clicks the symbol's row in the program view and gives its window room for every row.
     TChildForm* OpenWindow(CLogicModule_T* symbol)
     {

@@ -40,20 +40,6 @@ protected:
         DemoMainWindowTest::TearDown();
     }
 
-    // The program or device symbol of that name.
-    static CLogicModule_T* Symbol(const std::string& name)
-    {
-        for (const auto* list : {&g_pProject->LogicModules, &g_pProject->DeviceModules}) {
-            for (CLogicModule_T* symbol : *list) {
-                if (symbol != nullptr && symbol->Name == name) {
-                    return symbol;
-                }
-            }
-        }
-        ADD_FAILURE() << "no symbol " << name;
-        return nullptr;
-    }
-
     // Double-clicks the symbol's row in the program inspector, as the user does.
     TChildForm* DoubleClick(CLogicModule_T* symbol)
     {

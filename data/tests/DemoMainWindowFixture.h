@@ -5,6 +5,7 @@
 
 #include "data/tests/ShippedDataFixture.h"
 #include "workbench/config/CProject.h"
+#include "workbench/symbols/CLogicModule.h"
 #include "workbench/ui/MainForm.h"
 #include "workbench/ui/UiStrings.h"
 
@@ -52,6 +53,20 @@ protected:
         }
         SetProgramPath(std::string());
         SetLocalClock({});
+    }
+
+    // The program or device symbol of that name.
+    static CLogicModule_T* Symbol(const std::string& name)
+    {
+        for (const auto* list : {&g_pProject->LogicModules, &g_pProject->DeviceModules}) {
+            for (CLogicModule_T* symbol : *list) {
+                if (symbol != nullptr && symbol->Name == name) {
+                    return symbol;
+                }
+            }
+        }
+        ADD_FAILURE() << "no symbol " << name;
+        return nullptr;
     }
 
     // Modal dialogs end at once with Cancel unless a test runs them itself.

@@ -93,10 +93,7 @@ protected:
         guard = mb::InstallMessageBoxHandler(boxes);
         boxes->afterClosing = [this] { AfterTheBoxClosed(); };
     }
-    void TearDown() override
-    {
-        EXPECT_TRUE(boxes->expected.empty()) << "a question was not asked";
-    }
+    void TearDown() override { EXPECT_TRUE(boxes->expected.empty()) << "a question was not asked"; }
 
     // Opens a device of the given functions, selects `row` and opens the link on the learner.
     void Start(const std::vector<IRRecord>& functions, int row)
@@ -182,7 +179,7 @@ TEST_F(LearnDuringFileCommandTest, ALearnStartedDuringOpensSaveQuestionIsOffered
     ASSERT_EQ(window.form->FileName(), otherPath);
     // The learn opens once Open has ended, for the function now current, by its name.
     ASSERT_TRUE(testsupport::SpinUntil([&] { return Learning().isVisible(); }, 5000));
-    EXPECT_EQ(Learning().lbFuncName->text(), QStringLiteral("Play"));
+    EXPECT_EQ(Learning().lbFuncName->text().toStdString(), "Play");
     EXPECT_EQ(Line2(), "Save to Function : < Play > ?");
     EXPECT_EQ(window.form->CurFunc(), 0);
     EXPECT_FALSE(window.form->Modified());
@@ -241,7 +238,7 @@ TEST_F(LearnDuringFileCommandTest, ALearnStartedDuringNewsSaveQuestionWaitsForTh
         ASSERT_FALSE(header.isVisible());
         ASSERT_TRUE(testsupport::SpinUntil([&] { return Learning().isVisible(); }, 5000));
         EXPECT_EQ(Line2(), c.question);
-        EXPECT_EQ(Learning().lbFuncName->text(), QStringLiteral("None"));
+        EXPECT_EQ(Learning().lbFuncName->text().toStdString(), "None");
         EXPECT_EQ(Learning().btOK->isEnabled(), c.headerOk);
         if (c.headerOk) {
             GorvathWindow::ClickOk(Learning());
@@ -252,6 +249,35 @@ TEST_F(LearnDuringFileCommandTest, ALearnStartedDuringNewsSaveQuestionWaitsForTh
         EXPECT_EQ(window.Name(0), "None");
         GorvathWindow::ClickCancel(Learning());
     }
+    EXPECT_EQ(peer.Received(), Bytes{});
+}
+
+TEST_F(LearnDuringFileCommandTest, ALearnStartedWhileSaveAsChoosesItsFileOpensOnceTheCopyIsWritten)
+{
+    Start({NoCode("Power"), NoCode("Mute"), NoCode("F5")}, 2);
+    const std::string copyPath = folder.PathOf("copy.cir");
+    // The save dialog stands, as a modal window, while the learner learns.
+    window.form->ChooseSavePath = [&] {
+        QDialog standIn;
+        standIn.setWindowModality(Qt::ApplicationModal);
+        standIn.show();
+        LearnerLearns();
+        standIn.hide();
+        AfterTheBoxClosed();
+        return copyPath;
+    };
+    window.form->Action("sSaveas")->trigger();
+    EXPECT_FALSE(learningOpenedDuringCommand) << "the learning dialog opened during Save as: " << questionDuringCommand;
+    ASSERT_EQ(window.form->FileName(), copyPath);
+    const std::string written = FileBytes(copyPath);
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return Learning().isVisible(); }, 5000));
+    // The same device under a new name: the code goes to the row it was learned for.
+    EXPECT_EQ(Line2(), "Save to Function : < Mute > ?");
+    GorvathWindow::ClickOk(Learning());
+    EXPECT_EQ(window.form->Device().Table[1].IRLength, 3);
+    EXPECT_TRUE(window.form->Modified());
+    EXPECT_EQ(FileBytes(copyPath), written);
+    GorvathWindow::ClickCancel(Learning());
     EXPECT_EQ(peer.Received(), Bytes{});
 }
 
@@ -273,11 +299,11 @@ TEST_F(LearnDuringFileCommandTest, ALearnStartedDuringTheCloseQuestionOpensNoDia
         SCOPED_TRACE(c.what);
         learningOpenedDuringCommand = false;
         boxes->expected.push_back({"Save to file before closing?", c.answer, [this] { LearnerLearns(); }});
-        window.Activate(window.form.get());
-        QTest::keyClick(window.form.get(), Qt::Key_Q, Qt::ControlModifier);
+        // The window's close box.
+        window.form->close();
         QApplication::processEvents();
-        EXPECT_FALSE(learningOpenedDuringCommand) << "the learning dialog opened while closing: "
-                                                  << questionDuringCommand;
+        EXPECT_FALSE(learningOpenedDuringCommand)
+            << "the learning dialog opened while closing: " << questionDuringCommand;
         EXPECT_EQ(window.form->isVisible(), !c.closes);
         if (c.closes) {
             EXPECT_FALSE(window.form->LearnPending());

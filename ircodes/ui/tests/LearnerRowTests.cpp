@@ -185,7 +185,7 @@ TEST_F(LearnerRowTest, ALearnTheLearnerStartsWaitsUntilTheOpenDialogCloses)
     ASSERT_TRUE(testsupport::SpinUntil([&] { return Learning().isVisible(); }, 5000));
     EXPECT_EQ(Learning().lbFuncName->text(), QStringLiteral("Renamed3"));
     // The question names the function as it is called now.
-    EXPECT_EQ(Learning().Msg2->text(), QStringLiteral("Save to Function : < Renamed3 > ?"));
+    EXPECT_EQ(Learning().Msg2->text().toStdString(), "Save to Function : < Renamed3 > ?");
     // Overwrite, store and go on with the next function (the current row moves on).
     GorvathWindow::ClickOk(Learning());
     GorvathWindow::ClickOk(Learning());
@@ -214,8 +214,8 @@ TEST_F(LearnerRowTest, ALearnedCodeThatWaitsKeepsTheFunctionItWasLearnedForWhere
     window.ClickRow(2);
     GorvathWindow::ClickCancel(detail);
     ASSERT_TRUE(testsupport::SpinUntil([&] { return Learning().isVisible(); }, 5000));
-    EXPECT_EQ(Learning().lbFuncName->text(), QStringLiteral("F3"));
-    EXPECT_EQ(Learning().Msg2->text(), QStringLiteral("Save to Function : < F3 > ?"));
+    EXPECT_EQ(Learning().lbFuncName->text().toStdString(), "F3");
+    EXPECT_EQ(Learning().Msg2->text().toStdString(), "Save to Function : < F3 > ?");
     EXPECT_EQ(window.form->CurFunc(), 4);
     // Overwrite and store: into F3 only.
     GorvathWindow::ClickOk(Learning());

@@ -238,6 +238,9 @@ TEST_F(LearnDuringFileCommandTest, ALearnStartedDuringNewsSaveQuestionWaitsForTh
         ASSERT_FALSE(header.isVisible());
         ASSERT_TRUE(testsupport::SpinUntil([&] { return Learning().isVisible(); }, 5000));
         EXPECT_EQ(Line2(), c.question);
+        // The whole line shows in the dialog.
+        EXPECT_LE(Learning().Msg2->fontMetrics().horizontalAdvance(Learning().Msg2->text()),
+                  Learning().Msg2->contentsRect().width());
         EXPECT_EQ(Learning().lbFuncName->text().toStdString(), "None");
         EXPECT_EQ(Learning().btOK->isEnabled(), c.headerOk);
         if (c.headerOk) {

@@ -82,7 +82,9 @@ void TfrmIRRecord::btOKClick()
             m_owner.SendLearnCode();
             break;
         case Store:
-            m_owner.StoreLearnedCode();
+            if (!m_owner.StoreLearnedCode()) {
+                break;
+            }
             if (m_owner.CurFunc() + 1 >= m_owner.Device().FuncCount || m_owner.LongLearn) {
                 SetLine(LearnMsg, QStringLiteral(" IR Learning complete!"), Qt::black);
                 SetLine(Msg2, QStringLiteral(" Press <Cancel> to quit"));

@@ -353,10 +353,16 @@ void TfrmMain::resizeEvent(QResizeEvent* event)
 
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
-    if (!FormCloseQuery()) {
-        event->ignore();
-        return;
+    {
+        const FileCommandScope command(m_fileCommands);
+        if (!FormCloseQuery()) {
+            event->ignore();
+            return;
+        }
     }
+    // A learn the learner started while the window asked opens no dialog over a closed window.
+    CancelPendingLearn();
+    m_learnedFor = LearnedFor{};
     m_link.Close();
     event->accept();
 }

@@ -85,8 +85,11 @@ public:
 
     // ---- what the learning dialog does to the table ----
     const model::IRRecord& CurrentFunction() const;
-    // Stores the last learned code into the current function and its grid row.
-    void StoreLearnedCode();
+    // Stores the last learned code into the function it was learned for and its grid row. When
+    // that function is no longer the current one of the same device, nothing is stored: the
+    // question is asked again for the function the code now goes to (or the code is dropped)
+    // and false is returned.
+    bool StoreLearnedCode();
     // The next function becomes current (the grid's highlight moves with it).
     void MoveToNextFunction();
     void RepaintGrid();
@@ -120,6 +123,9 @@ public:
     QTimer& LearnTimer() { return m_learnTimer; }
     QTimer& EmlTimer() { return m_emlTimer; }
     platform::serial::ChunkReader& Link() { return m_link; }
+    // A learn the learner started waits for the learning dialog to open.
+    bool LearnPending() const { return m_learnPending; }
+    QTimer& PendingLearnTimer() { return m_pendingLearnTimer; }
     std::string PortName() const { return m_portName; }
 
 protected:
@@ -158,6 +164,19 @@ private:
     // is open.
     void OpenPendingLearn();
     void CancelPendingLearn();
+    // Puts the question for the learned code waiting for OK into the learning dialog: the
+    // function it was learned for, by its name now, made the current one again. When that
+    // function's device or row has gone, the code is offered for the current function; with no
+    // file open it is dropped, and the dialog says so.
+    void OfferLearnedCode();
+    // The learned code waiting for OK still goes to the current function of the same device.
+    bool LearnedCodeStands() const;
+    // Function `removed` was removed, or functions a and b changed places: the learned code
+    // waiting for OK keeps its function.
+    void LearnedCodeFollowsRemove(int removed);
+    void LearnedCodeFollowsSwap(int a, int b);
+    // The window holds another device (New, Open, a new file dropped).
+    void DeviceReplaced();
     // The file was changed on disk since this window read or wrote it: asks whether to overwrite
     // it (No, the default, keeps it). True when the save may go on.
     bool MayOverwriteChangedFile();
@@ -198,6 +217,25 @@ private:
     int m_emlFunc = -1;  // the function whose test send was asked for; -1: none yet
     bool m_learnPending = false;
     QTimer m_pendingLearnTimer;
+    // A file command (New, Open, Save as, closing) is under way: it may ask, read a file or
+    // replace the device, so a learn the learner starts meanwhile waits until it has ended.
+    int m_fileCommands = 0;
+    struct FileCommandScope {
+        explicit FileCommandScope(int& depth) : m_depth(depth) { ++m_depth; }
+        ~FileCommandScope() { --m_depth; }
+        FileCommandScope(const FileCommandScope&) = delete;
+        FileCommandScope& operator=(const FileCommandScope&) = delete;
+        int& m_depth;
+    };
+    // Counts the devices this window has held; a learned code belongs to one of them.
+    unsigned m_deviceSerial = 0;
+    // The learned code that waits for OK and the function it was learned for.
+    struct LearnedFor {
+        bool held = false;
+        unsigned device = 0;
+        int func = -1;  // -1: its function was removed
+    };
+    LearnedFor m_learnedFor;
     TfrmIRRecord* m_irRecord = nullptr;  // the dialogs are owned by the window (children)
     TfrmHeader* m_header = nullptr;
     TfrmIRDetail* m_detail = nullptr;

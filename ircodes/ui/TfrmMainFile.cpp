@@ -198,6 +198,7 @@ bool TfrmMain::mSaveClick()
 
 void TfrmMain::sSaveasClick()
 {
+    const FileCommandScope command(m_fileCommands);
     const std::string path = ChooseSavePath();
     if (path.empty()) {
         return;
@@ -230,6 +231,7 @@ bool TfrmMain::AskSaveBeforeReplacing()
 
 void TfrmMain::mNewClick()
 {
+    const FileCommandScope command(m_fileCommands);
     if (!AskSaveBeforeReplacing()) {
         return;
     }
@@ -237,6 +239,7 @@ void TfrmMain::mNewClick()
     m_fileName = kUntitled;
     m_newIRUID = NewIRUID(UIDSource);
     ResetIRDevice(*m_device);
+    DeviceReplaced();
     ShowDevice();
     // The new device's only function is the current one.
     SelectRow(1);
@@ -275,6 +278,7 @@ void TfrmMain::HeaderAccepted(const QString& lastModify)
 void TfrmMain::DropNewFile()
 {
     m_doc.reset();
+    DeviceReplaced();
     m_fileName.clear();
     m_isNewFile = false;
     m_modified = false;
@@ -336,6 +340,7 @@ void TfrmMain::DetailAccepted(bool addMode, const std::string& name, int index)
 
 void TfrmMain::mOpenClick()
 {
+    const FileCommandScope command(m_fileCommands);
     const std::string path = ChooseOpenPath();
     if (path.empty()) {
         return;
@@ -361,6 +366,7 @@ void TfrmMain::mOpenClick()
             mb::ShowMessageBox(kUnsupportedFormatMessage, kFileErrorCaption, mb::MbOk | mb::MbIconError);
             return;
     }
+    DeviceReplaced();
     m_doc = std::move(doc);
     m_fileName = path;
     m_stampPath = path;
@@ -405,6 +411,7 @@ void TfrmMain::mDelFuncClick()
         table[static_cast<std::size_t>(i)] = table[static_cast<std::size_t>(i + 1)];
     }
     --m_device->FuncCount;
+    LearnedCodeFollowsRemove(m_curFunc);
     // A detail window open on a function keeps it: on the removed one it closes, below it it
     // follows the function up one place.
     if (m_detail->isVisible() && !m_detail->AddMode) {
@@ -441,6 +448,7 @@ void TfrmMain::mMoveUPClick()
     std::swap(m_device->Table[static_cast<std::size_t>(m_curFunc)],
               m_device->Table[static_cast<std::size_t>(m_curFunc - 1)]);
     DetailFollowsSwap(m_curFunc, m_curFunc - 1);
+    LearnedCodeFollowsSwap(m_curFunc, m_curFunc - 1);
     SetModified();
     SelectRow(m_curRow - 1);
 }
@@ -453,6 +461,7 @@ void TfrmMain::mMoveDNClick()
     std::swap(m_device->Table[static_cast<std::size_t>(m_curFunc)],
               m_device->Table[static_cast<std::size_t>(m_curFunc + 1)]);
     DetailFollowsSwap(m_curFunc, m_curFunc + 1);
+    LearnedCodeFollowsSwap(m_curFunc, m_curFunc + 1);
     SetModified();
     SelectRow(m_curRow + 1);
 }

@@ -160,11 +160,13 @@ bool TfrmMain::AnotherDialogOpen() const
 
 void TfrmMain::OpenPendingLearn()
 {
-    if (!m_learnPending || AnotherDialogOpen()) {
+    if (!m_learnPending || m_fileCommands > 0 || AnotherDialogOpen()) {
         return;
     }
     CancelPendingLearn();
     if (m_link.IsOpen() && !m_irRecord->isVisible()) {
+        // A code that came meanwhile is offered for its function as it is now.
+        OfferLearnedCode();
         RunModal(*m_irRecord);
     }
 }
@@ -184,6 +186,7 @@ void TfrmMain::SendLearnCode()
 {
     // The dialog is open for this run: a learn the learner started meanwhile opens no other.
     CancelPendingLearn();
+    m_learnedFor = LearnedFor{};
     m_irRecord->btOK->setEnabled(false);
     if (LongLearn) {
         m_link.Send(kLongLearnRequest.data(), kLongLearnRequest.size());
@@ -215,8 +218,73 @@ void TfrmMain::mLongIRLearnClick()
     RunModal(*m_irRecord);
 }
 
-void TfrmMain::StoreLearnedCode()
+bool TfrmMain::LearnedCodeStands() const
 {
+    return m_learnedFor.held && m_learnedFor.device == m_deviceSerial && m_learnedFor.func == m_curFunc;
+}
+
+void TfrmMain::OfferLearnedCode()
+{
+    if (!m_learnedFor.held) {
+        return;
+    }
+    if (m_learnedFor.device != m_deviceSerial || m_learnedFor.func < 0) {
+        if (m_fileName.empty()) {
+            // The device it was learned for is gone and no other is open.
+            m_learnedFor = LearnedFor{};
+            TfrmIRRecord::SetLine(m_irRecord->Msg2, QStringLiteral("No file open: code not stored"));
+            m_irRecord->OKState = TfrmIRRecord::Idle;
+            m_irRecord->btOK->setEnabled(false);
+            return;
+        }
+        m_learnedFor = LearnedFor{true, m_deviceSerial, m_curFunc};
+    }
+    if (m_learnedFor.func != m_curFunc) {
+        SelectRow(m_learnedFor.func + 1);
+    }
+    TfrmIRRecord::SetLine(m_irRecord->Msg2, QStringLiteral("Save to Function : < ") + Q(CurrentFunction().FuncName) +
+                                                QStringLiteral(" > ?"));
+    m_irRecord->OKState = CurrentFunction().IRLength >= 1 ? TfrmIRRecord::AskOverwrite : TfrmIRRecord::Store;
+    m_irRecord->OfferOK();
+}
+
+void TfrmMain::LearnedCodeFollowsRemove(int removed)
+{
+    if (!m_learnedFor.held || m_learnedFor.device != m_deviceSerial) {
+        return;
+    }
+    if (m_learnedFor.func == removed) {
+        m_learnedFor.func = -1;
+    } else if (m_learnedFor.func > removed) {
+        --m_learnedFor.func;
+    }
+}
+
+void TfrmMain::LearnedCodeFollowsSwap(int a, int b)
+{
+    if (!m_learnedFor.held || m_learnedFor.device != m_deviceSerial) {
+        return;
+    }
+    if (m_learnedFor.func == a) {
+        m_learnedFor.func = b;
+    } else if (m_learnedFor.func == b) {
+        m_learnedFor.func = a;
+    }
+}
+
+void TfrmMain::DeviceReplaced()
+{
+    ++m_deviceSerial;
+}
+
+bool TfrmMain::StoreLearnedCode()
+{
+    if (!LearnedCodeStands()) {
+        // The question on screen no longer names where the code would go: it is asked anew.
+        OfferLearnedCode();
+        return false;
+    }
+    m_learnedFor = LearnedFor{};
     IRRecord& entry = m_device->Table[static_cast<std::size_t>(m_curFunc)];
     entry.VerifyCode = HexWord(m_learnedSum);
     entry.IRLength = m_learnedCount;
@@ -225,6 +293,7 @@ void TfrmMain::StoreLearnedCode()
     SetModified();
     RepaintGrid();
     UpdateSiml();
+    return true;
 }
 
 void TfrmMain::MoveToNextFunction()
@@ -314,11 +383,13 @@ void TfrmMain::RS232ReceiveData(const QByteArray& chunk)
             TfrmIRRecord::SetLine(m_irRecord->Msg2, QString());
             m_learnTicks = 0;
             m_learnTimer.start();
+            // A new learn: a code that still waited for OK is no longer offered.
+            m_learnedFor = LearnedFor{};
             if (!m_irRecord->isVisible() && !m_learnPending) {
                 m_irRecord->btOK->setEnabled(false);
-                // The learning dialog does not open over another dialog of the window: it opens
-                // once that one is closed.
-                if (AnotherDialogOpen()) {
+                // The learning dialog does not open over another dialog of the window, nor while
+                // a file command asks, reads or replaces the device: it opens once that is over.
+                if (m_fileCommands > 0 || AnotherDialogOpen()) {
                     m_learnPending = true;
                     m_pendingLearnTimer.start();
                 } else {
@@ -342,16 +413,16 @@ void TfrmMain::RS232ReceiveData(const QByteArray& chunk)
             m_learnedData = frame.Data;
             if (frame.Verified()) {
                 TfrmIRRecord::SetLine(m_irRecord->LearnMsg, QStringLiteral("IR Learning successful!"), Qt::blue);
-                TfrmIRRecord::SetLine(m_irRecord->Msg2, QStringLiteral("Save to Function : < ") +
-                                                            Q(CurrentFunction().FuncName) + QStringLiteral(" > ?"));
-                m_irRecord->OKState =
-                    CurrentFunction().IRLength >= 1 ? TfrmIRRecord::AskOverwrite : TfrmIRRecord::Store;
+                // The code belongs to the current function of this device until it is stored.
+                m_learnedFor = LearnedFor{true, m_deviceSerial, m_curFunc};
+                OfferLearnedCode();
             } else {
+                m_learnedFor = LearnedFor{};
                 TfrmIRRecord::SetLine(m_irRecord->LearnMsg, QStringLiteral("IR code verify error! "), Qt::red);
                 TfrmIRRecord::SetLine(m_irRecord->Msg2, QStringLiteral("Retry learning ?"));
                 m_irRecord->OKState = TfrmIRRecord::Retry;
+                m_irRecord->OfferOK();
             }
-            m_irRecord->OfferOK();
             break;
         }
         case LearnerReplyKind::None:

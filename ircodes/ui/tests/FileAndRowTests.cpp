@@ -10,6 +10,9 @@
 
 #include <QLabel>
 
+#include <fstream>
+#include <iterator>
+
 namespace gorvathtest {
 namespace {
 
@@ -25,6 +28,12 @@ std::vector<std::string> NamesIn(const std::string& path)
         names.push_back(device->Table[static_cast<std::size_t>(i)].FuncName);
     }
     return names;
+}
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Renames the function of grid row `row` through Function Detail.
@@ -64,8 +73,11 @@ TEST(SharedFileTest, TheSecondWindowsSaveAsksAndItsDefaultKeepsTheOtherWindowsCh
     ASSERT_EQ(NamesIn(path), (std::vector<std::string>{"F0", "F1", "F2", "Added"}));
 
     RenameRow(second, 2, "Renamed");
+    const std::string firstWindowsFile = FileBytes(path);
     boxes.Answer(mb::IdNo);
     second.Click("mSave");
+    // The file keeps the first window's save, byte for byte.
+    EXPECT_EQ(FileBytes(path), firstWindowsFile);
     ASSERT_EQ(boxes.Calls().size(), 1u);
     const mb::MessageBoxCall asked = boxes.Calls()[0];
     EXPECT_NE(asked.text.find(path), std::string::npos) << asked.text;
@@ -73,7 +85,6 @@ TEST(SharedFileTest, TheSecondWindowsSaveAsksAndItsDefaultKeepsTheOtherWindowsCh
     // Enter and Escape both keep the file.
     EXPECT_EQ(mb::MessageBoxLayoutFor(asked.flags).defaultButton, mb::IdNo);
     EXPECT_EQ(mb::MessageBoxLayoutFor(asked.flags).escapeButton, mb::IdNo);
-    EXPECT_EQ(NamesIn(path), (std::vector<std::string>{"F0", "F1", "F2", "Added"}));
     EXPECT_TRUE(second.form->Modified());
     EXPECT_TRUE(second.form->Action("mSave")->isEnabled());
 
@@ -101,13 +112,16 @@ TEST(SharedFileTest, ClosingWithYesAsksTooAndNoKeepsTheWindowOpen)
     RenameRow(first, 1, "First");
     first.Click("mSave");
     RenameRow(second, 2, "Second");
+    const std::string firstWindowsFile = FileBytes(path);
     // "Save to file before closing?" Yes, then the changed file: No.
     boxes.Answer({mb::IdYes, mb::IdNo});
     second.form->close();
+    // The file keeps the first window's save, byte for byte.
+    EXPECT_EQ(FileBytes(path), firstWindowsFile);
+    EXPECT_EQ(NamesIn(path), (std::vector<std::string>{"First", "F1"}));
     EXPECT_TRUE(second.form->isVisible());
     ASSERT_EQ(boxes.Calls().size(), 2u);
     EXPECT_EQ(boxes.Calls()[0].text, "Save to file before closing?");
-    EXPECT_EQ(NamesIn(path), (std::vector<std::string>{"First", "F1"}));
 }
 
 TEST(FileCommandTest, AFileOfMoreFunctionsThanGorvathHoldsSaysHowMany)

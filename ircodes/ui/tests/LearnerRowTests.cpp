@@ -184,12 +184,47 @@ TEST_F(LearnerRowTest, ALearnTheLearnerStartsWaitsUntilTheOpenDialogCloses)
     EXPECT_EQ(window.Name(3), "Renamed3");
     ASSERT_TRUE(testsupport::SpinUntil([&] { return Learning().isVisible(); }, 5000));
     EXPECT_EQ(Learning().lbFuncName->text(), QStringLiteral("Renamed3"));
+    // The question names the function as it is called now.
+    EXPECT_EQ(Learning().Msg2->text().toStdString(), "Save to Function : < Renamed3 > ?");
     // Overwrite, store and go on with the next function (the current row moves on).
     GorvathWindow::ClickOk(Learning());
     GorvathWindow::ClickOk(Learning());
     EXPECT_EQ(window.form->Device().Table[3].IRLength, 3);
     GorvathWindow::ClickCancel(Learning());
     EXPECT_EQ(window.Name(4), "F4");
+}
+
+TEST_F(LearnerRowTest, ALearnedCodeThatWaitsKeepsTheFunctionItWasLearnedForWhereverItsRowGoes)
+{
+    Start(CodedFunctions(5));
+    auto& detail = window.form->DetailDialog();
+    window.ClickRow(4);
+    window.Click("mDetail");
+    ASSERT_TRUE(detail.isVisible());
+    peer.Send(kLearning);
+    ASSERT_TRUE(WaitForLine1("Waitting for IR..."));
+    peer.Send(kThreeWords);
+    ASSERT_TRUE(WaitForLine1("IR Learning successful!"));
+    ASSERT_FALSE(Learning().isVisible());
+
+    // While IR Detail is open the code's function F3 moves down a row and another row is
+    // selected.
+    window.Click("mMoveDN");
+    ASSERT_EQ(window.Name(4), "F3");
+    window.ClickRow(2);
+    GorvathWindow::ClickCancel(detail);
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return Learning().isVisible(); }, 5000));
+    EXPECT_EQ(Learning().lbFuncName->text().toStdString(), "F3");
+    EXPECT_EQ(Learning().Msg2->text().toStdString(), "Save to Function : < F3 > ?");
+    EXPECT_EQ(window.form->CurFunc(), 4);
+    // Overwrite and store: into F3 only.
+    GorvathWindow::ClickOk(Learning());
+    EXPECT_EQ(Line1(), "Function <F3 > IR code already exist ,");
+    GorvathWindow::ClickOk(Learning());
+    EXPECT_EQ(window.form->Device().Table[4].IRLength, 3);
+    EXPECT_EQ(window.form->Device().Table[1].IRLength, 1);
+    EXPECT_EQ(window.form->Device().Table[3].IRLength, 1);
+    GorvathWindow::ClickCancel(Learning());
 }
 
 TEST_F(LearnerRowTest, TheLearningDialogSaysTheLineIsLostAndOffersOnlyCancel)

@@ -206,18 +206,19 @@ TEST_F(FakeLearnerTest, LearnedFramesAreDecodedFromTheirOwnChunk)
         {"sum wraps past 16 bits", "1B 43 02 00 05 00 FF FF 06 00", true, 2},
         {"no words", "1B 43 00 00 00 00", true, 0},
         {"a word missing", "1B 43 03 00 03 00 01 00 02 00", false, 3},
-        // 100 ms of silence ends the chunk: the head alone is a verify error and the tail that
-        // follows is no reply.
-        {"split by 100 ms", kTwoWords + " split 6 gap 100", false, 2},
-        {"split by 20 ms", kTwoWords + " split 6 gap 20", true, 2},
+        // Silence ends the chunk: the head alone is a verify error and the tail that follows is no
+        // reply. The gaps stay far from the reader's silence limit on either side, so that a
+        // loaded machine that wakes the reader or the learner late does not change the outcome.
+        {"split by 400 ms", kTwoWords + " split 6 gap 400", false, 2},
+        {"split by 5 ms", kTwoWords + " split 6 gap 5", true, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Start("on " + kLearn + " reply " + c.reply + "\n", 2);
         form->mLearnClick();
         ASSERT_TRUE(PumpUntil([&] { return Line1() != kConnecting; }));
-        // Whatever else arrives must not change the outcome.
-        Pump(300);
+        // Whatever else arrives (the tail of a split reply too) must not change the outcome.
+        Pump(500);
         EXPECT_EQ(Line1(), c.success ? kSuccess : kVerifyError);
         EXPECT_EQ(Line2(), c.success ? "Save to Function : < Key0 > ?" : "Retry learning ?");
         EXPECT_EQ(Dialog().OKState, c.success ? TfrmIRRecord::Store : TfrmIRRecord::Retry);

@@ -107,7 +107,7 @@ TEST_F(SeldrunLineIdle, AProgramHandedOverWhileADownloadWaitsForItsAnnouncementW
     const struct {
         const char* name;
         int button;
-        std::string script;  // besides the probe and the rate query
+        std::string script;              // besides the probe and the rate query
         std::vector<int> answers;        // after the first program's question, when it is asked
         std::vector<std::string> boxes;  // the texts of the boxes after that question
         std::string sent;
@@ -147,8 +147,7 @@ TEST_F(SeldrunLineIdle, AProgramHandedOverWhileADownloadWaitsForItsAnnouncementW
         QTest::mouseClick(Button(c.button), Qt::LeftButton, Qt::NoModifier, Button(c.button)->rect().center());
         ASSERT_TRUE(SpinUntil([&] { return m_handedOver && View()->WaitingHandOvers() == 0; }, 10000));
         EXPECT_TRUE(m_handedOverDuringExchange) << "the hand-over did not come during the wait";
-        ASSERT_TRUE(SpinUntil([&] { return Pane().startsWith("Download complete"); }, 10000))
-            << Pane().toStdString();
+        ASSERT_TRUE(SpinUntil([&] { return Pane().startsWith("Download complete"); }, 10000)) << Pane().toStdString();
         EXPECT_FALSE(Link().IsDownloading());
 
         const std::vector<platform::ui::MessageBoxCall> calls = boxes.Calls();
@@ -172,8 +171,8 @@ TEST_F(SeldrunLineIdle, AProgramHandedOverWhileACommandWaitsForItsProbeGoesAfter
         SCOPED_TRACE(c.name);
         m_handedOver = false;
         m_handedOverDuringExchange = false;
-        std::string script = "on " + kProbe + " reply 0F delay 300\n" + "on " + kUserGuard + " reply " + kDone +
-                             "\n" + "on " + kSecondFrame + " reply " + kDone + "\n";
+        std::string script = "on " + kProbe + " reply 0F delay 300\n" + "on " + kUserGuard + " reply " + kDone + "\n" +
+                             "on " + kSecondFrame + " reply " + kDone + "\n";
         if (c.network) {
             script += "on " + kRateQuery + " reply 00 C2 01 00\n";
         }
@@ -192,8 +191,7 @@ TEST_F(SeldrunLineIdle, AProgramHandedOverWhileACommandWaitsForItsProbeGoesAfter
         EXPECT_EQ(ranInCommand, c.network);
         ASSERT_TRUE(SpinUntil([&] { return m_handedOver; }, 5000));
         EXPECT_EQ(m_handedOverDuringExchange, c.network);
-        ASSERT_TRUE(SpinUntil([&] { return Pane().startsWith("Download complete"); }, 10000))
-            << Pane().toStdString();
+        ASSERT_TRUE(SpinUntil([&] { return Pane().startsWith("Download complete"); }, 10000)) << Pane().toStdString();
         // The question only: no word of a controller that does not answer.
         ASSERT_EQ(boxes.Calls().size(), 1u) << boxes.Calls().back().text;
         EXPECT_EQ(QuestionFor(boxes.Calls()[0].text), "question: second.pgu");

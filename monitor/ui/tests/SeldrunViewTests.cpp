@@ -16,9 +16,9 @@
 #include "tests/support/peers/TcpPeer.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QTest>
@@ -28,8 +28,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -1126,6 +1126,7 @@ TEST_F(SeldrunFixture, SaveDisplayAsDuringAFastStreamSavesWholeLinesAndTheStatus
     };
     // About 5,000 lines a second: 250 lines every 50 ms, for a second.
     std::atomic<bool> sent{false};
+    std::atomic<int> rounds{0};
     std::thread sender([&] {
         for (int round = 0; round < 20; ++round) {
             std::string chunk;
@@ -1133,6 +1134,7 @@ TEST_F(SeldrunFixture, SaveDisplayAsDuringAFastStreamSavesWholeLinesAndTheStatus
                 chunk += lineText(line);
             }
             peer.Send(testsupport::Bytes(chunk.begin(), chunk.end()));
+            ++rounds;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         sent = true;
@@ -1142,7 +1144,12 @@ TEST_F(SeldrunFixture, SaveDisplayAsDuringAFastStreamSavesWholeLinesAndTheStatus
         ~Join() { thread.join(); }
     } join{sender};
     // Saved while the lines still come, after the line limit has cleared the display many times.
-    ASSERT_TRUE(SpinUntil([&] { return View()->toPlainText().contains("line 02000"); }, 20000));
+    ASSERT_TRUE(SpinUntil(
+        [&] {
+            const QString shown = View()->toPlainText();
+            return rounds >= 10 && shown.contains("line 0") && !shown.contains("line 00000");
+        },
+        20000));
     const std::string name = "display-saved-while-the-controller-sends-many-lines-a-second.txt";
     const std::string saved = m_folder.PathOf(name);
     View()->filePicker = [&](FileKind, const std::string&) { return saved; };
@@ -1170,18 +1177,19 @@ TEST_F(SeldrunFixture, SaveDisplayAsDuringAFastStreamSavesWholeLinesAndTheStatus
                                ". Older lines had already left the view, which keeps at most 100 lines.";
     EXPECT_EQ(Pane().toStdString(), status);
 
-    // The status line's text fits the pane, and hovering it shows the whole text.
-    auto* pane = dynamic_cast<CStatusPane*>(m_app->m_pStatusPane);
+    // Hovering the status line shows its whole text, and the text drawn fits the pane.
+    QLabel* label = m_app->m_pStatusPane;
+    const QPoint point = label->rect().center();
+    QHelpEvent hover(QEvent::ToolTip, point, label->mapToGlobal(point));
+    QApplication::sendEvent(label, &hover);
+    EXPECT_EQ(QToolTip::text().toStdString(), status);
+    QToolTip::hideText();
+    auto* pane = dynamic_cast<CStatusPane*>(label);
     ASSERT_NE(pane, nullptr);
     EXPECT_LE(pane->fontMetrics().horizontalAdvance(pane->ShownText()), pane->contentsRect().width());
     EXPECT_LE(pane->mapTo(m_frame, pane->contentsRect().topRight()).x(), m_frame->width());
     EXPECT_TRUE(pane->ShownText().startsWith(QString::number(lines) + " lines saved"))
         << pane->ShownText().toStdString();
-    const QPoint point = pane->rect().center();
-    QHelpEvent hover(QEvent::ToolTip, point, pane->mapToGlobal(point));
-    QApplication::sendEvent(pane, &hover);
-    EXPECT_EQ(QToolTip::text().toStdString(), status);
-    QToolTip::hideText();
     // The window reads the rest, so that the sender ends.
     EXPECT_TRUE(SpinUntil([&] { return sent.load(); }, 20000));
 }

@@ -223,3 +223,29 @@ TEST_F(SeldrunLineIdle, ACommandAndTextTypedWhileACommandWaitsForItsProbeGoAfter
     EXPECT_TRUE(boxes.Calls().empty()) << boxes.Calls().front().text;
     Close();
 }
+
+TEST_F(SeldrunLineIdle, AProgramHandedOverDuringARateSearchIsAskedForOnceTheRateIsFound)
+{
+    // The controller answers at 19200 only: the search from 9600 finds it on its third try.
+    Open("on " + kProbe + " reply 0F rate 19200\n" + "on " + kUserGuard + " reply " + kDone + "\n" + "on " +
+             kSecondFrame + " reply " + kDone + "\n",
+         false);
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer(platform::ui::IdYes);
+    m_frame->Action(kCmdSearch)->trigger();
+    ASSERT_TRUE(Link().IsBaudSearching());
+    m_frame->OnHandOver(m_second, 0);
+    EXPECT_EQ(View()->WaitingHandOvers(), 1u) << "the hand-over did not wait for the search";
+    ASSERT_TRUE(SpinUntil([&] { return Pane().startsWith("Download complete"); }, 20000)) << Pane().toStdString();
+    EXPECT_EQ(Link().Settings().BaudRate, 19200u);
+    // The question only: no word of a search under way.
+    ASSERT_EQ(boxes.Calls().size(), 1u) << boxes.Calls().back().text;
+    EXPECT_EQ(QuestionFor(boxes.Calls()[0].text), "question: second.pgu");
+    // After the search's probes, the download at the rate found.
+    const testsupport::Bytes received = Received();
+    const std::string download = kProbe + " " + kUserGuard + " " + kSecondFrame;
+    const std::string all = HexText(received);
+    ASSERT_GE(all.size(), download.size());
+    EXPECT_EQ(all.substr(all.size() - download.size()), download);
+    Close();
+}

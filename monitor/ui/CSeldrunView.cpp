@@ -60,10 +60,10 @@ std::string WithArgument(const std::string& text, const std::string& argument, c
 }
 
 // Lines of the bytes: each line break ends one, and bytes after the last one are one more.
-std::size_t LineCount(const std::vector<char>& bytes)
+std::size_t LineCount(const char* bytes, std::size_t length)
 {
-    const auto breaks = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-    return breaks + (!bytes.empty() && bytes.back() != '\n' ? 1 : 0);
+    const auto breaks = static_cast<std::size_t>(std::count(bytes, bytes + length, '\n'));
+    return breaks + (length > 0 && bytes[length - 1] != '\n' ? 1 : 0);
 }
 
 // Two stored link records that differ only in what opening a port writes into the record (the
@@ -880,9 +880,8 @@ void CSeldrunView::SaveBufferAs()
     }
     // The file holds what the display still holds: the status line says how much, and whether
     // the line limit had already cleared older lines away.
-    const std::vector<char> saved(data.begin() + static_cast<std::ptrdiff_t>(from), data.end());
-    std::string text =
-        WithArgument(WithArgument(Str(kStrLinesSaved), std::to_string(LineCount(saved))), path.toStdString(), "%2");
+    const std::size_t lines = LineCount(data.data() + from, data.size() - from);
+    std::string text = WithArgument(WithArgument(Str(kStrLinesSaved), std::to_string(lines)), path.toStdString(), "%2");
     if (m_linesDropped) {
         text += " " + WithArgument(Str(kStrOlderLinesLeft), std::to_string(static_cast<std::uint32_t>(m_maxLine)));
     }

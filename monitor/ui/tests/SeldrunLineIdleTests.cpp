@@ -5,6 +5,7 @@
 
 #include "monitor/link/SeldrunStrings.h"
 #include "monitor/ui/MonitorStrings.h"
+#include "platform/instance/SingleInstance.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/peers/PtyPeer.h"
 #include "tests/support/peers/TcpPeer.h"
@@ -14,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 using namespace monitor::ui;
 using testsupport::HexText;
@@ -248,4 +250,47 @@ TEST_F(SeldrunLineIdle, AProgramHandedOverDuringARateSearchIsAskedForOnceTheRate
     ASSERT_GE(all.size(), download.size());
     EXPECT_EQ(all.substr(all.size() - download.size()), download);
     Close();
+}
+
+TEST_F(SeldrunLineIdle, AProgramHandedOverWhileTheFirstCopyDownloadsItsOwnAtStartIsNotLost)
+{
+    testsupport::TcpPeer peer(testsupport::PeerScript::Parse(
+        "on " + kProbe + " reply 0F\n" + "on " + kRateQuery + " reply 00 C2 01 00\n" + "on " + kUserGuard + " reply " +
+        kDone + " delay 700\n" + "on " + kFirstFrame + " reply " + kDone + " delay 1500\n"));
+    AimNetwork(peer.Port());
+    const std::string first = m_folder.WriteFile("first.pgu", std::string("\x01\x02\x04", 3));
+    const std::string second = m_folder.WriteFile("second.pgu", std::string("\x05\x06", 2));
+    m_folder.MakeFolder("runtime");
+    const std::string instanceFolder = m_folder.PathOf("runtime/Seldrun");
+    platform::instance::SingleInstance instance(instanceFolder);
+    std::string reason;
+    ASSERT_EQ(instance.Acquire(reason), platform::instance::SingleInstance::Role::First) << reason;
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer({platform::ui::IdYes, platform::ui::IdOk});
+
+    // Started with a program: while the controller takes its time to answer that program's
+    // announcement, a second start hands another one over.
+    std::thread secondCopy;
+    platform::instance::SendResult sent = platform::instance::SendResult::NoAnswer;
+    QTimer::singleShot(250, qApp, [&] {
+        secondCopy = std::thread([&] {
+            sent = platform::instance::SendHandOver(instanceFolder, platform::instance::HandOverRecord{second, 0});
+        });
+    });
+    m_frame = m_app->CreateMainWindow(first, &instance);
+    ASSERT_NE(m_frame, nullptr);
+    ASSERT_TRUE(SpinUntil([&] { return secondCopy.joinable(); }, 5000));
+    secondCopy.join();
+    EXPECT_EQ(sent, platform::instance::SendResult::Acknowledged);
+    ASSERT_TRUE(SpinUntil([&] { return Pane().startsWith("Download complete"); }, 10000)) << Pane().toStdString();
+
+    // The first program went whole; the second was told that a transfer ran, and nothing of it
+    // was sent.
+    const std::vector<platform::ui::MessageBoxCall> calls = boxes.Calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(QuestionFor(calls[0].text), "question: first.pgu");
+    EXPECT_EQ(calls[1].text, Str(kStrTransferRunning));
+    const std::string sentBytes = kProbe + " " + kRateQuery + " " + kProbe + " " + kUserGuard + " " + kFirstFrame;
+    SpinUntil([&] { return peer.Received().size() >= testsupport::HexBytes(sentBytes).size(); }, 5000);
+    EXPECT_EQ(HexText(peer.Received()), sentBytes);
 }

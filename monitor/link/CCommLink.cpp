@@ -60,6 +60,8 @@ void CCommLink::Post(unsigned wParam, std::intptr_t lParam)
 
 int CCommLink::ShowInfo(const std::string& text, unsigned buttons)
 {
+    // A box inside an exchange runs the window's events until it is answered.
+    EventsRunScope events(*this);
     return platform::ui::ShowMessageBox(text, Text(kStrInfoCaption), buttons | platform::ui::MbIconInformation);
 }
 
@@ -163,6 +165,10 @@ std::string CCommLink::DateTimeText() const
 
 int CCommLink::SendCommand(int index, int suspendReceiver)
 {
+    ExchangeScope exchange(*this);
+    if (exchange.Refused()) {
+        return 0;
+    }
     if (m_downloading) {
         ShowInfo(Text(kStrTransferRunning));
         return 0;
@@ -193,6 +199,10 @@ int CCommLink::SendCommand(int index, int suspendReceiver)
 
 int CCommLink::ProbeController(int askSearch)
 {
+    ExchangeScope exchange(*this);
+    if (exchange.Refused()) {
+        return 0;
+    }
     if (!m_port.IsOpen() || m_downloading || m_searching) {
         return 0;
     }
@@ -238,6 +248,36 @@ bool CCommLink::OnWorkerThread() const
 {
     const std::thread::id self = std::this_thread::get_id();
     return self == m_transferThreadId.load() || self == m_searchThreadId.load();
+}
+
+CCommLink::ExchangeScope::ExchangeScope(CCommLink& link) : m_link(link), m_counted(!link.OnWorkerThread())
+{
+    if (m_counted) {
+        m_refused = m_link.m_eventsRun > 0;
+        ++m_link.m_exchanges;
+    }
+}
+
+CCommLink::ExchangeScope::~ExchangeScope()
+{
+    if (m_counted) {
+        --m_link.m_exchanges;
+    }
+}
+
+CCommLink::EventsRunScope::EventsRunScope(CCommLink& link)
+    : m_link(link), m_counted(link.m_exchanges > 0 && !link.OnWorkerThread())
+{
+    if (m_counted) {
+        ++m_link.m_eventsRun;
+    }
+}
+
+CCommLink::EventsRunScope::~EventsRunScope()
+{
+    if (m_counted) {
+        --m_link.m_eventsRun;
+    }
 }
 
 void CCommLink::StopTransfer()

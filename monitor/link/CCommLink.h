@@ -73,8 +73,8 @@ public:
     virtual int DownloadTouchFile(const char* path);
     // A file sent unchanged; 1 when the thread runs.
     virtual int SendRawFile(const char* path);
-    void DownloadUserFile(int trailerYes);
-    void DownloadSystemFile();
+    int DownloadUserFile(int trailerYes);
+    int DownloadSystemFile();
     // The text a failed transfer wants shown with its failure post (empty: none).
     std::string TransferFailureText() const;
     // What the last transfer sent.
@@ -94,6 +94,14 @@ public:
     // announcement with something else than the completion reply, or not at all (nothing of the
     // program was sent).
     bool AnnouncementRefusedAtStart() const { return m_announcementRefused; }
+    // True when the last start of a download or transfer was refused because another exchange
+    // with the controller was under way on the window's thread (nothing of it was sent).
+    bool BusyAtStart() const { return m_busyAtStart; }
+    // True while an exchange with the controller runs on the window's thread: a command with
+    // its probe, the start of a download or a transfer, a rate change, a connect. The link lets
+    // the window's events run while it waits for the network, and shows boxes meanwhile; what
+    // else would use the line waits until the exchange has returned.
+    bool ExchangeUnderWay() const { return m_exchanges > 0; }
     void LookupTimePerByte();
     // Writes in pieces of at most 512 bytes; returns the bytes written.
     virtual int WriteBytes(const void* data, int length);
@@ -187,6 +195,43 @@ protected:
     // A probe was sent and not answered.
     void NoteProbeUnanswered() { m_probeUnanswered = true; }
 
+    // Marks an exchange with the controller on the window's thread for its lifetime. An
+    // exchange that begins inside an event the link let run while it waited in another one is
+    // refused: its bytes would go between the other's question and answer, and each would read
+    // the other's answer.
+    class ExchangeScope {
+    public:
+        explicit ExchangeScope(CCommLink& link);
+        ~ExchangeScope();
+        ExchangeScope(const ExchangeScope&) = delete;
+        ExchangeScope& operator=(const ExchangeScope&) = delete;
+        bool Refused() const { return m_refused; }
+
+    private:
+        CCommLink& m_link;
+        bool m_counted;
+        bool m_refused = false;
+    };
+    // Marks a stretch in which the window's events run inside an exchange (a network wait, a
+    // message box).
+    class EventsRunScope {
+    public:
+        explicit EventsRunScope(CCommLink& link);
+        ~EventsRunScope();
+        EventsRunScope(const EventsRunScope&) = delete;
+        EventsRunScope& operator=(const EventsRunScope&) = delete;
+
+    private:
+        CCommLink& m_link;
+        bool m_counted;
+    };
+    // A start refused because another exchange was under way.
+    int RefuseBusyStart()
+    {
+        m_busyAtStart = true;
+        return 0;
+    }
+
     std::atomic<int> m_targetFlag{0};
     int m_transferTarget = 0;                    // the target flag of the running transfer
     std::vector<std::uint8_t> m_transferBuffer;  // the frame or file of the current transfer
@@ -195,6 +240,9 @@ protected:
     bool m_probeUnanswered = false;      // window thread
     bool m_lineClosedAtStart = false;    // window thread
     bool m_announcementRefused = false;  // window thread
+    bool m_busyAtStart = false;          // window thread
+    int m_exchanges = 0;                 // window thread: exchanges under way
+    int m_eventsRun = 0;                 // window thread: events run inside an exchange
     bool m_startingDownload = false;     // busy flags of the starting operations (window thread)
     bool m_startingTouch = false;
     bool m_startingRaw = false;

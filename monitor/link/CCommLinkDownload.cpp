@@ -22,6 +22,18 @@ namespace {
 using platform::serial::SerialPort;
 
 // Clears a busy flag when the starting operation ends, however it ends.
+// Clears a flag when the scope ends.
+class ClearOnExit {
+public:
+    explicit ClearOnExit(bool& flag) : m_flag(flag) { m_flag = false; }
+    ~ClearOnExit() { m_flag = false; }
+    ClearOnExit(const ClearOnExit&) = delete;
+    ClearOnExit& operator=(const ClearOnExit&) = delete;
+
+private:
+    bool& m_flag;
+};
+
 class BusyGuard {
 public:
     explicit BusyGuard(bool& flag) : m_flag(flag), m_wasBusy(flag) { m_flag = true; }
@@ -77,22 +89,28 @@ bool CCommLink::RefuseWhileTransferring()
     return true;
 }
 
-void CCommLink::DownloadUserFile(int trailerYes)
+int CCommLink::DownloadUserFile(int trailerYes)
 {
     m_transferPath = m_userPath;
-    DownloadProgram(0, trailerYes);
+    return DownloadProgram(0, trailerYes);
 }
 
-void CCommLink::DownloadSystemFile()
+int CCommLink::DownloadSystemFile()
 {
     m_transferPath = m_sysPath;
-    DownloadProgram(1, 0);
+    return DownloadProgram(1, 0);
 }
 
 int CCommLink::DownloadProgram(int isSystem, int trailerYes)
 {
+    ExchangeScope exchange(*this);
     BusyGuard busy(m_startingDownload);
-    if (busy.WasBusy() || RefuseWhileTransferring()) {
+    if (exchange.Refused() || busy.WasBusy()) {
+        return RefuseBusyStart();
+    }
+    // This start is the last one when it ends, also after a start refused inside it.
+    ClearOnExit notBusy(m_busyAtStart);
+    if (RefuseWhileTransferring()) {
         return 0;
     }
     m_probeUnanswered = false;
@@ -138,8 +156,14 @@ int CCommLink::DownloadProgram(int isSystem, int trailerYes)
 
 int CCommLink::DownloadTouchFile(const char* path)
 {
+    ExchangeScope exchange(*this);
     BusyGuard busy(m_startingTouch);
-    if (busy.WasBusy() || RefuseWhileTransferring()) {
+    if (exchange.Refused() || busy.WasBusy()) {
+        return RefuseBusyStart();
+    }
+    // This start is the last one when it ends, also after a start refused inside it.
+    ClearOnExit notBusy(m_busyAtStart);
+    if (RefuseWhileTransferring()) {
         return 0;
     }
     const std::string file = path != nullptr ? std::string(path) : m_touchPath;
@@ -155,8 +179,14 @@ int CCommLink::DownloadTouchFile(const char* path)
 
 int CCommLink::SendRawFile(const char* path)
 {
+    ExchangeScope exchange(*this);
     BusyGuard busy(m_startingRaw);
-    if (busy.WasBusy() || RefuseWhileTransferring()) {
+    if (exchange.Refused() || busy.WasBusy()) {
+        return RefuseBusyStart();
+    }
+    // This start is the last one when it ends, also after a start refused inside it.
+    ClearOnExit notBusy(m_busyAtStart);
+    if (RefuseWhileTransferring()) {
         return 0;
     }
     const std::string file = path != nullptr ? std::string(path) : m_transferPath;

@@ -152,6 +152,10 @@ void CCommLink::ResendLastCommand()
 
 int CCommLink::ChangeBaud(std::uint32_t rate)
 {
+    ExchangeScope exchange(*this);
+    if (exchange.Refused()) {
+        return 0;
+    }
     if (RateIndex(rate) < 0) {
         return 0;
     }

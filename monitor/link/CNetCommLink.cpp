@@ -55,6 +55,8 @@ int CNetCommLink::ConnectNetwork()
     if (m_connected) {
         return 1;
     }
+    // The connect waits for the controller too, with the window's events running.
+    ExchangeScope exchange(*this);
     if (!m_socket) {
         m_socket = std::make_unique<CLinkSocket>(this);
     }
@@ -175,6 +177,8 @@ int CNetCommLink::WriteBytes(const void* data, int length)
     if (data == nullptr || length <= 0 || !ReconnectIfDropped() || !m_socket) {
         return 0;
     }
+    // A full socket makes the send wait with the window's events running.
+    ExchangeScope exchange(*this);
     const platform::serial::Event* cancel = OnWorkerThread() ? &m_abort : nullptr;
     const int sent = m_socket->SendAll(data, length, cancel);
     // A failed send is 0, so that callers that stop at 0 stop.
@@ -190,6 +194,10 @@ int CNetCommLink::SendCommand(int index, int suspendReceiver)
 {
     if (!IsNetwork()) {
         return CCommLink::SendCommand(index, suspendReceiver);
+    }
+    ExchangeScope exchange(*this);
+    if (exchange.Refused()) {
+        return 0;
     }
     if (m_downloading) {
         ShowInfo(Text(kStrTransferRunning));
@@ -221,6 +229,10 @@ int CNetCommLink::ProbeController(int askSearch)
 {
     if (!IsNetwork()) {
         return CCommLink::ProbeController(askSearch);
+    }
+    ExchangeScope exchange(*this);
+    if (exchange.Refused()) {
+        return 0;
     }
     if (!m_connected || m_downloading || !ReconnectIfDropped() || !m_connected) {
         return 0;
@@ -309,6 +321,10 @@ void CNetCommLink::RearmSocketRead()
     if (!IsNetwork() || !m_connected || m_reconnect || m_downloading || !m_socket) {
         return;
     }
+    ExchangeScope exchange(*this);
+    if (exchange.Refused()) {
+        return;
+    }
     m_replyWait = 1;
     const bool waiting = m_socket->BytesWaiting() > 0;
     if (waiting) {
@@ -340,6 +356,7 @@ void CNetCommLink::RunOnOwner(std::function<void()> work)
 void CNetCommLink::PumpOwner()
 {
     if (m_sink != nullptr && !OnWorkerThread()) {
+        EventsRunScope events(*this);
         m_sink->PumpOwnerThread();
     }
 }
@@ -357,7 +374,10 @@ bool CNetCommLink::Pause(int ms, const platform::serial::Event* abort)
     // between polls let it work too.
     const platform::serial::Deadline deadline(ms);
     for (;;) {
-        m_sink->PumpOwnerThread();
+        {
+            EventsRunScope events(*this);
+            m_sink->PumpOwnerThread();
+        }
         const int slice = std::min(deadline.RemainingMs(), 10);
         if (abort != nullptr) {
             if (abort->Wait(slice)) {

@@ -52,14 +52,21 @@ int CNetCommLink::DownloadProgram(int isSystem, int trailerYes)
     if (!IsNetwork()) {
         return CCommLink::DownloadProgram(isSystem, trailerYes);
     }
-    if (m_startingDownload) {
-        return 0;
+    ExchangeScope exchange(*this);
+    if (exchange.Refused() || m_startingDownload) {
+        return RefuseBusyStart();
     }
     m_startingDownload = true;
     struct Clear {
         bool& flag;
         ~Clear() { flag = false; }
     } clear{m_startingDownload};
+    // This start is the last one when it ends, also after a start refused inside it.
+    struct NotBusy {
+        bool& flag;
+        ~NotBusy() { flag = false; }
+    } notBusy{m_busyAtStart};
+    m_busyAtStart = false;
     if (RefuseWhileTransferring()) {
         return 0;
     }
@@ -113,14 +120,20 @@ int CNetCommLink::SendRawFile(const char* path)
     if (!IsNetwork()) {
         return CCommLink::SendRawFile(path);
     }
-    if (m_startingRaw) {
-        return 0;
+    ExchangeScope exchange(*this);
+    if (exchange.Refused() || m_startingRaw) {
+        return RefuseBusyStart();
     }
     m_startingRaw = true;
     struct Clear {
         bool& flag;
         ~Clear() { flag = false; }
     } clear{m_startingRaw};
+    struct NotBusy {
+        bool& flag;
+        ~NotBusy() { flag = false; }
+    } notBusy{m_busyAtStart};
+    m_busyAtStart = false;
     if (RefuseWhileTransferring() || !ReconnectIfDropped()) {
         return 0;
     }

@@ -149,7 +149,7 @@ CMainFrame::CMainFrame(CSeldrunApp* app, QWidget* parent)
         button->onCommand = [this](int controlId) { OnCommand(controlId); };
     }
 
-    m_pane = new QLabel(Text(kStrPaneIndicator), statusBar());
+    m_pane = new CStatusPane(Text(kStrPaneIndicator), statusBar());
     statusBar()->addWidget(m_pane, 1);
     statusBar()->setSizeGripEnabled(false);
     m_progress = new CTextProgressCtrl(statusBar());

@@ -86,7 +86,7 @@ int CSeldrunApp::LoadResourceLibrary(int language)
     return 1;
 }
 
-CMainFrame* CSeldrunApp::CreateMainWindow(const std::string& file)
+CMainFrame* CSeldrunApp::CreateMainWindow(const std::string& file, platform::instance::SingleInstance* instance)
 {
     // The file given becomes the document: one that cannot be opened ends the start.
     if (!file.empty()) {
@@ -103,6 +103,13 @@ CMainFrame* CSeldrunApp::CreateMainWindow(const std::string& file)
             platform::ui::ShowMessageBox(text, "Seldrun", platform::ui::MbIconWarning);
             return nullptr;
         }
+    }
+    if (instance != nullptr) {
+        instance->onHandOver = [this](const platform::instance::HandOverRecord& record) {
+            if (m_pMainFrame != nullptr) {
+                m_pMainFrame->OnHandOver(record.path, static_cast<int>(record.flag));
+            }
+        };
     }
     auto* frame = new CMainFrame(this);
     frame->Document()->SetPathName(file);

@@ -16,6 +16,10 @@
 class QLabel;
 class QStatusBar;
 
+namespace platform::instance {
+class SingleInstance;
+}
+
 namespace monitor::ui {
 
 class CBitmapButtonEx;
@@ -46,8 +50,10 @@ public:
     int LoadResourceLibrary(int language);
     // Creates the document, frame and view, shows the frame and runs the view's initial
     // update (which downloads `file` when one is given). A file that cannot be opened is
-    // reported and gives null (the program ends).
-    CMainFrame* CreateMainWindow(const std::string& file);
+    // reported and gives null (the program ends). With `instance`, the files later copies hand
+    // over reach the window from before that download on, so that one handed over while it
+    // starts waits for it instead of being lost.
+    CMainFrame* CreateMainWindow(const std::string& file, platform::instance::SingleInstance* instance = nullptr);
     // The second copy's side of the start: hands `file` and `flag` to the copy running with
     // `instanceFolder`. The exit code: 0 once the running copy acknowledged; 1 after a message
     // when the path is too long or the running copy did not answer.

@@ -2,6 +2,7 @@
 
 #include "platform/file/AtomicWriter.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace monitor::ui {
@@ -18,10 +19,12 @@ int CMonitorBuffer::Append(const char* data, std::size_t length)
     return 1;
 }
 
-bool CSeldrunDoc::Save(const std::string& path, std::string& reason) const
+bool CSeldrunDoc::Save(const std::string& path, std::string& reason, std::size_t from) const
 {
+    const auto& data = m_buffer.Data();
+    from = std::min(from, data.size());
     const auto result =
-        platform::file::WriteFileReplacing(path, std::string_view(m_buffer.Data().data(), m_buffer.Data().size()));
+        platform::file::WriteFileReplacing(path, std::string_view(data.data() + from, data.size() - from));
     reason = result.reason;
     return result.ok;
 }

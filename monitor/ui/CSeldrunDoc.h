@@ -29,8 +29,9 @@ public:
     CMonitorBuffer& Buffer() { return m_buffer; }
     const std::string& PathName() const { return m_path; }
     void SetPathName(const std::string& path) { m_path = path; }
-    // Writes the buffer's bytes, unchanged, to the file; the system's reason on failure.
-    bool Save(const std::string& path, std::string& reason) const;
+    // Writes the buffer's bytes from `from` on, unchanged, to the file; the system's reason on
+    // failure.
+    bool Save(const std::string& path, std::string& reason, std::size_t from = 0) const;
 
 private:
     CMonitorBuffer m_buffer;

@@ -41,6 +41,8 @@ namespace {
 
 constexpr int kTextLimit = 65536;
 constexpr std::size_t kMaxViewedFile = 16u * 1024u * 1024u;
+// The longest unfinished line the line limit's clear carries over.
+constexpr std::size_t kMaxCarriedLine = 4096;
 
 const std::string& Str(int number)
 {
@@ -58,10 +60,10 @@ std::string WithArgument(const std::string& text, const std::string& argument, c
 }
 
 // Lines of the bytes: each line break ends one, and bytes after the last one are one more.
-std::size_t LineCount(const std::vector<char>& bytes)
+std::size_t LineCount(const char* bytes, std::size_t length)
 {
-    const auto breaks = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-    return breaks + (!bytes.empty() && bytes.back() != '\n' ? 1 : 0);
+    const auto breaks = static_cast<std::size_t>(std::count(bytes, bytes + length, '\n'));
+    return breaks + (length > 0 && bytes[length - 1] != '\n' ? 1 : 0);
 }
 
 // Two stored link records that differ only in what opening a port writes into the record (the
@@ -366,8 +368,23 @@ void CSeldrunView::TrimToLimit()
 void CSeldrunView::AppendReceived()
 {
     if (VisualLineCount() > m_maxLine) {
+        // The line still arriving is carried over, so that the display and the buffer go on
+        // from a line's start and a save holds whole lines. A line too long for that is
+        // dropped, and the buffer then begins in its middle.
+        const std::vector<char>& data = m_doc->Buffer().Data();
+        const auto lastBreak = std::find(data.rbegin(), data.rend(), '\n');
+        const std::size_t from = static_cast<std::size_t>(data.rend() - lastBreak);
+        const bool tailStartsLine = lastBreak != data.rend() || !m_startsMidLine;
+        const std::vector<char> unfinished(data.begin() + static_cast<std::ptrdiff_t>(from), data.end());
+        const bool carry = !unfinished.empty() && unfinished.size() <= kMaxCarriedLine && tailStartsLine;
         ClearMonitor();
         m_linesDropped = true;
+        m_startsMidLine = !unfinished.empty() && !carry;
+        if (carry) {
+            m_doc->Buffer().Append(unfinished.data(), unfinished.size());
+            AppendText(m_hex ? FormatHex(unfinished.data(), unfinished.size())
+                             : m_decoder.Decode(unfinished.data(), unfinished.size()));
+        }
     }
     char buffer[1024];
     const int count = std::clamp(m_link->ReadAvailable(buffer, sizeof buffer), 0, static_cast<int>(sizeof buffer));
@@ -425,6 +442,7 @@ void CSeldrunView::ClearMonitor()
     m_doc->Buffer().Clear();
     m_decoder.Reset();
     m_linesDropped = false;
+    m_startsMidLine = false;
 }
 
 void CSeldrunView::ToggleHex()
@@ -449,8 +467,16 @@ void CSeldrunView::keyPressEvent(QKeyEvent* event)
         return;
     }
     const std::string bytes = enter ? std::string("\r\n") : platform::text::Utf8ToAnsi(text.toStdString());
-    if (!bytes.empty()) {
-        m_link->SendEscapedString(bytes.c_str());
+    if (bytes.empty()) {
+        return;
+    }
+    auto send = [this, bytes] {
+        if (m_link->IsConnected()) {
+            m_link->SendEscapedString(bytes.c_str());
+        }
+    };
+    if (!WaitForIdleLine(send)) {
+        send();
     }
 }
 
@@ -692,7 +718,9 @@ int CSeldrunView::DownloadFile(const std::string& path, int isSystem)
     }
     UpdateStatus();
     if (!m_link->IsDownloading()) {
-        if (m_link->ProbeUnansweredAtStart()) {
+        if (m_link->BusyAtStart()) {
+            ReportNothingSent(Str(kStrLineBusy), true);
+        } else if (m_link->ProbeUnansweredAtStart()) {
             ReportProbeUnanswered();
         } else if (m_link->LineClosedAtStart()) {
             ReportNothingSent(Str(kStrLineNotOpen), true);
@@ -723,6 +751,9 @@ void CSeldrunView::ReportNothingSent(const std::string& text, bool box)
 
 bool CSeldrunView::OnCommand(int id)
 {
+    if (RefusedWhileTransferring(id) && WaitForIdleLine([this, id] { OnCommand(id); })) {
+        return true;
+    }
     if (m_link->IsDownloading() && RefusedWhileTransferring(id)) {
         ShowInfoText(Str(kStrTransferRunning));
         return true;
@@ -753,6 +784,9 @@ bool CSeldrunView::OnCommand(int id)
                 m_link->SetTouchPath(path);
                 m_link->DownloadTouchFile(nullptr);
                 UpdateStatus();
+                if (!m_link->IsDownloading() && m_link->BusyAtStart()) {
+                    ReportNothingSent(Str(kStrLineBusy), true);
+                }
             }
             return true;
         }
@@ -775,6 +809,9 @@ bool CSeldrunView::OnCommand(int id)
             if (!path.empty()) {
                 m_link->SetTargetFlag(0);
                 m_link->SendRawFile(path.c_str());
+                if (!m_link->IsDownloading() && m_link->BusyAtStart()) {
+                    ReportNothingSent(Str(kStrLineBusy), true);
+                }
             }
             return true;
         }
@@ -818,6 +855,7 @@ void CSeldrunView::OpenForViewing()
     m_doc->Buffer().Clear();
     m_doc->Buffer().Append(bytes.data(), bytes.size());
     m_linesDropped = false;
+    m_startsMidLine = false;
     RedisplayBuffer();
 }
 
@@ -828,15 +866,22 @@ void CSeldrunView::SaveBufferAs()
     if (path.isEmpty()) {
         return;
     }
+    // A buffer that begins in the middle of a line is saved from the next line's start.
+    const std::vector<char>& data = m_doc->Buffer().Data();
+    std::size_t from = 0;
+    if (m_startsMidLine) {
+        const auto lineBreak = std::find(data.begin(), data.end(), '\n');
+        from = lineBreak == data.end() ? data.size() : static_cast<std::size_t>(lineBreak - data.begin()) + 1;
+    }
     std::string reason;
-    if (!m_doc->Save(path.toStdString(), reason)) {
+    if (!m_doc->Save(path.toStdString(), reason, from)) {
         ShowInfoText(WithArgument(Str(kStrSaveFailed), reason));
         return;
     }
     // The file holds what the display still holds: the status line says how much, and whether
     // the line limit had already cleared older lines away.
-    std::string text = WithArgument(
-        WithArgument(Str(kStrLinesSaved), std::to_string(LineCount(m_doc->Buffer().Data()))), path.toStdString(), "%2");
+    const std::size_t lines = LineCount(data.data() + from, data.size() - from);
+    std::string text = WithArgument(WithArgument(Str(kStrLinesSaved), std::to_string(lines)), path.toStdString(), "%2");
     if (m_linesDropped) {
         text += " " + WithArgument(Str(kStrOlderLinesLeft), std::to_string(static_cast<std::uint32_t>(m_maxLine)));
     }
@@ -847,9 +892,27 @@ void CSeldrunView::SaveBufferAs()
 
 int CSeldrunView::OnHandOver(const std::string& path, int targetFlag)
 {
-    m_handOvers.emplace_back(path, targetFlag);
+    m_waiting.push_back({true, [this, path, targetFlag] { StartHandOver(path, targetFlag); }});
     StartHandOvers();
     return 1;
+}
+
+std::size_t CSeldrunView::WaitingHandOvers() const
+{
+    return static_cast<std::size_t>(
+        std::count_if(m_waiting.begin(), m_waiting.end(), [](const Waiting& waiting) { return waiting.handOver; }));
+}
+
+bool CSeldrunView::WaitForIdleLine(std::function<void()> action)
+{
+    if (!m_link->ExchangeUnderWay()) {
+        return false;
+    }
+    // The link waits for the controller and lets the window's events run meanwhile: a command
+    // sent now would go between the other's question and its answer.
+    m_waiting.push_back({false, std::move(action)});
+    m_handOverTimer->start();
+    return true;
 }
 
 void CSeldrunView::StartHandOvers()
@@ -858,17 +921,21 @@ void CSeldrunView::StartHandOvers()
     if (m_startingHandOver) {
         return;
     }
-    while (!m_handOvers.empty()) {
-        if (QApplication::activeModalWidget() != nullptr) {
-            // A dialog is open (the settings, a file dialog, a question): the download would
-            // run under it, and the dialog's end could cut it. It starts once no dialog is open.
+    while (!m_waiting.empty()) {
+        const bool handOver = m_waiting.front().handOver;
+        // A dialog is open (the settings, a file dialog, a question): the download would run
+        // under it, and the dialog's end could cut it. An exchange with the controller waits
+        // for its answer: a hand-over's exchange would take that answer, or lose its own. A
+        // rate search owns the serial line. What waits goes once none of them holds it back.
+        if (QApplication::activeModalWidget() != nullptr || m_link->ExchangeUnderWay() ||
+            (handOver && m_link->IsBaudSearching())) {
             m_handOverTimer->start();
             return;
         }
-        const auto [path, targetFlag] = m_handOvers.front();
-        m_handOvers.pop_front();
+        const std::function<void()> run = std::move(m_waiting.front().run);
+        m_waiting.pop_front();
         m_startingHandOver = true;
-        StartHandOver(path, targetFlag);
+        run();
         m_startingHandOver = false;
     }
 }

@@ -65,10 +65,11 @@ public:
     void ShowStage(std::uint32_t code);
     void OnSettings();
     // A file handed over by a second instance. Its download waits while a dialog of the
-    // program is open, and starts when the last one closed.
+    // program is open, an exchange with the controller is under way or a rate search runs, and
+    // starts once none is.
     int OnHandOver(const std::string& path, int targetFlag);
-    // Hand-overs waiting for a dialog to close.
-    std::size_t WaitingHandOvers() const { return m_handOvers.size(); }
+    // Hand-overs waiting for a dialog to close or for the line to be idle.
+    std::size_t WaitingHandOvers() const;
     // True while settings chosen during a transfer wait for its end.
     bool SettingsPending() const { return m_pendingSettings.has_value(); }
 
@@ -117,7 +118,12 @@ private:
     void WriteSettingsEntries(const std::vector<platform::ini::IniEntry>& entries, bool remember);
     // Writes the values the settings dialog sets.
     void SaveDialogSettings();
+    // Runs what waits for the line (hand-overs, commands given during an exchange) in order,
+    // as long as nothing holds it back.
     void StartHandOvers();
+    // Runs `action` once no exchange with the controller is under way: at once when none is.
+    // True when it was held back.
+    bool WaitForIdleLine(std::function<void()> action);
     int StartHandOver(const std::string& path, int targetFlag);
     void LoadSettings();
     void ShowInfoText(const std::string& text);
@@ -149,10 +155,18 @@ private:
     std::size_t m_redisplayedBytes = 0;
     // Set when the line limit cleared the display since the user last cleared or replaced it.
     bool m_linesDropped = false;
+    // Set when the buffer begins in the middle of a line: the line limit cleared the display
+    // while a line too long to carry over was arriving.
+    bool m_startsMidLine = false;
     // Stale search notifications, posted before a disconnect ended the search, are passed over.
     bool m_ignoreSearchPosts = false;
     std::optional<SettingsChoice> m_pendingSettings;
-    std::deque<std::pair<std::string, int>> m_handOvers;  // path and target flag
+    // Hand-overs and commands waiting for the line, in the order they came.
+    struct Waiting {
+        bool handOver = false;
+        std::function<void()> run;
+    };
+    std::deque<Waiting> m_waiting;
     bool m_startingHandOver = false;
     QTimer* m_handOverTimer = nullptr;  // owned by the view (Qt parent)
     // Each setting's text as this process read it, or wrote it at the settings dialog's OK.

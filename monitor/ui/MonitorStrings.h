@@ -30,6 +30,7 @@ inline constexpr int kStrFileNotConfirmed = 61058;     // a file sent unchanged
 inline constexpr int kStrProbeUnanswered = 61059;      // a download's probe had no answer
 inline constexpr int kStrAnnouncementRefused = 61063;  // a download's announcement was not confirmed
 inline constexpr int kStrLineNotOpen = 61064;          // a download found the line not open
+inline constexpr int kStrLineBusy = 61068;             // a start met another exchange under way
 inline constexpr int kStrSettingsAfterTransfer = 61065;
 inline constexpr int kStrLinesSaved = 61066;        // "%1": the line count, "%2": the file
 inline constexpr int kStrOlderLinesLeft = 61067;    // "%1": the line limit of the display

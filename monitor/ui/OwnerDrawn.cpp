@@ -1,8 +1,11 @@
 #include "monitor/ui/OwnerDrawn.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cstdlib>
@@ -306,6 +309,43 @@ void CTextProgressCtrl::paintEvent(QPaintEvent*)
         }
     }
     QPainter(this).drawPixmap(0, 0, canvas);
+}
+
+QString CStatusPane::ShownText() const
+{
+    return fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width());
+}
+
+QSize CStatusPane::minimumSizeHint() const
+{
+    return QSize(0, QLabel::minimumSizeHint().height());
+}
+
+QSize CStatusPane::sizeHint() const
+{
+    return QSize(0, QLabel::sizeHint().height());
+}
+
+void CStatusPane::paintEvent(QPaintEvent* event)
+{
+    (void)event;
+    QPainter painter(this);
+    style()->drawItemText(&painter, contentsRect(), static_cast<int>(alignment()), palette(), isEnabled(), ShownText(),
+                          foregroundRole());
+}
+
+bool CStatusPane::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const QString shown = ShownText();
+        if (shown != text()) {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+    return QLabel::event(event);
 }
 
 }  // namespace monitor::ui

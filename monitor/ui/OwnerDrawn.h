@@ -1,11 +1,12 @@
 #pragma once
 
-// The two owner-drawn controls of Seldrun's window: the command bar's picture button and the
-// status bar's progress bar with its percentage text.
+// The owner-drawn controls of Seldrun's window: the command bar's picture button, the status
+// bar's progress bar with its percentage text and the status bar's text pane.
 
 #include "platform/ui/Colors.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QPixmap>
 #include <QRect>
 #include <QWidget>
@@ -108,6 +109,23 @@ private:
     platform::ui::WinColor m_background = 0x8000000F;
     platform::ui::WinColor m_text = 0xFF0000;
     bool m_showText = false;
+};
+
+// The status bar's text pane. A text wider than the pane is shown shortened in its middle (its
+// start and its end stay), and hovering the pane shows the whole text; the pane never widens
+// the window.
+class CStatusPane : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    // The text as drawn in the pane's width.
+    QString ShownText() const;
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 };
 
 }  // namespace monitor::ui

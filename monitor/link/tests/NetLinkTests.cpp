@@ -4,6 +4,7 @@
 #include "TransferTestSupport.h"
 
 #include "tests/support/MessageBoxScript.h"
+#include "tests/support/TempDataFolder.h"
 #include "tests/support/peers/TcpPeer.h"
 
 #include <gtest/gtest.h>
@@ -359,4 +360,69 @@ TEST_F(NetLink, WhatTheControllerSendsAfterATransferReachesTheViewAndItsCloseIsS
         EXPECT_EQ(Bytes(received.begin() + static_cast<std::ptrdiff_t>(before), received.end()),
                   Concat(ProbeBytes(), HexBytes("1B 43 D8 B7 0D 0A")));
     }
+}
+
+namespace {
+
+// A sink that runs a piece of work once, at the first moment the link lets the window's events
+// run while it waits for the network: as a timer or a hand-over of the window would.
+class EventDuringWaitSink : public QueueSink {
+public:
+    std::function<void()> duringWait;
+    void PumpOwnerThread() override
+    {
+        if (duringWait) {
+            const std::function<void()> work = std::move(duringWait);
+            duringWait = nullptr;
+            work();
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(NetLink, AnExchangeBegunWhileAnotherWaitsForItsAnswerIsRefusedAndSendsNothing)
+{
+    TcpPeer peer(
+        PeerScript::Parse("on 1B 43 F0 0D 0A reply 0F delay 200\n"
+                          "on 1B 43 E3 AD 0D 0A reply 00 C2 01 00\n"
+                          "on 1B 43 A1 5E 55 AA 5A A5 C3 71 0D 0A reply C3 3C 4F 4B 4F 4B 3C C3\n"
+                          "on 04 00 00 00 01 02 04 88 8F reply C3 3C 4F 4B 4F 4B 3C C3\n"));
+    EventDuringWaitSink sink;
+    TestLink link(&sink);
+    AimLink(link, Transport::Network, "", peer.Port());
+    ASSERT_EQ(link.OpenComPort(1), 1);
+    testsupport::TempDataFolder folder;
+    link.SetUserPath(folder.WriteFile("user.pgu", std::string("\x01\x02\x04", 3)));
+    testsupport::MessageBoxScript boxes;  // none may open
+
+    // Inside the download's first wait: a command, a probe and a second download are refused
+    // without a word from the link; the download says why it did not start.
+    bool ran = false;
+    int command = -1;
+    int probe = -1;
+    int download = -1;
+    bool busy = false;
+    sink.duringWait = [&] {
+        ran = true;
+        command = link.SendCommand(3, 0);
+        probe = link.ProbeController(1);
+        download = link.DownloadUserFile(1);
+        busy = link.BusyAtStart();
+    };
+    EXPECT_EQ(link.DownloadUserFile(1), 1);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(command, 0);
+    EXPECT_EQ(probe, 0);
+    EXPECT_EQ(download, 0);
+    EXPECT_TRUE(busy);
+    // The download that ran is the last start, and it was not refused.
+    EXPECT_FALSE(link.BusyAtStart());
+    EXPECT_FALSE(link.ExchangeUnderWay());
+
+    ASSERT_TRUE(sink.WaitForPosts(kPostTransferDone, 1, 10000));
+    EXPECT_EQ(testsupport::HexText(peer.Received()),
+              "1B 43 F0 0D 0A 1B 43 E3 AD 0D 0A 1B 43 F0 0D 0A 1B 43 A1 5E 55 AA 5A A5 C3 71 0D 0A "
+              "04 00 00 00 01 02 04 88 8F");
+    EXPECT_TRUE(boxes.Calls().empty()) << boxes.Calls().front().text;
 }

@@ -71,14 +71,9 @@ int main(int argc, char** argv)
             break;
     }
 
-    if (app.CreateMainWindow(file) == nullptr) {
+    if (app.CreateMainWindow(file, &instance) == nullptr) {
         return 1;
     }
-    instance.onHandOver = [&app](const platform::instance::HandOverRecord& record) {
-        if (app.m_pMainFrame != nullptr) {
-            app.m_pMainFrame->OnHandOver(record.path, static_cast<int>(record.flag));
-        }
-    };
     const int result = QApplication::exec();
     app.ExitInstance();
     return result;

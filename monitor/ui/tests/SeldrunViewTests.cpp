@@ -16,6 +16,7 @@
 #include "tests/support/peers/TcpPeer.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -26,7 +27,9 @@
 #include "platform/ui/StringTableFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -1107,4 +1110,86 @@ TEST_F(SeldrunFixture, DisconnectDuringARateSearchEndsItKeepsTheLineClosedAndBla
     Click(Button(kIdConnect));
     EXPECT_TRUE(Link().IsConnected());
     EXPECT_EQ(peer.CurrentRate(), 9600u);
+}
+
+TEST_F(SeldrunFixture, SaveDisplayAsDuringAFastStreamSavesWholeLinesAndTheStatusLineShowsItsWholeText)
+{
+    testsupport::PtyPeer peer(testsupport::PeerScript::AnsweringProbe());
+    AimSerial(peer.SlavePath());
+    Store().WriteDword("MAXLINE", 100);
+    OpenFrame();
+    ASSERT_TRUE(Link().IsConnected());
+    auto lineText = [](int number) {
+        char text[64];
+        std::snprintf(text, sizeof text, "line %05d abcdefghijklmnopqrstuvwxyz\r\n", number);
+        return std::string(text);
+    };
+    // About 5,000 lines a second: 250 lines every 50 ms, for a second.
+    std::atomic<bool> sent{false};
+    std::atomic<int> rounds{0};
+    std::thread sender([&] {
+        for (int round = 0; round < 20; ++round) {
+            std::string chunk;
+            for (int line = round * 250; line < (round + 1) * 250; ++line) {
+                chunk += lineText(line);
+            }
+            peer.Send(testsupport::Bytes(chunk.begin(), chunk.end()));
+            ++rounds;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        sent = true;
+    });
+    struct Join {
+        std::thread& thread;
+        ~Join() { thread.join(); }
+    } join{sender};
+    // Saved while the lines still come, after the line limit has cleared the display many times.
+    ASSERT_TRUE(SpinUntil(
+        [&] {
+            const QString shown = View()->toPlainText();
+            return rounds >= 10 && shown.contains("line 0") && !shown.contains("line 00000");
+        },
+        20000));
+    const std::string name = "display-saved-while-the-controller-sends-many-lines-a-second.txt";
+    const std::string saved = m_folder.PathOf(name);
+    View()->filePicker = [&](FileKind, const std::string&) { return saved; };
+    CtrlKey(m_frame, View(), Qt::Key_S);
+
+    // The file starts at a line's start and holds whole lines in their order; only the line
+    // arriving at the moment of the save may end early.
+    const std::string file = m_folder.ReadFile(name);
+    ASSERT_FALSE(file.empty());
+    ASSERT_EQ(file.rfind("line ", 0), 0u) << file.substr(0, 60);
+    const int first = std::atoi(file.substr(5, 5).c_str());
+    std::size_t at = 0;
+    int lines = 0;
+    for (int number = first; at < file.size(); ++number, ++lines) {
+        const std::string expected = lineText(number);
+        const std::string got = file.substr(at, expected.size());
+        if (at + expected.size() > file.size()) {
+            EXPECT_EQ(expected.rfind(got, 0), 0u) << "the last line is not the start of line " << number;
+        } else {
+            ASSERT_EQ(got, expected) << "at byte " << at;
+        }
+        at += expected.size();
+    }
+    const std::string status = std::to_string(lines) + " lines saved to " + saved +
+                               ". Older lines had already left the view, which keeps at most 100 lines.";
+    EXPECT_EQ(Pane().toStdString(), status);
+
+    // Hovering the status line shows its whole text, and the text drawn fits the pane.
+    QLabel* label = m_app->m_pStatusPane;
+    const QPoint point = label->rect().center();
+    QHelpEvent hover(QEvent::ToolTip, point, label->mapToGlobal(point));
+    QApplication::sendEvent(label, &hover);
+    EXPECT_EQ(QToolTip::text().toStdString(), status);
+    QToolTip::hideText();
+    auto* pane = dynamic_cast<CStatusPane*>(label);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_LE(pane->fontMetrics().horizontalAdvance(pane->ShownText()), pane->contentsRect().width());
+    EXPECT_LE(pane->mapTo(m_frame, pane->contentsRect().topRight()).x(), m_frame->width());
+    EXPECT_TRUE(pane->ShownText().startsWith(QString::number(lines) + " lines saved"))
+        << pane->ShownText().toStdString();
+    // The window reads the rest, so that the sender ends.
+    EXPECT_TRUE(SpinUntil([&] { return sent.load(); }, 20000));
 }

@@ -2,6 +2,7 @@
 
 #include "pages/designer/CFileView.h"
 #include "pages/designer/CPropertiesWnd.h"
+#include "pages/designer/CViewTree.h"
 #include "pages/designer/ProjectDialogs.h"
 
 #include "pages/designer/CAboutDlg.h"
@@ -698,6 +699,21 @@ void CMainFrame::Dispatch(int id)
             it->second();
         }
     };
+    switch (id) {
+        case ID_NEW_PROJECT:
+        case ID_OPEN_PROJECT:
+        case ID_APP_EXIT:
+        case ID_TRANSFER:
+        case ID_CLOSE_PROJECT:
+        case ID_OPEN_NEW_PROJECT:
+        case ID_FILE_SAVE:
+        case ID_RESAVE_ALL:
+        case ID_SIMULATOR:
+            StoreOpenEdits();
+            break;
+        default:
+            break;
+    }
     CPaldrinView* canvas = ActiveCanvas();
     switch (id) {
         case ID_NEW_PROJECT:
@@ -994,6 +1010,16 @@ bool CMainFrame::AnyPageModified() const
         }
     }
     return false;
+}
+
+void CMainFrame::StoreOpenEdits()
+{
+    if (m_propertiesWnd != nullptr) {
+        m_propertiesWnd->Grid().CommitPendingEdit();
+    }
+    if (m_fileView != nullptr && m_fileView->TreeView() != nullptr) {
+        m_fileView->TreeView()->EndLabelEdit();
+    }
 }
 
 void CMainFrame::OnPropertyEdited()

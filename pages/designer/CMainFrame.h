@@ -165,6 +165,11 @@ public:
     void OnTransfer();
     // A property edit: the active page document is marked modified.
     void OnPropertyEdited();
+    // What is typed and not yet confirmed with Enter is stored as Enter would store it: the
+    // property pane's open edit and the page tree's rename. Every command that saves,
+    // exports, sends or closes the project runs it first, so its question and the file both
+    // see the value.
+    void StoreOpenEdits();
 
     // New Project made this folder in this run: only such a folder, while never saved, is
     // removed when the project or the program is closed without an ".xml" in it.

@@ -15,6 +15,8 @@
 #include "pages/model/ProjectState.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
+#include "platform/xml/XmlFileIo.h"
+#include "platform/xml/XmlReader.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,9 +24,15 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <map>
 #include <set>
 
 namespace pages::designer {
@@ -83,11 +91,40 @@ void RemoveTree(const fs::path& folder)
     fs::remove(folder, removeError);
 }
 
-// Removes the regular files directly inside the picture folder that the project file just
-// written does not name: with `everyFile` all of them (Resave All), else only pictures (".png").
-// Sub-folders stay and a link is never followed; what cannot be removed is skipped.
-void RemoveUnnamedPictures(const fs::path& folder, const std::set<std::string>& named, bool everyFile)
+// Lower-case ASCII, for comparing file names as a case-blind file system would.
+std::string Folded(std::string name)
 {
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name;
+}
+
+// Whether the file is one of the named files under another name: on a file system blind to
+// case, "a.png" and "A.png" are one file.
+bool IsANamedFile(const fs::path& folder, const std::string& name, const std::multimap<std::string, std::string>& named)
+{
+    const auto [first, last] = named.equal_range(Folded(name));
+    for (auto it = first; it != last; ++it) {
+        std::error_code error;
+        if (fs::equivalent(folder / it->second, folder / name, error) && !error) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Removes regular files directly inside the picture folder (sub-folders stay, a link is never
+// followed, what cannot be removed is skipped). Resave All (`everyFile`): every file that the
+// project file just written does not name. A plain save: only the pictures the file on disk
+// named before (`before`, pictures the program exported for its widgets and pages) and the
+// new one does not, so a file the user put there stays.
+void RemoveUnnamedPictures(const fs::path& folder, const std::set<std::string>& named,
+                           const std::set<std::string>& before, bool everyFile)
+{
+    std::multimap<std::string, std::string> namedFolded;
+    for (const std::string& name : named) {
+        namedFolded.emplace(Folded(name), name);
+    }
     std::error_code error;
     std::vector<fs::path> files;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
@@ -96,8 +133,12 @@ void RemoveUnnamedPictures(const fs::path& folder, const std::set<std::string>& 
             continue;
         }
         const std::string name = it->path().filename().string();
-        const bool picture = name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0;
-        if (named.count(name) == 0 && (everyFile || picture)) {
+        if (named.count(name) != 0) {
+            continue;
+        }
+        const bool exported =
+            before.count(name) != 0 && name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0;
+        if ((everyFile || exported) && !IsANamedFile(folder, name, namedFolded)) {
             files.push_back(it->path());
         }
     }
@@ -106,6 +147,99 @@ void RemoveUnnamedPictures(const fs::path& folder, const std::set<std::string>& 
         fs::remove(file, removeError);
     }
 }
+
+// The exported pictures "Project.xml" on disk names now; none when it is missing or unreadable.
+std::set<std::string> PicturesNamedOnDisk()
+{
+    std::string text;
+    if (!platform::xml::ReadWholeFile(model::GetProjectPath() + model::ProjectFileName,
+                                      platform::xml::kMaxXmlDocumentBytes, text)) {
+        return {};
+    }
+    return model::ExportedPicturesNamed(text);
+}
+
+// A save's pictures are exported into a folder of their own inside the picture folder and put
+// in place only once "Project.xml" is written, so that a save that fails leaves the pictures
+// on disk matching the file on disk. The folder goes with the object.
+class PictureStaging {
+public:
+    explicit PictureStaging(const fs::path& widgetFolder) : m_widgetFolder(widgetFolder)
+    {
+        std::string pattern = (widgetFolder / ".saving-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            m_folder = pattern;
+        }
+    }
+    ~PictureStaging()
+    {
+        if (!m_folder.empty()) {
+            RemoveTree(m_folder);
+        }
+    }
+    PictureStaging(const PictureStaging&) = delete;
+    PictureStaging& operator=(const PictureStaging&) = delete;
+
+    // Empty when the folder could not be made: the pictures then go straight into place.
+    const fs::path& Folder() const { return m_folder; }
+
+    // Each exported picture takes its place in the picture folder (a link of that name is
+    // replaced, never followed). The pictures that could not, with the reason.
+    std::vector<std::string> PutInPlace() const
+    {
+        std::vector<std::string> failures;
+        if (m_folder.empty()) {
+            return failures;
+        }
+        std::error_code error;
+        std::vector<fs::path> pictures;
+        for (fs::directory_iterator it(m_folder, error), end; !error && it != end; it.increment(error)) {
+            std::error_code statusError;
+            if (fs::is_regular_file(fs::symlink_status(it->path(), statusError)) && !statusError) {
+                pictures.push_back(it->path());
+            }
+        }
+        std::sort(pictures.begin(), pictures.end());
+        for (const fs::path& picture : pictures) {
+            const fs::path target = m_widgetFolder / picture.filename();
+            if (::rename(picture.c_str(), target.c_str()) != 0) {
+                failures.push_back(target.string() + ": " + std::strerror(errno));
+            }
+        }
+        return failures;
+    }
+
+    // A failure text of the export names the picture where it was to go.
+    std::string InPlace(const std::string& text) const
+    {
+        const std::string staged = m_folder.string() + "/";
+        if (m_folder.empty() || text.compare(0, staged.size(), staged) != 0) {
+            return text;
+        }
+        return (m_widgetFolder / text.substr(staged.size())).string();
+    }
+
+private:
+    fs::path m_widgetFolder;
+    fs::path m_folder;
+};
+
+// While it lives, exported pictures are written into another folder.
+class WidgetFolderRedirect {
+public:
+    explicit WidgetFolderRedirect(const fs::path& folder) : m_saved(model::Project().widgetImagePath)
+    {
+        if (!folder.empty()) {
+            model::Project().widgetImagePath = folder.string() + "/";
+        }
+    }
+    ~WidgetFolderRedirect() { model::Project().widgetImagePath = m_saved; }
+    WidgetFolderRedirect(const WidgetFolderRedirect&) = delete;
+    WidgetFolderRedirect& operator=(const WidgetFolderRedirect&) = delete;
+
+private:
+    std::string m_saved;
+};
 
 // Empty: missing, or without any entry.
 bool FolderIsEmpty(const fs::path& folder)
@@ -197,21 +331,25 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
     OpenProgressWindow();
     state.m_exportFailures.clear();
     state.m_unreadablePictures.clear();
+    const PictureStaging staging(widgetFolder);
     // Widgets whose picture file names would be too long are not exported; the rest of the
     // project is saved and they are named afterwards.
     std::vector<std::string> tooLong;
-    for (int i = 0; i < total; ++i) {
-        CPaldrinView* view = m_documents[i]->GetView();
-        if (view != nullptr && (exportAll || view->IsPageModified())) {
-            for (const auto& control : view->Controls()) {
-                if (!model::PictureNamesFit(*control, control->GetName(), control->GetID())) {
-                    tooLong.push_back(control->GetName() + " (" + m_documents[i]->GetTitle() + ")");
+    {
+        const WidgetFolderRedirect redirect(staging.Folder());
+        for (int i = 0; i < total; ++i) {
+            CPaldrinView* view = m_documents[i]->GetView();
+            if (view != nullptr && (exportAll || view->IsPageModified())) {
+                for (const auto& control : view->Controls()) {
+                    if (!model::PictureNamesFit(*control, control->GetName(), control->GetID())) {
+                        tooLong.push_back(control->GetName() + " (" + m_documents[i]->GetTitle() + ")");
+                    }
                 }
+                view->ExportPageImages();
             }
-            view->ExportPageImages();
+            m_nSavePagesDone = i + 1;
+            ShowSaveProgress();
         }
-        m_nSavePagesDone = i + 1;
-        ShowSaveProgress();
     }
     const std::vector<std::string> unreadable = std::move(state.m_unreadablePictures);
     state.m_unreadablePictures.clear();
@@ -219,21 +357,28 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
     if (!state.m_exportFailures.empty()) {
         std::string text = "Some pictures could not be saved:";
         for (const std::string& failure : state.m_exportFailures) {
-            text += "\r\n" + failure;
+            text += "\r\n" + staging.InPlace(failure);
         }
         state.m_exportFailures.clear();
         ShowMessage(text);
         saved = false;
     }
+    std::vector<std::string> notInPlace;
     if (saved) {
         std::vector<model::IPageDocument*> documents;
         for (const auto& document : m_documents) {
             documents.push_back(document.get());
         }
+        const std::set<std::string> namedBefore = exportEveryPage ? std::set<std::string>() : PicturesNamedOnDisk();
         std::string written;
-        saved = model::WriteProjectXml(documents, &written);
+        saved = model::WriteProjectXml(documents, &written,
+                                       staging.Folder().empty()
+                                           ? std::string()
+                                           : std::string("\r\nThe pictures in \"Widget_img\" were kept as they "
+                                                         "were too, so they still match the file."));
         if (saved && !written.empty()) {
-            RemoveUnnamedPictures(widgetFolder, model::ExportedPicturesNamed(written), exportEveryPage);
+            notInPlace = staging.PutInPlace();
+            RemoveUnnamedPictures(widgetFolder, model::ExportedPicturesNamed(written), namedBefore, exportEveryPage);
         }
     }
     if (!saved) {
@@ -247,6 +392,13 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
     }
     if (total > 0) {
         m_createdProjectSaved = true;
+    }
+    if (!notInPlace.empty()) {
+        std::string text = "Some pictures could not be saved:";
+        for (const std::string& failure : notInPlace) {
+            text += "\r\n" + failure;
+        }
+        ShowMessage(text);
     }
     if (!unreadable.empty()) {
         std::string text = "These pictures could not be read; the pictures saved for their widgets before are kept:";
@@ -338,6 +490,8 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // A window-manager close ends like Exit: what is typed and not confirmed counts.
+    StoreOpenEdits();
     if (!m_documents.empty()) {
         // With nothing modified nothing is written.
         if (AnyPageModified()) {

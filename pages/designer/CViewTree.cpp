@@ -19,6 +19,7 @@
 #include <QDesktopServices>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QUrl>
 
@@ -398,6 +399,22 @@ bool CViewTree::OnEndLabelEdit(const std::string& edited)
         error.Show();
     }
     return true;
+}
+
+void CViewTree::EndLabelEdit()
+{
+    if (state() != QAbstractItemView::EditingState || m_editItem == nullptr) {
+        return;
+    }
+    const QModelIndex index = m_pane.Model().IndexOf(m_editItem);
+    QPointer<QWidget> editor = index.isValid() ? indexWidget(index) : nullptr;
+    if (editor == nullptr) {
+        return;
+    }
+    commitData(editor);
+    if (editor != nullptr) {
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
 }
 
 void CViewTree::OnRename()

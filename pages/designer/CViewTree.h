@@ -74,6 +74,9 @@ public:
     // (true when it was applied).
     bool OnBeginLabelEdit(platform::ui::TreeNode* item);
     bool OnEndLabelEdit(const std::string& text);
+    // A label editor still open (a rename typed and not yet confirmed) ends as Enter would end
+    // it: the text goes through the check and, when accepted, renames the page.
+    void EndLabelEdit();
     void OnRename();
     void OnDelete();
     void OnTotalCopy();

@@ -79,8 +79,11 @@ void CDFCStatic::DrawPicture(platform::ui::Canvas& canvas)
         picture = canvas.CopyAreaStretched(m_rect, {m_designRect.Width(), m_designRect.Height()}, {w, h});
     } else {
         QImageReader reader(QString::fromStdString(m_bkImage));
-        const QImage loaded = reader.read();
+        const QImage loaded = m_bkImage.empty() ? QImage() : reader.read();
         if (loaded.isNull()) {
+            // Exported without its picture the page would be a plain colour: the picture saved
+            // before stays, and the save names the picture that could not be read.
+            Designer().m_unreadablePictures.push_back(m_bkImage + " (" + m_name + ")");
             return;
         }
         picture = QImage(w, h, QImage::Format_RGB32);
@@ -163,10 +166,11 @@ void CDFCStatic::ApplyBackgroundImageRow(const std::string& value)
                 : std::nullopt;
         if (chosen && !chosen->empty()) {
             if (const std::optional<std::string> copy = CopyIntoPictureFolder(*chosen)) {
-                m_imageFlag = true;
+                // The undo point holds the page as it was: its picture flag and file together.
                 if (*copy != m_bkImage) {
                     PushUndoOnOwnView();
                 }
+                m_imageFlag = true;
                 m_bkImage = *copy;
             }
         }

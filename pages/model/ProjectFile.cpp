@@ -138,7 +138,7 @@ std::string ProjectFileText(const std::vector<IPageDocument*>& documents)
     return text;
 }
 
-bool WriteProjectXml(const std::vector<IPageDocument*>& documents, std::string* written)
+bool WriteProjectXml(const std::vector<IPageDocument*>& documents, std::string* written, const std::string& failureNote)
 {
     if (documents.empty()) {
         // Nothing to save is not a failure: the file stays as it is.
@@ -148,7 +148,7 @@ bool WriteProjectXml(const std::vector<IPageDocument*>& documents, std::string* 
     const std::string text = ProjectFileText(documents);
     const platform::file::WriteResult result = platform::file::WriteFileReplacing(path, text);
     if (!result) {
-        platform::ui::ShowMessageBox("Cannot save the file \"" + path + "\": " + result.reason,
+        platform::ui::ShowMessageBox("Cannot save the file \"" + path + "\": " + result.reason + failureNote,
                                      platform::ui::AppStrings().Get(IdsAppName),
                                      platform::ui::MbOk | platform::ui::MbIconExclamation);
         return false;
@@ -169,7 +169,7 @@ void CollectTargetPictures(const XmlElement& element, std::set<std::string>& nam
 {
     if (element.name == "TargetImg") {
         for (const auto& attribute : element.attributes) {
-            const size_t slash = attribute.value.find_last_of('\\');
+            const size_t slash = attribute.value.find_last_of("\\/");
             const std::string name = slash == std::string::npos ? attribute.value : attribute.value.substr(slash + 1);
             if (!name.empty()) {
                 names.insert(name);

@@ -39,11 +39,14 @@ std::string ProjectFileText(const std::vector<IPageDocument*>& documents);
 // document nothing is written (an existing file stays) and the result is true. A failed save shows a message naming
 // the file, leaves the old file as it was and the documents' modified flags set, and gives
 // false; a successful one clears the flags and gives true.
-// `written`, when given, receives the text written.
-bool WriteProjectXml(const std::vector<IPageDocument*>& documents, std::string* written = nullptr);
+// `written`, when given, receives the text written; `failureNote`, when not empty, follows
+// the reason in the failure's message.
+bool WriteProjectXml(const std::vector<IPageDocument*>& documents, std::string* written = nullptr,
+                     const std::string& failureNote = {});
 
-// The exported pictures a project file's text names: the file-name part (after the last "\")
-// of every attribute value of its "TargetImg" elements. Empty for a text that is no document.
+// The exported pictures a project file's text names: the file-name part (after the last "\"
+// or "/") of every attribute value of its "TargetImg" elements. Empty for a text that is no
+// document.
 std::set<std::string> ExportedPicturesNamed(const std::string& projectText);
 
 // One page or sub-page read from the file: its control list, the page first.

@@ -13,6 +13,7 @@
 #include "pages/ui/BtnLockDialog.h"
 #include "platform/ui/InspectorView.h"
 #include "platform/ui/InspectorViewModel.h"
+#include "tests/support/MessageBoxScript.h"
 #include "tests/support/SpinUntil.h"
 
 #include <QColorDialog>
@@ -311,6 +312,99 @@ TEST_F(PropertyDialogChoicesTest, APageBackgroundPictureChosenIsCopiedShownAndSa
     ASSERT_TRUE(frame->SaveAll());
     const std::string written = folder.ReadFile("project/Project.xml");
     EXPECT_NE(written.find("BkImage=\".\\wall.png\""), std::string::npos) << written;
+}
+
+// A background picture chosen and then undone leaves the page as it was before the choice, so
+// its exported picture follows the page again: the colour chosen afterwards is in it. Pages and
+// sub-pages alike.
+TEST_F(PropertyDialogChoicesTest, ABackgroundPictureChosenAndUndoneLeavesTheExportedPictureFollowingThePage)
+{
+    OpenFixture(
+        "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n"
+        "<Project Name=\"Undo\" Version=\"2\" StartForm=\"Home\" DeviceIndex=\"0\">\r\n"
+        "    <Object Name=\"Home\" Type=\"DFCForm\" ID=\"1\" X=\"0\" Y=\"0\" Width=\"800\" Height=\"480\">\r\n"
+        "        <Style Visible=\"True\" Enable=\"True\" BackColor=\"#ffffff\" BkImage=\"\"/>\r\n"
+        "        <Appearance Grid=\"False\" Border=\"False\" HomePage=\"True\"/>\r\n"
+        "    </Object>\r\n"
+        "    <SubObject Name=\"Sub7\" Type=\"DFCSubpage\" ID=\"7\" X=\"0\" Y=\"0\" Width=\"300\" Height=\"200\">\r\n"
+        "        <Style Visible=\"True\" Enable=\"True\" BackColor=\"#ffffff\" BkImage=\"\"/>\r\n"
+        "        <Appearance Grid=\"False\" Border=\"False\"/>\r\n"
+        "    </SubObject>\r\n"
+        "</Project>\r\n");
+    ASSERT_TRUE(frame->SaveAll());
+    QImage wall(16, 16, QImage::Format_RGB32);
+    wall.fill(QColor(255, 0, 0));
+    const std::string chosen = folder.MakeFolder("pictures") + "/wall.png";
+    ASSERT_TRUE(wall.save(QString::fromStdString(chosen)));
+    testsupport::MessageBoxScript boxes;
+
+    struct Case {
+        const char* what;
+        size_t document;
+        QPoint empty;  // a point of the canvas with no widget
+        const char* picture;
+        QSize size;
+    };
+    for (const Case& c : {Case{"page", 0, {420, 30}, "project/Widget_img/DFCForm_1.png", {800, 480}},
+                          Case{"sub-page", 1, {150, 100}, "project/Widget_img/DFCSubpage_7.png", {300, 200}}}) {
+        SCOPED_TRACE(c.what);
+        CPaldrinView* view = Activate(c.document);
+        auto& page = dynamic_cast<model::CDFCStatic&>(Control(0, c.document));
+        const auto clickThePage = [&] {
+            frame->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+            Click(view, c.empty.x(), c.empty.y());
+            QApplication::processEvents();
+            ASSERT_EQ(PropertyPane().ShownObject(), &page);
+        };
+        const auto pressOnCanvas = [&](Qt::Key key) {
+            frame->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+            ASSERT_TRUE(QTest::qWaitFor(
+                [view] {
+                    view->setFocus();
+                    return view->hasFocus();
+                },
+                5000));
+            QTest::keyClick(view, key, Qt::ControlModifier);
+            QApplication::processEvents();
+        };
+
+        clickThePage();
+        OnNextModal([&chosen](QWidget& dialog) {
+            auto* files = qobject_cast<QFileDialog*>(&dialog);
+            ASSERT_NE(files, nullptr) << dialog.metaObject()->className();
+            files->selectFile(QString::fromStdString(chosen));
+            QMetaObject::invokeMethod(files, "accept");
+        });
+        PickThroughTheEditor(18, platform::ui::AppStrings().Get(62005));
+        ASSERT_TRUE(page.HasImage());
+
+        clickThePage();
+        pressOnCanvas(Qt::Key_Z);
+        // The page as it was before the choice: no picture, and no flag that asks for one.
+        EXPECT_EQ(page.GetBkImage(), "");
+        EXPECT_FALSE(page.HasImage());
+
+        clickThePage();
+        OnNextModal([](QWidget& dialog) {
+            auto* colors = qobject_cast<QColorDialog*>(&dialog);
+            ASSERT_NE(colors, nullptr) << dialog.metaObject()->className();
+            colors->setCurrentColor(QColor(0, 255, 0));
+            colors->accept();
+        });
+        PickThroughTheEditor(17, platform::ui::AppStrings().Get(40007));
+        pressOnCanvas(Qt::Key_S);
+        ASSERT_FALSE(frame->AnyPageModified());
+
+        const QImage exported = QImage::fromData(QByteArray::fromStdString(folder.ReadFile(c.picture)));
+        ASSERT_EQ(exported.size(), c.size);
+        EXPECT_EQ(exported.pixelColor(c.size.width() / 2, c.size.height() / 2), QColor(0, 255, 0));
+    }
+    EXPECT_TRUE(boxes.Calls().empty());
+    const std::string written = folder.ReadFile("project/Project.xml");
+    EXPECT_NE(written.find("PageImg=\".\\DFCForm_1.png\""), std::string::npos) << written;
+    EXPECT_NE(written.find("PageImg=\".\\DFCSubpage_7.png\""), std::string::npos) << written;
 }
 
 TEST_F(PropertyDialogChoicesTest, TheFontDialogStoresOnlyWhatTheUserChanged)

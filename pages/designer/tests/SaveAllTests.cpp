@@ -3,6 +3,7 @@
 // the pages are exported.
 
 #include "pages/designer/CFileView.h"
+#include "pages/designer/CPropertiesWnd.h"
 #include "pages/designer/WidgetOperations.h"
 #include "pages/designer/tests/DesignerFixture.h"
 #include "platform/file/AtomicWriter.h"
@@ -17,8 +18,12 @@
 #include <QScreen>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -561,6 +566,154 @@ TEST_F(SaveAllTest, AnEditInPlaceOfTheSameSizeWithItsTimePutBackIsAskedAbout)
     ASSERT_EQ(boxes.Calls().size(), 2u);
     EXPECT_NE(boxes.Calls()[1].text.find("changed on disk"), std::string::npos);
     EXPECT_EQ(ProjectXml(), text);
+}
+
+// "Project.xml" cannot be written (the file system takes no file that large, as a nearly full
+// disk takes none): the pictures on disk stay those of the file on disk, and the message says
+// so after the reason. The next save that can write puts both in place.
+TEST_F(SaveAllTest, ASaveThatCannotWriteProjectXmlKeepsThePicturesMatchingTheFileOnDisk)
+{
+    OpenThroughThePane();
+    // A project name that makes the file far larger than any picture of the project.
+    model::Project().projectName = std::string(400000, 'n');
+    ASSERT_TRUE(frame->SaveAll());
+    const std::string file = ProjectXml();
+    const std::map<std::string, std::string> pictures = Pictures();
+    ASSERT_TRUE(pictures.count("Big_2_normal.png") != 0 && pictures.count("Big_2_press.png") != 0);
+    for (const auto& [name, bytes] : pictures) {
+        ASSERT_LT(bytes.size(), 100000u) << name;
+    }
+
+    // Big's text becomes "QQ".
+    CPaldrinView* home = Activate(0);
+    Click(home, 70, 70);
+    CPropertiesWnd& pane = *frame->PropertiesWnd();
+    ASSERT_EQ(pane.ShownObject(), &Control(1));
+    platform::ui::InspectorRow* text = nullptr;
+    for (int i = 0; pane.Grid().RowAt(i) != nullptr; ++i) {
+        const model::PropertyItem* item = pane.ItemOf(pane.Grid().RowAt(i));
+        if (item != nullptr && item->dataId == 15) {
+            text = pane.Grid().RowAt(i);
+        }
+    }
+    ASSERT_NE(text, nullptr);
+    pane.Edit(text, "QQ");
+    ASSERT_TRUE(frame->AnyPageModified());
+
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit before = limit;
+    limit.rlim_cur = 200000;
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    boxes.Answer(IdOk);
+    PressCtrlS();
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previous);
+
+    ASSERT_EQ(boxes.Calls().size(), 2u);
+    const std::string path = model::GetProjectPath() + "Project.xml";
+    EXPECT_EQ(boxes.Calls()[1].text, "Cannot save the file \"" + path + "\": " + std::strerror(EFBIG) +
+                                         "\r\nThe pictures in \"Widget_img\" were kept as they were too, so they "
+                                         "still match the file.");
+    EXPECT_EQ(ProjectXml(), file);
+    EXPECT_EQ(Pictures(), pictures);
+    EXPECT_TRUE(Leftovers().empty());
+    EXPECT_TRUE(frame->AnyPageModified());
+
+    PressCtrlS();
+    EXPECT_EQ(boxes.Calls().size(), 2u);
+    EXPECT_NE(ProjectXml().find("Text=\"QQ\""), std::string::npos);
+    EXPECT_NE(folder.ReadFile(WidgetFile("Big_2_normal.png")), pictures.at("Big_2_normal.png"));
+    EXPECT_NE(folder.ReadFile(WidgetFile("Big_2_press.png")), pictures.at("Big_2_press.png"));
+    EXPECT_TRUE(Leftovers().empty());
+    EXPECT_FALSE(frame->AnyPageModified());
+}
+
+// A plain save removes only the pictures the program exported for widgets and pages that are
+// gone; a picture the user put into the folder by hand stays. Resave All still keeps only what
+// its file names.
+TEST_F(SaveAllTest, APlainSaveKeepsAPictureTheUserPutThereAndRemovesThoseOfADeletedWidget)
+{
+    OpenThroughThePane();
+    ASSERT_TRUE(frame->SaveAll());
+    folder.WriteFile(WidgetFile("logo.png"), "the user's logo");
+    folder.WriteFile(WidgetFile("far_4_normal.png"), "the user's own far");
+
+    PressCtrlS();  // nothing changed: a save all the same
+    EXPECT_EQ(folder.ReadFile(WidgetFile("logo.png")), "the user's logo");
+
+    CPaldrinView* home = Activate(0);
+    Click(home, 310, 190);
+    ASSERT_EQ(home->GetPrimaryIndex(), 3);
+    boxes.Answer(IdOk);
+    home->setFocus();
+    QTest::keyClick(home, Qt::Key_Delete);
+    ASSERT_EQ(home->ControlCount(), 3);
+    PressCtrlS();
+    ASSERT_FALSE(frame->AnyPageModified());
+    EXPECT_EQ(folder.ReadFile(WidgetFile("logo.png")), "the user's logo");
+    EXPECT_EQ(folder.ReadFile(WidgetFile("far_4_normal.png")), "the user's own far");
+    EXPECT_FALSE(folder.Exists(WidgetFile("Far_4_normal.png")));
+    EXPECT_FALSE(folder.Exists(WidgetFile("Far_4_press.png")));
+    for (const std::string& name : NamedPictures()) {
+        EXPECT_TRUE(folder.Exists(WidgetFile(name))) << name;
+    }
+
+    ChooseMenu(QStringLiteral("File"), QStringLiteral("Resave All"));
+    EXPECT_FALSE(folder.Exists(WidgetFile("logo.png")));
+    EXPECT_FALSE(folder.Exists(WidgetFile("far_4_normal.png")));
+}
+
+// A page's or sub-page's background picture removed from disk while the project is open: the
+// save names it, as it names a button's, and keeps the page picture exported before.
+TEST_F(SaveAllTest, APageBackgroundRemovedWhileOpenIsToldAndItsExportedPictureKept)
+{
+    std::string text = FixtureProject;
+    const std::string plain = "BkImage=\"\"";
+    text.replace(text.find(plain), plain.size(), "BkImage=\".\\wall.png\"");
+    const std::string end = "</Project>";
+    text.insert(text.find(end),
+                "    <SubObject Name=\"Sub7\" Type=\"DFCSubpage\" ID=\"7\" X=\"0\" Y=\"0\" Width=\"300\" "
+                "Height=\"200\">\r\n"
+                "        <Style Visible=\"True\" Enable=\"True\" BackColor=\"#ffffff\" BkImage=\".\\sub.png\"/>\r\n"
+                "        <Appearance Grid=\"False\" Border=\"False\"/>\r\n"
+                "    </SubObject>\r\n");
+    folder.MakeFolder("project/Resouce_img");
+    for (const char* name : {"wall.png", "sub.png"}) {
+        QImage wall(20, 20, QImage::Format_RGB32);
+        wall.fill(QColor(20, 160, 40));
+        ASSERT_TRUE(
+            wall.save(QString::fromStdString(folder.PathOf(std::string("project/Resouce_img/") + name)), "PNG"));
+    }
+    OpenThroughThePane(text);
+    ASSERT_TRUE(frame->SaveAll());
+    struct Case {
+        const char* picture;
+        const char* exported;
+        const char* named;
+    };
+    const Case cases[] = {{"wall.png", "DFCForm_1.png", "Resouce_img/wall.png (Home)"},
+                          {"sub.png", "DFCSubpage_7.png", "Resouce_img/sub.png (Sub7)"}};
+    std::map<std::string, std::string> exported;
+    for (const Case& c : cases) {
+        exported[c.exported] = folder.ReadFile(WidgetFile(c.exported));
+        const QImage shown = QImage::fromData(QByteArray::fromStdString(exported[c.exported]));
+        ASSERT_EQ(shown.pixelColor(10, 10), QColor(20, 160, 40)) << c.exported;
+        fs::remove(folder.PathOf(std::string("project/Resouce_img/") + c.picture));
+    }
+
+    boxes.Answer(IdOk);
+    ChooseMenu(QStringLiteral("File"), QStringLiteral("Resave All"));
+    ASSERT_EQ(boxes.Calls().size(), 2u);
+    const std::string told = boxes.Calls()[1].text;
+    EXPECT_NE(told.find("could not be read"), std::string::npos) << told;
+    for (const Case& c : cases) {
+        EXPECT_NE(told.find(c.named), std::string::npos) << told;
+        EXPECT_EQ(folder.ReadFile(WidgetFile(c.exported)), exported[c.exported]) << c.exported;
+        const std::vector<std::string> named = NamedPictures();
+        EXPECT_NE(std::find(named.begin(), named.end(), c.exported), named.end()) << c.exported;
+    }
 }
 
 }  // namespace

@@ -553,5 +553,27 @@ TEST_F(ProjectFileTest, SaveIntoReadOnlyFolderFails)
     EXPECT_TRUE(BytesEqual(temp.ReadFile("project/Project.xml"), old));
 }
 
+// The exported pictures a file names are the file names of its "TargetImg" values, whichever
+// separator comes before them; other attributes name none.
+TEST_F(ProjectFileTest, ThePicturesAFileNamesAreTheFileNamesOfItsTargetImgValues)
+{
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n"
+        "<Project Name=\"P\" Version=\"2\" StartForm=\"Home\" DeviceIndex=\"0\">\r\n"
+        "    <Object Name=\"Home\" Type=\"DFCForm\" ID=\"1\">\r\n"
+        "        <Style BkImage=\".\\wall.png\"/>\r\n"
+        "        <TargetImg PageImg=\"./DFCForm_1.png\"/>\r\n"
+        "        <Control Name=\"B\" Type=\"DFCButton\" ID=\"3\">\r\n"
+        "            <TargetImg BtnDownUp=\".\\B_3_normal.png\" BtnDown=\"B_3_press.png\"/>\r\n"
+        "        </Control>\r\n"
+        "        <Control Name=\"P\" Type=\"DFCProgress\" ID=\"4\">\r\n"
+        "            <TargetImg Process_fore=\"\"/>\r\n"
+        "        </Control>\r\n"
+        "    </Object>\r\n"
+        "</Project>\r\n";
+    EXPECT_EQ(ExportedPicturesNamed(text), (std::set<std::string>{"DFCForm_1.png", "B_3_normal.png", "B_3_press.png"}));
+    EXPECT_TRUE(ExportedPicturesNamed("not a document").empty());
+}
+
 }  // namespace
 }  // namespace pages::model

@@ -63,7 +63,7 @@ struct WriteOptions {
 struct WriteResult : FileResult {
     // Empty when the backup was made or none was asked for or there was nothing to copy.
     std::string backupReason;
-    // Where the backup was made or tried (empty when none was asked for).
+    // Where the backup goes (empty when none was asked for, or the write stopped before it).
     std::string backupPath;
 };
 

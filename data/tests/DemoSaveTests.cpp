@@ -80,9 +80,11 @@ TEST_F(DemoSaveTest, AProjectOpenedThroughALinkIsSavedIntoTheLinkedFileWhichIsBa
     const std::string saved = folder.ReadFile("shared/Room.QVZ");
     EXPECT_NE(saved.find("saved through the link"), std::string::npos);
     EXPECT_EQ(folder.ReadFile("Projects/Link.QVZ"), saved);
-    // The backup is the linked file's previous content, a file of its own.
-    EXPECT_FALSE(fs::is_symlink(folder.PathOf("Projects/Link.BAK")));
-    EXPECT_EQ(folder.ReadFile("Projects/Link.BAK"), original);
+    // The backup is the linked file's previous content, a file of its own beside that file; none
+    // lies beside the link.
+    EXPECT_FALSE(fs::is_symlink(folder.PathOf("shared/Room.BAK")));
+    EXPECT_EQ(folder.ReadFile("shared/Room.BAK"), original);
+    EXPECT_FALSE(fs::exists(folder.PathOf("Projects/Link.BAK")));
 }
 
 // Runs the key press as an ordinary user when the tests run as root (for whom the mode bits are

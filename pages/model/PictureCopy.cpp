@@ -79,7 +79,11 @@ std::optional<std::string> CopyIntoPictureFolder(const std::string& chosenPath)
             }
             continue;
         }
-        const platform::file::WriteResult written = platform::file::WriteFileReplacing(candidate, *bytes);
+        // The copy is the program's own file: a link of its name that points nowhere is replaced,
+        // never written through.
+        platform::file::WriteOptions options;
+        options.replaceLink = true;
+        const platform::file::WriteResult written = platform::file::WriteFileReplacing(candidate, *bytes, options);
         if (!written) {
             ReportFailure(chosenPath, written.reason);
             return std::nullopt;

@@ -112,8 +112,12 @@ std::optional<std::string> SaveExportPicture(const QImage& picture, const std::s
         }
     }
     if (reason.empty()) {
+        // The picture is the program's own file: a link of its name (a project folder received
+        // as an archive may hold one) is replaced, never written through.
+        platform::file::WriteOptions options;
+        options.replaceLink = true;
         const platform::file::WriteResult written = platform::file::WriteFileReplacing(
-            path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+            path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), options);
         if (!written) {
             reason = written.reason;
         }

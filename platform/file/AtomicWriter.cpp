@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,7 +43,9 @@ std::string RandomTag()
     return tag;
 }
 
-// A temporary file beside the target, removed again unless Keep() was called.
+// A temporary file beside the target, removed again unless Keep() was called. While it exists
+// this write holds a lock on it, so that the leftover cleanup of other writes (in this process or
+// another) leaves it alone.
 class TemporaryFile {
 public:
     explicit TemporaryFile(const std::string& target) : m_target(target) {}
@@ -51,28 +54,38 @@ public:
         if (!m_path.empty() && !m_kept) {
             ::unlink(m_path.c_str());
         }
+        ReleaseLock();
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    // Creates the file (with the target's permission bits when the target exists) and gives
-    // its open descriptor, or -1 with errno set.
+    // Creates the file (with the target's permission bits when the target is an existing file)
+    // and gives its open descriptor, or -1 with errno set.
     int Create()
     {
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
             const std::string candidate = CandidatePath();
             const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd >= 0) {
-                m_path = candidate;
-                struct stat targetStat {};
-                if (::stat(m_target.c_str(), &targetStat) == 0) {
-                    (void)::fchmod(fd, targetStat.st_mode & 07777);
+            if (fd < 0) {
+                if (errno != EEXIST) {
+                    return -1;
                 }
-                return fd;
+                continue;
             }
-            if (errno != EEXIST) {
-                return -1;
+            // Another write's cleanup may have removed the fresh file before the lock was taken.
+            while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
             }
+            if (!NamesFile(candidate, fd)) {
+                ::close(fd);
+                continue;
+            }
+            m_lockFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+            m_path = candidate;
+            struct stat targetStat {};
+            if (::lstat(m_target.c_str(), &targetStat) == 0 && S_ISREG(targetStat.st_mode)) {
+                (void)::fchmod(fd, targetStat.st_mode & 07777);
+            }
+            return fd;
         }
         errno = EEXIST;
         return -1;
@@ -86,6 +99,15 @@ public:
             const std::string candidate = CandidatePath();
             if (::link(source.c_str(), candidate.c_str()) == 0) {
                 m_path = candidate;
+                // A shared lock, not waited for: the file is also the old target, which others
+                // may hold. Without the lock a cleanup may take the name away; the rename then
+                // fails and the caller copies instead.
+                const int fd = ::open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) == 0) {
+                    m_lockFd = fd;
+                } else if (fd >= 0) {
+                    ::close(fd);
+                }
                 return 0;
             }
             if (errno != EEXIST) {
@@ -96,7 +118,12 @@ public:
     }
 
     const std::string& Path() const { return m_path; }
-    void Keep() { m_kept = true; }
+    // The file has been renamed into place: it is no longer removed, nor locked.
+    void Keep()
+    {
+        m_kept = true;
+        ReleaseLock();
+    }
 
 private:
     // Names tried before giving up with EEXIST.
@@ -109,8 +136,25 @@ private:
         return parts.folder + "." + parts.name + "." + RandomTag() + std::string(kTempSuffix);
     }
 
+    static bool NamesFile(const std::string& path, int fd)
+    {
+        struct stat opened {};
+        struct stat named {};
+        return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+               opened.st_ino == named.st_ino;
+    }
+
+    void ReleaseLock()
+    {
+        if (m_lockFd >= 0) {
+            ::close(m_lockFd);
+            m_lockFd = -1;
+        }
+    }
+
     std::string m_target;
     std::string m_path;
+    int m_lockFd = -1;
     bool m_kept = false;
 };
 
@@ -154,49 +198,105 @@ bool IsSameFile(const std::string& a, const std::string& b)
            aStat.st_ino == bStat.st_ino;
 }
 
+// Whether the link at `linkPath` (`link` is its own lstat) may be followed. The system guards
+// folders that anyone may write and that carry the sticky bit (such as /tmp): there a link is
+// followed only when it belongs to the user or to the folder's owner, since anyone else could
+// have planted it to steer the write at a file of the user's own. The writer follows links
+// itself, so it keeps the same rule (whether or not the system's guard is switched on).
+bool MayFollowLink(const std::string& linkPath, const struct stat& link)
+{
+    std::string folder = SplitPath(linkPath).folder;
+    if (folder.empty()) {
+        folder = ".";
+    }
+    struct stat folderStat {};
+    if (::stat(folder.c_str(), &folderStat) != 0) {
+        return false;
+    }
+    constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+    if ((folderStat.st_mode & kShared) != kShared) {
+        return true;
+    }
+    return link.st_uid == ::geteuid() || link.st_uid == folderStat.st_uid;
+}
+
 // The file a path names: a symbolic link (or a chain of them) is followed to the file it points
 // at, so that a write changes that file and the link stays a link. A link that points nowhere
-// names the file to make. 0, or ELOOP for links that lead round in a circle.
-int ResolveLinks(const std::string& path, std::string& resolved)
+// names the file to make. Refused: links that lead round in a circle (ELOOP), and a link that
+// another user planted in a shared folder (MayFollowLink).
+FileResult ResolveLinks(const std::string& path, std::string& resolved)
 {
     constexpr int kMaxLinks = 40;
     resolved = path;
     for (int followed = 0; followed <= kMaxLinks; ++followed) {
         struct stat info {};
         if (::lstat(resolved.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-            return 0;
+            return FileResult::Success();
+        }
+        if (!MayFollowLink(resolved, info)) {
+            return FileResult::Failure((resolved == path ? std::string("It") : resolved) +
+                                       " is a link that another user made in a shared folder; it is not followed, "
+                                       "and nothing was written");
         }
         std::vector<char> buffer(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
         const ssize_t length = ::readlink(resolved.c_str(), buffer.data(), buffer.size());
         if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) {
-            return 0;  // gone or changed meanwhile: the path is taken as it is now
+            return FileResult::Success();  // gone or changed meanwhile: the path is taken as it is now
         }
         const std::string pointsAt(buffer.data(), static_cast<std::size_t>(length));
         resolved = pointsAt.front() == '/' ? pointsAt : SplitPath(resolved).folder + pointsAt;
     }
-    return ELOOP;
+    return FileResult::FromErrno(ELOOP);
 }
 
-// The common path of every write: the target's links followed (ResolveLinks), a file the user
-// may not write refused, then a temporary file filled by `fill` (which answers 0 or an errno
-// value), flushed to the disk, the optional step `beforeRename` (given the file that is
-// replaced), then the rename.
+// The refusal for an existing target that is no regular file: a write would replace the node
+// (a pipe another program reads, a device) with a file.
+FileResult NotARegularFile(mode_t mode)
+{
+    if (S_ISDIR(mode)) {
+        return FileResult::FromErrno(EISDIR);
+    }
+    const char* kind = S_ISFIFO(mode)   ? "a named pipe (fifo)"
+                       : S_ISSOCK(mode) ? "a socket"
+                       : S_ISCHR(mode)  ? "a character device"
+                       : S_ISBLK(mode)  ? "a block device"
+                       : S_ISLNK(mode)  ? "a symbolic link"
+                                        : "a special file";
+    return FileResult::Failure(std::string("Not a regular file but ") + kind + "; it was left as it is");
+}
+
+// The common path of every write: the target's links followed (ResolveLinks) unless
+// `replaceLink`, a target that is no regular file or that the user may not write refused, then a
+// temporary file filled by `fill` (which answers 0 or an errno value), flushed to the disk, the
+// optional step `beforeRename` (given the file that is replaced), then the rename.
 template <class Fill, class BeforeRename>
-FileResult ReplaceWith(const std::string& path, Fill fill, BeforeRename beforeRename, std::string* tempPath = nullptr)
+FileResult ReplaceWith(const std::string& path, bool replaceLink, Fill fill, BeforeRename beforeRename,
+                       std::string* tempPath = nullptr)
 {
     if (path.empty() || path.back() == '/') {
         return FileResult::FromErrno(ENOENT);
     }
-    std::string target;
-    if (const int error = ResolveLinks(path, target)) {
-        FileResult failed = FileResult::FromErrno(error);
-        failed.created = false;
-        return failed;
+    std::string target = path;
+    if (!replaceLink) {
+        FileResult resolved = ResolveLinks(path, target);
+        if (!resolved) {
+            resolved.created = false;
+            return resolved;
+        }
+    }
+    struct stat existing {};
+    const bool exists = ::lstat(target.c_str(), &existing) == 0;
+    const bool isLink = exists && S_ISLNK(existing.st_mode);
+    if (exists && !S_ISREG(existing.st_mode) && !(replaceLink && isLink)) {
+        FileResult refused = NotARegularFile(existing.st_mode);
+        refused.created = false;
+        return refused;
     }
     // The rename needs only the folder's write permission; a file the user may not write itself
     // is refused as opening it for writing would refuse it (with the effective user's rights: the
-    // superuser may write any file, as a plain write of its would).
-    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
+    // superuser may write any file, as a plain write of its would). A link that is replaced is
+    // no file of the user's: only its folder counts.
+    if (!isLink && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
         FileResult failed = FileResult::FromErrno(errno);
         failed.created = false;
         return failed;
@@ -229,6 +329,9 @@ FileResult ReplaceWith(const std::string& path, Fill fill, BeforeRename beforeRe
     RemoveLeftoverTemporaryFiles(target);
     return FileResult::Success();
 }
+
+// Copies `source` over `target` (see CopyFileReplacing); `replaceLink` as in WriteOptions.
+FileResult CopyReplacing(const std::string& source, const std::string& target, bool replaceLink);
 
 }  // namespace
 
@@ -265,20 +368,22 @@ bool LinkFileReplacing(const std::string& source, const std::string& target)
     return true;
 }
 
-// The backup step of a write: the old target (when there is one) kept under the backup path.
+// The backup step of a write: the old target (when there is one) kept under the backup path. The
+// backup's name is the program's own: a link found there is replaced, not written through.
 void MakeBackup(const std::string& path, const WriteOptions& options, WriteResult& result)
 {
-    if (options.backupPath.empty()) {
+    result.backupPath = options.backupPathFor ? options.backupPathFor(path) : options.backupPath;
+    if (result.backupPath.empty()) {
         return;
     }
     struct stat targetStat {};
-    if (::stat(path.c_str(), &targetStat) != 0 || !S_ISREG(targetStat.st_mode)) {
+    if (::lstat(path.c_str(), &targetStat) != 0 || !S_ISREG(targetStat.st_mode)) {
         return;  // nothing to keep yet
     }
-    if (LinkFileReplacing(path, options.backupPath)) {
+    if (LinkFileReplacing(path, result.backupPath)) {
         return;
     }
-    const FileResult copied = CopyFileReplacing(path, options.backupPath);
+    const FileResult copied = CopyReplacing(path, result.backupPath, true);
     if (!copied) {
         result.backupReason = copied.reason;
     }
@@ -290,8 +395,8 @@ WriteResult WriteFileReplacing(const std::string& path, std::string_view bytes, 
 {
     WriteResult result;
     const auto fill = [bytes](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); };
-    static_cast<FileResult&>(result) =
-        ReplaceWith(path, fill, [&](const std::string& target) { MakeBackup(target, options, result); });
+    static_cast<FileResult&>(result) = ReplaceWith(
+        path, options.replaceLink, fill, [&](const std::string& target) { MakeBackup(target, options, result); });
     return result;
 }
 
@@ -319,7 +424,8 @@ WriteResult WriteFileReplacingWith(const std::string& path,
         return synced;
     };
     static_cast<FileResult&>(result) = ReplaceWith(
-        path, fillByPath, [&](const std::string& target) { MakeBackup(target, options, result); }, &tempPath);
+        path, options.replaceLink, fillByPath, [&](const std::string& target) { MakeBackup(target, options, result); },
+        &tempPath);
     if (!filled) {
         static_cast<FileResult&>(result) = filled;
     }
@@ -369,7 +475,9 @@ FileResult WholeFileWriter::Close()
     return m_error == 0 ? FileResult::Success() : FileResult::FromErrno(m_error);
 }
 
-FileResult CopyFileReplacing(const std::string& source, const std::string& target)
+namespace {
+
+FileResult CopyReplacing(const std::string& source, const std::string& target, bool replaceLink)
 {
     if (source == target || IsSameFile(source, target)) {
         return FileResult::Failure("source and target are the same file");
@@ -403,20 +511,36 @@ FileResult CopyFileReplacing(const std::string& source, const std::string& targe
             }
         }
     };
-    return ReplaceWith(target, fill, [](const std::string&) {});
+    return ReplaceWith(target, replaceLink, fill, [](const std::string&) {});
+}
+
+}  // namespace
+
+FileResult CopyFileReplacing(const std::string& source, const std::string& target)
+{
+    return CopyReplacing(source, target, false);
 }
 
 bool IsTemporaryFileNameOf(std::string_view targetName, std::string_view fileName)
 {
     // "." + name + "." + 8 hex digits + ".tmp"
     const std::size_t expected = 1 + targetName.size() + 1 + kTagDigits + kTempSuffix.size();
-    if (targetName.empty() || fileName.size() != expected || fileName[0] != '.' ||
-        fileName.substr(1, targetName.size()) != targetName || fileName[1 + targetName.size()] != '.' ||
-        !fileName.ends_with(kTempSuffix)) {
+    return !targetName.empty() && fileName.size() == expected && fileName.substr(1, targetName.size()) == targetName &&
+           IsTemporaryFileName(fileName);
+}
+
+bool IsTemporaryFileName(std::string_view fileName)
+{
+    // "." + a name of at least one byte + "." + 8 hex digits + ".tmp"
+    constexpr std::size_t kFixed = 1 + 1 + kTagDigits + kTempSuffix.size();
+    if (fileName.size() <= kFixed || fileName[0] != '.' || !fileName.ends_with(kTempSuffix)) {
         return false;
     }
-    const std::string_view tag = fileName.substr(2 + targetName.size(), kTagDigits);
-    for (const char c : tag) {
+    const std::size_t tagStart = fileName.size() - kTempSuffix.size() - kTagDigits;
+    if (fileName[tagStart - 1] != '.') {
+        return false;
+    }
+    for (const char c : fileName.substr(tagStart, kTagDigits)) {
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
             return false;
         }
@@ -437,16 +561,28 @@ void RemoveLeftoverTemporaryFiles(const std::string& target)
     }
     std::vector<std::string> leftovers;
     while (const dirent* entry = ::readdir(dir)) {
-        if (IsTemporaryFileNameOf(parts.name, entry->d_name)) {
+        if (IsTemporaryFileName(entry->d_name)) {
             leftovers.emplace_back(entry->d_name);
         }
     }
     ::closedir(dir);
     for (const std::string& name : leftovers) {
         const std::string path = parts.folder + name;
-        struct stat leftoverStat {};
+        struct stat named {};
         // Only plain files: a folder or link of that name is none of ours.
-        if (::lstat(path.c_str(), &leftoverStat) == 0 && S_ISREG(leftoverStat.st_mode)) {
+        if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) {
+            continue;
+        }
+        FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        // A write still running (here or in another window) holds its file locked; where no lock
+        // can be taken at all, nothing is known and nothing is removed.
+        if (fd.Get() < 0 || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
+            continue;
+        }
+        struct stat opened {};
+        struct stat still {};
+        if (::fstat(fd.Get(), &opened) == 0 && ::lstat(path.c_str(), &still) == 0 && opened.st_dev == still.st_dev &&
+            opened.st_ino == still.st_ino && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
             ::unlink(path.c_str());
         }
     }

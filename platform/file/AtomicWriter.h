@@ -6,13 +6,19 @@
 // new one, never a mix.
 //
 // A target that is a symbolic link is followed to the file it names: that file gets the new
-// bytes (and is the one backed up), and the link stays a link. A target that exists but that the
-// user may not write (mode 0444 for anyone but the superuser) is refused with the system's reason,
-// as opening it for writing would be, although its folder would allow the rename.
+// bytes (and is the one backed up), and the link stays a link. Links are followed only where the
+// system's own guard for shared folders would follow them: a link in a folder that anyone may
+// write and that has the sticky bit (such as /tmp) is followed only when it belongs to the user
+// or to the folder's owner; a link another user planted there refuses the write. A target that
+// exists but is no regular file (a folder, a named pipe, a socket, a device) is refused with the
+// reason, and stays as it was. A target that exists but that the user may not write (mode 0444
+// for anyone but the superuser) is refused with the system's reason, as opening it for writing
+// would be, although its folder would allow the rename.
 //
-// Temporary files are named ".<target name>.<8 hex digits>.tmp" and live beside the target. A
-// run killed between creating one and renaming it leaves it behind; the next successful write
-// of the same target removes every file of exactly that pattern for that target name.
+// Temporary files are named ".<target name>.<8 hex digits>.tmp" and live beside the target. The
+// write holds a lock on its temporary file until the rename. A run killed between creating one and
+// renaming it leaves it behind; the next successful write into the same folder removes every such
+// file there that no running write holds, whatever target it was meant for.
 
 #include <functional>
 #include <string>
@@ -44,11 +50,21 @@ struct WriteOptions {
     // place by a rename, so an older backup is only ever replaced whole. A backup that cannot be
     // made does not stop the write; its reason is given in backupReason.
     std::string backupPath;
+    // When set, names the backup instead of backupPath, from the file that is really replaced
+    // (the target once its links are followed), so that a backup can be kept beside that file
+    // rather than beside a link that leads to it from another folder.
+    std::function<std::string(const std::string& replacedFile)> backupPathFor;
+    // For files the program names and writes itself inside a folder it does not fully own (a
+    // project folder received from elsewhere): a target that is a symbolic link is not followed
+    // but replaced by the new regular file; whatever the link pointed at stays untouched.
+    bool replaceLink = false;
 };
 
 struct WriteResult : FileResult {
     // Empty when the backup was made or none was asked for or there was nothing to copy.
     std::string backupReason;
+    // Where the backup goes (empty when none was asked for, or the write stopped before it).
+    std::string backupPath;
 };
 
 // Writes `bytes` as the new content of `path`. On failure the target is untouched, no
@@ -94,8 +110,12 @@ FileResult CopyFileReplacing(const std::string& source, const std::string& targe
 // for a target called `targetName`.
 bool IsTemporaryFileNameOf(std::string_view targetName, std::string_view fileName);
 
-// Removes the temporary files of `target` that earlier runs left in its folder; errors are
-// ignored. Called by every successful write.
+// Whether `fileName` is a temporary file of the writer for any target.
+bool IsTemporaryFileName(std::string_view fileName);
+
+// Removes the temporary files that earlier runs left in the folder of `target` (for any target
+// name): only plain files that no running write holds locked. Errors are ignored. Called by every
+// successful write.
 void RemoveLeftoverTemporaryFiles(const std::string& target);
 
 }  // namespace platform::file

@@ -10,11 +10,14 @@ namespace {
 
 constexpr std::string_view kProtectedCarriageReturn = "&#13;";
 
-// Copies text[pos...] up to and including `terminator` (or to the end when it is
-// missing) and returns the position after it.
-std::size_t CopyThrough(std::string_view text, std::size_t pos, std::string_view terminator, std::string& out)
+// Copies text[pos...] (which starts with `opener`) up to and including `terminator` (or to the
+// end when it is missing) and returns the position after it. The terminator is looked for after
+// the opener, as the parser does: in "<?>" or "<!-->" the opener and the terminator overlap, and
+// the markup goes on.
+std::size_t CopyThrough(std::string_view text, std::size_t pos, std::string_view opener, std::string_view terminator,
+                        std::string& out)
 {
-    const std::size_t found = text.find(terminator, pos);
+    const std::size_t found = text.find(terminator, std::min(pos + opener.size(), text.size()));
     const std::size_t end = found == std::string_view::npos ? text.size() : found + terminator.size();
     out.append(text.substr(pos, end - pos));
     return end;
@@ -121,11 +124,11 @@ std::string Protect(std::string_view text, std::size_t& mostValuesInATag)
         }
         const std::string_view rest = text.substr(i);
         if (rest.starts_with("<!--")) {
-            i = CopyThrough(text, i, "-->", out);
+            i = CopyThrough(text, i, "<!--", "-->", out);
         } else if (rest.starts_with("<![CDATA[")) {
-            i = CopyThrough(text, i, "]]>", out);
+            i = CopyThrough(text, i, "<![CDATA[", "]]>", out);
         } else if (rest.starts_with("<?")) {
-            i = CopyThrough(text, i, "?>", out);
+            i = CopyThrough(text, i, "<?", "?>", out);
         } else if (rest.starts_with("<!")) {
             i = CopyDeclarationMarkup(text, i, out);
         } else {

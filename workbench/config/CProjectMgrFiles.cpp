@@ -77,8 +77,9 @@ std::string BackupFolderUnusable(const std::string& backupFolder)
 }
 
 // Where the previous version of a project goes: the backup folder (when it names a folder that can
-// take it) or else the project's own folder, then the project's file name without its extension,
-// then ".BAK". `unusable` gets the reason the chosen backup folder was passed over.
+// take it) or else the folder of the project file, then that file's name without its extension,
+// then ".BAK". `projectPath` is the file really replaced (a link to it already followed).
+// `unusable` gets the reason the chosen backup folder was passed over.
 std::string BackupPathFor(const std::string& projectPath, const std::string& backupFolder, std::string& unusable)
 {
     std::string folder = FolderOf(projectPath);
@@ -197,8 +198,12 @@ bool CProjectMgr_T::WriteProjectFile(const std::string& path)
     const std::string backupFolder = g_pOptionMgr != nullptr ? g_pOptionMgr->GetBackupFolder() : std::string();
     if (g_pOptionMgr != nullptr && g_pOptionMgr->GetBackup() != 0) {
         // A backup that cannot be made does not stop the save: the old file stays in place until
-        // the new one replaces it in one step.
-        options.backupPath = BackupPathFor(path, backupFolder, backupFolderUnusable);
+        // the new one replaces it in one step. It is named after the file that is really replaced:
+        // through a link, that is the file the link leads to, and the backup goes beside it, not
+        // beside the link in a folder others may read.
+        options.backupPathFor = [&](const std::string& replacedFile) {
+            return BackupPathFor(replacedFile, backupFolder, backupFolderUnusable);
+        };
     }
     const platform::file::WriteResult result = platform::file::WriteFileReplacingWith(
         path,
@@ -223,11 +228,11 @@ bool CProjectMgr_T::WriteProjectFile(const std::string& path)
                        "): the backup (.BAK) is kept beside the project.");
     }
     if (!result.backupReason.empty()) {
-        std::fprintf(stderr, "Cannot back up \"%s\" to \"%s\": %s\n", path.c_str(), options.backupPath.c_str(),
+        std::fprintf(stderr, "Cannot back up \"%s\" to \"%s\": %s\n", path.c_str(), result.backupPath.c_str(),
                      result.backupReason.c_str());
-        if (m_BackupFailureTold != options.backupPath) {
-            m_BackupFailureTold = options.backupPath;
-            ShowStatusNote("No backup was made in " + options.backupPath + ": " + result.backupReason + ".");
+        if (m_BackupFailureTold != result.backupPath) {
+            m_BackupFailureTold = result.backupPath;
+            ShowStatusNote("No backup was made in " + result.backupPath + ": " + result.backupReason + ".");
         }
     }
     return true;

@@ -14,6 +14,9 @@
 #include <QTemporaryDir>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 
 namespace pages::model {
 namespace {
@@ -159,6 +162,31 @@ TEST_F(PictureExportTest, AReadOnlyFolderRefusesTheSave)
     std::filesystem::permissions(WidgetFolder(), std::filesystem::perms::owner_all);
     EXPECT_EQ(problem, "");
     EXPECT_FALSE(std::filesystem::exists(WidgetFolder() + "P_1.png"));
+}
+
+// A project folder received as an archive (tar and zip keep links) whose Widget_img/ holds a link
+// named like an exported picture, leading out of the project: the export puts its own picture in
+// the link's place and leaves the file the link named alone.
+TEST_F(PictureExportTest, ALinkInTheWidgetFolderIsReplacedNotWrittenThrough)
+{
+    const std::filesystem::path root(dir.path().toStdString());
+    std::filesystem::create_directories(root / "victim");
+    const std::string notes = (root / "victim" / "notes.txt").string();
+    {
+        std::ofstream(notes) << "private notes";
+    }
+    std::filesystem::create_directories(root / "received");
+    SetProjectPath((root / "received").string());
+    const std::string link = WidgetFolder() + "Plain_5_normal.png";
+    std::filesystem::create_symlink("../../victim/notes.txt", link);
+
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    EXPECT_EQ(SaveExportPicture(picture, "Plain_5_normal.png"), std::optional<std::string>(".\\Plain_5_normal.png"));
+    EXPECT_FALSE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(QColor(QImage(QString::fromStdString(link)).pixel(0, 0)), QColor(Qt::red));
+    std::ifstream in(notes, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "private notes");
 }
 
 TEST_F(PictureExportTest, DrawingZoomIsOneWhileExporting)

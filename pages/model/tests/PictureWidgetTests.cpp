@@ -65,6 +65,23 @@ TEST_F(PictureWidgetTest, ChosenPicturesAreCopiedOneWay)
     EXPECT_EQ(files, 2);
 }
 
+// A project received from elsewhere whose Resouce_img/ holds a link that points nowhere, named like
+// the picture the user chooses: the copy takes the link's place instead of making the file it
+// names outside the project.
+TEST_F(PictureWidgetTest, ACopyPutsItsFileInThePlaceOfALinkPointingOutOfTheProject)
+{
+    const std::string folderPath = Project().imagePath;
+    const std::string red = Outside("logo.png", QColor(255, 0, 0));
+    const fs::path outside = folder / "victim" / "made.png";
+    fs::create_directories(outside.parent_path());
+    fs::create_symlink("../victim/made.png", folderPath + "logo.png");
+
+    EXPECT_EQ(CopyIntoPictureFolder(red), folderPath + "logo.png");
+    EXPECT_FALSE(fs::is_symlink(folderPath + "logo.png"));
+    EXPECT_EQ(Bytes(folderPath + "logo.png"), Bytes(red));
+    EXPECT_FALSE(fs::exists(outside));
+}
+
 TEST_F(PictureWidgetTest, ACopyThatFailsIsReportedAndTheOldReferenceStays)
 {
     const std::string red = Outside("logo.png", QColor(255, 0, 0));

@@ -5,12 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <fcntl.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -173,15 +181,41 @@ TEST(AtomicWriter, TemporaryFileNamePattern)
     }
 }
 
-TEST(AtomicWriter, SuccessfulWriteRemovesOnlyItsOwnLeftovers)
+TEST(AtomicWriter, AnyTemporaryFileNamePattern)
+{
+    struct Case {
+        const char* file;
+        bool matches;
+    };
+    const Case cases[] = {
+        {".Hall.QVZ.0123abcd.tmp", true}, {".x.00000000.tmp", true},     {".a.b.c.ffffffff.tmp", true},
+        {"..0123abcd.tmp", false},        {".x.0123ABCD.tmp", false},    {".x.0123abc.tmp", false},
+        {".x0123abcd.tmp", false},        {"x.x.0123abcd.tmp", false},   {".x.0123abcd.tmp2", false},
+        {".x.0123abcg.tmp", false},       {".Hall.QVZ.keep.tmp", false}, {"", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::file::IsTemporaryFileName(c.file), c.matches) << c.file;
+    }
+}
+
+// A kill -9 between making a temporary file and renaming it leaves the file behind, for whatever
+// target it was meant (a module file, its library record): the next write into that folder
+// removes them all. Never one that a write still running holds, nor anything not of the pattern.
+TEST(AtomicWriter, SuccessfulWriteRemovesTheFoldersLeftoversButNoneStillInUse)
 {
     TempDataFolder folder;
     folder.WriteFile(".Hall.QVZ.00000001.tmp", "killed run");
     folder.WriteFile(".Hall.QVZ.deadbeef.tmp", "killed run");
-    folder.WriteFile(".Hall.BAK.00000002.tmp", "another target's");
+    folder.WriteFile(".Hall.BAK.00000002.tmp", "another target's, killed");
+    folder.WriteFile(".TV.cir.0000beef.tmp", "a module's, killed");
+    const std::string busy = folder.WriteFile(".Hall.QVZ.0000cafe.tmp", "still being written");
     folder.WriteFile(".Hall.QVZ.keep.tmp", "not the pattern");
     folder.MakeFolder(".Hall.QVZ.0000abcd.tmp");
     const std::string path = folder.PathOf("Hall.QVZ");
+    // A write in another window holds its file.
+    const int held = ::open(busy.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_SH), 0);
 
     // A failed write removes nothing.
     ::chmod(folder.Root().c_str(), 0555);
@@ -192,11 +226,37 @@ TEST(AtomicWriter, SuccessfulWriteRemovesOnlyItsOwnLeftovers)
     EXPECT_TRUE(folder.Exists(".Hall.QVZ.00000001.tmp"));
 
     ASSERT_TRUE(WriteFileReplacing(path, "saved"));
-    EXPECT_EQ(Names(folder.PathOf("")), (std::vector<std::string>{".Hall.BAK.00000002.tmp", ".Hall.QVZ.0000abcd.tmp",
+    EXPECT_EQ(Names(folder.PathOf("")), (std::vector<std::string>{".Hall.QVZ.0000abcd.tmp", ".Hall.QVZ.0000cafe.tmp",
                                                                   ".Hall.QVZ.keep.tmp", "Hall.QVZ"}));
+    EXPECT_EQ(folder.ReadFile(".Hall.QVZ.0000cafe.tmp"), "still being written");
 
-    RemoveLeftoverTemporaryFiles(folder.PathOf("Hall.BAK"));
-    EXPECT_FALSE(folder.Exists(".Hall.BAK.00000002.tmp"));
+    // Once that write is over, its file (had it been left) goes at the next write of any file there.
+    ::close(held);
+    RemoveLeftoverTemporaryFiles(folder.PathOf("Other.cir"));
+    EXPECT_FALSE(folder.Exists(".Hall.QVZ.0000cafe.tmp"));
+}
+
+// Two windows that write into one folder at the same moment: the one that ends first must not
+// take away the temporary file of the other, be it for the same target or another one.
+TEST(AtomicWriter, AWriteEndingMeanwhileLeavesTheTemporaryFileOfAnotherWriteAlone)
+{
+    TempDataFolder folder;
+    const std::string path = folder.PathOf("Hall.QVZ");
+    for (const char* other : {"Hall.QVZ", "TV.cir"}) {
+        SCOPED_TRACE(other);
+        std::string otherResult = "not run";
+        const auto outer = platform::file::WriteFileReplacingWith(path, [&](const std::string& tempPath) {
+            platform::file::FileResult filled = platform::file::WriteWholeFile(tempPath, "outer");
+            const auto inner = WriteFileReplacing(folder.PathOf(other), "inner");
+            otherResult = inner ? "" : inner.reason;
+            return filled;
+        });
+        EXPECT_EQ(otherResult, "");
+        ASSERT_TRUE(outer) << outer.reason;
+        EXPECT_EQ(folder.ReadFile("Hall.QVZ"), "outer");
+    }
+    EXPECT_EQ(folder.ReadFile("TV.cir"), "inner");
+    EXPECT_EQ(Names(folder.PathOf("")), (std::vector<std::string>{"Hall.QVZ", "TV.cir"}));
 }
 
 }  // namespace
@@ -257,32 +317,40 @@ TEST(AtomicWriter, ATargetThatIsALinkWritesTheFileItNamesAndBacksThatFileUp)
     // Link.QVZ -> shared/Room.QVZ (relative), Chain.QVZ -> Link.QVZ (absolute): both lead to Room.
     std::filesystem::create_symlink("shared/Room.QVZ", folder.PathOf("Link.QVZ"));
     std::filesystem::create_symlink(folder.PathOf("Link.QVZ"), folder.PathOf("Chain.QVZ"));
+    // The backup is named from the file really replaced, as the project's save names it.
     WriteOptions options;
-    options.backupPath = folder.PathOf("Link.BAK");
+    std::vector<std::string> askedFor;
+    options.backupPathFor = [&](const std::string& replaced) {
+        askedFor.push_back(replaced);
+        return replaced.substr(0, replaced.rfind('.')) + ".BAK";
+    };
 
     const auto plain = WriteFileReplacing(folder.PathOf("Link.QVZ"), "room 2", options);
     ASSERT_TRUE(plain) << plain.reason;
     EXPECT_EQ(plain.backupReason, "");
     EXPECT_EQ(folder.ReadFile("shared/Room.QVZ"), "room 2");
     EXPECT_TRUE(IsSymbolicLink(folder.PathOf("Link.QVZ")));
-    EXPECT_FALSE(IsSymbolicLink(folder.PathOf("Link.BAK")));
-    EXPECT_EQ(folder.ReadFile("Link.BAK"), "room 1");
+    ASSERT_EQ(askedFor.size(), 1u);
+    EXPECT_EQ(std::filesystem::canonical(askedFor[0]), std::filesystem::canonical(folder.PathOf("shared/Room.QVZ")));
+    EXPECT_EQ(plain.backupPath, askedFor[0].substr(0, askedFor[0].rfind('.')) + ".BAK");
+    EXPECT_FALSE(IsSymbolicLink(folder.PathOf("shared/Room.BAK")));
+    EXPECT_EQ(folder.ReadFile("shared/Room.BAK"), "room 1");
 
     const auto filled = platform::file::WriteFileReplacingWith(
         folder.PathOf("Chain.QVZ"),
         [](const std::string& tempPath) { return platform::file::WriteWholeFile(tempPath, "room 3"); }, options);
     ASSERT_TRUE(filled) << filled.reason;
     EXPECT_EQ(folder.ReadFile("shared/Room.QVZ"), "room 3");
-    EXPECT_EQ(folder.ReadFile("Link.BAK"), "room 2");
+    EXPECT_EQ(folder.ReadFile("shared/Room.BAK"), "room 2");
     EXPECT_TRUE(IsSymbolicLink(folder.PathOf("Chain.QVZ")));
     EXPECT_TRUE(IsSymbolicLink(folder.PathOf("Link.QVZ")));
 
-    ASSERT_TRUE(CopyFileReplacing(folder.PathOf("Link.BAK"), folder.PathOf("Chain.QVZ")));
+    ASSERT_TRUE(CopyFileReplacing(folder.PathOf("shared/Room.BAK"), folder.PathOf("Chain.QVZ")));
     EXPECT_EQ(folder.ReadFile("shared/Room.QVZ"), "room 2");
     EXPECT_TRUE(IsSymbolicLink(folder.PathOf("Chain.QVZ")));
-    // No temporary file stays beside the links or the file.
-    EXPECT_EQ(Names(folder.PathOf("")), (std::vector<std::string>{"Chain.QVZ", "Link.BAK", "Link.QVZ", "shared"}));
-    EXPECT_EQ(Names(folder.PathOf("shared")), std::vector<std::string>{"Room.QVZ"});
+    // No temporary file stays beside the links or the file, and no backup beside the links.
+    EXPECT_EQ(Names(folder.PathOf("")), (std::vector<std::string>{"Chain.QVZ", "Link.QVZ", "shared"}));
+    EXPECT_EQ(Names(folder.PathOf("shared")), (std::vector<std::string>{"Room.BAK", "Room.QVZ"}));
 }
 
 TEST(AtomicWriter, ALinkThatPointsNowhereMakesTheFileItNamesAndACircleIsRefused)
@@ -344,4 +412,193 @@ TEST(AtomicWriter, AFileTheUserMayNotWriteIsRefusedEvenInAWritableFolder)
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0444u);
     ::chmod(dir.c_str(), 0755);
+}
+
+namespace {
+
+uid_t NobodyUid()
+{
+    const passwd* nobody = ::getpwnam("nobody");
+    return nobody != nullptr ? nobody->pw_uid : 65534;
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool HasFileEndingWith(const std::string& root, const std::string& ending)
+{
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.path().filename().string().ends_with(ending)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// In a folder anyone may write that has the sticky bit (mode 1777, as /tmp), another user makes
+// a link named like the user's project that leads to a private file of the user's. Following it
+// would replace that file, and the backup (a second name of the old file) would then lie in the
+// shared folder for the other user to read. A link there is followed only when it belongs to the
+// user or to the folder's owner, as the system's own guard does; else nothing is written.
+TEST(AtomicWriter, ALinkPlantedByAnotherUserInASharedStickyFolderIsNotFollowed)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
+    }
+    const uid_t nobody = NobodyUid();
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        uid_t folderOwner;
+        uid_t linkOwner;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"another user's link in a sticky shared folder", 01777, 0, nobody, false},
+        {"the user's own link in a sticky shared folder", 01777, 0, 0, true},
+        {"the folder owner's link in a sticky shared folder", 01777, nobody, nobody, true},
+        {"another user's link in a shared folder without the sticky bit", 0777, 0, nobody, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDataFolder folder;
+        ::chmod(folder.Root().c_str(), 0755);
+        const std::string shared = folder.MakeFolder("shared");
+        ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, 0), 0);
+        ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
+        const std::string secret = folder.MakeFolder("private");
+        ::chmod(secret.c_str(), 0700);
+        const std::string important = folder.WriteFile("private/important.txt", "the user's own text");
+        ::chmod(important.c_str(), 0644);
+        const std::string link = shared + "/Notes.QVZ";
+        ASSERT_EQ(::symlink(important.c_str(), link.c_str()), 0);
+        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, 0), 0);
+
+        WriteOptions options;
+        options.backupPathFor = [](const std::string& replaced) {
+            return replaced.substr(0, replaced.rfind('.')) + ".BAK";
+        };
+        const auto result = WriteFileReplacing(link, "the project", options);
+        EXPECT_TRUE(IsSymbolicLink(link));
+        if (c.followed) {
+            ASSERT_TRUE(result) << result.reason;
+            EXPECT_EQ(ReadBytes(important), "the project");
+            // The backup lies beside the file it keeps, in the private folder.
+            EXPECT_EQ(result.backupPath, secret + "/important.BAK");
+            EXPECT_EQ(ReadBytes(secret + "/important.BAK"), "the user's own text");
+            EXPECT_EQ(Names(shared), std::vector<std::string>{"Notes.QVZ"});
+        } else {
+            EXPECT_FALSE(result);
+            EXPECT_FALSE(result.created);
+            EXPECT_NE(result.reason.find("another user"), std::string::npos) << result.reason;
+            EXPECT_EQ(ReadBytes(important), "the user's own text");
+            EXPECT_EQ(result.backupPath, "");
+            EXPECT_EQ(Names(shared), std::vector<std::string>{"Notes.QVZ"});
+            EXPECT_EQ(Names(secret), std::vector<std::string>{"important.txt"});
+            EXPECT_FALSE(HasFileEndingWith(folder.Root(), ".BAK"));
+            // A plain copy is refused the same way.
+            EXPECT_FALSE(CopyFileReplacing(folder.WriteFile("source", "copied"), link));
+            EXPECT_EQ(ReadBytes(important), "the user's own text");
+        }
+        ::chmod(shared.c_str(), 0755);
+    }
+}
+
+// A file the program names and writes itself inside a project folder that came from elsewhere: a
+// link of that name is replaced by the new file; what it pointed at is not touched.
+TEST(AtomicWriter, ReplaceLinkPutsTheFileInThePlaceOfTheLinkAndLeavesItsTargetAlone)
+{
+    TempDataFolder folder;
+    folder.MakeFolder("victim");
+    const std::string notes = folder.WriteFile("victim/notes.txt", "private notes");
+    ::chmod(notes.c_str(), 0600);
+    folder.MakeFolder("project");
+    const std::string pictures = folder.MakeFolder("project/Widget_img");
+    const std::string picture = pictures + "/Plain_5_normal.png";
+    std::filesystem::create_symlink("../../victim/notes.txt", picture);
+    const std::string dangling = pictures + "/DFCForm_4.png";
+    std::filesystem::create_symlink("../../victim/new.png", dangling);
+
+    WriteOptions options;
+    options.replaceLink = true;
+    ASSERT_TRUE(WriteFileReplacing(picture, "PNG bytes", options));
+    ASSERT_TRUE(WriteFileReplacing(dangling, "page PNG", options));
+    EXPECT_FALSE(IsSymbolicLink(picture));
+    EXPECT_FALSE(IsSymbolicLink(dangling));
+    EXPECT_EQ(ReadBytes(picture), "PNG bytes");
+    EXPECT_EQ(ReadBytes(dangling), "page PNG");
+    EXPECT_EQ(ReadBytes(notes), "private notes");
+    EXPECT_EQ(Names(folder.PathOf("victim")), std::vector<std::string>{"notes.txt"});
+    struct stat info {};
+    ASSERT_EQ(::stat(picture.c_str(), &info), 0);
+    EXPECT_EQ(
+        info.st_mode & 0777, 0666u & ~[] {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            return mask;
+        }());
+    EXPECT_EQ(Names(pictures), (std::vector<std::string>{"DFCForm_4.png", "Plain_5_normal.png"}));
+    // A regular file is replaced as before; a node that is no file is still refused.
+    ASSERT_TRUE(WriteFileReplacing(picture, "new PNG", options));
+    EXPECT_EQ(ReadBytes(picture), "new PNG");
+    ASSERT_EQ(::mkfifo(folder.PathOf("project/Widget_img/Fifo_1.png").c_str(), 0600), 0);
+    EXPECT_FALSE(WriteFileReplacing(folder.PathOf("project/Widget_img/Fifo_1.png"), "x", options));
+}
+
+// A target that exists but is no regular file, reached directly or through a link: writing would
+// replace the node (a pipe another program reads, a socket, a folder) with a file. It is refused
+// with the reason and stays as it was; no temporary file is left.
+TEST(AtomicWriter, ANodeThatIsNoRegularFileIsRefusedAndStaysAsItWas)
+{
+    TempDataFolder folder;
+    const std::string fifo = folder.PathOf("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string socketPath = folder.PathOf("sock");
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    folder.MakeFolder("dir");
+    std::filesystem::create_symlink("pipe", folder.PathOf("Pipe.QVZ"));
+    std::filesystem::create_symlink(socketPath, folder.PathOf("Sock.QVZ"));
+    std::filesystem::create_symlink("dir", folder.PathOf("Dir.QVZ"));
+
+    struct Case {
+        const char* path;
+        const char* reasonHolds;
+        mode_t type;
+    };
+    const Case cases[] = {
+        {"pipe", "named pipe", S_IFIFO},  {"Pipe.QVZ", "named pipe", S_IFIFO}, {"sock", "socket", S_IFSOCK},
+        {"Sock.QVZ", "socket", S_IFSOCK}, {"dir", "directory", S_IFDIR},       {"Dir.QVZ", "directory", S_IFDIR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        WriteOptions options;
+        options.backupPath = folder.PathOf("Node.BAK");
+        const auto written = WriteFileReplacing(folder.PathOf(c.path), "bytes", options);
+        EXPECT_FALSE(written);
+        EXPECT_FALSE(written.created);
+        EXPECT_NE(written.reason.find(c.reasonHolds), std::string::npos) << written.reason;
+        EXPECT_FALSE(CopyFileReplacing(folder.WriteFile("source", "copied"), folder.PathOf(c.path)));
+        ::unlink(folder.PathOf("source").c_str());
+    }
+    ::close(sock);
+    struct stat info {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    ASSERT_EQ(::lstat(socketPath.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
+    EXPECT_TRUE(IsSymbolicLink(folder.PathOf("Pipe.QVZ")));
+    EXPECT_EQ(Names(folder.PathOf("")),
+              (std::vector<std::string>{"Dir.QVZ", "Pipe.QVZ", "Sock.QVZ", "dir", "pipe", "sock"}));
+    EXPECT_EQ(Names(folder.PathOf("dir")), std::vector<std::string>{});
 }

@@ -91,6 +91,25 @@ TEST(XmlReader, CarriageReturnsOutsideAttributeValuesAreLeftAlone)
     EXPECT_FALSE(doc.FindChildElem());
 }
 
+// In "<?>" and "<!-->" the start and the end of the markup overlap; the parser looks for the end
+// after the start, and so must the step that protects carriage returns in attribute values, or a
+// quote inside such markup hides the values that follow (and the printed text no longer reads).
+TEST(XmlReader, MarkupWhoseStartAndEndOverlapIsReadAsTheParserReadsIt)
+{
+    XmlDocument doc;
+    ASSERT_TRUE(doc.LoadFromText("<?><\"?><i/>"));
+    const std::string printed = doc.ToText();
+    EXPECT_TRUE(BytesEqual("<?><\"?>\r\n<i/>\r\n", printed));
+    XmlDocument again;
+    ASSERT_TRUE(again.LoadFromText(printed));
+    EXPECT_TRUE(BytesEqual(printed, again.ToText()));
+
+    XmlDocument commented;
+    ASSERT_TRUE(commented.LoadFromText("<!--><a b=\"--><E c=\"1\r2\"/>"));
+    ASSERT_TRUE(commented.FindElem("E"));
+    EXPECT_TRUE(BytesEqual("1\r2", commented.GetAttrib("c")));
+}
+
 TEST(XmlReader, TextCommentsAndIndentationDoNotHideElements)
 {
     XmlDocument doc;

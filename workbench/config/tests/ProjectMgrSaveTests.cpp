@@ -7,6 +7,7 @@
 #include "platform/ini/IniFile.h"
 #include "tests/support/BytesEqual.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -170,6 +171,53 @@ TEST_F(SaveTest, AnUnusableBackupFolderIsSaidOnceInTheStatusBarAndTheBackupGoesB
         EXPECT_EQ(Form().StatusBar.Panels[1], "");
         g_pProMgr->Shutdown();
     }
+}
+
+// Save As into a shared folder (mode 1777, as /tmp) where another user made the chosen name a link
+// to a private file of the user's: the save is refused, that file keeps its text, and no backup
+// of it appears anywhere. A link the user made in a folder of their own is followed as before,
+// and the backup lies beside the file it keeps, not beside the link.
+TEST_F(SaveTest, SaveThroughALinkReplacesOnlyWhatTheSystemWouldFollowAndBacksItUpBesideItself)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
+    }
+    const passwd* nobody = ::getpwnam("nobody");
+    const uid_t nobodyUid = nobody != nullptr ? nobody->pw_uid : 65534;
+    ::chmod(folder.Root().c_str(), 0755);
+    const std::string shared = folder.MakeFolder("shared");
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const std::string secret = folder.MakeFolder("private");
+    ::chmod(secret.c_str(), 0700);
+    const std::string important = folder.WriteFile("private/important.txt", "the user's own text");
+    ::chmod(important.c_str(), 0644);
+    const std::string planted = shared + "/Notes.QVZ";
+    ASSERT_EQ(::symlink(important.c_str(), planted.c_str()), 0);
+    ASSERT_EQ(::lchown(planted.c_str(), nobodyUid, 0), 0);
+
+    EditedPlant();
+    g_pProject->SetFileName(planted);
+    boxes.Answer(IdOk);
+    EXPECT_FALSE(g_pProMgr->Save());
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, "Saving file is Error\n\n" + planted +
+                                         ": It is a link that another user made in a shared folder; it is not "
+                                         "followed, and nothing was written\nThe file on disk was not changed.");
+    EXPECT_EQ(folder.ReadFile("private/important.txt"), "the user's own text");
+    EXPECT_EQ(FilesIn("shared"), std::vector<std::string>{"Notes.QVZ"});
+    EXPECT_EQ(FilesIn("private"), std::vector<std::string>{"important.txt"});
+    EXPECT_TRUE(g_pProject->IsModified());
+    ::chmod(shared.c_str(), 0755);
+
+    // The user's own link in the project folder: the file behind it is saved and backed up there.
+    folder.WriteFile("private/Room.QVZ", "PROJECT Room");
+    fs::create_symlink("../private/Room.QVZ", folder.PathOf("p/Link.QVZ"));
+    g_pProject->SetFileName(folder.PathOf("p/Link.QVZ"));
+    ASSERT_TRUE(g_pProMgr->Save());
+    EXPECT_EQ(folder.ReadFile("private/Room.QVZ"), "PROJECT New");
+    EXPECT_EQ(folder.ReadFile("private/Room.BAK"), "PROJECT Room");
+    EXPECT_TRUE(fs::is_symlink(folder.PathOf("p/Link.QVZ")));
+    EXPECT_EQ(FilesIn("p"), (std::vector<std::string>{"Link.QVZ", "plant.QVZ"}));
 }
 
 TEST_F(SaveTest, FirstSaveMakesNoBackup)

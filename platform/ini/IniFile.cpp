@@ -3,8 +3,14 @@
 #include "platform/file/AtomicWriter.h"
 #include "platform/text/NumberConversion.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -50,6 +56,103 @@ LoadResult ReadBytes(const std::string& path, std::string& bytes)
     }
     return std::ferror(file.get()) ? LoadResult::Failed : LoadResult::Loaded;
 }
+
+// The same from an open file, from its start.
+LoadResult ReadBytesFrom(int fd, std::string& bytes)
+{
+    char buffer[8192];
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t count = ::pread(fd, buffer, sizeof buffer, offset);
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return LoadResult::Failed;
+        }
+        if (count == 0) {
+            return LoadResult::Loaded;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(count));
+        offset += count;
+        if (bytes.size() > kMaxIniFileBytes) {
+            return LoadResult::Failed;
+        }
+    }
+}
+
+void LockExclusive(int fd)
+{
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+// The lock of a settings file, held while it lives: an advisory lock on the file itself. A write
+// puts a new file in the old one's place, so a lock taken on a file that was replaced while it
+// waited is taken again on the new one. While there is no file, the lock is on its folder, until
+// a file appears. When neither can be opened, no lock is held (the read then tells why).
+class FileLock {
+public:
+    explicit FileLock(const std::string& path)
+    {
+        std::filesystem::path folder = std::filesystem::path(path).parent_path();
+        if (folder.empty()) {
+            folder = ".";
+        }
+        // Every round ends with the lock or follows a replacement that another writer finished.
+        for (;;) {
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) {
+                if (errno != ENOENT) {
+                    return;
+                }
+                const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                if (dir < 0) {
+                    return;
+                }
+                LockExclusive(dir);
+                struct stat now {};
+                if (::stat(path.c_str(), &now) != 0 && errno == ENOENT) {
+                    fd_ = dir;
+                    return;
+                }
+                ::close(dir);  // made meanwhile: its own lock counts
+                continue;
+            }
+            LockExclusive(fd);
+            struct stat held {};
+            struct stat now {};
+            if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &now) == 0 && held.st_dev == now.st_dev &&
+                held.st_ino == now.st_ino) {
+                fd_ = fd;
+                file_ = true;
+                return;
+            }
+            ::close(fd);
+        }
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    ~FileLock()
+    {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+
+    // The file's bytes: read through the lock's own descriptor when it is the file's.
+    LoadResult Read(const std::string& path, std::string& bytes) const
+    {
+        if (file_) {
+            return ReadBytesFrom(fd_, bytes);
+        }
+        return ReadBytes(path, bytes);
+    }
+
+private:
+    int fd_ = -1;
+    bool file_ = false;
+};
 
 // The parser reads up to the first zero byte. A line's text ends at a zero byte, as the
 // profile functions see it: the rest of that line up to its break is passed over (it must not
@@ -163,21 +266,13 @@ std::string Render(const Store& store)
     return text;
 }
 
-}  // namespace
-
-IniFile::IniFile(std::string path) : path_(std::move(path)) {}
-
-std::string IniFile::ReadString(const std::string& section, const std::string& key,
-                                const std::string& defaultValue) const
+// The value of section/key in what was read, as ReadString gives it.
+std::string ValueOf(const Store& store, const std::string& section, const std::string& key,
+                    const std::string& defaultValue)
 {
     const std::string sectionName = TrimBlanks(section);
     const std::string keyName = TrimBlanks(key);
     if (sectionName.empty() || keyName.empty()) {
-        return defaultValue;
-    }
-
-    Store store;
-    if (Load(path_, store) != LoadResult::Loaded) {
         return defaultValue;
     }
     const char* found = store.GetValue(sectionName.c_str(), keyName.c_str(), nullptr);
@@ -190,6 +285,50 @@ std::string IniFile::ReadString(const std::string& section, const std::string& k
         value = value.substr(1, value.size() - 2);
     }
     return value;
+}
+
+}  // namespace
+
+struct IniSnapshot::Data {
+    Store store;
+};
+
+IniSnapshot::IniSnapshot()
+{
+    auto data = std::make_shared<Data>();
+    data->store.SetSpaces(false);
+    data_ = std::move(data);
+}
+
+std::string IniSnapshot::ReadString(const std::string& section, const std::string& key,
+                                    const std::string& defaultValue) const
+{
+    return ValueOf(data_->store, section, key, defaultValue);
+}
+
+int IniSnapshot::ReadInteger(const std::string& section, const std::string& key, int defaultValue) const
+{
+    return text::StrToIntDef(ReadString(section, key, std::string()), defaultValue);
+}
+
+bool IniSnapshot::ReadBool(const std::string& section, const std::string& key, bool defaultValue) const
+{
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+IniFile::IniFile(std::string path) : path_(std::move(path)) {}
+
+std::string IniFile::ReadString(const std::string& section, const std::string& key,
+                                const std::string& defaultValue) const
+{
+    if (TrimBlanks(section).empty() || TrimBlanks(key).empty()) {
+        return defaultValue;
+    }
+    Store store;
+    if (Load(path_, store) != LoadResult::Loaded) {
+        return defaultValue;
+    }
+    return ValueOf(store, section, key, defaultValue);
 }
 
 int IniFile::ReadInteger(const std::string& section, const std::string& key, int defaultValue) const
@@ -210,19 +349,37 @@ bool IniFile::WriteString(const std::string& section, const std::string& key, co
 
 file::FileResult IniFile::WriteStrings(const std::vector<IniEntry>& entries)
 {
+    if (entries.empty()) {
+        return file::FileResult::Failure(std::string());
+    }
+    return Update([&entries](const IniSnapshot&) { return entries; });
+}
+
+file::FileResult IniFile::Update(const std::function<std::vector<IniEntry>(const IniSnapshot& now)>& change)
+{
+    // Read and written while no other write of this file runs: what the change is made from is
+    // what the file holds when it is written.
+    const FileLock lock(path_);
     // A file that exists but cannot be read is not replaced by one holding only the new keys.
     std::string bytes;
-    const LoadResult loaded = ReadBytes(path_, bytes);
+    const LoadResult loaded = lock.Read(path_, bytes);
     if (loaded == LoadResult::Failed) {
         return file::FileResult::Failure("cannot read the file");
     }
     bytes = CutLinesAtZeroBytes(bytes);
-    Store store;   // changed by the entries
-    Store before;  // the keys as read
+    IniSnapshot snapshot;  // the keys as read
+    auto read = std::make_shared<IniSnapshot::Data>();
+    read->store.SetSpaces(false);
+    Store store;  // changed by the entries
     store.SetSpaces(false);
-    before.SetSpaces(false);
-    if (loaded == LoadResult::Loaded && (store.LoadData(bytes) < 0 || before.LoadData(bytes) < 0)) {
+    if (loaded == LoadResult::Loaded && (store.LoadData(bytes) < 0 || read->store.LoadData(bytes) < 0)) {
         return file::FileResult::Failure("cannot read the file");
+    }
+    snapshot.data_ = read;
+    const Store& before = read->store;
+    const std::vector<IniEntry> entries = change(snapshot);
+    if (entries.empty()) {
+        return file::FileResult::Success();
     }
 
     std::string refused;

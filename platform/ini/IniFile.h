@@ -25,11 +25,18 @@
 //   lines, through a temporary file in the same folder that is renamed over the old one;
 //   a failed write leaves the old file as it was.
 //
-// Not safe for concurrent use of one path from several threads.
+// - Every write takes the file's lock (an advisory lock on the file, or on its folder while the
+//   file does not exist yet), reads the file once and writes it before the lock is freed: writes
+//   of several IniFile objects or programs to one path follow one another, and Update lets a
+//   write depend on what the file holds without another write coming in between.
+//
+// Reads take no lock: the file is only ever replaced whole, so a read sees one write or another.
 
 #include "platform/file/AtomicWriter.h"
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +50,22 @@ struct IniEntry {
     std::string section;
     std::string key;
     std::string value;
+};
+
+// The keys of a settings file as they were read once.
+class IniSnapshot {
+public:
+    IniSnapshot();
+
+    // As IniFile's reads, on what was read.
+    std::string ReadString(const std::string& section, const std::string& key, const std::string& defaultValue) const;
+    int ReadInteger(const std::string& section, const std::string& key, int defaultValue) const;
+    bool ReadBool(const std::string& section, const std::string& key, bool defaultValue) const;
+
+private:
+    friend class IniFile;
+    struct Data;
+    std::shared_ptr<const Data> data_;
 };
 
 class IniFile {
@@ -72,6 +95,11 @@ public:
     // naming the refused entry. The reason is the system's when the file could not be
     // written.
     file::FileResult WriteStrings(const std::vector<IniEntry>& entries);
+    // Takes the file's lock, reads the file once and gives what it holds to `change`, whose
+    // entries are then written as WriteStrings writes them, before the lock is freed. Nothing is
+    // written (and `change` is not called) when the file cannot be read; `change` returning no
+    // entry writes nothing and succeeds.
+    file::FileResult Update(const std::function<std::vector<IniEntry>(const IniSnapshot& now)>& change);
     // Decimal text.
     bool WriteInteger(const std::string& section, const std::string& key, int value);
     // "1" or "0".

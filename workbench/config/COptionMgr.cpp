@@ -70,12 +70,12 @@ std::vector<platform::ini::IniEntry> COptionMgr_T::Entries() const
     return entries;
 }
 
-std::vector<std::string> COptionMgr_T::RecentFilesInFile() const
+std::vector<std::string> COptionMgr_T::RecentFilesInFile(const platform::ini::IniSnapshot& file)
 {
     std::vector<std::string> paths;
-    const int keys = std::clamp(m_SysIni.ReadInteger(kRecentFiles, "Count", 0), 0, kMaxRecentKeys);
+    const int keys = std::clamp(file.ReadInteger(kRecentFiles, "Count", 0), 0, kMaxRecentKeys);
     for (int i = 0; i < keys; ++i) {
-        std::string path = m_SysIni.ReadString(kRecentFiles, std::to_string(i), "");
+        std::string path = file.ReadString(kRecentFiles, std::to_string(i), "");
         if (!path.empty()) {
             paths.push_back(std::move(path));
         }
@@ -128,16 +128,37 @@ void COptionMgr_T::Load()
 
 bool COptionMgr_T::Save()
 {
+    const std::vector<platform::ini::IniEntry> mine = Entries();
+    const std::vector<std::string> menu = RecentFilesInMenu();
+    // The file is read once and written under its lock: another Quendral that writes it at the same
+    // moment waits, so that neither write is made from what the file held before the other's.
+    const platform::file::FileResult written =
+        m_SysIni.Update([&](const platform::ini::IniSnapshot& file) { return EntriesToWrite(file, mine, menu); });
+    if (!written) {
+        // The message is the program's fixed text; the system's reason goes to stderr.
+        std::fprintf(stderr, "Cannot write \"%s\": %s\n", m_SysIni.FileName().c_str(), written.reason.c_str());
+        ShowErrorText(AppText(kStrSettingsWriteError));
+        return false;
+    }
+    // What is in the file now is what the next save compares with.
+    m_Unchanged = mine;
+    m_RecentUnchanged = menu;
+    return true;
+}
+
+std::vector<platform::ini::IniEntry> COptionMgr_T::EntriesToWrite(const platform::ini::IniSnapshot& file,
+                                                                  const std::vector<platform::ini::IniEntry>& mine,
+                                                                  const std::vector<std::string>& menu) const
+{
     // Another Quendral may have written the file since this one read it: a preference this one
     // did not change since it read or wrote the file keeps what the file holds now, so that the
     // other one's change is not undone.
-    std::vector<platform::ini::IniEntry> entries = Entries();
-    const std::vector<platform::ini::IniEntry> mine = entries;
+    std::vector<platform::ini::IniEntry> entries = mine;
     constexpr const char* kMissing = "\n";  // no value of a settings file holds a line break
     for (std::size_t i = 0; i < entries.size(); ++i) {
         platform::ini::IniEntry& entry = entries[i];
         if (i < m_Unchanged.size() && entry.value == m_Unchanged[i].value) {
-            const std::string inFile = m_SysIni.ReadString(entry.section, entry.key, kMissing);
+            const std::string inFile = file.ReadString(entry.section, entry.key, kMissing);
             if (inFile != kMissing) {
                 entry.value = inFile;
             }
@@ -147,7 +168,6 @@ bool COptionMgr_T::Save()
     // The recent files: the list in the file now, with the projects this one closed since it read
     // or wrote the file moved to its end, as many as the menu holds.
     if (MainForm != nullptr) {
-        const std::vector<std::string> menu = RecentFilesInMenu();
         // The menu is the list as read, less what went since, followed by what was closed since.
         std::size_t kept = 0;
         std::size_t inUnchanged = 0;
@@ -162,12 +182,12 @@ bool COptionMgr_T::Save()
             ++inUnchanged;
         }
         // A file without a list of its own (made anew, or gone) gets this one's menu whole.
-        const bool fileHasList = m_SysIni.ReadString(kRecentFiles, "Count", kMissing) != kMissing;
+        const bool fileHasList = file.ReadString(kRecentFiles, "Count", kMissing) != kMissing;
         if (!fileHasList) {
             kept = 0;
         }
         std::vector<std::string> recent;
-        for (const std::string& path : fileHasList ? RecentFilesInFile() : std::vector<std::string>()) {
+        for (const std::string& path : fileHasList ? RecentFilesInFile(file) : std::vector<std::string>()) {
             if (std::find(menu.begin() + static_cast<std::ptrdiff_t>(kept), menu.end(), path) == menu.end()) {
                 recent.push_back(path);
             }
@@ -183,20 +203,9 @@ bool COptionMgr_T::Save()
             entries.push_back(platform::ini::IniEntry{kRecentFiles, std::to_string(i), recent[i]});
         }
     }
-
     // Every preference goes into the file in one replacement, so that the file never holds
     // some values of this save and some of an earlier one.
-    const platform::file::FileResult written = m_SysIni.WriteStrings(entries);
-    if (!written) {
-        // The message is the program's fixed text; the system's reason goes to stderr.
-        std::fprintf(stderr, "Cannot write \"%s\": %s\n", m_SysIni.FileName().c_str(), written.reason.c_str());
-        ShowErrorText(AppText(kStrSettingsWriteError));
-        return false;
-    }
-    // What is in the file now is what the next save compares with.
-    m_Unchanged = mine;
-    m_RecentUnchanged = RecentFilesInMenu();
-    return true;
+    return entries;
 }
 
 std::string COptionMgr_T::GetProjectsFolder() const

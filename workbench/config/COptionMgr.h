@@ -27,7 +27,9 @@ public:
     // Count and one key per recent file. A preference that this object did not change since it
     // last read or wrote the file is written as the file holds it now (another Quendral may have
     // changed it meanwhile). The recent files are the file's list now, with the projects this
-    // one's menu gained since moved to its end, at most as many as the menu holds. A failed
+    // one's menu gained since moved to its end, at most as many as the menu holds. The file is
+    // read once and written under its lock (IniFile::Update), so that two Quendral windows
+    // writing at the same moment keep each other's changes. A failed
     // write shows string 117; the preferences stay in memory. False when a write failed.
     bool Save();
 
@@ -55,8 +57,13 @@ public:
 private:
     // The preferences as Save writes them (all but the recent files).
     std::vector<platform::ini::IniEntry> Entries() const;
-    // The non-empty recent files "0" to Count - 1 of the file as it is now.
-    std::vector<std::string> RecentFilesInFile() const;
+    // The non-empty recent files "0" to Count - 1 of the file as read.
+    static std::vector<std::string> RecentFilesInFile(const platform::ini::IniSnapshot& file);
+    // What Save writes, made from `mine` (Entries()) and the menu's recent files against the
+    // file as it was read under its lock.
+    std::vector<platform::ini::IniEntry> EntriesToWrite(const platform::ini::IniSnapshot& file,
+                                                        const std::vector<platform::ini::IniEntry>& mine,
+                                                        const std::vector<std::string>& menu) const;
     // The paths of the main window's recent-files menu, in menu order.
     std::vector<std::string> RecentFilesInMenu() const;
 

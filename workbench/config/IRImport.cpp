@@ -14,8 +14,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
-#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -55,6 +56,24 @@ bool ReplacesOtherBytes(const std::string& source, const std::string& module)
 {
     std::error_code error;
     return std::filesystem::is_regular_file(module, error) && FileBytes(source) != FileBytes(module);
+}
+
+// Why an infrared device file did not load: the system's reason when it cannot be read, else
+// what is wrong with its content.
+std::string LoadFailureReason(const std::string& path)
+{
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        const int error = errno;
+        return "It cannot be read: " + std::string(error != 0 ? std::strerror(error) : "unknown error") + ".";
+    }
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > platform::xml::kMaxDefinitionFileBytes) {
+        return "It is larger than an infrared device file can be.";
+    }
+    return "It is not a well-formed XML file.";
 }
 
 }  // namespace
@@ -108,10 +127,14 @@ void TImportIRForm::ImportFolder(const std::string& folderText)
         OnImporting(true);
     }
     int count = 0;
+    m_GaveUp = false;
     for (const std::string& name : names) {
         if (ImportFile(folder + name)) {
             ++count;
             ListBox.push_back(folder + name);
+        }
+        if (m_GaveUp) {
+            break;  // the user gave up waiting for the library: the files after it wait no more
         }
     }
     if (g_pDevLibTreeMgr != nullptr && MainForm != nullptr) {
@@ -142,16 +165,52 @@ void TImportIRForm::ShowError(const std::string& text)
     }
 }
 
-void TImportIRForm::ReportBadFile(const std::string& path)
+void TImportIRForm::ReportBadFile(const std::string& path, const std::string& reason)
 {
-    ShowError(path + " is error!");
+    ShowError(path + " is error!\n" + reason);
+}
+
+void TImportIRForm::ReportGaveUp(const std::string& path, const std::string& holder)
+{
+    m_GaveUp = true;
+    if (OnMessageBox) {
+        OnMessageBox(true);
+    }
+    platform::ui::ShowMessageBox("Gave up waiting for " + holder + ", which is changing the IR library.\n" + path +
+                                     " was not imported; the IR library was not changed by it.",
+                                 ProjectFileText(kStrConfigure), platform::ui::MbOk | platform::ui::MbIconInformation);
+    if (OnMessageBox) {
+        OnMessageBox(false);
+    }
+}
+
+TIRLibraryLockWaiter TImportIRForm::LockWaiter()
+{
+    if (!OnLockBusy) {
+        return {};
+    }
+    return [this](const std::string& holder, const std::function<bool()>& tryTake) {
+        // The window's wait window steps aside for the waiting, as for a message box.
+        if (OnMessageBox) {
+            OnMessageBox(true);
+        }
+        const bool taken = OnLockBusy(holder, tryTake);
+        if (OnMessageBox) {
+            OnMessageBox(false);
+        }
+        return taken;
+    };
 }
 
 bool TImportIRForm::ImportFile(const std::string& path)
 {
     platform::xml::XmlDocument doc;
-    if (!doc.Load(path, platform::xml::kMaxDefinitionFileBytes) || !doc.FindElem("Module")) {
-        ReportBadFile(path);
+    if (!doc.Load(path, platform::xml::kMaxDefinitionFileBytes)) {
+        ReportBadFile(path, LoadFailureReason(path));
+        return false;
+    }
+    if (!doc.FindElem("Module")) {
+        ReportBadFile(path, "It has no \"Module\" element.");
         return false;
     }
     const std::string irid = doc.GetAttrib("IRUID");
@@ -159,17 +218,12 @@ bool TImportIRForm::ImportFile(const std::string& path)
     // The identifier names the module file: only a plain one may.
     const std::string modulePath = IRModulePath(irid);
     if (modulePath.empty()) {
-        ReportBadFile(path);
+        ReportBadFile(path, irid.empty() ? std::string("Its \"Module\" has no IRUID.")
+                                         : "Its IRUID \"" + irid + "\" cannot name a module file.");
         return false;
     }
     if (g_pProMgr == nullptr || g_pProMgr->IRLibrary() == nullptr) {
         // Without an infrared library nothing is imported (and nothing copied).
-        return false;
-    }
-    // A module of the library that this file would change: the user decides first, since every
-    // project that uses it reads the new version from then on.
-    if (g_pProMgr->FindIRRecord(irid) != 0 && ReplacesOtherBytes(path, modulePath) &&
-        !ConfirmReplace(path, name.empty() ? irid : name)) {
         return false;
     }
 
@@ -177,40 +231,65 @@ bool TImportIRForm::ImportFile(const std::string& path)
     // what went wrong is told once the lock is free again.
     enum class TOutcome { Imported, Failed, NoDeviceLibrary };
     TOutcome outcome = TOutcome::Imported;
-    {
-        const TIRLibraryLock lock;
-        outcome = [&] {
-            std::error_code error;
-            const bool existed = std::filesystem::exists(modulePath, error);
-            const platform::file::FileResult copied = platform::file::CopyFileReplacing(path, modulePath);
-            if (!copied) {
-                // The message is the program's fixed text; the system's reason goes to stderr.
-                std::fprintf(stderr, "Cannot copy \"%s\" to \"%s\": %s\n", path.c_str(), modulePath.c_str(),
-                             copied.reason.c_str());
-                return TOutcome::Failed;
+    std::string reason;
+    // The module file's bytes that the user agreed to replace. A module of the library that this
+    // file would change is asked about first (every project that uses it reads the new version
+    // from then on), without holding the lock while the user thinks; under the lock the module is
+    // looked at again, and when another Quendral changed it meanwhile, the user is asked again.
+    std::optional<std::string> agreedModule;
+    for (;;) {
+        std::optional<std::string> toAsk;
+        {
+            const TIRLibraryLock lock(LockWaiter());
+            if (!lock.Held()) {
+                ReportGaveUp(path, lock.Holder());
+                return false;
             }
-            const int number = g_pProMgr->AddIRRecord(irid);
-            if (number == 0) {
-                // The library could not be written: a module file made just now goes again.
-                if (!existed) {
-                    std::filesystem::remove(modulePath, error);
+            if (g_pProMgr->FindIRRecord(irid) != 0 && ReplacesOtherBytes(path, modulePath)) {
+                std::string module = FileBytes(modulePath);
+                if (agreedModule != module) {
+                    toAsk = std::move(module);
                 }
-                return TOutcome::Failed;
             }
-            const int moduleNumber = number == kAlreadyListed ? g_pProMgr->FindIRRecord(irid) : number;
-            if (number == kAlreadyListed && (moduleNumber == 0 || HasDeviceRecord(moduleNumber))) {
-                return TOutcome::Imported;
+            if (!toAsk) {
+                outcome = [&] {
+                    std::error_code error;
+                    const bool existed = std::filesystem::exists(modulePath, error);
+                    const platform::file::FileResult copied = platform::file::CopyFileReplacing(path, modulePath);
+                    if (!copied) {
+                        reason = "Cannot copy it to \"" + modulePath + "\": " + copied.reason;
+                        return TOutcome::Failed;
+                    }
+                    const int number = g_pProMgr->AddIRRecord(irid);
+                    if (number == 0) {
+                        // The library could not be written: a module file made just now goes again.
+                        if (!existed) {
+                            std::filesystem::remove(modulePath, error);
+                        }
+                        reason = "The IR library \"" + DataFolder() + "IRLib.txt\" could not be read or written.";
+                        return TOutcome::Failed;
+                    }
+                    const int moduleNumber = number == kAlreadyListed ? g_pProMgr->FindIRRecord(irid) : number;
+                    if (number == kAlreadyListed && (moduleNumber == 0 || HasDeviceRecord(moduleNumber))) {
+                        return TOutcome::Imported;
+                    }
+                    switch (WriteDeviceRecord(std::to_string(moduleNumber), name, reason)) {
+                        case TDeviceRecord::Written:
+                            return TOutcome::Imported;
+                        case TDeviceRecord::NoLibrary:
+                            return TOutcome::NoDeviceLibrary;
+                        case TDeviceRecord::Failed:
+                            break;
+                    }
+                    return TOutcome::Failed;
+                }();
+                break;
             }
-            switch (WriteDeviceRecord(std::to_string(moduleNumber), name)) {
-                case TDeviceRecord::Written:
-                    return TOutcome::Imported;
-                case TDeviceRecord::NoLibrary:
-                    return TOutcome::NoDeviceLibrary;
-                case TDeviceRecord::Failed:
-                    break;
-            }
-            return TOutcome::Failed;
-        }();
+        }
+        if (!ConfirmReplace(path, name.empty() ? irid : name)) {
+            return false;
+        }
+        agreedModule = std::move(toAsk);
     }
     switch (outcome) {
         case TOutcome::Imported:
@@ -222,7 +301,7 @@ bool TImportIRForm::ImportFile(const std::string& path)
         case TOutcome::Failed:
             break;
     }
-    ReportBadFile(path);
+    ReportBadFile(path, reason);
     return false;
 }
 
@@ -262,9 +341,14 @@ bool TImportIRForm::HasDeviceRecord(int moduleNumber)
 bool TImportIRForm::AddDeviceRecord(const std::string& moduleNumber, const std::string& name)
 {
     TDeviceRecord written = TDeviceRecord::Failed;
+    std::string reason;
     {
-        const TIRLibraryLock lock;
-        written = WriteDeviceRecord(moduleNumber, name);
+        const TIRLibraryLock lock(LockWaiter());
+        if (!lock.Held()) {
+            ReportGaveUp(name, lock.Holder());
+            return false;
+        }
+        written = WriteDeviceRecord(moduleNumber, name, reason);
     }
     if (written == TDeviceRecord::NoLibrary) {
         ShowError(AppText(kStrDeviceLibraryMissing));
@@ -272,7 +356,8 @@ bool TImportIRForm::AddDeviceRecord(const std::string& moduleNumber, const std::
     return written != TDeviceRecord::Failed;
 }
 
-TImportIRForm::TDeviceRecord TImportIRForm::WriteDeviceRecord(const std::string& moduleNumber, const std::string& name)
+TImportIRForm::TDeviceRecord TImportIRForm::WriteDeviceRecord(const std::string& moduleNumber, const std::string& name,
+                                                              std::string& reason)
 {
     const std::string path = DevLibPath();
     std::error_code error;
@@ -281,6 +366,7 @@ TImportIRForm::TDeviceRecord TImportIRForm::WriteDeviceRecord(const std::string&
     }
     platform::xml::XmlDocument library;
     if (!library.Load(path) || !library.FindElem("tree")) {
+        reason = "The device library \"" + path + "\" does not read.";
         return TDeviceRecord::Failed;
     }
     library.IntoElem();
@@ -292,6 +378,7 @@ TImportIRForm::TDeviceRecord TImportIRForm::WriteDeviceRecord(const std::string&
     // appended and numbered 1).
     const int last = lastId.empty() ? 0 : platform::text::LenientToInt(lastId);
     if (last < 0 || last >= INT_MAX) {
+        reason = "The device library \"" + path + "\" has no free record number.";
         return TDeviceRecord::Failed;
     }
     library.AddElem("Record");
@@ -303,5 +390,10 @@ TImportIRForm::TDeviceRecord TImportIRForm::WriteDeviceRecord(const std::string&
     library.SetAttrib("ImageID", kDeviceImage);
     library.SetAttrib("SelectedImageID", kDeviceImage);
     library.OutOfElem();
-    return library.Save(path) ? TDeviceRecord::Written : TDeviceRecord::Failed;
+    const platform::file::FileResult saved = platform::file::WriteFileReplacing(path, library.ToText());
+    if (!saved) {
+        reason = "Cannot write the device library \"" + path + "\": " + saved.reason;
+        return TDeviceRecord::Failed;
+    }
+    return TDeviceRecord::Written;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workbench/config/IRLibFiles.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,10 +34,14 @@ public:
     // module file is refreshed; when that changes the module file of a device in the infrared
     // library, the user is asked first (the module's name, and that the projects using it will
     // read the new version; Yes and No), and No leaves everything as it was and gives false.
+    // The question is asked while the library lock is free; under the lock the module is looked
+    // at again, and a module that another Quendral changed since is asked about again.
     // The library files are read as they are on disk and written under the library lock
-    // (TIRLibraryLock). True when the file is in place with both records. A file that
-    // does not load, has no "Module", an IRUID that is not a plain identifier, or a failed copy
-    // or library save shows the path followed by " is error!" and gives false.
+    // (TIRLibraryLock); while another Quendral holds it, OnLockBusy waits, and when the user
+    // gives up, nothing is changed, that is told, and the folder's import ends there. True when
+    // the file is in place with both records. A file that does not load, has no "Module", an
+    // IRUID that is not a plain identifier, or a failed copy or library save shows the path
+    // followed by " is error!" and, on the next line, the reason, and gives false.
     bool ImportFile(const std::string& path);
     // Appends the device record ("ID" one past the last record's, "Name", "ParentID" 42,
     // "TypeID" 5, "ModueID", "ImageID" 14, "SelectedImageID" 14) inside "tree" of the data
@@ -52,18 +58,30 @@ public:
     // Told true before a message box is shown while the files of a folder are imported and false
     // once it has been answered: the window keeps its wait window out of the box's way.
     std::function<void(bool shown)> OnMessageBox;
+    // Waits while another Quendral holds the library lock (see TIRLibraryLockWaiter); the window
+    // shows that it waits and lets the user give up. Without it the import waits until the lock
+    // is free.
+    TIRLibraryLockWaiter OnLockBusy;
 
 private:
     // Whether "DevLib.txt" holds a device record of the infrared module number.
     static bool HasDeviceRecord(int moduleNumber);
     // AddDeviceRecord's change of the file, without a message (the caller holds the library lock).
     enum class TDeviceRecord { Written, NoLibrary, Failed };
-    static TDeviceRecord WriteDeviceRecord(const std::string& moduleNumber, const std::string& name);
-    void ReportBadFile(const std::string& path);
+    // On failure `reason` tells why.
+    static TDeviceRecord WriteDeviceRecord(const std::string& moduleNumber, const std::string& name,
+                                           std::string& reason);
+    void ReportBadFile(const std::string& path, const std::string& reason);
+    // Tells that the user gave up waiting for the library lock, so that `what` was not imported.
+    void ReportGaveUp(const std::string& what, const std::string& holder);
+    // OnLockBusy, with the wait window out of its way.
+    TIRLibraryLockWaiter LockWaiter();
     // Asks whether the file may replace the module of that name in the library; true for Yes.
     bool ConfirmReplace(const std::string& path, const std::string& name);
     // An error box, with OnMessageBox told around it.
     void ShowError(const std::string& text);
 
     FolderChooser m_Chooser;
+    // Set when the user gave up waiting for the library lock.
+    bool m_GaveUp = false;
 };

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 namespace {
@@ -27,6 +28,38 @@ std::string IRLibPath()
 std::string DevLibPath()
 {
     return DataFolder() + "DevLib.txt";
+}
+
+// The infrared record numbers that devices of the device library name: the imported devices'
+// records and any other record of the infrared device kind.
+std::set<int> NamedModules(platform::xml::XmlDocument& devLib)
+{
+    std::set<int> named;
+    devLib.ResetPos();
+    if (!devLib.FindElem("tree")) {
+        return named;
+    }
+    devLib.ResetChildPos();
+    while (devLib.FindChildElem("Record")) {
+        if (platform::text::LenientToInt(devLib.GetChildAttrib("ParentID")) == kIRDeviceCategory ||
+            platform::text::LenientToInt(devLib.GetChildAttrib("TypeID")) == kIRDeviceTypeID) {
+            named.insert(platform::text::LenientToInt(devLib.GetChildAttrib("ModueID")));
+        }
+    }
+    devLib.ResetPos();
+    return named;
+}
+
+// The name a module file gives its device, else its identifier.
+std::string ModuleCaption(const std::string& irid)
+{
+    const std::string path = IRModulePath(irid);
+    platform::xml::XmlDocument module;
+    if (!path.empty() && module.Load(path, platform::xml::kMaxDefinitionFileBytes) && module.FindElem("Module") &&
+        !module.GetAttrib("Caption").empty()) {
+        return module.GetAttrib("Caption");
+    }
+    return irid;
 }
 
 }  // namespace
@@ -70,6 +103,52 @@ void TIRLibForm::FormCreate()
     m_pDevLibDoc->OutOfElem();
     std::stable_sort(IRListView.begin(), IRListView.end(),
                      [](const TItem& a, const TItem& b) { return a.Data < b.Data; });
+
+    // Infrared records that no device names (an import or a save of this window that was cut
+    // off between the two files leaves them): listed after the devices, so that they can be
+    // removed too.
+    const std::set<int> named = NamedModules(*m_pDevLibDoc);
+    m_pIRLibDoc->ResetPos();
+    if (!m_pIRLibDoc->FindElem("IR")) {
+        return;
+    }
+    m_pIRLibDoc->IntoElem();
+    while (m_pIRLibDoc->FindElem("Record")) {
+        const int module = platform::text::LenientToInt(m_pIRLibDoc->GetAttrib("ID"));
+        if (module != 0 && named.count(module) == 0) {
+            TItem item;
+            item.Caption = ModuleCaption(m_pIRLibDoc->GetAttrib("IRID")) + " (no device entry)";
+            item.OrphanModule = module;
+            IRListView.push_back(item);
+        }
+    }
+    m_pIRLibDoc->OutOfElem();
+}
+
+bool TIRLibForm::RemoveOrphan(int module)
+{
+    bool removed = false;
+    m_pIRLibDoc->ResetChildPos();
+    while (m_pIRLibDoc->FindChildElem("Record")) {
+        if (platform::text::LenientToInt(m_pIRLibDoc->GetChildAttrib("ID")) == module) {
+            const std::string irid = m_pIRLibDoc->GetChildAttrib("IRID");
+            const std::string path = IRModulePath(irid);
+            if (!path.empty() &&
+                std::find(m_PendingFiles.begin(), m_PendingFiles.end(), path) == m_PendingFiles.end()) {
+                m_PendingFiles.push_back(path);
+            }
+            m_RemovedModules.push_back({module, irid, true});
+            m_pIRLibDoc->RemoveChildElem();
+            m_bModified = true;
+            removed = true;
+        }
+    }
+    return removed;
+}
+
+bool TIRLibForm::RemoveItem(const TItem& item)
+{
+    return item.OrphanModule != 0 ? RemoveOrphan(item.OrphanModule) : RemoveDevice(item.Data);
 }
 
 bool TIRLibForm::RemoveDevice(int id)
@@ -98,7 +177,7 @@ bool TIRLibForm::RemoveDevice(int id)
                 std::find(m_PendingFiles.begin(), m_PendingFiles.end(), path) == m_PendingFiles.end()) {
                 m_PendingFiles.push_back(path);
             }
-            m_RemovedModules.push_back({module, m_pIRLibDoc->GetChildAttrib("IRID")});
+            m_RemovedModules.push_back({module, m_pIRLibDoc->GetChildAttrib("IRID"), false});
             m_pIRLibDoc->RemoveChildElem();
         }
     }
@@ -117,7 +196,7 @@ void TIRLibForm::Delete1Click()
         return;
     }
     for (std::size_t i = 0; i < IRListView.size();) {
-        if (IRListView[i].Selected && RemoveDevice(IRListView[i].Data)) {
+        if (IRListView[i].Selected && RemoveItem(IRListView[i])) {
             IRListView.erase(IRListView.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
             ++i;
@@ -136,7 +215,7 @@ void TIRLibForm::ClearAll1Click()
         return;
     }
     for (const TItem& item : IRListView) {
-        RemoveDevice(item.Data);
+        RemoveItem(item);
     }
 }
 
@@ -182,26 +261,37 @@ bool TIRLibForm::SaveChanges()
         // Another Quendral started from the same folder may have imported or removed devices since
         // this window read the libraries: the removals made here are made again on the files as
         // they are now, under the library lock, so that nothing else changes.
-        const TIRLibraryLock lock;
+        const TIRLibraryLock lock(OnLockBusy);
+        if (!lock.Held()) {
+            platform::ui::ShowMessageBox("Gave up waiting for " + lock.Holder() +
+                                             ", which is changing the IR library.\nThe IR library was not saved; "
+                                             "its files were not changed.",
+                                         ProjectFileText(kStrConfigure),
+                                         platform::ui::MbOk | platform::ui::MbIconInformation);
+            return false;
+        }
         platform::xml::XmlDocument devLib;
         platform::xml::XmlDocument irLib;
-        const bool read =
-            ReadWithout(devLib, DevLibPath(), "tree",
-                        [this](const platform::xml::XmlDocument& library) {
-                            const int id = platform::text::LenientToInt(library.GetChildAttrib("ID"));
-                            const std::string module = library.GetChildAttrib("ModueID");
-                            const std::string name = library.GetChildAttrib("Name");
-                            return std::any_of(
-                                m_RemovedDevices.begin(), m_RemovedDevices.end(), [&](const TRemovedDevice& removed) {
-                                    return removed.Id == id && removed.Module == module && removed.Name == name;
-                                });
-                        }) &&
-            ReadWithout(irLib, IRLibPath(), "IR", [this, &deleted](const platform::xml::XmlDocument& library) {
+        bool read = ReadWithout(devLib, DevLibPath(), "tree", [this](const platform::xml::XmlDocument& library) {
+            const int id = platform::text::LenientToInt(library.GetChildAttrib("ID"));
+            const std::string module = library.GetChildAttrib("ModueID");
+            const std::string name = library.GetChildAttrib("Name");
+            return std::any_of(m_RemovedDevices.begin(), m_RemovedDevices.end(), [&](const TRemovedDevice& removed) {
+                return removed.Id == id && removed.Module == module && removed.Name == name;
+            });
+        });
+        const std::set<int> named = read ? NamedModules(devLib) : std::set<int>();
+        read =
+            read &&
+            ReadWithout(irLib, IRLibPath(), "IR", [this, &deleted, &named](const platform::xml::XmlDocument& library) {
                 const int id = platform::text::LenientToInt(library.GetChildAttrib("ID"));
                 const std::string irid = library.GetChildAttrib("IRID");
-                const bool removed = std::any_of(
-                    m_RemovedModules.begin(), m_RemovedModules.end(),
-                    [&](const TRemovedModule& module) { return module.Number == id && module.IRID == irid; });
+                // A record listed here without a device keeps its place when a device names it by
+                // now (another Quendral imported that device again meanwhile).
+                const bool removed =
+                    std::any_of(m_RemovedModules.begin(), m_RemovedModules.end(), [&](const TRemovedModule& module) {
+                        return module.Number == id && module.IRID == irid && !(module.Orphan && named.count(id) != 0);
+                    });
                 if (removed) {
                     const std::string path = IRModulePath(irid);
                     if (!path.empty() &&

@@ -2,6 +2,7 @@
 
 #include "workbench/config/IRLibForm.h"
 #include "workbench/ui/DialogSupport.h"
+#include "workbench/ui/IRLibraryWait.h"
 
 #include <QAction>
 #include <QFrame>
@@ -116,6 +117,9 @@ TIRLibWindow::TIRLibWindow(QWidget* owner, TIRLibForm& model) : QDialog(owner), 
     connect(ClearAll1, &QAction::triggered, this, [this] { ClearAll1Click(); });
     connect(IRListView, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu->popup(IRListView->viewport()->mapToGlobal(at)); });
+    // The save after the window waits above the window's owner while another Quendral changes the
+    // library.
+    m_Model.OnLockBusy = IRLibraryWaiter(owner);
     m_Model.FormCreate();
     ShowItems();
 }

@@ -1,6 +1,7 @@
 #include "workbench/ui/ImportIRWindow.h"
 
 #include "workbench/ui/DialogSupport.h"
+#include "workbench/ui/IRLibraryWait.h"
 #include "workbench/ui/WaitForm.h"
 
 #include <QApplication>
@@ -71,6 +72,7 @@ TImportIRWindow::TImportIRWindow(QWidget* owner, TImportIRForm::FolderChooser ch
 
     m_Model.OnImporting = [this](bool busy) { Importing(busy); };
     m_Model.OnMessageBox = [this](bool shown) { MessageBoxShown(shown); };
+    m_Model.OnLockBusy = IRLibraryWaiter(this);
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);

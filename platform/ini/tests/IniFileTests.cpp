@@ -5,13 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 using platform::ini::IniFile;
@@ -425,6 +432,76 @@ TEST_F(IniFileTest, FileOverTheSizeBoundIsNeitherReadNorReplaced)
     EXPECT_EQ(ini.ReadString("s", "k", "d"), "d");
     EXPECT_FALSE(ini.WriteString("s", "k", "w"));
     EXPECT_EQ(Get().size(), big.size());
+}
+
+// Whether a lock request on the file (or folder) waits now: the kernel's lock table lists it as
+// "-> FLOCK ... <device>:<inode> ...".
+bool SomeoneWaitsToLock(const std::string& path)
+{
+    struct stat file {};
+    if (::stat(path.c_str(), &file) != 0) {
+        return false;
+    }
+    const std::string inode = ":" + std::to_string(file.st_ino) + " ";
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    while (std::getline(locks, line)) {
+        if (line.find("-> FLOCK") != std::string::npos && line.find(inode) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(IniFileTest, AnUpdateWaitsForAnotherWriteAndReadsWhatItWrote)
+{
+    // Once on a file not made yet (the lock is its folder's), once on a file that the first
+    // write replaces while the second waits for its lock.
+    for (const bool fileExists : {false, true}) {
+        SCOPED_TRACE(fileExists ? "existing file" : "missing file");
+        fs::remove(path_);
+        if (fileExists) {
+            Put("[s]\r\nkept=1\r\n");
+        }
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool firstHasRead = false;
+        bool firstGoesOn = false;
+        std::thread first([&] {
+            IniFile(path_).Update([&](const platform::ini::IniSnapshot&) {
+                std::unique_lock<std::mutex> hold(mutex);
+                firstHasRead = true;
+                changed.notify_all();
+                changed.wait_for(hold, std::chrono::seconds(60), [&] { return firstGoesOn; });
+                return std::vector<platform::ini::IniEntry>{{"s", "a", "1"}};
+            });
+        });
+        {
+            std::unique_lock<std::mutex> hold(mutex);
+            ASSERT_TRUE(changed.wait_for(hold, std::chrono::seconds(60), [&] { return firstHasRead; }));
+        }
+        std::atomic<bool> secondDone{false};
+        std::thread second([&] {
+            const auto result = IniFile(path_).Update([](const platform::ini::IniSnapshot& now) {
+                return std::vector<platform::ini::IniEntry>{{"s", "b", now.ReadString("s", "a", "unseen")}};
+            });
+            EXPECT_TRUE(result) << result.reason;
+            secondDone = true;
+        });
+        const std::string locked = fileExists ? path_ : dir_.string();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!secondDone && !SomeoneWaitsToLock(locked) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        {
+            std::lock_guard<std::mutex> hold(mutex);
+            firstGoesOn = true;
+            changed.notify_all();
+        }
+        first.join();
+        second.join();
+        EXPECT_EQ(Get(), fileExists ? "[s]\r\nkept=1\r\na=1\r\nb=1\r\n" : "[s]\r\na=1\r\nb=1\r\n");
+    }
 }
 
 }  // namespace

@@ -3,11 +3,18 @@
 
 #include "workbench/config/tests/ConfigTestFixture.h"
 
+#include "platform/xml/XmlDocument.h"
 #include "tests/support/BytesEqual.h"
 #include "tests/support/GuiApplication.h"
 #include "workbench/config/IRImport.h"
+#include "workbench/config/IRLibFiles.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 using namespace configtest;
 using platform::ui::IdOk;
@@ -23,6 +30,48 @@ const std::string kIRLib = "<?xml version=\"1.0\"?>\r\n<IR>\r\n<Record ID=\"3\" 
 const std::string kIRUID = "123456789012345";
 const std::string kTvFile =
     "<Module IRUID=\"123456789012345\" Caption=\"TV &amp; set\">\r\n<Key Name=\"On\" Data=\"0A0B\"/>\r\n</Module>\r\n";
+
+// The library lock as another Quendral holds it: a lock of its own on the data folder.
+class OtherQuendralsLock {
+public:
+    explicit OtherQuendralsLock(const std::string& folder) : m_Fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY))
+    {
+        EXPECT_GE(m_Fd, 0);
+        EXPECT_EQ(::flock(m_Fd, LOCK_EX | LOCK_NB), 0);
+    }
+    OtherQuendralsLock(const OtherQuendralsLock&) = delete;
+    OtherQuendralsLock& operator=(const OtherQuendralsLock&) = delete;
+    ~OtherQuendralsLock() { Release(); }
+    void Release()
+    {
+        if (m_Fd >= 0) {
+            ::close(m_Fd);
+            m_Fd = -1;
+        }
+    }
+
+private:
+    int m_Fd = -1;
+};
+
+// Answers each box by calling `answer` with it (while the box is up).
+class BoxWithAction : public platform::ui::MessageBoxHandler {
+public:
+    explicit BoxWithAction(std::function<int(const std::string& text)> answer) : m_Answer(std::move(answer)) {}
+    int Show(const std::string& text, const std::string& caption, unsigned) override
+    {
+        texts.push_back(text);
+        captions.push_back(caption);
+        return m_Answer(text);
+    }
+    bool RunsOnGuiThread() const override { return false; }
+
+    std::vector<std::string> texts;
+    std::vector<std::string> captions;
+
+private:
+    std::function<int(const std::string&)> m_Answer;
+};
 
 class IRImportTest : public ConfigTest {
 protected:
@@ -157,20 +206,23 @@ TEST_F(IRImportTest, ExtensionMatchesInAnyCaseAndNewDevicesGetConsecutiveNumbers
 
 TEST_F(IRImportTest, BadFilesAreReportedSkippedAndNotCounted)
 {
+    // The box gives the reason after the path and " is error!".
     const struct {
         const char* name;
         const char* content;
+        const char* reason;
     } cases[] = {
-        {"broken.cir", "<Module IRUID=\"X\""},
-        {"nomodule.cir", "<Other IRUID=\"X\"/>"},
-        {"path.cir", "<Module IRUID=\"../../QuarvDB/evil\" Caption=\"E\"/>"},
-        {"blank.cir", "<Module IRUID=\"\" Caption=\"E\"/>"},
+        {"broken.cir", "<Module IRUID=\"X\"", "It is not a well-formed XML file."},
+        {"nomodule.cir", "<Other IRUID=\"X\"/>", "It has no \"Module\" element."},
+        {"path.cir", "<Module IRUID=\"../../QuarvDB/evil\" Caption=\"E\"/>",
+         "Its IRUID \"../../QuarvDB/evil\" cannot name a module file."},
+        {"blank.cir", "<Module IRUID=\"\" Caption=\"E\"/>", "Its \"Module\" has no IRUID."},
     };
     for (const auto& c : cases) {
         const std::string path = folder.WriteFile(std::string("bad/") + c.name, c.content);
         const auto calls = Import(folder.PathOf("bad"), {IdOk, IdOk});
         ASSERT_EQ(calls.size(), 2u) << c.name;
-        EXPECT_EQ(calls[0].text, path + " is error!");
+        EXPECT_EQ(calls[0].text, path + " is error!\n" + c.reason);
         EXPECT_EQ(calls[0].caption, "error");
         EXPECT_EQ(calls[1].text, Completed(0));
         EXPECT_TRUE(form.ListBox.empty());
@@ -187,7 +239,9 @@ TEST_F(IRImportTest, FailedCopyAddsNoRecord)
     const std::string tv = folder.WriteFile("in/tv.cir", kTvFile);
     const auto calls = Import(folder.PathOf("in"), {IdOk, IdOk});
     ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0].text, tv + " is error!");
+    // The system's reason follows the program's text.
+    EXPECT_EQ(calls[0].text,
+              tv + " is error!\nCannot copy it to \"" + folder.PathOf(ModuleFile()) + "\": No such file or directory");
     EXPECT_EQ(calls[1].text, Completed(0));
     testsupport::ExpectBytesEqual(kIRLib, folder.ReadFile("QuarvDB/IRLib.txt"));
     testsupport::ExpectBytesEqual(kDevLib, folder.ReadFile("QuarvDB/DevLib.txt"));
@@ -235,6 +289,112 @@ TEST_F(IRImportTest, FolderButtonPutsTheChosenFolderInTheEdit)
     cancelled.LblDir = "kept";
     cancelled.Button1Click();
     EXPECT_EQ(cancelled.LblDir, "kept");
+}
+
+TEST_F(IRImportTest, TwoWritersMeetOnTheLibraryLockAndKeepEachOthersRecords)
+{
+    // Another Quendral holds the lock: it has read the library and writes its own record to what
+    // it read before it lets go.
+    OtherQuendralsLock other(DataFolder());
+    platform::xml::XmlDocument otherRead;
+    ASSERT_TRUE(otherRead.Load(folder.PathOf("QuarvDB/IRLib.txt")));
+    bool otherWrote = false;
+    const auto otherWrites = [&] {
+        if (otherWrote) {
+            return;
+        }
+        otherWrote = true;
+        ASSERT_TRUE(otherRead.FindElem("IR"));
+        otherRead.IntoElem();
+        while (otherRead.FindElem("Record")) {
+        }
+        otherRead.AddElem("Record");
+        otherRead.SetAttrib("ID", 4);
+        otherRead.SetAttrib("IRID", "OTHER4");
+        ASSERT_TRUE(otherRead.Save(folder.PathOf("QuarvDB/IRLib.txt")));
+        other.Release();
+    };
+    std::vector<std::string> holders;
+    form.OnLockBusy = [&](const std::string& holder, const std::function<bool()>& tryTake) {
+        holders.push_back(holder);
+        EXPECT_FALSE(tryTake());
+        otherWrites();
+        return tryTake();
+    };
+    const std::string tv = folder.WriteFile("in/tv.cir", kTvFile);
+    const auto calls = Import(folder.PathOf("in"));
+    otherWrites();  // when the import did not wait, the other one writes after it
+
+    EXPECT_EQ(holders, std::vector<std::string>{"another Quendral (process " + std::to_string(::getpid()) + ")"});
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].text, Completed(1));
+    testsupport::ExpectBytesEqual(
+        "<?xml version=\"1.0\"?>\r\n<IR>\r\n<Record ID=\"3\" IRID=\"OLD\"/>\r\n"
+        "<Record ID=\"4\" IRID=\"OTHER4\"/>\r\n<Record ID=\"5\" IRID=\"" +
+            kIRUID + "\"/>\r\n</IR>\r\n",
+        folder.ReadFile("QuarvDB/IRLib.txt"));
+    EXPECT_NE(folder.ReadFile("QuarvDB/DevLib.txt")
+                  .find("Name=\"TV &amp; set\" ParentID=\"42\" TypeID=\"5\" "
+                        "ModueID=\"5\""),
+              std::string::npos);
+}
+
+TEST_F(IRImportTest, GivingUpWaitingForTheLockImportsNothingMoreAndSaysSo)
+{
+    folder.WriteFile("in/a.cir", "<Module IRUID=\"A_1\" Caption=\"A\"/>");
+    folder.WriteFile("in/b.cir", "<Module IRUID=\"B_2\" Caption=\"B\"/>");
+    OtherQuendralsLock other(DataFolder());
+    int waits = 0;
+    form.OnLockBusy = [&](const std::string&, const std::function<bool()>& tryTake) {
+        ++waits;
+        EXPECT_FALSE(tryTake());
+        return false;
+    };
+    const auto calls = Import(folder.PathOf("in"), {IdOk, IdOk});
+    EXPECT_EQ(waits, 1);  // the second file is not waited for again
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].text, "Gave up waiting for another Quendral (process " + std::to_string(::getpid()) +
+                                 "), which is changing the IR library.\n" + folder.PathOf("in") +
+                                 "/a.cir was not imported; the IR library was not changed by it.");
+    EXPECT_EQ(calls[0].caption, "Configure");
+    EXPECT_EQ(calls[1].text, Completed(0));
+    EXPECT_TRUE(form.ListBox.empty());
+    testsupport::ExpectBytesEqual(kIRLib, folder.ReadFile("QuarvDB/IRLib.txt"));
+    testsupport::ExpectBytesEqual(kDevLib, folder.ReadFile("QuarvDB/DevLib.txt"));
+    EXPECT_FALSE(folder.Exists("IRModules/IRModuleA_1.irc"));
+    EXPECT_FALSE(folder.Exists("IRModules/IRModuleB_2.irc"));
+}
+
+TEST_F(IRImportTest, AModuleAnotherQuendralReplacedWhileTheQuestionWasUpIsAskedAboutAgain)
+{
+    folder.WriteFile("QuarvDB/IRLib.txt",
+                     "<?xml version=\"1.0\"?>\r\n<IR>\r\n<Record ID=\"7\" IRID=\"" + kIRUID + "\"/>\r\n</IR>\r\n");
+    folder.WriteFile("QuarvDB/DevLib.txt", kDevLib.substr(0, kDevLib.size() - std::string("</tree>\r\n").size()) +
+                                               "<Record ID=\"43\" Name=\"TV\" ParentID=\"42\" TypeID=\"5\" "
+                                               "ModueID=\"7\" ImageID=\"14\" SelectedImageID=\"14\"/>\r\n</tree>\r\n");
+    folder.WriteFile(ModuleFile(), "first version");
+    folder.WriteFile("in/tv.cir", kTvFile);
+
+    // While the first question is up, another Quendral's import puts its own version in place;
+    // the second question is about that one, and No keeps it.
+    auto boxes = std::make_shared<BoxWithAction>([&](const std::string& text) {
+        if (text.find("Replace it?") == std::string::npos) {
+            return IdOk;
+        }
+        if (folder.ReadFile(ModuleFile()) == "first version") {
+            folder.WriteFile(ModuleFile(), "other Quendral's version");
+            return platform::ui::IdYes;
+        }
+        return platform::ui::IdNo;
+    });
+    const auto guard = platform::ui::InstallMessageBoxHandler(boxes);
+    form.LblDir = folder.PathOf("in");
+    form.BtnOkClick();
+    ASSERT_EQ(boxes->texts.size(), 3u);
+    EXPECT_NE(boxes->texts[0].find("Replace it?"), std::string::npos);
+    EXPECT_NE(boxes->texts[1].find("Replace it?"), std::string::npos);
+    EXPECT_EQ(boxes->texts[2], Completed(0));
+    EXPECT_EQ(folder.ReadFile(ModuleFile()), "other Quendral's version");
 }
 
 }  // namespace

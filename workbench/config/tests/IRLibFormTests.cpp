@@ -6,7 +6,12 @@
 #include "tests/support/GuiApplication.h"
 #include "workbench/config/IRLibForm.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 
 using namespace configtest;
 using platform::ui::IdOk;
@@ -217,6 +222,7 @@ TEST_F(IRLibFormTest, ClearAllRemovesEveryListedDeviceAndAnIdentifierThatIsNoFil
 TEST_F(IRLibFormTest, EmptyListChangesNothing)
 {
     folder.WriteFile("QuarvDB/DevLib.txt", Library("tree", DevRecord(50, "Relay", 74, 3)));
+    folder.WriteFile("QuarvDB/IRLib.txt", Library("IR", "<Record ID=\"3\" IRID=\"R3\"/>\r\n"));
     TIRLibForm form;
     form.FormCreate();
     EXPECT_TRUE(form.IRListView.empty());
@@ -250,6 +256,80 @@ TEST_F(IRLibFormTest, MissingLibrariesAreReported)
     // A library that did not load is never written.
     EXPECT_FALSE(form.SaveChanges());
     EXPECT_FALSE(std::filesystem::exists(folder.PathOf("QuarvDB/DevLib.txt")));
+}
+
+TEST_F(IRLibFormTest, InfraredRecordsWithoutADeviceAreListedAndRemoved)
+{
+    // Imports and saves cut off between the two files left records 5 and 6 without a device.
+    folder.WriteFile(
+        "QuarvDB/IRLib.txt",
+        Library("IR", kIRRecords + "<Record ID=\"5\" IRID=\"XENO5\"/>\r\n<Record ID=\"6\" IRID=\"LOST6\"/>\r\n"));
+    folder.WriteFile("IRModules/IRModuleXENO5.irc", "<Module IRUID=\"XENO5\" Caption=\"Xeno[TV-1]\"/>");
+    TIRLibForm form;
+    form.FormCreate();
+    EXPECT_EQ(Captions(form), (std::vector<std::string>{"DVD", "TV", "Gone", "NoModule", "Xeno[TV-1] (no device entry)",
+                                                        "LOST6 (no device entry)"}));
+    Select(form, {"Xeno[TV-1] (no device entry)", "LOST6 (no device entry)"});
+    form.IRListViewKeyDown(46);
+    EXPECT_EQ(Captions(form), (std::vector<std::string>{"DVD", "TV", "Gone", "NoModule"}));
+    EXPECT_TRUE(form.IsModified());
+    EXPECT_TRUE(ModuleExists("XENO5"));
+
+    ASSERT_TRUE(form.SaveChanges());
+    testsupport::ExpectBytesEqual(Library("IR", kIRRecords), folder.ReadFile("QuarvDB/IRLib.txt"));
+    testsupport::ExpectBytesEqual(Library("tree", kDevRecords), folder.ReadFile("QuarvDB/DevLib.txt"));
+    EXPECT_FALSE(ModuleExists("XENO5"));
+    EXPECT_TRUE(ModuleExists("DVD1") && ModuleExists("TV2") && ModuleExists("R3"));
+}
+
+TEST_F(IRLibFormTest, ARecordWithoutADeviceThatADeviceNamesBySavingKeepsItAndItsFile)
+{
+    folder.WriteFile("QuarvDB/IRLib.txt", Library("IR", kIRRecords + "<Record ID=\"5\" IRID=\"XENO5\"/>\r\n"));
+    folder.WriteFile("IRModules/IRModuleXENO5.irc", "module");
+    TIRLibForm form;
+    form.FormCreate();
+    ASSERT_EQ(form.IRListView.back().Caption, "XENO5 (no device entry)");
+    form.ClearAll1Click();
+    // Meanwhile another Quendral imported the device again, which gave the record its device.
+    const std::string devLib = Library("tree", kDevRecords + DevRecord(51, "Xeno", 42, 5));
+    folder.WriteFile("QuarvDB/DevLib.txt", devLib);
+    ASSERT_TRUE(form.SaveChanges());
+    testsupport::ExpectBytesEqual(Library("tree", DevRecord(50, "Relay", 74, 3) + DevRecord(51, "Xeno", 42, 5)),
+                                  folder.ReadFile("QuarvDB/DevLib.txt"));
+    testsupport::ExpectBytesEqual(
+        Library("IR", "<Record ID=\"3\" IRID=\"R3\"/>\r\n<Record ID=\"5\" IRID=\"XENO5\"/>\r\n"),
+        folder.ReadFile("QuarvDB/IRLib.txt"));
+    EXPECT_TRUE(ModuleExists("XENO5"));
+}
+
+TEST_F(IRLibFormTest, GivingUpWaitingForTheLockSavesNothingAndSaysSo)
+{
+    TIRLibForm form;
+    form.FormCreate();
+    Select(form, {"TV"});
+    form.Delete1Click();
+    // Another Quendral holds the library lock.
+    const int other = ::open(DataFolder().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    std::string told;
+    form.OnLockBusy = [&](const std::string& holder, const std::function<bool()>& tryTake) {
+        told = holder;
+        EXPECT_FALSE(tryTake());
+        return false;
+    };
+    testsupport::MessageBoxScript script;
+    script.Answer(platform::ui::IdYes).Answer(IdOk);
+    EXPECT_FALSE(form.AskAndSaveChanges());
+    ::close(other);
+    const std::string holder = "another Quendral (process " + std::to_string(::getpid()) + ")";
+    EXPECT_EQ(told, holder);
+    ASSERT_EQ(script.Calls().size(), 2u);
+    EXPECT_EQ(script.Calls()[1].text, "Gave up waiting for " + holder +
+                                          ", which is changing the IR library.\nThe IR library was not saved; its "
+                                          "files were not changed.");
+    testsupport::ExpectBytesEqual(Library("tree", kDevRecords), folder.ReadFile("QuarvDB/DevLib.txt"));
+    testsupport::ExpectBytesEqual(Library("IR", kIRRecords), folder.ReadFile("QuarvDB/IRLib.txt"));
+    EXPECT_TRUE(ModuleExists("TV2"));
 }
 
 }  // namespace

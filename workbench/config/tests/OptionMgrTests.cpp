@@ -6,13 +6,22 @@
 #include "tests/support/AsNobody.h"
 #include "tests/support/BytesEqual.h"
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <mutex>
+#include <sstream>
+#include <thread>
 
 using namespace configtest;
 using platform::ui::IdOk;
@@ -34,6 +43,25 @@ public:
     std::function<void(TPrefereFormValues&)> edit;
     int result = 1;
 };
+
+// Whether some write waits for the lock of the file now (the kernel's lock table lists a waiting
+// request as "-> FLOCK ... <pid> <device>:<inode> ...").
+bool SomeoneWaitsToLock(const std::string& path)
+{
+    struct stat file {};
+    if (::stat(path.c_str(), &file) != 0) {
+        return false;
+    }
+    const std::string inode = ":" + std::to_string(file.st_ino) + " ";
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    while (std::getline(locks, line)) {
+        if (line.find("-> FLOCK") != std::string::npos && line.find(inode) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
 
 class OptionTest : public ConfigTest {
 protected:
@@ -214,6 +242,84 @@ TEST_F(OptionTest, SaveRefusedByTheSystemKeepsTheOldFileWholeAndGivesTheReason)
     ::chmod(folder.Root().c_str(), 0700);
     EXPECT_EQ(failure, "");
     EXPECT_EQ(IniBytes(), old);
+}
+
+TEST_F(OptionTest, TwoWindowsWritingAtTheSameMomentKeepBothChanges)
+{
+    ASSERT_TRUE(Ini().WriteString("AutoSave", "startRun", "1"));
+    COptionMgr_T mine;
+    mine.SetStartRun(false);  // this window's change
+
+    // The other window is in the middle of its write: it has read the file and writes its own
+    // change together with this window's preference as it read it.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool otherHasRead = false;
+    bool otherGoesOn = false;
+    std::thread other([&] {
+        platform::ini::IniFile ini(SettingsFilePath());
+        ini.Update([&](const platform::ini::IniSnapshot& now) {
+            std::unique_lock<std::mutex> hold(mutex);
+            otherHasRead = true;
+            changed.notify_all();
+            changed.wait_for(hold, std::chrono::seconds(60), [&] { return otherGoesOn; });
+            return std::vector<platform::ini::IniEntry>{
+                {"AutoSave", "startRun", now.ReadString("AutoSave", "startRun", "")},
+                {"Folders", "Projects", "/other"}};
+        });
+    });
+    {
+        std::unique_lock<std::mutex> hold(mutex);
+        ASSERT_TRUE(changed.wait_for(hold, std::chrono::seconds(60), [&] { return otherHasRead; }));
+    }
+    // This window writes meanwhile; the other one goes on once this write has finished or waits
+    // for the file's lock.
+    std::atomic<bool> saved{false};
+    std::thread save([&] {
+        EXPECT_TRUE(mine.Save());
+        saved = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!saved && !SomeoneWaitsToLock(SettingsFilePath()) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    {
+        std::lock_guard<std::mutex> hold(mutex);
+        otherGoesOn = true;
+        changed.notify_all();
+    }
+    other.join();
+    save.join();
+
+    EXPECT_EQ(Ini().ReadString("AutoSave", "startRun", ""), "0");
+    EXPECT_EQ(Ini().ReadString("Folders", "Projects", ""), "/other");
+}
+
+TEST_F(OptionTest, AWriteReadsTheSettingsFileOnce)
+{
+    for (const auto& [section, key, value] : kEveryKey) {
+        ASSERT_TRUE(Ini().WriteString(section, key, value));
+    }
+    COptionMgr_T options;
+    options.SetStartRun(true);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, folder.Root().c_str(), IN_OPEN | IN_ACCESS | IN_CLOSE_NOWRITE), 0);
+    ASSERT_TRUE(options.Save());
+    int reads = 0;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (ssize_t length = 0; (length = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char* at = buffer; at < buffer + length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if ((event->mask & IN_ACCESS) != 0 && event->len > 0 && std::string(event->name) == "Quendral.INI") {
+                ++reads;
+            }
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(Ini().ReadString("AutoSave", "startRun", ""), "1");
 }
 
 TEST_F(OptionTest, PreferencesDialogOkTakesTheValuesBack)

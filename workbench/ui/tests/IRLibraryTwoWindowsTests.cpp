@@ -5,9 +5,17 @@
 
 #include "UiTestFixture.h"
 
+#include "tests/support/SpinUntil.h"
 #include "workbench/ui/IRLibWindow.h"
+#include "workbench/ui/IRLibraryWait.h"
 #include "workbench/ui/ImportIRWindow.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QCursor>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -53,6 +61,36 @@ const std::string kPages = DevRecord(1, "P1", 0, 0, 0) + DevRecord(2, "P2", 0, 0
                            DevRecord(4, "P4", 0, 0, 0) + DevRecord(5, "P5", 0, 0, 0) + DevRecord(6, "P6", 0, 0, 0) +
                            DevRecord(42, "IR Devices", 6, 0, 0);
 
+// The library lock as another Quendral holds it: a lock of its own on the data folder.
+class OtherQuendralsLock {
+public:
+    OtherQuendralsLock() : m_Fd(::open(DataFolder().c_str(), O_RDONLY | O_DIRECTORY))
+    {
+        EXPECT_GE(m_Fd, 0);
+        EXPECT_EQ(::flock(m_Fd, LOCK_EX | LOCK_NB), 0);
+    }
+    OtherQuendralsLock(const OtherQuendralsLock&) = delete;
+    OtherQuendralsLock& operator=(const OtherQuendralsLock&) = delete;
+    ~OtherQuendralsLock() { Release(); }
+    void Release()
+    {
+        if (m_Fd >= 0) {
+            ::close(m_Fd);
+            m_Fd = -1;
+        }
+    }
+
+private:
+    int m_Fd = -1;
+};
+
+// What the wait window showed while it was up.
+struct TWaitSeen {
+    std::string text;
+    bool visible = false;
+    bool busyPointer = false;
+};
+
 class IRLibraryTwoWindows : public MainWindowTest {
 protected:
     void SetUp() override
@@ -64,11 +102,37 @@ protected:
         folder.WriteFile("in/zed/Zed.cir", Module("ZED3", "Zed[DVD-3]"));
     }
 
+    // The wait window, when the library lock is busy: what it shows is noted, then `waitAction`
+    // runs on it and its result is the window's.
+    std::vector<TWaitSeen> waitsSeen;
+    std::function<void(TIRLibraryWaitForm&)> waitAction;
+
+    bool RunWaitForm(QDialog& dialog)
+    {
+        auto* wait = dynamic_cast<TIRLibraryWaitForm*>(&dialog);
+        if (wait == nullptr) {
+            return false;
+        }
+        wait->show();
+        waitsSeen.push_back(
+            {wait->Label1->text().toStdString(), wait->Label1->isVisible(),
+             QApplication::overrideCursor() != nullptr && QApplication::overrideCursor()->shape() == Qt::BusyCursor});
+        if (waitAction) {
+            waitAction(*wait);
+        }
+        return true;
+    }
+
+    static std::string Holder() { return "another Quendral (process " + std::to_string(::getpid()) + ")"; }
+
     // Imports the folder through the Tools menu's import window: its path typed into the folder
     // edit, then a click on OK; the count box is answered.
     void ImportThroughTheWindow(const std::string& dir)
     {
         form->SetModalRunner([this, dir](QDialog& dialog) {
+            if (RunWaitForm(dialog)) {
+                return dialog.result();
+            }
             shownForms.push_back(dialog.objectName().toStdString());
             auto& window = dynamic_cast<TImportIRWindow&>(dialog);
             window.show();
@@ -192,6 +256,125 @@ TEST_F(IRLibraryTwoWindows, TheManagerRemovesOnlyItsOwnModuleFromLibrariesChange
     EXPECT_TRUE(folder.Exists("IRModules/IRModuleDVD1.irc"));
     EXPECT_EQ(g_pProMgr->LookupIRID("3"), "ZED3");
     EXPECT_EQ(g_pProMgr->LookupIRID("2"), "");
+}
+
+TEST_F(IRLibraryTwoWindows, AnImportWhileAnotherQuendralHoldsTheLibrarySaysItWaitsAndCanGiveUp)
+{
+    folder.WriteFile("QuarvDB/DevLib.txt", Library("tree", kPages + DevRecord(43, "DVD", 42, 5, 1)));
+    folder.WriteFile("QuarvDB/IRLib.txt", Library("IR", IRRecord(1, "DVD1")));
+    const std::string devLib = Read("QuarvDB/DevLib.txt");
+    const std::string irLib = Read("QuarvDB/IRLib.txt");
+    MakeWindow();
+    OtherQuendralsLock other;
+    waitAction = [](TIRLibraryWaitForm& wait) { QTest::mouseClick(wait.BtnCancel, Qt::LeftButton); };
+    boxes.Answer(platform::ui::IdOk);  // the give-up box; ImportThroughTheWindow answers the count
+    ImportThroughTheWindow(folder.PathOf("in/xeno"));
+
+    ASSERT_EQ(waitsSeen.size(), 1u);
+    EXPECT_EQ(waitsSeen[0].text, "Waiting for " + Holder() +
+                                     ", which is changing the IR library.\nThe change goes on as soon as it is done.");
+    EXPECT_TRUE(waitsSeen[0].visible);
+    EXPECT_TRUE(waitsSeen[0].busyPointer);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    ASSERT_EQ(boxes.Calls().size(), 2u);
+    EXPECT_EQ(boxes.Calls()[0].text, "Gave up waiting for " + Holder() + ", which is changing the IR library.\n" +
+                                         folder.PathOf("in/xeno") +
+                                         "/Xeno.cir was not imported; the IR library was not changed by it.");
+    EXPECT_EQ(boxes.Calls()[1].text, "Import IR Module is completed,0 Number file is Import!");
+    EXPECT_EQ(Read("QuarvDB/DevLib.txt"), devLib);
+    EXPECT_EQ(Read("QuarvDB/IRLib.txt"), irLib);
+    EXPECT_FALSE(folder.Exists("IRModules/IRModuleXENO1.irc"));
+}
+
+TEST_F(IRLibraryTwoWindows, AnImportGoesOnOnceTheOtherQuendralLetsGoOfTheLibrary)
+{
+    folder.WriteFile("QuarvDB/DevLib.txt", Library("tree", kPages + DevRecord(43, "DVD", 42, 5, 1)));
+    folder.WriteFile("QuarvDB/IRLib.txt", Library("IR", IRRecord(1, "DVD1")));
+    MakeWindow();
+    OtherQuendralsLock other;
+    waitAction = [&](TIRLibraryWaitForm& wait) {
+        // The other Quendral imports Zed meanwhile, then lets go.
+        folder.WriteFile("QuarvDB/IRLib.txt", Library("IR", IRRecord(1, "DVD1") + IRRecord(2, "ZED3")));
+        other.Release();
+        EXPECT_TRUE(testsupport::SpinUntil([&] { return wait.result() == QDialog::Accepted; }));
+    };
+    ImportThroughTheWindow(folder.PathOf("in/xeno"));
+    ASSERT_EQ(waitsSeen.size(), 1u);
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, "Import IR Module is completed,1 Number file is Import!");
+    EXPECT_EQ(Read("QuarvDB/IRLib.txt"),
+              Library("IR", IRRecord(1, "DVD1") + IRRecord(2, "ZED3") + IRRecord(3, "XENO1")));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(IRLibraryTwoWindows, TheManagersSaveWhileAnotherQuendralHoldsTheLibrarySaysItWaitsAndCanGiveUp)
+{
+    folder.WriteFile("QuarvDB/DevLib.txt",
+                     Library("tree", kPages + DevRecord(43, "DVD", 42, 5, 1) + DevRecord(44, "Xeno[TV-1]", 42, 5, 2)));
+    folder.WriteFile("QuarvDB/IRLib.txt", Library("IR", IRRecord(1, "DVD1") + IRRecord(2, "XENO1")));
+    folder.WriteFile("IRModules/IRModuleXENO1.irc", Module("XENO1", "Xeno[TV-1]"));
+    const std::string devLib = Read("QuarvDB/DevLib.txt");
+    const std::string irLib = Read("QuarvDB/IRLib.txt");
+    MakeWindow();
+    OtherQuendralsLock other;
+    waitAction = [](TIRLibraryWaitForm& wait) { QTest::keyClick(&wait, Qt::Key_Escape); };
+    form->SetModalRunner([&](QDialog& dialog) {
+        if (RunWaitForm(dialog)) {
+            return dialog.result();
+        }
+        auto& window = dynamic_cast<TIRLibWindow&>(dialog);
+        window.show();
+        QListWidgetItem* item = window.IRListView->item(1);
+        QTest::mouseClick(window.IRListView->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          window.IRListView->visualItemRect(item).center());
+        QTest::keyClick(window.IRListView, Qt::Key_Delete);
+        window.hide();
+        return 1;
+    });
+    boxes.Answer(platform::ui::IdYes).Answer(platform::ui::IdOk);
+    form->Action("dxIRLib")->trigger();
+
+    ASSERT_EQ(waitsSeen.size(), 1u);
+    EXPECT_NE(waitsSeen[0].text.find("Waiting for " + Holder()), std::string::npos) << waitsSeen[0].text;
+    EXPECT_TRUE(waitsSeen[0].busyPointer);
+    ASSERT_EQ(boxes.Calls().size(), 2u);
+    EXPECT_EQ(boxes.Calls()[0].text, "IR Library has changed,save or not?");
+    EXPECT_EQ(boxes.Calls()[1].text, "Gave up waiting for " + Holder() +
+                                         ", which is changing the IR library.\nThe IR library was not saved; its files "
+                                         "were not changed.");
+    EXPECT_EQ(Read("QuarvDB/DevLib.txt"), devLib);
+    EXPECT_EQ(Read("QuarvDB/IRLib.txt"), irLib);
+    EXPECT_TRUE(folder.Exists("IRModules/IRModuleXENO1.irc"));
+}
+
+TEST_F(IRLibraryTwoWindows, TheManagerShowsAndRemovesARecordWithoutADevice)
+{
+    // A kill between the two files left Xeno's infrared record without its device.
+    folder.WriteFile("QuarvDB/DevLib.txt", Library("tree", kPages + DevRecord(43, "DVD", 42, 5, 1)));
+    folder.WriteFile("QuarvDB/IRLib.txt", Library("IR", IRRecord(1, "DVD1") + IRRecord(2, "XENO1")));
+    folder.WriteFile("IRModules/IRModuleXENO1.irc", Module("XENO1", "Xeno[TV-1]"));
+    MakeWindow();
+    std::vector<std::string> listed;
+    form->SetModalRunner([&](QDialog& dialog) {
+        auto& window = dynamic_cast<TIRLibWindow&>(dialog);
+        window.show();
+        for (int i = 0; i < window.IRListView->count(); ++i) {
+            listed.push_back(window.IRListView->item(i)->text().toStdString());
+        }
+        QListWidgetItem* item = window.IRListView->item(1);
+        QTest::mouseClick(window.IRListView->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          window.IRListView->visualItemRect(item).center());
+        QTest::keyClick(window.IRListView, Qt::Key_Delete);
+        EXPECT_EQ(window.IRListView->count(), 1);
+        window.hide();
+        return 1;
+    });
+    boxes.Answer(platform::ui::IdYes);
+    form->Action("dxIRLib")->trigger();
+    EXPECT_EQ(listed, (std::vector<std::string>{"DVD", "Xeno[TV-1] (no device entry)"}));
+    EXPECT_EQ(Read("QuarvDB/IRLib.txt"), Library("IR", IRRecord(1, "DVD1")));
+    EXPECT_FALSE(folder.Exists("IRModules/IRModuleXENO1.irc"));
+    EXPECT_TRUE(folder.Exists("IRModules/IRModuleDVD1.irc"));
 }
 
 }  // namespace

@@ -375,8 +375,8 @@ TEST_F(StartDialogTest, ErrorBoxesOfAnImportAreNotCoveredByTheWaitWindow)
     }
     const std::string in = folder.PathOf("in") + "/";
     ASSERT_EQ(probe->shown.size(), 3u);
-    EXPECT_EQ(probe->shown[0], std::make_pair(in + "a.cir is error!", false));
-    EXPECT_EQ(probe->shown[1], std::make_pair(in + "b.cir is error!", false));
+    EXPECT_EQ(probe->shown[0], std::make_pair(in + "a.cir is error!\nIt is not a well-formed XML file.", false));
+    EXPECT_EQ(probe->shown[1], std::make_pair(in + "b.cir is error!\nIt has no \"Module\" element.", false));
     EXPECT_EQ(probe->shown[2].first, "Import IR Module is completed,1 Number file is Import!");
     // One wait window for the whole import, gone at its end.
     EXPECT_EQ(window.WaitShownCount(), 1);

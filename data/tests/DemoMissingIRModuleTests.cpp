@@ -73,6 +73,32 @@ protected:
     }
     void ReturnTVModule() { std::filesystem::rename(folder.PathOf("TVModule.irc"), folder.PathOf(kTVModule)); }
 
+    // The demo copied to "Projects/Site.QVZ" and opened after a version of the television's module
+    // without its last two functions ("HDMI 2" and "Mute") replaced it in the library (the full
+    // module is kept aside, for ReturnTVModule); OK to the message that names the kept bindings.
+    std::string OpenSiteWithShortenedTVModule()
+    {
+        const std::string path = folder.PathOf("Projects/Site.QVZ");
+        std::filesystem::copy_file(folder.PathOf("Projects/Demo.QVZ"), path);
+        std::string module = folder.ReadFile(kTVModule);
+        std::filesystem::rename(folder.PathOf(kTVModule), folder.PathOf("TVModule.irc"));
+        const std::size_t hdmi2 = module.find("<IO StartPos=\"4\"");
+        const std::size_t end = module.find("</Inputs>");
+        const std::size_t count = module.find("FUNC_QTY=\"6\"");
+        EXPECT_TRUE(hdmi2 != std::string::npos && end != std::string::npos && count != std::string::npos);
+        module.erase(hdmi2, end - hdmi2);
+        module.replace(count, 12, "FUNC_QTY=\"4\"");
+        folder.WriteFile(kTVModule, module);
+        boxes.Answer(platform::ui::IdOk);
+        EXPECT_TRUE(form->OpenFile(path));
+        EXPECT_FALSE(boxes.Calls().empty());
+        if (!boxes.Calls().empty()) {
+            EXPECT_NE(boxes.Calls().back().text.find("input 4 (HDMI 2): signal Sig013\n"), std::string::npos)
+                << boxes.Calls().back().text;
+        }
+        return path;
+    }
+
     // The port that keeps the television, and its card.
     static CInterSubCom_T* KeptPort(CRIOPort_T** owner = nullptr)
     {
@@ -486,6 +512,124 @@ TEST_F(DemoMissingIRModule, ASignalOnlyTheMissingDeviceUsesStaysAndItsNameIsTake
     EXPECT_NE(tv.find("Signal=\"Sig013\" Value0=\"HDMI 2\""), std::string::npos) << tv;
     EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), std::count(asRead.begin(), asRead.end(), '\n'));
     EXPECT_EQ(ReplacedAll(saved, "Signal=\"TVPower\"", "Signal=\"Sig009\""), asRead);
+}
+
+TEST_F(DemoMissingIRModule, RenamingASignalReachesAShortenedModulesKeptBindingAndItsOldNameCannotCaptureIt)
+{
+    const std::string path = OpenSiteWithShortenedTVModule();
+    ASSERT_TRUE(form->mSaveExecute());
+    const std::string asRead = datatest::ReadBytes(path);
+    CLogicModule_T* interlock = Symbol("Toggle Interlock 1");
+    CLogicModule_T* remote = Symbol("RF Remote 1");
+    ASSERT_NE(interlock, nullptr);
+    ASSERT_NE(remote, nullptr);
+    ASSERT_EQ(interlock->Outputs.at(0)->Signal->Name, "Sig013");
+    ASSERT_EQ(remote->Outputs.at(0)->Signal->Name, "Sig003");
+
+    // Sig013 (what the television's HDMI 2 reads) becomes Hdmi2Sel through the program view's
+    // rename: every use follows, the binding the shortened module keeps too.
+    AnswerDialogs({{"edtName", "Hdmi2Sel"}});
+    KeyOnRow(interlock->Outputs.at(0)->InspectorRow, Qt::Key_R, Qt::AltModifier);
+    ASSERT_EQ(dialogsRun, std::vector<std::string>{"frmEditName"});
+    ASSERT_TRUE(form->mSaveExecute());
+    const std::string renamed = ReplacedAll(asRead, "Signal=\"Sig013\"", "Signal=\"Hdmi2Sel\"");
+    EXPECT_TRUE(datatest::ReadBytes(path) == renamed);
+
+    // The name it left is free: Sig003 takes it, and the kept HDMI 2 does not go with it.
+    AnswerDialogs({{"edtName", "Sig013"}});
+    KeyOnRow(remote->Outputs.at(0)->InspectorRow, Qt::Key_R, Qt::AltModifier);
+    ASSERT_EQ(remote->Outputs.at(0)->Signal->Name, "Sig013");
+    ASSERT_TRUE(form->mSaveExecute());
+    EXPECT_TRUE(datatest::ReadBytes(path) == ReplacedAll(renamed, "Signal=\"Sig003\"", "Signal=\"Sig013\""));
+
+    // With the full module back, HDMI 2 reads the signal the interlock and the remote drive.
+    ReturnTVModule();
+    ASSERT_TRUE(form->OpenFile(folder.PathOf("Projects/Demo.QVZ")));
+    ASSERT_TRUE(form->OpenFile(path));
+    CLogicModule_T* tv = Symbol("Lumora[TV-42] 1");
+    ASSERT_NE(tv, nullptr);
+    ASSERT_NE(tv->Inputs.at(4)->Signal, nullptr);
+    EXPECT_EQ(tv->Inputs.at(4)->Signal->Name, "Hdmi2Sel");
+    std::vector<std::string> drivers;
+    for (const CIO_T* io : tv->Inputs.at(4)->Signal->Drivers) {
+        drivers.push_back(io->Owner->Name);
+    }
+    std::sort(drivers.begin(), drivers.end());
+    EXPECT_EQ(drivers, (std::vector<std::string>{"RF Remote 2", "Toggle Interlock 1"}));
+    EXPECT_EQ(tv->Inputs.at(5)->Signal->Name, "Sig014");
+}
+
+TEST_F(DemoMissingIRModule, SignalsOnlyAShortenedModulesKeptBindingsUseStayTheirNamesAreTakenAndGoWithTheDevice)
+{
+    const std::string path = OpenSiteWithShortenedTVModule();
+    ASSERT_TRUE(form->mSaveExecute());
+    const std::string asRead = datatest::ReadBytes(path);
+    CLogicModule_T* interlock = Symbol("Toggle Interlock 1");
+    CLogicModule_T* remote2 = Symbol("RF Remote 2");
+    CLogicModule_T* remote = Symbol("RF Remote 1");
+    CLogicModule_T* tv = Symbol("Lumora[TV-42] 1");
+    ASSERT_TRUE(interlock != nullptr && remote2 != nullptr && remote != nullptr && tv != nullptr);
+    ASSERT_EQ(remote2->Outputs.at(2)->Signal->Name, "Sig013");
+    ASSERT_EQ(remote2->Outputs.at(3)->Signal->Name, "Sig014");
+
+    // Search and Replace moves both drivers of Sig014 to a new signal: only the kept Mute still
+    // reads Sig014, and the signal stays, as it would for a module that still had Mute.
+    AnswerDialogs({{"edtOldStr", "Sig014"}, {"edtNewStr", "MuteCmd"}});
+    for (CLogicModule_T* symbol : {interlock, remote2}) {
+        KeyOnRow(symbol->InspectorRow, Qt::Key_F9);
+    }
+    ASSERT_EQ(dialogsRun, (std::vector<std::string>{"SReplaceForm", "SReplaceForm"}));
+    ASSERT_EQ(interlock->Outputs.at(1)->Signal->Name, "MuteCmd");
+    ASSERT_EQ(remote2->Outputs.at(3)->Signal->Name, "MuteCmd");
+    ASSERT_NE(g_pProject->FindSignal("Sig014"), nullptr);
+    EXPECT_NE(RowCaptioned("Sig014"), nullptr) << "the signal list still shows it";
+
+    // The interlock's Sig013 is commented out, then both drivers of Sig013 are cleared: only the
+    // kept HDMI 2 still reads it, and it stays.
+    KeyOnRow(interlock->Outputs.at(0)->InspectorRow, Qt::Key_F1, Qt::AltModifier);
+    ASSERT_TRUE(interlock->Outputs.at(0)->IsComment);
+    KeyOnRow(interlock->Outputs.at(0)->InspectorRow, Qt::Key_Delete);
+    KeyOnRow(remote2->Outputs.at(2)->InspectorRow, Qt::Key_Delete);
+    ASSERT_EQ(interlock->Outputs.at(0)->Signal, nullptr);
+    ASSERT_EQ(remote2->Outputs.at(2)->Signal, nullptr);
+    ASSERT_NE(g_pProject->FindSignal("Sig013"), nullptr);
+    EXPECT_NE(RowCaptioned("Sig013"), nullptr) << "the signal list still shows it";
+
+    // So their names are taken: Sig003 cannot become either and capture HDMI 2 or Mute.
+    for (const char* name : {"Sig013", "sig014"}) {
+        boxes.Answer(platform::ui::IdOk);
+        AnswerDialogs({{"edtName", name}});
+        KeyOnRow(remote->Outputs.at(0)->InspectorRow, Qt::Key_R, Qt::AltModifier);
+        EXPECT_EQ(boxes.Calls().back().text, "This name is already exists!") << name;
+        EXPECT_EQ(remote->Outputs.at(0)->Signal->Name, "Sig003");
+    }
+
+    // The kept bindings are saved as they were read.
+    ASSERT_TRUE(form->mSaveExecute());
+    const std::string saved = datatest::ReadBytes(path);
+    const std::string tvText = saved.substr(saved.find("Name=\"Lumora[TV-42] 1\""), 800);
+    EXPECT_NE(tvText.find("<IO Comment=\"0\" Pos=\"4\" ParamCount=\"1\" Signal=\"Sig013\" Value0=\"HDMI 2\"/>\r\n"
+                          "<IO Comment=\"0\" Pos=\"5\" ParamCount=\"1\" Signal=\"Sig014\" Value0=\"Mute\"/>"),
+              std::string::npos)
+        << tvText;
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), std::count(asRead.begin(), asRead.end(), '\n') - 2);
+
+    // The television deleted from its port's menu takes the two signals along.
+    auto* port = dynamic_cast<CInterSubCom_T*>(tv->OwnerDevice);
+    ASSERT_NE(port, nullptr);
+    auto* card = dynamic_cast<CRIOPort_T*>(port->GetOwnerCard());
+    ASSERT_NE(card, nullptr);
+    TModuleFormWidget* window = OpenCardWindow(*card);
+    ASSERT_NE(window, nullptr);
+    boxes.Answer(platform::ui::IdYes);
+    EXPECT_EQ(RightClickPort(*window, *port, "Delete"), std::vector<std::string>{"Delete"});
+    ASSERT_TRUE(port->GetSymbols().empty());
+    EXPECT_EQ(g_pProject->FindSignal("Sig013"), nullptr);
+    EXPECT_EQ(g_pProject->FindSignal("Sig014"), nullptr);
+    EXPECT_EQ(RowCaptioned("Sig014"), nullptr);
+    AnswerDialogs({{"edtName", "Sig014"}});
+    KeyOnRow(remote->Outputs.at(0)->InspectorRow, Qt::Key_R, Qt::AltModifier);
+    EXPECT_EQ(remote->Outputs.at(0)->Signal->Name, "Sig014");
 }
 
 }  // namespace

@@ -146,6 +146,8 @@ void CInterSubObject_T::Save(platform::xml::XmlOutput* doc)
 
 void CInterSubObject_T::MenuCommand(const TMenuItem&) {}
 
+void CInterSubObject_T::DeleteMissingDevices() {}
+
 void CInterSubObject_T::SetSysTreeNode(platform::ui::TreeNode* node)
 {
     m_pSysTreeNode = node;

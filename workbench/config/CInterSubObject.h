@@ -40,6 +40,10 @@ public:
     virtual void Save(platform::xml::XmlOutput* doc);
     // The click of a popup-menu item (nothing here).
     virtual void MenuCommand(const TMenuItem& sender);
+    // Deletes the devices the sub-object keeps without their module, as its menu's delete does
+    // (nothing here: only a port keeps such devices). Windows reach a port's kept devices through
+    // this, so that they need nothing of the port's own code.
+    virtual void DeleteMissingDevices();
 
     int GetID() const { return m_ID; }
     int GetType() const { return m_Type; }
@@ -220,7 +224,7 @@ public:
     // Deletes the kept devices after the port's delete question ("Delete" and the port's name):
     // Yes drops them, redraws the port and marks the project modified. Nothing without kept
     // devices, or on an infrared port of a host of type 1 (whose infrared devices stay).
-    void DeleteMissingDevices();
+    void DeleteMissingDevices() override;
     // The caption of a kept device in the program view: its name and the mark.
     static std::string MissingDeviceCaption(const TMissingDevice& device);
     // The name of a kept device: its "Name", else its identifier.

@@ -219,6 +219,14 @@ bool CProject_T::LoadXml(platform::xml::XmlDocument& doc, std::vector<TReadResul
         }
         if (loaded) {
             BindKeptDeviceSignals(*host);
+            // So do the inputs and outputs a symbol keeps for positions its module no longer has.
+            for (const LogicModule_vector* symbols : {&DeviceModules, &LogicModules}) {
+                for (CLogicModule_T* symbol : *symbols) {
+                    if (symbol != nullptr) {
+                        symbol->BindKeptFields();
+                    }
+                }
+            }
         }
         if (loaded) {
             // The renumbering and the views' reset at the end of the batch come next.

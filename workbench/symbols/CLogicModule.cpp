@@ -92,6 +92,7 @@ CLogicModule_T::~CLogicModule_T()
     CurrentIO = nullptr;
     CurrentParameter = nullptr;
 
+    ReleaseKeptFields();
     DeleteAll(Inputs);
     DeleteAll(Outputs);
     DeleteAll(InputSections);

@@ -45,9 +45,10 @@ public:
     // signals (listed by them like the source's fields) until they are unbound or deleted.
     CLogicModule_T(const CLogicModule_T& source);
     CLogicModule_T& operator=(const CLogicModule_T&) = delete;
-    // Removes the detail window from the main window's list and closes and frees it; deletes the
-    // fields (which unbind their signals: signals no other field uses leave the project), sections,
-    // parameters and descriptions; deletes the tree node and the inspector row with their children.
+    // Removes the detail window from the main window's list and closes and frees it; the kept
+    // fields let go of their signals and the fields are deleted (which unbind theirs: signals
+    // nothing else uses leave the project); deletes the sections, parameters and descriptions;
+    // deletes the tree node and the inspector row with their children.
     virtual ~CLogicModule_T();
 
     TSymbolOwner* Project;           // the project the symbol belongs to (not owned)
@@ -110,15 +111,28 @@ public:
     // "IO" element as read, and SaveToProject writes it back after the fields before it, so that a
     // save drops nothing the user did not delete. It goes with the symbol (the device deleted or
     // replaced). Inserted or removed fields move it along like the fields behind them.
+    //
+    // Its binding counts as a use of the signal it names, as a bound field's does (BindKeptFields):
+    // the signal stays while it is kept, its name is taken, and a rename of the signal is written
+    // into the element's "Signal".
     struct TKeptField {
         bool IsInput = true;
         int Pos = 0;
-        std::shared_ptr<const platform::xml::XmlElement> Element;  // its "IO" element as read
+        std::shared_ptr<platform::xml::XmlElement> Element;  // its "IO" element as read
+        // Its "Signal" is listed among the KeptBindings of the project's signal of that name.
+        bool Bound = false;
         // Its "Signal" ("" when none) and its first value ("Value0").
         std::string SignalName() const;
         std::string FirstValue() const;
+        // The text of its "Signal" in the element; null when it has none.
+        std::string* SignalText() const;
     };
     const std::vector<TKeptField>& KeptFields() const { return m_KeptFields; }
+    // Binds each kept field that names a signal (a name a load binds a field to) to the project's
+    // signal of that name, made (of any type) when the project has none: the signal lists the
+    // element's "Signal" among its KeptBindings. Called once the whole project is read, so that the
+    // live fields give their signals their types first; a kept field bound already is left alone.
+    void BindKeptFields();
 
     // ---- detail window ----
 
@@ -366,6 +380,9 @@ private:
     void RenumberFields(IO_vector& fields, IOSectionDescription_vector& sections, int p, int d);
     // The kept fields of that side behind position p move by d.
     void MoveKeptFields(bool input, int p, int d);
+    // The kept fields let go of their signals: a signal nothing else uses leaves the project, as
+    // it does when its last field is unbound.
+    void ReleaseKeptFields();
     // Drops a member about to be deleted from the selection and the current references.
     void ForgetField(CIO_T* field);
     void ForgetParameter(CData_T* parameter);

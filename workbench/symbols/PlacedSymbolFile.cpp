@@ -318,6 +318,19 @@ std::string CLogicModule_T::TKeptField::SignalName() const
     return signal != nullptr ? *signal : std::string();
 }
 
+std::string* CLogicModule_T::TKeptField::SignalText() const
+{
+    if (Element == nullptr) {
+        return nullptr;
+    }
+    for (platform::xml::XmlAttribute& attribute : Element->attributes) {
+        if (attribute.name == "Signal") {
+            return &attribute.value;
+        }
+    }
+    return nullptr;
+}
+
 std::string CLogicModule_T::TKeptField::FirstValue() const
 {
     const std::string* value = Element != nullptr ? Element->FindAttribute(ValueAttribName(0)) : nullptr;
@@ -331,7 +344,7 @@ void CLogicModule_T::RestoreOrKeepField(bool input, int pos, const XmlDocument& 
         return;
     }
     // No field at that position (the definition has fewer): the element stays as read.
-    m_KeptFields.push_back({input, pos, doc.CopyCurrentElem()});
+    m_KeptFields.push_back({input, pos, doc.CopyCurrentElem(), false});
 }
 
 void CLogicModule_T::MoveKeptFields(bool input, int p, int d)

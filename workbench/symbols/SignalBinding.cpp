@@ -11,6 +11,8 @@
 #include "workbench/symbols/SymbolOwner.h"
 #include "workbench/symbols/SymbolViews.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsConstantSignalName(const std::string& name)
@@ -91,6 +93,51 @@ CSignal_T* FindOrMakeSignal(TSymbolOwner& owner, const std::string& name, int ty
 {
     CSignal_T* signal = owner.FindSignal(name);
     return signal != nullptr ? signal : NewProjectSignal(owner, name, type);
+}
+
+void CLogicModule_T::BindKeptFields()
+{
+    if (Project == nullptr) {
+        return;
+    }
+    for (TKeptField& kept : m_KeptFields) {
+        std::string* text = kept.SignalText();
+        // Only a name the load would have bound a field to: "0", "1", a name beginning with "_" or
+        // a letter, or one saved in a multi-byte code page.
+        if (kept.Bound || text == nullptr || text->empty() ||
+            (!IsValidFirstCharacter(text->front()) && !IsConstantSignalName(*text) &&
+             static_cast<unsigned char>(text->front()) < 0x80)) {
+            continue;
+        }
+        if (CSignal_T* signal = FindOrMakeSignal(*Project, *text, SignalAny)) {
+            signal->KeptBindings.push_back(text);
+            kept.Bound = true;
+        }
+    }
+}
+
+void CLogicModule_T::ReleaseKeptFields()
+{
+    for (TKeptField& kept : m_KeptFields) {
+        if (!kept.Bound) {
+            continue;
+        }
+        kept.Bound = false;
+        std::string* text = kept.SignalText();
+        // Found by name: a project that is being closed has let go of the binding already.
+        CSignal_T* signal = Project != nullptr && text != nullptr ? Project->FindSignal(*text) : nullptr;
+        if (signal == nullptr) {
+            continue;
+        }
+        const auto found = std::find(signal->KeptBindings.begin(), signal->KeptBindings.end(), text);
+        if (found == signal->KeptBindings.end()) {
+            continue;
+        }
+        signal->KeptBindings.erase(found);
+        if (signal->IsUnused()) {
+            Project->RemoveSignal(signal);
+        }
+    }
 }
 
 int CLogicModule_T::ConnectSignal(CIO_T* field, const std::string& name, bool restoring)

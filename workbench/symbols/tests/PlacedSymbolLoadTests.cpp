@@ -196,6 +196,60 @@ TEST_F(PlacedSymbolLoadTest, BindingsAtPositionsTheDefinitionNoLongerHasAreKeptA
         << moved;
 }
 
+TEST_F(PlacedSymbolLoadTest, KeptBindingsUseTheirSignalsFollowRenamesAndLetGoWithTheSymbol)
+{
+    // Saved while the definition had more fields: input 1 shares "start" with input 0, input 2
+    // and output 3 name signals no field of the project has, input 3 a name no load binds.
+    const std::string saved = NodeText(MixerMoudle(
+        "<Sections>\r\n<Input>\r\n<Section Count=\"1\" StartPos=\"0\" SPos=\"0\"/>\r\n</Input>\r\n<Output/>\r\n"
+        "<Parameter/>\r\n</Sections>\r\n<IOS>\r\n<Input>\r\n"
+        "<IO Comment=\"0\" Pos=\"0\" ParamCount=\"1\" Signal=\"start\" Value0=\"5\"/>\r\n"
+        "<IO Comment=\"0\" Pos=\"1\" ParamCount=\"1\" Signal=\"start\" Value0=\"HDMI 2\"/>\r\n"
+        "<IO Comment=\"1\" Pos=\"2\" ParamCount=\"1\" Signal=\"mute\" Value0=\"Mute\"/>\r\n"
+        "<IO Comment=\"0\" Pos=\"3\" ParamCount=\"1\" Signal=\"9lives\" Value0=\"Odd\"/>\r\n"
+        "</Input>\r\n<Output>\r\n<IO Comment=\"0\" Pos=\"3\" ParamCount=\"0\" Signal=\"gone\"/>\r\n</Output>\r\n"
+        "</IOS>\r\n<Parameter/>\r\n"));
+    CLogicModule_T* mixer = Load(kMixerDefinition);
+    ASSERT_TRUE(LoadFromNode(*mixer, saved));
+    Place(mixer);
+    ASSERT_EQ(SignalNamesInProject(), (Strings{"start"}));
+    const std::string asRead = SaveInNode(*mixer);
+
+    // Bound once the project is read: the names they use are signals of the project, of any type;
+    // binding again changes nothing.
+    mixer->BindKeptFields();
+    mixer->BindKeptFields();
+    ASSERT_EQ(SignalNamesInProject(), (Strings{"start", "mute", "gone"}));
+    CSignal_T* start = project->FindSignal("start");
+    CSignal_T* mute = project->FindSignal("mute");
+    ASSERT_NE(start, nullptr);
+    ASSERT_NE(mute, nullptr);
+    EXPECT_EQ(start->KeptBindings.size(), 1u);
+    EXPECT_EQ(mute->Type, SignalAny);
+    EXPECT_FALSE(mute->IsUnused());
+    EXPECT_TRUE(BytesEqual(asRead, SaveInNode(*mixer)));
+
+    // A rename reaches the kept binding as it reaches the live field.
+    start->SetName("Begin");
+    mute->SetName("Quiet");
+    std::string renamed = asRead;
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"\"start\"", "\"Begin\""}, {"\"mute\"", "\"Quiet\""}}) {
+        for (std::size_t at = renamed.find(from); at != std::string::npos; at = renamed.find(from, at)) {
+            renamed.replace(at, from.size(), to);
+        }
+    }
+    EXPECT_TRUE(BytesEqual(renamed, SaveInNode(*mixer)));
+
+    // The live field lets go of "Begin": the kept binding holds it.
+    mixer->Inputs[0]->DisconnectSignal();
+    EXPECT_EQ(SignalNamesInProject(), (Strings{"Begin", "Quiet", "gone"}));
+
+    // Deleted, the symbol takes the signals only it used along.
+    DeleteSymbol(mixer);
+    EXPECT_EQ(SignalNamesInProject(), Strings{});
+}
+
 TEST_F(PlacedSymbolLoadTest, NullPositionsInTheListsAreSkipped)
 {
     CLogicModule_T* symbol = Load(

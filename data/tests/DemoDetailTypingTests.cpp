@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -486,6 +487,11 @@ struct TSaveCase {
     const char* how;
     const char* typed;
 };
+
+void PrintTo(const TSaveCase& c, std::ostream* out)
+{
+    *out << (c.programView ? "program view" : "detail cell") << ", " << c.how << ": " << c.typed;
+}
 
 class DemoSaveWithAnEditOpen : public DemoOpenEdits, public ::testing::WithParamInterface<TSaveCase> {};
 

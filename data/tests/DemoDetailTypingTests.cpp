@@ -5,6 +5,7 @@
 
 #include "data/tests/DemoMainWindowFixture.h"
 #include "platform/ui/InspectorView.h"
+#include "platform/ui/InspectorViewModel.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/support/SpinUntil.h"
 #include "workbench/config/CProject.h"
@@ -13,21 +14,29 @@
 #include "workbench/symbols/CLogicModule.h"
 #include "workbench/symbols/CSignal.h"
 #include "workbench/ui/ChildForm.h"
+#include "workbench/ui/CompileCommand.h"
+#include "workbench/ui/CompileDlg.h"
 #include "workbench/ui/MainForm.h"
 #include "workbench/ui/TFrame5.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTest>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -170,7 +179,104 @@ protected:
         return bytes;
     }
 
+    // A click on the main tool bar's button of the action.
+    void ClickToolButton(const char* actionName)
+    {
+        QAction* action = form->Action(actionName);
+        ASSERT_NE(action, nullptr) << actionName;
+        QWidget* button = form->ToolBar->widgetForAction(action);
+        ASSERT_NE(button, nullptr) << actionName;
+        ASSERT_TRUE(button->isEnabled()) << actionName;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+
+    // A double click on the value cell of the program view's row, then the text typed over what
+    // the cell held; the editor stays open.
+    void TypeIntoProgramView(platform::ui::InspectorRow* row, const QString& text)
+    {
+        ASSERT_NE(row, nullptr);
+        platform::ui::InspectorView& view = *form->dxInspectorProViewView;
+        const QModelIndex index = view.IndexOf(row, platform::ui::InspectorViewModel::ValueColumn);
+        ASSERT_TRUE(index.isValid());
+        view.scrollTo(index);
+        QApplication::processEvents();
+        // The click makes the row current, which opens its editor.
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.visualRect(index).center());
+        QApplication::processEvents();
+        auto* editor = qobject_cast<QLineEdit*>(view.indexWidget(index));
+        ASSERT_NE(editor, nullptr) << "the cell's editor is open";
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, text);
+    }
+
     std::string shipped;
+};
+
+// Serial Device 1's command on its fifth input ("Port-1 : Serial Device", the Command1 cell), as
+// the project file holds it with a value.
+std::string SerialCommandRecord(const std::string& value)
+{
+    return R"(<IO Comment="0" Pos="4" ParamCount="1" Signal="Sig001" Value0=")" + value + R"("/>)";
+}
+
+// The demo as the user works on it before compiling and transferring: the compile dialog runs as
+// the program runs it (OK once the worker is done) and Seldrun's start is recorded.
+class DemoOpenEdits : public DemoDetailTyping {
+protected:
+    void SetUp() override
+    {
+        DemoDetailTyping::SetUp();
+        folder.WriteFile("Seldrun", "#!/bin/sh\n");
+        form->SetProgramStarter([this](const std::string&, const std::vector<std::string>& arguments) {
+            sent.push_back(arguments.empty() ? std::string() : arguments[0]);
+            // What Seldrun gets is the file as it is at its start.
+            sentBytes.push_back(arguments.empty() ? std::string() : datatest::ReadBytes(arguments[0]));
+            return true;
+        });
+        InstallCompileDialog(*form, [](TCompileForm& dialog) {
+            dialog.show();
+            EXPECT_TRUE(testsupport::SpinUntil([&dialog] { return dialog.IsFinished(); }, 60000));
+            dialog.hide();
+            return 1;
+        });
+    }
+
+    // Where the test types a value and leaves it unconfirmed: the Command1 cell of the serial
+    // device's detail window, or the same parameter's row in the program view.
+    enum class TPlace { DetailCell, ProgramView };
+
+    void TypeWithoutEnter(TPlace place, const std::string& text)
+    {
+        CLogicModule_T* serial = Symbol("Serial Device 1");
+        ASSERT_NE(serial, nullptr);
+        CData_T* command = serial->Inputs.at(4)->Parameters.at(0);
+        if (place == TPlace::DetailCell) {
+            TChildForm* window = OpenWindow(serial);
+            ASSERT_NE(window, nullptr);
+            DoubleClickCell(*window, PointOf(*window, command));
+            ASSERT_TRUE(window->IsEditorOpen());
+            ReplaceText(*window, QString::fromStdString(text));
+            ASSERT_TRUE(window->IsEditorOpen());
+        } else {
+            TypeIntoProgramView(command->InspectorRow, QString::fromStdString(text));
+        }
+        ASSERT_NE(command->Value, text) << "nothing is stored yet";
+    }
+
+    static const char* PlaceName(TPlace place) { return place == TPlace::DetailCell ? "detail cell" : "program view"; }
+
+    std::vector<std::string> BoxTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& call : boxes.Calls()) {
+            texts.push_back(call.text);
+        }
+        return texts;
+    }
+
+    std::vector<std::string> sent;
+    std::vector<std::string> sentBytes;
 };
 
 // The state that once made a typed parameter land on a signal: Ctrl+A in the open editor ran the
@@ -368,6 +474,171 @@ TEST_F(DemoDetailTyping, CloseAllSymbolDetailsStoresAHalfTypedEdit)
     ASSERT_NE(audio->Inputs[1]->Signal, nullptr);
     EXPECT_EQ(audio->Inputs[1]->Signal->Name, "Sig007");
     EXPECT_TRUE(g_pProject->IsModified());
+    EXPECT_TRUE(boxes.Calls().empty()) << boxes.Calls()[0].text;
+    g_pProject->SetModified(false);
+}
+
+// A value typed into a cell or into the program view and not confirmed is saved by Save, whether
+// it comes from the tool bar's button (which takes no focus, so the editor stays open through
+// the click), from Ctrl+S or from the File menu. The serial device's window is open in every case
+// (opening it is the change that makes Save available).
+struct TSaveCase {
+    bool programView;
+    const char* how;
+    const char* typed;
+};
+
+void PrintTo(const TSaveCase& c, std::ostream* out)
+{
+    *out << (c.programView ? "program view" : "detail cell") << ", " << c.how << ": " << c.typed;
+}
+
+class DemoSaveWithAnEditOpen : public DemoOpenEdits, public ::testing::WithParamInterface<TSaveCase> {};
+
+TEST_P(DemoSaveWithAnEditOpen, SaveStoresTheValueLeftOpen)
+{
+    const TSaveCase& c = GetParam();
+    ASSERT_NE(OpenWindow(Symbol("Serial Device 1")), nullptr);
+    ASSERT_TRUE(form->Action("mSave")->isEnabled());
+    TypeWithoutEnter(c.programView ? TPlace::ProgramView : TPlace::DetailCell, c.typed);
+    const std::string how = c.how;
+    if (how == "button") {
+        ClickToolButton("mSave");
+    } else if (how == "Ctrl+S") {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(qobject_cast<QLineEdit*>(focus), nullptr) << "the keys go to the open editor";
+        QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
+        QApplication::processEvents();
+    } else {
+        ChooseMenuItem(QStringLiteral("File"), "mSave");
+    }
+    EXPECT_FALSE(g_pProject->IsModified());
+    std::string expected = ShippedWithWindowsOpen({"Serial Device 1"});
+    ReplaceInRecord(expected, "Serial Device 1", SerialCommandRecord(""), SerialCommandRecord(c.typed));
+    EXPECT_TRUE(datatest::ReadBytes(DemoPath()) == expected) << "the saved file holds " << c.typed;
+    EXPECT_TRUE(boxes.Calls().empty()) << boxes.Calls()[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachPlaceAndWay, DemoSaveWithAnEditOpen,
+                         ::testing::Values(TSaveCase{false, "button", "pwr1"}, TSaveCase{false, "Ctrl+S", "pwr2"},
+                                           TSaveCase{false, "menu", "pwr3"}, TSaveCase{true, "button", "pv1"},
+                                           TSaveCase{true, "Ctrl+S", "pv2"}, TSaveCase{true, "menu", "pv3"}),
+                         [](const ::testing::TestParamInfo<TSaveCase>& info) {
+                             std::string name = std::string(info.param.programView ? "ProgramView" : "DetailCell") +
+                                                "_" + info.param.how;
+                             name.erase(std::remove(name.begin(), name.end(), '+'), name.end());
+                             return name;
+                         });
+
+// Convert/Compile stores the value first: the program it writes holds it, and Transfer then sends
+// that program at once (the project has not changed since).
+TEST_F(DemoOpenEdits, CompileStoresAValueLeftOpenAndTransferSendsTheProgramThatHoldsIt)
+{
+    struct TCase {
+        TPlace place;
+        const char* typed;
+    };
+    for (const TCase& c : {TCase{TPlace::DetailCell, "pwr2"}, TCase{TPlace::ProgramView, "pvq7"}}) {
+        SCOPED_TRACE(std::string(PlaceName(c.place)) + ": " + c.typed);
+        TypeWithoutEnter(c.place, c.typed);
+        ClickToolButton("mCompileForm");
+        ASSERT_FALSE(form->m_CompiledFile.empty()) << ::testing::PrintToString(BoxTexts());
+        EXPECT_NE(datatest::ReadBytes(form->m_CompiledFile).find(c.typed), std::string::npos)
+            << "the compiled program holds " << c.typed;
+
+        const std::size_t before = sent.size();
+        ClickToolButton("mTransfer");
+        ASSERT_EQ(sent.size(), before + 1) << ::testing::PrintToString(BoxTexts());
+        EXPECT_EQ(sent.back(), form->m_CompiledFile);
+        EXPECT_NE(sentBytes.back().find(c.typed), std::string::npos) << "the program sent holds " << c.typed;
+    }
+    EXPECT_TRUE(boxes.Calls().empty()) << boxes.Calls()[0].text;
+    g_pProject->SetModified(false);
+}
+
+// After a compile, a value typed and left open before Transfer changes the project: Transfer
+// stores it, asks to compile again, and sends the program that holds it.
+TEST_F(DemoOpenEdits, TransferStoresAValueTypedAfterTheCompileAndSendsItCompiledAgain)
+{
+    ClickToolButton("mCompileForm");
+    ASSERT_FALSE(form->m_CompiledFile.empty()) << ::testing::PrintToString(BoxTexts());
+    ASSERT_TRUE(boxes.Calls().empty()) << boxes.Calls()[0].text;
+    TypeWithoutEnter(TPlace::DetailCell, "late2");
+
+    boxes.Answer(platform::ui::IdYes);
+    ClickToolButton("mTransfer");
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{
+                  "The project has changed since it was compiled. Compile it now and transfer the new program?"});
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sentBytes[0].find("late2"), std::string::npos) << "the program sent holds late2";
+    g_pProject->SetModified(false);
+}
+
+// A detail window closed by its frame's close button, by its Close Detail command or by Close All
+// Symbol Details opens again with its sheet on a double click in the program view, and takes an
+// edit.
+TEST_F(DemoDetailTyping, ADetailWindowClosedEachWayOpensAgainWithItsSheetAndTakesAnEdit)
+{
+    CLogicModule_T* audio = Symbol("Audio Processor 1");
+    ASSERT_NE(audio, nullptr);
+    const auto closeButton = [](TChildForm& window) {
+        QMdiSubWindow* frame = window.FrameWindow();
+        QStyleOptionTitleBar option;
+        option.initFrom(frame);
+        option.subControls = QStyle::SC_All;
+        option.titleBarFlags = frame->windowFlags();
+        option.titleBarState = frame->windowState();
+        option.rect =
+            QRect(0, 0, frame->width(), frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame));
+        const QRect button =
+            frame->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, frame);
+        ASSERT_TRUE(button.isValid());
+        // The pointer comes over the button first, as the frame tracks which button it is over.
+        QTest::mouseMove(frame, button.center());
+        QTest::mouseClick(frame, Qt::LeftButton, Qt::NoModifier, button.center());
+    };
+    const auto closeDetail = [](TChildForm& window) {
+        // The sheet's context menu, then a click on its item.
+        QWidget* sheet = window.Sheet()->viewport();
+        const QPoint at(20, 20);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, at, sheet->mapToGlobal(at));
+        QApplication::sendEvent(sheet, &request);
+        QMenu* menu = window.ProDetailPopupMenu;
+        ASSERT_TRUE(testsupport::SpinUntil([menu] { return menu->isVisible(); }, 5000));
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                          menu->actionGeometry(window.MenuItem("pmCloseDetail1")).center());
+    };
+    const auto closeAll = [this](TChildForm&) { ClickToolButton("mCloseAllSymbolDetails"); };
+    struct TWay {
+        const char* name;
+        std::function<void(TChildForm&)> close;
+        const char* typed;
+    };
+    const std::vector<TWay> ways{{"close button", closeButton, "c1"},
+                                 {"Close Detail", closeDetail, "c2"},
+                                 {"Close All Symbol Details", closeAll, "c3"}};
+    for (const TWay& way : ways) {
+        SCOPED_TRACE(way.name);
+        TChildForm* window = OpenWindow(audio);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->IsShowing());
+        way.close(*window);
+        QApplication::processEvents();
+        ASSERT_FALSE(window->IsShowing()) << "closed";
+
+        ASSERT_EQ(OpenWindow(audio), window) << "the kept window comes back";
+        EXPECT_TRUE(window->IsShowing());
+        EXPECT_TRUE(window->Sheet()->isVisible()) << "the window shows its sheet";
+        EXPECT_TRUE(window->Sheet()->viewport()->isVisible());
+        CData_T* muteCommand = audio->Inputs[1]->Parameters[0];
+        DoubleClickCell(*window, PointOf(*window, muteCommand));
+        ASSERT_TRUE(window->IsEditorOpen());
+        ReplaceText(*window, QString::fromLatin1(way.typed));
+        QTest::keyClick(window->Editor(), Qt::Key_Return);
+        EXPECT_FALSE(window->IsEditorOpen());
+        EXPECT_EQ(muteCommand->Value, way.typed);
+    }
     EXPECT_TRUE(boxes.Calls().empty()) << boxes.Calls()[0].text;
     g_pProject->SetModified(false);
 }

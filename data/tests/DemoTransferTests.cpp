@@ -129,5 +129,29 @@ TEST_F(DemoTransferTest, AProgramAnotherWindowCompiledSinceIsNotSentWithoutAWord
     g_pProject->SetModified(false);
 }
 
+// The program is the project as the compile began: a change made while the dialog was still up
+// (after the worker had read the project) is not in it, so Transfer asks to compile again.
+TEST_F(DemoTransferTest, AChangeMadeWhileTheCompileDialogIsUpIsNotTakenAsCompiled)
+{
+    InstallCompileDialog(*form, [](TCompileForm& dialog) {
+        dialog.show();
+        EXPECT_TRUE(testsupport::SpinUntil([&dialog] { return dialog.IsFinished(); }, 60000));
+        g_pProject->SetModified(true);
+        dialog.hide();
+        return 1;
+    });
+    form->Action("mCompileForm")->trigger();
+    ASSERT_FALSE(form->m_CompiledFile.empty()) << ::testing::PrintToString(BoxTexts());
+    EXPECT_FALSE(form->CompiledFileIsCurrent());
+
+    boxes.Answer(platform::ui::IdNo);
+    form->Action("mTransfer")->trigger();
+    EXPECT_TRUE(started.empty()) << "nothing is sent without a word";
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{
+                  "The project has changed since it was compiled. Compile it now and transfer the new program?"});
+    g_pProject->SetModified(false);
+}
+
 }  // namespace
 }  // namespace datatest

@@ -6,7 +6,8 @@
 #include "workbench/config/CProject.h"
 #include "workbench/config/TErrors.h"
 
-CompileThread::CompileThread(bool CreateSuspended, TCompileProgress* pForm) : m_pForm(pForm), m_pProject(g_pProject)
+CompileThread::CompileThread(bool CreateSuspended, TCompileProgress* pForm)
+    : m_pForm(pForm), m_pProject(g_pProject), m_ProjectChanges(g_pProject != nullptr ? g_pProject->GetChangeCount() : 0)
 {
     // The run reads the string table; it is filled here, before any thread reads it.
     LoadCompilerStrings();

@@ -35,12 +35,16 @@ public:
     const std::string& CompiledFile() const { return m_CompiledFile; }
     // After WaitFor: that file as the run left it, looked at right after it was written.
     const platform::file::FileStamp& CompiledStamp() const { return m_CompiledStamp; }
+    // The project's change count (CProject_T::GetChangeCount) when the run was made: the program
+    // is of the project as it was then, whatever changed it later.
+    unsigned long long ProjectChanges() const { return m_ProjectChanges; }
 
 private:
     void Execute();
 
-    TCompileProgress* m_pForm;       // not owned
-    CProject_T* m_pProject;          // the project current at creation
+    TCompileProgress* m_pForm;  // not owned
+    CProject_T* m_pProject;     // the project current at creation
+    unsigned long long m_ProjectChanges = 0;
     std::vector<TErrors*> m_Errors;  // owned until TakeErrors hands them over
     std::string m_CompiledFile;
     platform::file::FileStamp m_CompiledStamp;

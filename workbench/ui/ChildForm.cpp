@@ -200,6 +200,11 @@ void TChildForm::Show()
     if (m_Window == nullptr) {
         return;
     }
+    // Closing the frame (its close button, Close Detail, Close All Symbol Details) hid its
+    // content with it; the window kept for the symbol shows its sheet again.
+    if (QWidget* content = m_Window->widget(); content != nullptr && content->isHidden()) {
+        content->show();
+    }
     m_Window->show();
     if (QMdiArea* area = m_Window->mdiArea()) {
         area->setActiveSubWindow(m_Window);

@@ -26,7 +26,7 @@ int RunCompileDialog(const TCompileDialogHooks& hooks)
         }
     }
     if (!thread->CompiledFile().empty() && hooks.CompiledFile) {
-        hooks.CompiledFile(thread->CompiledFile(), thread->CompiledStamp());
+        hooks.CompiledFile(thread->CompiledFile(), thread->CompiledStamp(), thread->ProjectChanges());
     }
     thread.reset();
     form.reset();
@@ -39,9 +39,8 @@ void InstallCompileDialog(TMainForm& form, std::function<int(TCompileForm&)> run
     form.SetCompileDialog([window, runModal = std::move(runModal)] {
         TCompileDialogHooks hooks;
         hooks.RunModal = runModal;
-        hooks.CompiledFile = [window](const std::string& path, const platform::file::FileStamp& stamp) {
-            window->SetCompiledFile(path, stamp);
-        };
+        hooks.CompiledFile = [window](const std::string& path, const platform::file::FileStamp& stamp,
+                                      unsigned long long changes) { window->SetCompiledFile(path, stamp, changes); };
         return RunCompileDialog(hooks);
     });
 }

@@ -14,9 +14,10 @@ class TMainForm;
 struct TCompileDialogHooks {
     // Shows the dialog modally and returns its result (exec() unless replaced, e.g. by tests).
     std::function<int(TCompileForm&)> RunModal;
-    // Told the path of the program file after a run that saved one (TMainForm::m_CompiledFile)
-    // and the file as the run left it; not called when nothing was saved.
-    std::function<void(const std::string&, const platform::file::FileStamp&)> CompiledFile;
+    // Told the path of the program file after a run that saved one (TMainForm::m_CompiledFile),
+    // the file as the run left it and the project's change count the run compiled; not called
+    // when nothing was saved.
+    std::function<void(const std::string&, const platform::file::FileStamp&, unsigned long long)> CompiledFile;
 };
 
 // Creates the dialog (no owner widget), starts CompileThread over the current project and shows

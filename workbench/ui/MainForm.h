@@ -76,8 +76,10 @@ public:
     // The path of the program file the last compile of the open project wrote; empty before,
     // after a compile that wrote none, and once a project is opened, created or closed.
     std::string m_CompiledFile;
-    // A compile wrote the program file of the current project as it is now (SetCompiledFile);
-    // `stamp` is the file as the compile left it (without one, as it is now).
+    // A compile wrote the program file of the current project as it was after `changes` changes
+    // (CProject_T::GetChangeCount when the compile began; without it, as it is now); `stamp` is
+    // the file as the compile left it (without one, as it is now).
+    void SetCompiledFile(const std::string& path, const platform::file::FileStamp& stamp, unsigned long long changes);
     void SetCompiledFile(const std::string& path, const platform::file::FileStamp& stamp);
     void SetCompiledFile(const std::string& path);
     // The compiled file is the open project's, the project has not changed since, and the file is
@@ -362,8 +364,9 @@ public:
     void ProgramViewEditKey(TEditKey key);
     // F7: FillFromPrevious on the active detail window's symbol, then the window is repainted.
     void mAutoIncrementLastExecute();
-    // Commits an edit open in the program inspector and closes the active detail window's editor
-    // (its text stored).
+    // Commits an edit open in the program inspector and closes the editor of every detail window
+    // that has one open, the active window's first (their texts stored). Every command that reads
+    // or writes the whole project runs it first.
     void CommitOpenEditors();
     // Selects the node in the program tree and scrolls the program inspector to its row.
     void RevealProgramNode(platform::ui::TreeNode* node);

@@ -20,6 +20,7 @@
 
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 
 namespace {
@@ -182,8 +183,22 @@ void TMainForm::ConnectCommands()
         {"mConfigureSystem", [this] { ShowConfigurePage(true); }},
         {"mProgramsystem", [this] { ShowConfigurePage(false); }},
     };
+    // The commands that read or write the whole project store the edits still open in the program
+    // view and the detail windows first, before any question they ask and before a compile starts
+    // reading the project: a tool-bar button takes no focus, so an editor stays open through its
+    // click. The menu, the tool bar and the keys all trigger the same action.
+    const std::set<std::string> wholeProject{"StartForm",    "mNew",         "mOpen",     "mSave",   "mSaveAS",
+                                             "mExit",        "mCompileForm", "mTransfer", "dxIRLib", "aCommentOutForm",
+                                             "mSignListForm"};
     for (const auto& [name, handler] : handlers) {
-        connect(Action(name.c_str()), &QAction::triggered, this, handler);
+        if (wholeProject.count(name) > 0) {
+            connect(Action(name.c_str()), &QAction::triggered, this, [this, handler] {
+                CommitOpenEditors();
+                handler();
+            });
+        } else {
+            connect(Action(name.c_str()), &QAction::triggered, this, handler);
+        }
     }
 
     // Check buttons whose state is a pane's visibility.

@@ -42,6 +42,9 @@ platform::ui::InspectorRow* RowShowingNode(const platform::ui::TreeNode& node)
 
 void TMainForm::RunCompile()
 {
+    // The worker reads the project while the dialog runs: an edit still open would be stored by
+    // its editor's loss of focus to the dialog, under the worker's feet. It is stored now.
+    CommitOpenEditors();
     // The records of the previous run are gone; so are their lines. (The program file it wrote
     // was forgotten when the compile started, CompilingChanged.)
     CompileResult->clear();

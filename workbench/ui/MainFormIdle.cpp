@@ -151,6 +151,8 @@ void TMainForm::SyncRecentFiles()
             QString::fromUtf8(item.Caption.data(), static_cast<qsizetype>(item.Caption.size())));
         const std::string path = item.Path;
         connect(entry, &QAction::triggered, this, [this, path] {
+            // Opening another project asks about this one: an edit still open is part of it.
+            CommitOpenEditors();
             // The entry opens the path it shows, wherever that path stands in the list now.
             const auto found = std::find_if(RecentFiles.begin(), RecentFiles.end(),
                                             [&path](const RecentFileItem& entry) { return entry.Path == path; });

@@ -96,8 +96,16 @@ CInterSubCom_T* PortOfKeptDevicesNode(platform::ui::TreeNode* node)
 void TMainForm::CommitOpenEditors()
 {
     dxInspectorProView.CommitPendingEdit();
+    // The active window's edit first, then any other window's that is still open. A store may
+    // warn (a name that cannot be bound) but closes no window; the list is read afresh each time.
     if (auto* window = dynamic_cast<TChildForm*>(m_pActiveDetailForm)) {
         if (ActiveDetailIsListed() && window->IsEditorOpen()) {
+            window->CloseEditor();
+        }
+    }
+    for (std::size_t i = 0; i < m_DetailForms.size(); ++i) {
+        auto* window = dynamic_cast<TChildForm*>(m_DetailForms[i]);
+        if (window != nullptr && window->IsEditorOpen()) {
             window->CloseEditor();
         }
     }

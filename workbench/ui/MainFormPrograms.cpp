@@ -34,12 +34,18 @@ std::optional<int> TMainForm::CurrentHostId() const
     return m_HostIdReader(*host);
 }
 
-void TMainForm::SetCompiledFile(const std::string& path, const platform::file::FileStamp& stamp)
+void TMainForm::SetCompiledFile(const std::string& path, const platform::file::FileStamp& stamp,
+                                unsigned long long changes)
 {
     m_CompiledFile = path;
     m_CompiledProject = g_pProject != nullptr ? g_pProject->GetSerial() : 0;
-    m_CompiledChanges = g_pProject != nullptr ? g_pProject->GetChangeCount() : 0;
+    m_CompiledChanges = changes;
     m_CompiledStamp = stamp;
+}
+
+void TMainForm::SetCompiledFile(const std::string& path, const platform::file::FileStamp& stamp)
+{
+    SetCompiledFile(path, stamp, g_pProject != nullptr ? g_pProject->GetChangeCount() : 0);
 }
 
 void TMainForm::SetCompiledFile(const std::string& path)

@@ -224,7 +224,7 @@ TEST_F(CompileDialogTest, RunHandsTheDiagnosticsAndTheSavedFileOverAfterTheDialo
         poll.start(2);
         return form.exec();
     };
-    hooks.CompiledFile = [&](const std::string& path, const platform::file::FileStamp&) {
+    hooks.CompiledFile = [&](const std::string& path, const platform::file::FileStamp&, unsigned long long) {
         compiledFiles.push_back(path);
     };
 
@@ -248,7 +248,7 @@ TEST_F(CompileDialogTest, ARunThatSavedNothingLeavesTheCompiledFileAlone)
         SpinUntil([&] { return form.IsFinished(); });
         return 1;
     };
-    hooks.CompiledFile = [&](const std::string& path, const platform::file::FileStamp&) {
+    hooks.CompiledFile = [&](const std::string& path, const platform::file::FileStamp&, unsigned long long) {
         compiledFiles.push_back(path);
     };
     EXPECT_EQ(RunCompileDialog(hooks), 1);

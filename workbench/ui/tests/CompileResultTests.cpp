@@ -255,9 +255,8 @@ TEST_F(CompileResultTest, TheRealCompileRunsFromTheMenuAndListsItsDiagnostics)
             poll.start(2);
             return dialog.exec();
         };
-        hooks.CompiledFile = [&compiledFiles](const std::string& path, const platform::file::FileStamp&) {
-            compiledFiles.push_back(path);
-        };
+        hooks.CompiledFile = [&compiledFiles](const std::string& path, const platform::file::FileStamp&,
+                                              unsigned long long) { compiledFiles.push_back(path); };
         return RunCompileDialog(hooks);
     });
     form->Action("mCompileForm")->trigger();

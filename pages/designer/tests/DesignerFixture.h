@@ -22,6 +22,7 @@
 #include "platform/xml/XmlReader.h"
 #include "tests/support/GuiApplication.h"
 #include "tests/support/MessageBoxScript.h"
+#include "tests/support/SpinUntil.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <QAction>
@@ -30,6 +31,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
@@ -64,6 +66,33 @@ inline constexpr const char* FixtureProject =
 
 class DesignerTest : public ::testing::Test {
 protected:
+    // The item of that text in the menu of that title: the title clicked in the menu bar,
+    // then the item in the menu that opens.
+    void ChooseMenu(const QString& title, const QString& item)
+    {
+        frame->UpdateCommandUI();
+        QMenuBar* bar = frame->menuBar();
+        QMenu* menu = nullptr;
+        for (QAction* action : bar->actions()) {
+            if (action->menu() != nullptr && action->text().remove(QLatin1Char('&')) == title) {
+                menu = action->menu();
+            }
+        }
+        ASSERT_NE(menu, nullptr) << title.toStdString();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu->menuAction()).center());
+        ASSERT_TRUE(testsupport::SpinUntil([menu] { return menu->isVisible(); }, 5000));
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == item) {
+                chosen = action;
+            }
+        }
+        ASSERT_NE(chosen, nullptr) << item.toStdString();
+        ASSERT_TRUE(chosen->isEnabled()) << item.toStdString();
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(chosen).center());
+        QApplication::processEvents();
+    }
+
     void SetUp() override
     {
         testsupport::EnsureGuiApplication();

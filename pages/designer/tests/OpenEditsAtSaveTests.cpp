@@ -121,32 +121,6 @@ protected:
         QApplication::processEvents();
     }
 
-    // The item of that text in the menu of that title, clicked with the mouse.
-    void ChooseMenu(const QString& title, const QString& item)
-    {
-        frame->UpdateCommandUI();
-        QMenuBar* bar = frame->menuBar();
-        QMenu* menu = nullptr;
-        for (QAction* action : bar->actions()) {
-            if (action->menu() != nullptr && action->text().remove(QLatin1Char('&')) == title) {
-                menu = action->menu();
-            }
-        }
-        ASSERT_NE(menu, nullptr) << title.toStdString();
-        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu->menuAction()).center());
-        ASSERT_TRUE(testsupport::SpinUntil([menu] { return menu->isVisible(); }, 5000));
-        QAction* chosen = nullptr;
-        for (QAction* action : menu->actions()) {
-            if (action->text() == item) {
-                chosen = action;
-            }
-        }
-        ASSERT_NE(chosen, nullptr) << item.toStdString();
-        ASSERT_TRUE(chosen->isEnabled()) << item.toStdString();
-        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(chosen).center());
-        QApplication::processEvents();
-    }
-
     // Ctrl+S where the focus is (the open editor).
     void PressCtrlS()
     {

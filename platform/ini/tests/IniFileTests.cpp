@@ -1,6 +1,7 @@
 #include "platform/ini/IniFile.h"
 
 #include "tests/support/AsNobody.h"
+#include "tests/support/FileLocks.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include <vector>
 
 using platform::ini::IniFile;
+using testsupport::SomeoneWaitsToLock;
 namespace fs = std::filesystem;
 
 namespace {
@@ -432,25 +434,6 @@ TEST_F(IniFileTest, FileOverTheSizeBoundIsNeitherReadNorReplaced)
     EXPECT_EQ(ini.ReadString("s", "k", "d"), "d");
     EXPECT_FALSE(ini.WriteString("s", "k", "w"));
     EXPECT_EQ(Get().size(), big.size());
-}
-
-// Whether a lock request on the file (or folder) waits now: the kernel's lock table lists it as
-// "-> FLOCK ... <device>:<inode> ...".
-bool SomeoneWaitsToLock(const std::string& path)
-{
-    struct stat file {};
-    if (::stat(path.c_str(), &file) != 0) {
-        return false;
-    }
-    const std::string inode = ":" + std::to_string(file.st_ino) + " ";
-    std::ifstream locks("/proc/locks");
-    std::string line;
-    while (std::getline(locks, line)) {
-        if (line.find("-> FLOCK") != std::string::npos && line.find(inode) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
 }
 
 TEST_F(IniFileTest, AnUpdateWaitsForAnotherWriteAndReadsWhatItWrote)

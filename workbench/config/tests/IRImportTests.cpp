@@ -5,13 +5,10 @@
 
 #include "platform/xml/XmlDocument.h"
 #include "tests/support/BytesEqual.h"
+#include "tests/support/FileLocks.h"
 #include "tests/support/GuiApplication.h"
 #include "workbench/config/IRImport.h"
 #include "workbench/config/IRLibFiles.h"
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -30,29 +27,6 @@ const std::string kIRLib = "<?xml version=\"1.0\"?>\r\n<IR>\r\n<Record ID=\"3\" 
 const std::string kIRUID = "123456789012345";
 const std::string kTvFile =
     "<Module IRUID=\"123456789012345\" Caption=\"TV &amp; set\">\r\n<Key Name=\"On\" Data=\"0A0B\"/>\r\n</Module>\r\n";
-
-// The library lock as another Quendral holds it: a lock of its own on the data folder.
-class OtherQuendralsLock {
-public:
-    explicit OtherQuendralsLock(const std::string& folder) : m_Fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY))
-    {
-        EXPECT_GE(m_Fd, 0);
-        EXPECT_EQ(::flock(m_Fd, LOCK_EX | LOCK_NB), 0);
-    }
-    OtherQuendralsLock(const OtherQuendralsLock&) = delete;
-    OtherQuendralsLock& operator=(const OtherQuendralsLock&) = delete;
-    ~OtherQuendralsLock() { Release(); }
-    void Release()
-    {
-        if (m_Fd >= 0) {
-            ::close(m_Fd);
-            m_Fd = -1;
-        }
-    }
-
-private:
-    int m_Fd = -1;
-};
 
 // Answers each box by calling `answer` with it (while the box is up).
 class BoxWithAction : public platform::ui::MessageBoxHandler {
@@ -295,7 +269,8 @@ TEST_F(IRImportTest, TwoWritersMeetOnTheLibraryLockAndKeepEachOthersRecords)
 {
     // Another Quendral holds the lock: it has read the library and writes its own record to what
     // it read before it lets go.
-    OtherQuendralsLock other(DataFolder());
+    // The library lock as another Quendral holds it: a lock of its own on the data folder.
+    testsupport::HeldLock other(DataFolder());
     platform::xml::XmlDocument otherRead;
     ASSERT_TRUE(otherRead.Load(folder.PathOf("QuarvDB/IRLib.txt")));
     bool otherWrote = false;
@@ -343,7 +318,8 @@ TEST_F(IRImportTest, GivingUpWaitingForTheLockImportsNothingMoreAndSaysSo)
 {
     folder.WriteFile("in/a.cir", "<Module IRUID=\"A_1\" Caption=\"A\"/>");
     folder.WriteFile("in/b.cir", "<Module IRUID=\"B_2\" Caption=\"B\"/>");
-    OtherQuendralsLock other(DataFolder());
+    // The library lock as another Quendral holds it: a lock of its own on the data folder.
+    testsupport::HeldLock other(DataFolder());
     int waits = 0;
     form.OnLockBusy = [&](const std::string&, const std::function<bool()>& tryTake) {
         ++waits;

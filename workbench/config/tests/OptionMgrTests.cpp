@@ -5,6 +5,7 @@
 #include "platform/ini/IniFile.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/BytesEqual.h"
+#include "tests/support/FileLocks.h"
 
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -25,6 +26,7 @@
 
 using namespace configtest;
 using platform::ui::IdOk;
+using testsupport::SomeoneWaitsToLock;
 
 namespace {
 
@@ -43,25 +45,6 @@ public:
     std::function<void(TPrefereFormValues&)> edit;
     int result = 1;
 };
-
-// Whether some write waits for the lock of the file now (the kernel's lock table lists a waiting
-// request as "-> FLOCK ... <pid> <device>:<inode> ...").
-bool SomeoneWaitsToLock(const std::string& path)
-{
-    struct stat file {};
-    if (::stat(path.c_str(), &file) != 0) {
-        return false;
-    }
-    const std::string inode = ":" + std::to_string(file.st_ino) + " ";
-    std::ifstream locks("/proc/locks");
-    std::string line;
-    while (std::getline(locks, line)) {
-        if (line.find("-> FLOCK") != std::string::npos && line.find(inode) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
-}
 
 class OptionTest : public ConfigTest {
 protected:

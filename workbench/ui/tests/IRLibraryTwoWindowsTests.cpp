@@ -5,13 +5,12 @@
 
 #include "UiTestFixture.h"
 
+#include "tests/support/FileLocks.h"
 #include "tests/support/SpinUntil.h"
 #include "workbench/ui/IRLibWindow.h"
 #include "workbench/ui/IRLibraryWait.h"
 #include "workbench/ui/ImportIRWindow.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <QCursor>
@@ -60,29 +59,6 @@ std::string Module(const std::string& irid, const std::string& caption)
 const std::string kPages = DevRecord(1, "P1", 0, 0, 0) + DevRecord(2, "P2", 0, 0, 0) + DevRecord(3, "P3", 0, 0, 0) +
                            DevRecord(4, "P4", 0, 0, 0) + DevRecord(5, "P5", 0, 0, 0) + DevRecord(6, "P6", 0, 0, 0) +
                            DevRecord(42, "IR Devices", 6, 0, 0);
-
-// The library lock as another Quendral holds it: a lock of its own on the data folder.
-class OtherQuendralsLock {
-public:
-    OtherQuendralsLock() : m_Fd(::open(DataFolder().c_str(), O_RDONLY | O_DIRECTORY))
-    {
-        EXPECT_GE(m_Fd, 0);
-        EXPECT_EQ(::flock(m_Fd, LOCK_EX | LOCK_NB), 0);
-    }
-    OtherQuendralsLock(const OtherQuendralsLock&) = delete;
-    OtherQuendralsLock& operator=(const OtherQuendralsLock&) = delete;
-    ~OtherQuendralsLock() { Release(); }
-    void Release()
-    {
-        if (m_Fd >= 0) {
-            ::close(m_Fd);
-            m_Fd = -1;
-        }
-    }
-
-private:
-    int m_Fd = -1;
-};
 
 // What the wait window showed while it was up.
 struct TWaitSeen {
@@ -265,7 +241,8 @@ TEST_F(IRLibraryTwoWindows, AnImportWhileAnotherQuendralHoldsTheLibrarySaysItWai
     const std::string devLib = Read("QuarvDB/DevLib.txt");
     const std::string irLib = Read("QuarvDB/IRLib.txt");
     MakeWindow();
-    OtherQuendralsLock other;
+    // The library lock as another Quendral holds it: a lock of its own on the data folder.
+    testsupport::HeldLock other(DataFolder());
     waitAction = [](TIRLibraryWaitForm& wait) { QTest::mouseClick(wait.BtnCancel, Qt::LeftButton); };
     boxes.Answer(platform::ui::IdOk);  // the give-up box; ImportThroughTheWindow answers the count
     ImportThroughTheWindow(folder.PathOf("in/xeno"));
@@ -291,7 +268,8 @@ TEST_F(IRLibraryTwoWindows, AnImportGoesOnOnceTheOtherQuendralLetsGoOfTheLibrary
     folder.WriteFile("QuarvDB/DevLib.txt", Library("tree", kPages + DevRecord(43, "DVD", 42, 5, 1)));
     folder.WriteFile("QuarvDB/IRLib.txt", Library("IR", IRRecord(1, "DVD1")));
     MakeWindow();
-    OtherQuendralsLock other;
+    // The library lock as another Quendral holds it: a lock of its own on the data folder.
+    testsupport::HeldLock other(DataFolder());
     waitAction = [&](TIRLibraryWaitForm& wait) {
         // The other Quendral imports Zed meanwhile, then lets go.
         folder.WriteFile("QuarvDB/IRLib.txt", Library("IR", IRRecord(1, "DVD1") + IRRecord(2, "ZED3")));
@@ -316,7 +294,8 @@ TEST_F(IRLibraryTwoWindows, TheManagersSaveWhileAnotherQuendralHoldsTheLibrarySa
     const std::string devLib = Read("QuarvDB/DevLib.txt");
     const std::string irLib = Read("QuarvDB/IRLib.txt");
     MakeWindow();
-    OtherQuendralsLock other;
+    // The library lock as another Quendral holds it: a lock of its own on the data folder.
+    testsupport::HeldLock other(DataFolder());
     waitAction = [](TIRLibraryWaitForm& wait) { QTest::keyClick(&wait, Qt::Key_Escape); };
     form->SetModalRunner([&](QDialog& dialog) {
         if (RunWaitForm(dialog)) {

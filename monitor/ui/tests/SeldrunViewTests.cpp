@@ -1238,6 +1238,7 @@ TEST_F(SeldrunFixture, ADownloadSaysItIsStartingBeforeTheControllerAnswersItsAnn
     AimSerial(peer.SlavePath());
     OpenFrame();
     ASSERT_TRUE(Link().IsConnected());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
     const std::string file = m_folder.WriteFile("user.pgu", std::string("\x01\x02\x04", 3));
     View()->filePicker = [&](FileKind, const std::string&) { return file; };
     std::string starting = Str(kStrDownloadStarting);

@@ -706,6 +706,7 @@ int CSeldrunView::DownloadFile(const std::string& path, int isSystem)
     }
     if (isSystem) {
         m_link->SetSysPath(path);
+        ShowDownloadStarting(path);
         m_link->DownloadSystemFile();
     } else {
         const int answer = mb::ShowMessageBox(WithArgument(Str(kStrDownloadQuestion), path), Str(kStrDownloadCaption),
@@ -714,6 +715,7 @@ int CSeldrunView::DownloadFile(const std::string& path, int isSystem)
             return 1;
         }
         m_link->SetUserPath(path);
+        ShowDownloadStarting(path);
         m_link->DownloadUserFile(answer == mb::IdYes ? 1 : 0);
     }
     UpdateStatus();
@@ -729,6 +731,17 @@ int CSeldrunView::DownloadFile(const std::string& path, int isSystem)
         }
     }
     return 1;
+}
+
+void CSeldrunView::ShowDownloadStarting(const std::string& path)
+{
+    // The start waits for the controller's answers to the probe and the announcement on this
+    // thread, several seconds on a slow controller: the status line is painted at once, so that
+    // it does not go on showing the outcome of the download before.
+    if (m_app->m_pStatusPane != nullptr) {
+        m_app->m_pStatusPane->setText(QString::fromStdString(WithArgument(Str(kStrDownloadStarting), path)));
+        m_app->m_pStatusPane->repaint();
+    }
 }
 
 void CSeldrunView::ReportProbeUnanswered()

@@ -131,6 +131,8 @@ private:
     // Cuts the display to its last 65536 characters.
     void TrimToLimit();
     void ShowTransferFailure(std::uint32_t code);
+    // Says in the status line, painted at once, that the download of `path` is starting.
+    void ShowDownloadStarting(const std::string& path);
     // A download whose probe had no answer: nothing was sent.
     void ReportProbeUnanswered();
     // A download that ended before anything of it was sent, for the reason given.

@@ -42,6 +42,7 @@ inline constexpr int kStrRunningNoAnswer = 61060;
 inline constexpr int kStrPathTooLong = 61061;
 inline constexpr int kStrInstanceFolder = 61062;  // "%1": the reason
 inline constexpr int kStrSettingsInMemory = 61070;
+inline constexpr int kStrDownloadStarting = 61071;  // "%1": the file
 
 // Menus.
 inline constexpr int kStrMenuFile = 61100;

@@ -1193,3 +1193,73 @@ TEST_F(SeldrunFixture, SaveDisplayAsDuringAFastStreamSavesWholeLinesAndTheStatus
     // The window reads the rest, so that the sender ends.
     EXPECT_TRUE(SpinUntil([&] { return sent.load(); }, 20000));
 }
+
+namespace {
+
+// What the status line showed each time it was painted, with how many bytes the controller
+// had received by then.
+class PaintedTexts : public QObject {
+public:
+    PaintedTexts(QLabel* pane, const testsupport::PtyPeer& peer) : m_pane(pane), m_peer(peer)
+    {
+        m_pane->installEventFilter(this);
+    }
+    ~PaintedTexts() override { m_pane->removeEventFilter(this); }
+
+    struct Painted {
+        std::string text;
+        std::size_t received;
+    };
+    std::vector<Painted> seen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_pane && event->type() == QEvent::Paint) {
+            seen.push_back({m_pane->text().toStdString(), m_peer.Received().size()});
+        }
+        return false;
+    }
+
+private:
+    QLabel* m_pane;
+    const testsupport::PtyPeer& m_peer;
+};
+
+}  // namespace
+
+TEST_F(SeldrunFixture, ADownloadSaysItIsStartingBeforeTheControllerAnswersItsAnnouncement)
+{
+    // The controller takes its time over the announcement, as a slow one does.
+    testsupport::PtyPeer peer(testsupport::PeerScript::Parse(
+        "on 1B 43 F0 0D 0A reply 0F\n"
+        "on 1B 43 A1 5E 55 AA 5A A5 C3 71 0D 0A reply C3 3C 4F 4B 4F 4B 3C C3 delay 300\n"
+        "on 01 02 04 88 8F reply C3 3C 4F 4B 4F 4B 3C C3\n"));
+    AimSerial(peer.SlavePath());
+    OpenFrame();
+    ASSERT_TRUE(Link().IsConnected());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
+    const std::string file = m_folder.WriteFile("user.pgu", std::string("\x01\x02\x04", 3));
+    View()->filePicker = [&](FileKind, const std::string&) { return file; };
+    std::string starting = Str(kStrDownloadStarting);
+    starting.replace(starting.find("%1"), 2, file);
+    constexpr std::size_t kOneDownload = 5 + 12 + 9;  // probe, announcement, frame
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        PaintedTexts painted(m_app->m_pStatusPane, peer);
+        testsupport::MessageBoxScript boxes;
+        boxes.Answer(platform::ui::IdYes);
+        QTest::mouseClick(Button(kIdUserDownload), Qt::LeftButton, Qt::NoModifier,
+                          Button(kIdUserDownload)->rect().center());
+        ASSERT_TRUE(
+            SpinUntil([&] { return Pane() == "Download complete (9 bytes)" && !Link().IsDownloading(); }, 30000))
+            << Pane().toStdString();
+        ASSERT_TRUE(peer.WaitForReceived((round + 1) * kOneDownload, 5000));
+        // The line said so before the controller had the announcement, and not the outcome
+        // of the download before.
+        const auto shown =
+            std::find_if(painted.seen.begin(), painted.seen.end(), [&](const auto& p) { return p.text == starting; });
+        ASSERT_NE(shown, painted.seen.end());
+        EXPECT_LT(shown->received, round * kOneDownload + 5 + 12);
+    }
+}

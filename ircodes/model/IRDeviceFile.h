@@ -41,8 +41,9 @@ IRReadResult ReadIRDevice(const std::string& path, IRDevice& device);
 void BuildIRDocument(const IRDevice& device, platform::xml::XmlDocument& doc);
 
 // Writes the device's file through a temporary file renamed over `path`; false (and the old file
-// untouched) when that fails.
-bool SaveIRDevice(const std::string& path, const IRDevice& device, platform::xml::XmlDocument& doc);
+// untouched) when that fails, with the writer's reason in `reason` when given.
+bool SaveIRDevice(const std::string& path, const IRDevice& device, platform::xml::XmlDocument& doc,
+                  std::string* reason = nullptr);
 bool SaveIRDevice(const std::string& path, const IRDevice& device);
 
 // Makes the device a new one: empty names and comment, all 200 functions empty, one function.

@@ -177,6 +177,7 @@ void TfrmIRDetail::showEvent(QShowEvent* event)
 
 void TfrmIRDetail::FormShow()
 {
+    Device = m_owner.DeviceSerial();
     if (AddMode) {
         edFuncName->setText(QStringLiteral(" "));
         edLength->setText(QStringLiteral(" "));
@@ -202,7 +203,7 @@ void TfrmIRDetail::btOKClick()
         edFuncName->setFocus();
         return;
     }
-    m_owner.DetailAccepted(AddMode, name.toStdString(), FuncIndex);
+    m_owner.DetailAccepted(AddMode, name.toStdString(), FuncIndex, Device);
     AddMode = false;
     accept();
 }

@@ -44,6 +44,9 @@ public:
     // In edit mode, the function the dialog was opened on: OK renames that one, wherever the
     // current row has gone meanwhile.
     int FuncIndex = 0;
+    // The device (TfrmMain::DeviceSerial) the dialog was opened on: OK adds to or renames in that
+    // one only.
+    unsigned Device = 0;
     QLabel* lbIndex = nullptr;
     QLineEdit* edFuncName = nullptr;
     QLineEdit* edLength = nullptr;

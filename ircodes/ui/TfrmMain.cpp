@@ -360,8 +360,12 @@ void TfrmMain::closeEvent(QCloseEvent* event)
             return;
         }
     }
-    // A learn the learner started while the window asked opens no dialog over a closed window.
+    // A learn the learner started while the window asked opens no dialog over a closed window,
+    // and a detail window on one of its functions closes with it.
     CancelPendingLearn();
+    if (m_detail->isVisible()) {
+        m_detail->reject();
+    }
     m_learnedFor = LearnedFor{};
     m_link.Close();
     event->accept();

@@ -100,8 +100,12 @@ public:
     void HeaderAccepted(const QString& lastModify);
     void DropNewFile();
     void EndNewFile() { m_isNewFile = false; }
-    // Adds a function, or renames the function `index` (the one the detail dialog was opened on).
-    void DetailAccepted(bool addMode, const std::string& name, int index);
+    // Adds a function, or renames the function `index` (the one the detail dialog was opened on),
+    // in the device `device` (DeviceSerial() when the dialog was opened): a device that has been
+    // replaced since gets nothing.
+    void DetailAccepted(bool addMode, const std::string& name, int index, unsigned device);
+    // Counts the devices this window has held (New, Open, a new file dropped).
+    unsigned DeviceSerial() const { return m_deviceSerial; }
 
     // ---- state, read by tests ----
     TfrmHeader& HeaderDialog() { return *m_header; }
@@ -169,19 +173,27 @@ private:
     // function's device or row has gone, the code is offered for the current function; with no
     // file open it is dropped, and the dialog says so.
     void OfferLearnedCode();
+    // A file is open and the current row is one of its functions: a learned code has somewhere
+    // to go.
+    bool HasFunctionToStoreInto() const;
     // The learned code waiting for OK still goes to the current function of the same device.
     bool LearnedCodeStands() const;
     // Function `removed` was removed, or functions a and b changed places: the learned code
     // waiting for OK keeps its function.
     void LearnedCodeFollowsRemove(int removed);
     void LearnedCodeFollowsSwap(int a, int b);
-    // The window holds another device (New, Open, a new file dropped).
+    // The window holds another device (New, Open, a new file dropped): a detail window open on a
+    // function of the old one closes.
     void DeviceReplaced();
     // The file was changed on disk since this window read or wrote it: asks whether to overwrite
     // it (No, the default, keeps it). True when the save may go on.
     bool MayOverwriteChangedFile();
     // Functions a and b changed places: a detail window open on one follows it.
     void DetailFollowsSwap(int a, int b);
+    // Function `removed` was removed, or functions a and b changed places: the test send waiting
+    // for the learner's go-ahead keeps its function.
+    void TestSendFollowsRemove(int removed);
+    void TestSendFollowsSwap(int a, int b);
 
     std::unique_ptr<model::IRDevice> m_device;
     std::unique_ptr<platform::xml::XmlDocument> m_doc;
@@ -214,7 +226,14 @@ private:
     bool m_portLost = false;  // the line hung up while open; cleared by the next open or choice
     unsigned m_rate = 115200;
     bool m_emlWaiting = false;
-    int m_emlFunc = -1;  // the function whose test send was asked for; -1: none yet
+    // The function whose test send was asked for, by the device it belongs to; its frame follows
+    // the learner's go-ahead. Not held: none asked for yet, the go-ahead sends the current row.
+    struct TestSendFor {
+        bool held = false;
+        unsigned device = 0;
+        int func = -1;  // -1: its function was removed
+    };
+    TestSendFor m_emlFor;
     bool m_learnPending = false;
     QTimer m_pendingLearnTimer;
     // A file command (New, Open, Save as, closing) is under way: it may ask, read a file or

@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QTableWidget>
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <utility>
 
 namespace ircodes::ui {
@@ -151,9 +153,14 @@ void TfrmMain::ShowFunctionsPanel()
 bool TfrmMain::SaveToFileName()
 {
     m_doc = std::make_unique<platform::xml::XmlDocument>();
-    if (!SaveIRDevice(m_fileName, *m_device, *m_doc)) {
-        mb::ShowMessageBox("Can not save the file " + m_fileName + " ! ", kFileErrorCaption,
-                           mb::MbOk | mb::MbIconError);
+    std::error_code error;
+    const bool existed = std::filesystem::exists(std::filesystem::symlink_status(m_fileName, error));
+    std::string reason;
+    if (!SaveIRDevice(m_fileName, *m_device, *m_doc, &reason)) {
+        // The writer's reason tells a link planted in a shared folder from a full disk.
+        mb::ShowMessageBox("Can not save the file " + m_fileName + " ! " + "\n\n" + reason + "\n" +
+                               (existed ? "The file on disk was not changed." : "No file was written."),
+                           kFileErrorCaption, mb::MbOk | mb::MbIconError);
         return false;
     }
     m_modified = false;
@@ -319,8 +326,12 @@ void TfrmMain::mAboutClick()
     RunModal(*m_about);
 }
 
-void TfrmMain::DetailAccepted(bool addMode, const std::string& name, int index)
+void TfrmMain::DetailAccepted(bool addMode, const std::string& name, int index, unsigned device)
 {
+    if (device != m_deviceSerial) {
+        // The device the dialog was opened on has been replaced: its function is not in this one.
+        return;
+    }
     if (addMode) {
         IRRecord& entry = m_device->Table[static_cast<std::size_t>(m_device->FuncCount)];
         entry = EmptyIRFunction();
@@ -412,6 +423,7 @@ void TfrmMain::mDelFuncClick()
     }
     --m_device->FuncCount;
     LearnedCodeFollowsRemove(m_curFunc);
+    TestSendFollowsRemove(m_curFunc);
     // A detail window open on a function keeps it: on the removed one it closes, below it it
     // follows the function up one place.
     if (m_detail->isVisible() && !m_detail->AddMode) {
@@ -449,6 +461,7 @@ void TfrmMain::mMoveUPClick()
               m_device->Table[static_cast<std::size_t>(m_curFunc - 1)]);
     DetailFollowsSwap(m_curFunc, m_curFunc - 1);
     LearnedCodeFollowsSwap(m_curFunc, m_curFunc - 1);
+    TestSendFollowsSwap(m_curFunc, m_curFunc - 1);
     SetModified();
     SelectRow(m_curRow - 1);
 }
@@ -462,6 +475,7 @@ void TfrmMain::mMoveDNClick()
               m_device->Table[static_cast<std::size_t>(m_curFunc + 1)]);
     DetailFollowsSwap(m_curFunc, m_curFunc + 1);
     LearnedCodeFollowsSwap(m_curFunc, m_curFunc + 1);
+    TestSendFollowsSwap(m_curFunc, m_curFunc + 1);
     SetModified();
     SelectRow(m_curRow + 1);
 }

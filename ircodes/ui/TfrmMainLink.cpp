@@ -1,6 +1,7 @@
 #include "ircodes/model/IRUID.h"
 #include "ircodes/model/LearnerConstants.h"
 #include "ircodes/model/LearnerProtocol.h"
+#include "ircodes/ui/TfrmHeader.h"
 #include "ircodes/ui/TfrmIRRecord.h"
 #include "ircodes/ui/TfrmMain.h"
 
@@ -14,6 +15,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace ircodes::ui {
 
@@ -218,9 +220,15 @@ void TfrmMain::mLongIRLearnClick()
     RunModal(*m_irRecord);
 }
 
+bool TfrmMain::HasFunctionToStoreInto() const
+{
+    return !m_fileName.empty() && m_curFunc >= 0 && m_curFunc < m_device->FuncCount;
+}
+
 bool TfrmMain::LearnedCodeStands() const
 {
-    return m_learnedFor.held && m_learnedFor.device == m_deviceSerial && m_learnedFor.func == m_curFunc;
+    return m_learnedFor.held && m_learnedFor.device == m_deviceSerial && m_learnedFor.func == m_curFunc &&
+           HasFunctionToStoreInto();
 }
 
 void TfrmMain::OfferLearnedCode()
@@ -228,15 +236,16 @@ void TfrmMain::OfferLearnedCode()
     if (!m_learnedFor.held) {
         return;
     }
+    if (m_fileName.empty() || m_device->FuncCount < 1) {
+        // No file is open (none ever was, or the device it was learned for is gone and no other
+        // is open): there is no function to store the code into, and OK offers nothing.
+        m_learnedFor = LearnedFor{};
+        TfrmIRRecord::SetLine(m_irRecord->Msg2, QStringLiteral("No file open: code not stored"));
+        m_irRecord->OKState = TfrmIRRecord::Idle;
+        m_irRecord->btOK->setEnabled(false);
+        return;
+    }
     if (m_learnedFor.device != m_deviceSerial || m_learnedFor.func < 0) {
-        if (m_fileName.empty()) {
-            // The device it was learned for is gone and no other is open.
-            m_learnedFor = LearnedFor{};
-            TfrmIRRecord::SetLine(m_irRecord->Msg2, QStringLiteral("No file open: code not stored"));
-            m_irRecord->OKState = TfrmIRRecord::Idle;
-            m_irRecord->btOK->setEnabled(false);
-            return;
-        }
         m_learnedFor = LearnedFor{true, m_deviceSerial, m_curFunc};
     }
     if (m_learnedFor.func != m_curFunc) {
@@ -272,9 +281,38 @@ void TfrmMain::LearnedCodeFollowsSwap(int a, int b)
     }
 }
 
+void TfrmMain::TestSendFollowsRemove(int removed)
+{
+    if (!m_emlFor.held || m_emlFor.device != m_deviceSerial) {
+        return;
+    }
+    if (m_emlFor.func == removed) {
+        m_emlFor.func = -1;
+    } else if (m_emlFor.func > removed) {
+        --m_emlFor.func;
+    }
+}
+
+void TfrmMain::TestSendFollowsSwap(int a, int b)
+{
+    if (!m_emlFor.held || m_emlFor.device != m_deviceSerial) {
+        return;
+    }
+    if (m_emlFor.func == a) {
+        m_emlFor.func = b;
+    } else if (m_emlFor.func == b) {
+        m_emlFor.func = a;
+    }
+}
+
 void TfrmMain::DeviceReplaced()
 {
     ++m_deviceSerial;
+    // A detail window belongs to a function of the device it was opened on: it closes with that
+    // device (a name typed there goes nowhere).
+    if (m_detail->isVisible()) {
+        m_detail->reject();
+    }
 }
 
 bool TfrmMain::StoreLearnedCode()
@@ -315,9 +353,10 @@ void TfrmMain::mPlayClick()
         mb::ShowMessageBox(kBadCodeMessage, "Error", mb::MbOk | mb::MbIconError);
         return;
     }
-    // The frame that follows the learner's go-ahead is this function's, wherever the current row
-    // goes meanwhile; Siml waits for the answer.
-    m_emlFunc = m_curFunc;
+    // The frame that follows the learner's go-ahead is this function's, wherever its row or the
+    // current row goes meanwhile; Siml waits for the answer.
+    m_emlFor = TestSendFor{true, m_deviceSerial, m_curFunc};
+    m_panels[3]->clear();
     m_link.Send(kTestSendRequest.data(), kTestSendRequest.size());
     m_emlWaiting = true;
     m_emlTicks = 0;
@@ -328,8 +367,15 @@ void TfrmMain::mPlayClick()
 void TfrmMain::SendEMLUCode()
 {
     m_emlWaiting = false;
-    const int index = m_emlFunc >= 0 ? m_emlFunc : m_curFunc;
-    m_emlFunc = -1;
+    const TestSendFor asked = std::exchange(m_emlFor, TestSendFor{});
+    if (asked.held && (asked.device != m_deviceSerial || asked.func < 0 || asked.func >= m_device->FuncCount)) {
+        // The function Siml was pressed on was removed, or its file replaced, before the go-ahead:
+        // no other function's code goes out in its place.
+        m_panels[3]->setText(QStringLiteral("IR code not sent: its function was removed or its file replaced"));
+        UpdateSiml();
+        return;
+    }
+    const int index = asked.held ? asked.func : m_curFunc;
     std::vector<uint8_t> frame;
     if (BuildTestSendFrame(Device().Table[static_cast<std::size_t>(index)], frame) != TestSendError::None) {
         mb::ShowMessageBox(kBadCodeMessage, "Error", mb::MbOk | mb::MbIconError);

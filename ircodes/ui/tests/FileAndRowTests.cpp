@@ -1,17 +1,24 @@
 // What Gorvath's file commands and its detail window do as the user uses them: two windows on one
-// file, a file of more functions than the table holds, the count after Add, and the detail window
-// that stays on the function it was opened on.
+// file, a file of more functions than the table holds, the count after Add, a refused save, and
+// the detail window that stays on the function it was opened on and closes with its device.
 
 #include "GorvathWindowFixture.h"
 
 #include "ircodes/model/IRDeviceFile.h"
 
+#include "platform/file/AtomicWriter.h"
 #include "tests/support/MessageBoxScript.h"
 
 #include <QLabel>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace gorvathtest {
 namespace {
@@ -210,6 +217,144 @@ TEST(DetailRowTest, FunctionDetailRenamesTheFunctionItWasOpenedOnWhereverTheRowW
     window.Click("mDelFunc");
     EXPECT_FALSE(detail.isVisible());
     EXPECT_EQ(window.form->Device().FuncCount, 5);
+}
+
+// What replaces the device while a detail window is open on one of its functions.
+struct ReplaceCase {
+    const char* what;
+    std::function<void(GorvathWindow&, const std::string& otherFile)> replace;
+    bool newFile;  // a new file counts as changed: Save writes it
+};
+
+TEST(DetailRowTest, ADetailWindowClosesWithItsDeviceAndRenamesNothingInTheNextOne)
+{
+    const ReplaceCase cases[] = {
+        {"Open (toolbar) of another file", [](GorvathWindow& window, const std::string& other) { window.Open(other); },
+         false},
+        {"New (toolbar)",
+         [](GorvathWindow& window, const std::string&) {
+             window.Click("mNew");
+             auto& header = window.form->HeaderDialog();
+             ASSERT_TRUE(header.isVisible());
+             GorvathWindow::Type(header.edMfgName, "Maker");
+             GorvathWindow::Type(header.edDeviceName, "Radio");
+             GorvathWindow::Type(header.edModel, "R1");
+             GorvathWindow::ClickOk(header);
+         },
+         true},
+        {"New (toolbar), its header cancelled",
+         [](GorvathWindow& window, const std::string&) {
+             window.Click("mNew");
+             ASSERT_TRUE(window.form->HeaderDialog().isVisible());
+             GorvathWindow::ClickCancel(window.form->HeaderDialog());
+         },
+         false},
+        {"the window closed", [](GorvathWindow& window, const std::string&) { window.form->close(); }, false},
+    };
+    for (const ReplaceCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDataFolder folder;
+        const std::string first = WriteDevice(folder, "a.cir", CodedFunctions(6));
+        std::vector<IRRecord> others = CodedFunctions(6);
+        others[3].FuncName = "HDMI 1";
+        const std::string second = WriteDevice(folder, "b.cir", others);
+        const std::string secondBytes = FileBytes(second);
+        GorvathWindow window;
+        window.Open(first);
+        window.ClickRow(4);
+        window.Click("mDetail");
+        auto& detail = window.form->DetailDialog();
+        ASSERT_TRUE(detail.isVisible());
+        GorvathWindow::Type(detail.edFuncName, "VolUp2");
+
+        c.replace(window, second);
+        EXPECT_FALSE(detail.isVisible());
+        if (detail.isVisible()) {
+            // Were it still open, the user would press Return in it.
+            QTest::keyClick(detail.edFuncName, Qt::Key_Return);
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(window.form->Modified(), c.newFile);
+        EXPECT_EQ(window.form->Action("mSave")->isEnabled(), c.newFile);
+        for (int i = 0; i < window.form->Device().FuncCount; ++i) {
+            EXPECT_NE(window.Name(i), "VolUp2");
+        }
+        // Save: the other file keeps its bytes, and so does the first; a new file is written
+        // without the name.
+        window.saveAnswer = folder.PathOf("saved.cir");
+        window.Click("mSave");
+        EXPECT_EQ(FileBytes(second), secondBytes);
+        EXPECT_EQ(folder.Exists("saved.cir"), c.newFile);
+        if (c.newFile) {
+            EXPECT_EQ(NamesIn(folder.PathOf("saved.cir")), std::vector<std::string>{"None"});
+        }
+        EXPECT_EQ(NamesIn(first), (std::vector<std::string>{"F0", "F1", "F2", "F3", "F4", "F5"}));
+    }
+}
+
+TEST(DetailRowTest, ADetailWindowFollowsItsFunctionUpARow)
+{
+    testsupport::TempDataFolder folder;
+    const std::string path = WriteDevice(folder, "six.cir", CodedFunctions(6));
+    GorvathWindow window;
+    window.Open(path);
+    auto& detail = window.form->DetailDialog();
+    window.ClickRow(4);
+    window.Click("mDetail");
+    ASSERT_TRUE(detail.isVisible());
+    EXPECT_EQ(detail.lbIndex->text(), QStringLiteral("3"));
+    // Move UP in the main window: F3 goes to row 3, the detail window with it.
+    window.Click("mMoveUP");
+    ASSERT_EQ(window.Name(2), "F3");
+    EXPECT_EQ(detail.lbIndex->text(), QStringLiteral("2"));
+    GorvathWindow::Type(detail.edFuncName, "Up3");
+    QTest::keyClick(detail.edFuncName, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(detail.isVisible());
+    EXPECT_EQ(window.Name(2), "Up3");
+    EXPECT_EQ(window.Name(3), "F2");
+    window.Click("mSave");
+    EXPECT_EQ(NamesIn(path), (std::vector<std::string>{"F0", "F1", "Up3", "F2", "F4", "F5"}));
+}
+
+// Save as onto a name in a shared folder (mode 1777, as /tmp) that another user made a link to a
+// file of the user's: the writer refuses it, and the box says why after its own words.
+TEST(FileCommandTest, ARefusedSaveSaysWhyAfterItsOwnWords)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
+    }
+    const passwd* nobody = ::getpwnam("nobody");
+    const uid_t nobodyUid = nobody != nullptr ? nobody->pw_uid : 65534;
+    testsupport::TempDataFolder folder;
+    folder.MakeFolder("private");
+    const std::string shared = folder.MakeFolder("shared");
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const std::string mine = WriteDevice(folder, "private/mine.cir", CodedFunctions(2));
+    const std::string mineBytes = FileBytes(mine);
+    const std::string planted = shared + "/codes.cir";
+    ASSERT_EQ(::symlink(mine.c_str(), planted.c_str()), 0);
+    ASSERT_EQ(::lchown(planted.c_str(), nobodyUid, 0), 0);
+
+    GorvathWindow window;
+    window.Open(WriteDevice(folder, "tv.cir", CodedFunctions(3)));
+    window.saveAnswer = planted;
+    MessageBoxScript boxes;
+    boxes.Answer(mb::IdOk);
+    window.ChooseMenu(QStringLiteral("File"), QStringLiteral("Save as"));
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    // The writer's own reason for this target (it refuses again and changes nothing).
+    const platform::file::WriteResult refused = platform::file::WriteFileReplacing(planted, "x");
+    ASSERT_FALSE(refused.ok);
+    EXPECT_NE(refused.reason.find("link"), std::string::npos) << refused.reason;
+    // The box's own words stand first, unchanged; the reason follows.
+    EXPECT_EQ(boxes.Calls()[0].text,
+              "Can not save the file " + planted + " ! \n\n" + refused.reason + "\nThe file on disk was not changed.");
+    EXPECT_EQ(boxes.Calls()[0].caption, ircodes::model::kFileErrorCaption);
+    EXPECT_EQ(FileBytes(mine), mineBytes);
+    EXPECT_TRUE(std::filesystem::is_symlink(planted));
+    EXPECT_EQ(window.form->FileName(), folder.PathOf("tv.cir"));
+    ::chmod(shared.c_str(), 0755);
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -96,6 +98,38 @@ public:
     void Click(const char* action) const
     {
         QTest::mouseClick(ButtonOf(action), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    // The item of that caption (without '&') in the menu of that title: the title clicked in the
+    // menu bar, then the item in the menu that opens.
+    void ChooseMenu(const QString& title, const QString& item) const
+    {
+        QMenuBar* bar = form->menuBar();
+        QMenu* menu = nullptr;
+        for (QAction* action : bar->actions()) {
+            if (action->menu() != nullptr && action->text().remove(QLatin1Char('&')) == title) {
+                menu = action->menu();
+            }
+        }
+        ASSERT_NE(menu, nullptr) << title.toStdString();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu->menuAction()).center());
+        ASSERT_TRUE(testsupport::SpinUntil([menu] { return menu->isVisible(); }, 5000));
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text().remove(QLatin1Char('&')) == item) {
+                chosen = action;
+            }
+        }
+        ASSERT_NE(chosen, nullptr) << item.toStdString();
+        ASSERT_TRUE(chosen->isEnabled()) << item.toStdString();
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(chosen).center());
+        QApplication::processEvents();
+    }
+    // A key pressed in the main window (its menu shortcuts: F9, F10, Del, F8).
+    void Press(Qt::Key key) const
+    {
+        Activate(form.get());
+        QTest::keyClick(form.get(), key);
         QApplication::processEvents();
     }
     void Open(const std::string& path)

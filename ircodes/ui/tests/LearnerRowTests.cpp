@@ -13,6 +13,8 @@
 
 #include <QLabel>
 
+#include <functional>
+
 namespace gorvathtest {
 namespace {
 
@@ -245,6 +247,146 @@ TEST_F(LearnerRowTest, TheLearningDialogSaysTheLineIsLostAndOffersOnlyCancel)
     EXPECT_TRUE(Learning().btCancel->isEnabled());
     GorvathWindow::ClickCancel(Learning());
     EXPECT_FALSE(Learning().isVisible());
+}
+
+TEST_F(LearnerRowTest, ALearnTheLearnerStartsWithNoFileOpenIsNotOfferedForStoringAndSaysSo)
+{
+    // Gorvath started, no file opened, the line opened on the learner.
+    window.form->ChoosePortPath(peer.SlavePath());
+    window.Click("mOpenCom");
+    ASSERT_TRUE(window.form->Link().IsOpen());
+    ASSERT_TRUE(window.form->FileName().empty());
+    peer.Send(kLearning);
+    ASSERT_TRUE(WaitForLine1("Waitting for IR..."));
+    ASSERT_TRUE(Learning().isVisible());
+    window.Activate(&Learning());
+    peer.Send(kTwoWords);
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return !window.form->LearnTimer().isActive(); }, 5000));
+    EXPECT_EQ(Learning().Msg2->text().toStdString(), "No file open: code not stored");
+    EXPECT_EQ(Learning().OKState, TfrmIRRecord::Idle);
+    EXPECT_FALSE(Learning().btOK->isEnabled());
+    // Return and a click on OK store nothing and tell of no completed learn.
+    PressInLearning(Qt::Key_Return);
+    GorvathWindow::ClickOk(Learning());
+    EXPECT_NE(Line1(), " IR Learning complete!");
+    EXPECT_EQ(Learning().Msg2->text().toStdString(), "No file open: code not stored");
+    EXPECT_EQ(window.form->Device().Table[0].IRLength, 0);
+    EXPECT_FALSE(window.form->Modified());
+    EXPECT_FALSE(window.form->Action("mSave")->isEnabled());
+    EXPECT_FALSE(window.form->Action("sSave")->isEnabled());
+    GorvathWindow::ClickCancel(Learning());
+    ASSERT_FALSE(Learning().isVisible());
+
+    // Save (its button and Ctrl+S) writes no file without a code in it.
+    window.saveAnswer = folder.PathOf("codes.cir");
+    window.Click("mSave");
+    window.Activate(window.form.get());
+    QTest::keyClick(window.form.get(), Qt::Key_S, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(folder.Exists("codes.cir"));
+    EXPECT_EQ(peer.Received(), Bytes{});
+}
+
+// What happens between Siml and the learner's go-ahead; the learner answers only once the test
+// has done it.
+struct TestSendCase {
+    const char* what;
+    std::function<void(GorvathWindow&, testsupport::MessageBoxScript&, const std::string& otherFile)> meanwhile;
+    int sentFunction;  // index into the functions of dev.cir whose frame follows; -1: none
+};
+
+TEST(TestSendWaitTest, TheGoAheadSendsTheFunctionSimlWasPressedOnOrNothingWhenItIsGone)
+{
+    // Power, Volume Up, Volume Down, Mute: codes of their own.
+    std::vector<IRRecord> functions = CodedFunctions(4);
+    const char* names[] = {"Power", "Volume Up", "Volume Down", "Mute"};
+    for (std::size_t i = 0; i < functions.size(); ++i) {
+        functions[i].FuncName = names[i];
+    }
+    using Boxes = testsupport::MessageBoxScript;
+    const TestSendCase cases[] = {
+        {"Move up (F9) at once", [](GorvathWindow& window, Boxes&, const std::string&) { window.Press(Qt::Key_F9); },
+         1},
+        {"Move down (F10) at once",
+         [](GorvathWindow& window, Boxes&, const std::string&) { window.Press(Qt::Key_F10); }, 1},
+        {"the row above removed",
+         [](GorvathWindow& window, Boxes& boxes, const std::string&) {
+             window.ClickRow(1);
+             boxes.Answer(platform::ui::IdYes);
+             window.Click("mDelFunc");
+         },
+         1},
+        {"its own row removed",
+         [](GorvathWindow& window, Boxes& boxes, const std::string&) {
+             boxes.Answer(platform::ui::IdYes);
+             window.Click("mDelFunc");
+         },
+         -1},
+        {"another file opened (toolbar)",
+         [](GorvathWindow& window, Boxes&, const std::string& otherFile) { window.Open(otherFile); }, -1},
+        {"a new file (toolbar)",
+         [](GorvathWindow& window, Boxes&, const std::string&) {
+             window.Click("mNew");
+             auto& header = window.form->HeaderDialog();
+             ASSERT_TRUE(header.isVisible());
+             GorvathWindow::Type(header.edMfgName, "Maker");
+             GorvathWindow::Type(header.edDeviceName, "Radio");
+             GorvathWindow::Type(header.edModel, "R1");
+             GorvathWindow::ClickOk(header);
+         },
+         -1},
+    };
+    for (const TestSendCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDataFolder folder;
+        PtyPeer peer;
+        GorvathWindow window;
+        testsupport::MessageBoxScript boxes;
+        window.Open(WriteDevice(folder, "dev.cir", functions));
+        const std::string otherFile = WriteDevice(folder, "c.cir", CodedFunctions(4));
+        window.form->ChoosePortPath(peer.SlavePath());
+        window.Click("mOpenCom");
+        ASSERT_TRUE(window.form->Link().IsOpen());
+
+        window.ClickRow(2);
+        ASSERT_EQ(window.Name(1), "Volume Up");
+        window.Click("mPlay");
+        const std::size_t request = ircodes::model::kTestSendRequest.size();
+        const auto received = [&peer](std::size_t count) {
+            return testsupport::SpinUntil([&] { return peer.Received().size() >= count; }, 5000);
+        };
+        ASSERT_TRUE(received(request));
+        c.meanwhile(window, boxes, otherFile);
+        ASSERT_FALSE(window.form->Action("mPlay")->isEnabled());
+        peer.Send(Bytes(ircodes::model::kGoAhead.begin(), ircodes::model::kGoAhead.end()));
+        if (c.sentFunction >= 0) {
+            std::vector<uint8_t> expected;
+            ASSERT_EQ(ircodes::model::BuildTestSendFrame(functions[static_cast<std::size_t>(c.sentFunction)], expected),
+                      ircodes::model::TestSendError::None);
+            ASSERT_TRUE(received(request + expected.size()));
+            ASSERT_TRUE(testsupport::SpinUntil([&] { return window.form->Action("mPlay")->isEnabled(); }, 5000));
+            const Bytes received = peer.Received();
+            EXPECT_EQ(Bytes(received.begin() + static_cast<std::ptrdiff_t>(request), received.end()), expected);
+            EXPECT_EQ(window.form->StatusPanel(3)->text(), QString());
+            continue;
+        }
+        ASSERT_TRUE(testsupport::SpinUntil(
+            [&] {
+                return window.form->StatusPanel(3)->text() ==
+                       QStringLiteral("IR code not sent: its function was removed or its file replaced");
+            },
+            5000));
+        // Learn (F5's button) next: the learner gets its request right after the test send's, with
+        // no frame between them.
+        window.Click("mLearn");
+        ASSERT_TRUE(window.form->IRRecordDialog().isVisible());
+        const auto& learn = ircodes::model::kLearnRequest;
+        ASSERT_TRUE(received(request + learn.size()));
+        Bytes expected(ircodes::model::kTestSendRequest.begin(), ircodes::model::kTestSendRequest.end());
+        expected.insert(expected.end(), learn.begin(), learn.end());
+        EXPECT_EQ(peer.Received(), expected);
+        GorvathWindow::ClickCancel(window.form->IRRecordDialog());
+    }
 }
 
 }  // namespace

@@ -1,10 +1,8 @@
 #include "ircodes/model/IRDeviceFile.h"
 
-#include "platform/file/AtomicWriter.h"
 #include "platform/text/NumberConversion.h"
 #include "platform/text/PlainName.h"
 
-#include <cstdio>
 #include <memory>
 
 namespace ircodes::model {
@@ -153,15 +151,7 @@ void BuildIRDocument(const IRDevice& device, XmlDocument& doc)
 bool SaveIRDevice(const std::string& path, const IRDevice& device, XmlDocument& doc, std::string* reason)
 {
     BuildIRDocument(device, doc);
-    // The bytes the document's own Save writes, through the same writer, keeping its reason.
-    const platform::file::WriteResult result = platform::file::WriteFileReplacing(path, doc.ToText());
-    if (!result) {
-        std::fprintf(stderr, "Cannot save \"%s\": %s\n", path.c_str(), result.reason.c_str());
-        if (reason != nullptr) {
-            *reason = result.reason;
-        }
-    }
-    return result.ok;
+    return doc.Save(path, reason);
 }
 
 bool SaveIRDevice(const std::string& path, const IRDevice& device)

@@ -88,12 +88,16 @@ bool XmlDocument::LoadFromText(std::string_view text)
     return true;
 }
 
-bool XmlDocument::Save(const std::string& path) const
+bool XmlDocument::Save(const std::string& path, std::string* reason) const
 {
     const file::WriteResult result = file::WriteFileReplacing(path, ToText());
     if (!result) {
-        // The callers show their own fixed message; the system's reason goes here.
+        // The callers show their own message; the system's reason goes here, and to those that
+        // ask for it.
         std::fprintf(stderr, "Cannot save \"%s\": %s\n", path.c_str(), result.reason.c_str());
+        if (reason != nullptr) {
+            *reason = result.reason;
+        }
     }
     return result.ok;
 }

@@ -57,7 +57,8 @@ public:
 
     // Writes ToText() through the atomic writer (platform/file). False when that fails; an
     // existing file is then left unchanged and the system's reason is written to stderr.
-    bool Save(const std::string& path) const;
+    // `reason`, when given, gets the system's reason of a failed write.
+    bool Save(const std::string& path, std::string* reason = nullptr) const;
     // The exact bytes that Save writes.
     std::string ToText() const;
 

@@ -18,7 +18,7 @@ namespace pages::model {
 class CDFCControl;
 
 // The longest picture file name that can be written: the 255-byte file-name limit less what
-// the atomic writer adds for its temporary file beside the target ("." + name + "." + eight
+// the atomic writer adds for its temporary file beside the target ("." + name + "~" + eight
 // hex digits + ".tmp").
 inline constexpr std::size_t MaxPictureNameBytes = 255 - 14;
 

@@ -2,6 +2,7 @@
 
 #include "pages/packer/PackerContract.h"
 #include "platform/file/AtomicWriter.h"
+#include "platform/file/FileDescriptor.h"
 #include "platform/ini/IniFile.h"
 
 #include <Poco/Exception.h>
@@ -10,11 +11,19 @@
 #include <Poco/Net/StreamSocket.h>
 #include <Poco/StreamCopier.h>
 #include <Poco/Timespan.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -141,6 +150,66 @@ PackerResult WriteArchive(const std::string& path, const std::vector<std::pair<f
     return PackerResult{true, {}};
 }
 
+// A folder only the user may enter, made beside `near` under a fresh name, and removed with
+// whatever is left in it when the object goes away.
+class PrivateFolder {
+public:
+    explicit PrivateFolder(const std::string& near)
+    {
+        std::string pattern = near + ".XXXXXX";
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            m_path = std::move(pattern);
+        } else {
+            m_error = errno;
+        }
+    }
+    ~PrivateFolder()
+    {
+        if (!m_path.empty()) {
+            std::error_code ignored;
+            fs::remove_all(m_path, ignored);
+        }
+    }
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+
+    // Empty when the folder could not be made; Error() then tells why.
+    const std::string& Path() const { return m_path; }
+    int Error() const { return m_error; }
+
+private:
+    std::string m_path;
+    int m_error = 0;
+};
+
+// Writes the package into the atomic writer's temporary file `tempPath`. libzip does not write
+// into the file it is given: it makes a file of its own and renames that over the name when it
+// closes, and the writer's lock on its temporary file (which tells a write still running from a
+// killed run's leftover) would stay on the file replaced. So libzip writes inside a private
+// folder, and its package is moved onto `tempPath` only once locked; `lock` keeps that lock
+// until the caller's write has renamed the package into place.
+PackerResult WritePackage(const std::string& tempPath, const std::vector<std::pair<fs::path, std::string>>& files,
+                          std::optional<platform::file::FileDescriptor>& lock)
+{
+    const PrivateFolder folder(tempPath);
+    if (folder.Path().empty()) {
+        return Fail(std::string("cannot create the package: ") + std::strerror(folder.Error()));
+    }
+    const std::string made = folder.Path() + "/package";
+    if (PackerResult written = WriteArchive(made, files); !written.ok) {
+        return written;
+    }
+    lock.emplace(::open(made.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat temp {};
+    // The package keeps the permission bits the writer gave its temporary file (the old
+    // package's, when there is one).
+    if (lock->Get() < 0 || ::flock(lock->Get(), LOCK_EX) != 0 || ::stat(tempPath.c_str(), &temp) != 0 ||
+        ::fchmod(lock->Get(), temp.st_mode & 07777) != 0 || ::rename(made.c_str(), tempPath.c_str()) != 0) {
+        return Fail(std::string("cannot write the package: ") + std::strerror(errno));
+    }
+    return PackerResult{true, {}};
+}
+
 // The number of a "213 <size>" answer to SIZE; empty when there is none.
 std::string StoredSize(const std::string& answer)
 {
@@ -190,9 +259,10 @@ PackerResult PackFolder(const std::string& folder, const std::string& zipPath)
         return Fail("the project folder " + folder + " holds no file");
     }
     PackerResult packed{true, {}};
+    std::optional<platform::file::FileDescriptor> packageLock;
     const platform::file::WriteResult written =
         platform::file::WriteFileReplacingWith(zipPath, [&](const std::string& tempPath) {
-            packed = WriteArchive(tempPath, files);
+            packed = WritePackage(tempPath, files, packageLock);
             return packed.ok ? platform::file::FileResult::Success()
                              : platform::file::FileResult::Failure(packed.reason);
         });

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,10 @@ namespace platform::file {
 
 namespace {
 
+// Temporary files are named ".<target name>~<8 hex digits>.tmp": hidden, beside the target, and
+// with a '~' before the tag that other programs' temporary files of the usual ".<name>.<tag>.tmp"
+// pattern do not have.
+constexpr char kTagMark = '~';
 constexpr std::string_view kTempSuffix = ".tmp";
 constexpr std::size_t kTagDigits = 8;
 
@@ -129,11 +134,11 @@ private:
     // Names tried before giving up with EEXIST.
     static constexpr int kAttempts = 64;
 
-    // A fresh name beside the target: ".<target name>.<8 hex digits>.tmp".
+    // A fresh name beside the target: ".<target name>~<8 hex digits>.tmp".
     std::string CandidatePath() const
     {
         const PathParts parts = SplitPath(m_target);
-        return parts.folder + "." + parts.name + "." + RandomTag() + std::string(kTempSuffix);
+        return parts.folder + "." + parts.name + kTagMark + RandomTag() + std::string(kTempSuffix);
     }
 
     static bool NamesFile(const std::string& path, int fd)
@@ -220,23 +225,121 @@ bool MayFollowLink(const std::string& linkPath, const struct stat& link)
     return link.st_uid == ::geteuid() || link.st_uid == folderStat.st_uid;
 }
 
+// The refusal of a link that MayFollowLink does not follow; `link` names it as it was met.
+FileResult PlantedLink(const std::string& link)
+{
+    return FileResult::Failure(link +
+                               " is a link that another user made in a shared folder; it is not followed, "
+                               "and nothing was written");
+}
+
+// The path `folder` + `name`, with a '/' between them where needed ("" is the current folder).
+std::string JoinPath(const std::string& folder, const std::string& name)
+{
+    if (folder.empty()) {
+        return name;
+    }
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// The folder above `folder`, which holds no link: its last part taken away (".." added where the
+// path gives none to take).
+std::string ParentFolder(const std::string& folder)
+{
+    if (folder.empty() || folder == ".." || folder.ends_with("/..")) {
+        return JoinPath(folder, "..");
+    }
+    if (folder == "/") {
+        return folder;
+    }
+    const std::size_t slash = folder.rfind('/');
+    if (slash == std::string::npos) {
+        return std::string();
+    }
+    return slash == 0 ? std::string("/") : folder.substr(0, slash);
+}
+
+// Walks the folder path `folder` part by part as the system resolves it, and applies
+// MayFollowLink to every link met on the way: a folder of the path that is a link, and every
+// link met inside what such a link points at. A link another user planted in a shared folder
+// could otherwise steer the write into a folder of the user's own. A part that cannot be looked
+// at ends the walk without a refusal: the write itself then meets it and gives its reason.
+FileResult CheckFolderLinks(const std::string& folder)
+{
+    constexpr int kMaxLinks = 40;
+    const auto split = [](const std::string& path, std::vector<std::string>& into) {
+        std::vector<std::string> parts;
+        std::size_t start = 0;
+        while (start <= path.size()) {
+            const std::size_t end = std::min(path.find('/', start), path.size());
+            const std::string part = path.substr(start, end - start);
+            if (!part.empty() && part != ".") {
+                parts.push_back(part);
+            }
+            start = end + 1;
+        }
+        // `into` is the rest still to walk, last part first.
+        into.insert(into.end(), parts.rbegin(), parts.rend());
+    };
+    std::string walked = !folder.empty() && folder.front() == '/' ? std::string("/") : std::string();
+    std::vector<std::string> rest;
+    split(folder, rest);
+    int followed = 0;
+    while (!rest.empty()) {
+        const std::string part = std::move(rest.back());
+        rest.pop_back();
+        if (part == "..") {
+            walked = ParentFolder(walked);
+            continue;
+        }
+        const std::string next = JoinPath(walked, part);
+        struct stat info {};
+        if (::lstat(next.c_str(), &info) != 0) {
+            return FileResult::Success();
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            walked = next;
+            continue;
+        }
+        if (++followed > kMaxLinks) {
+            return FileResult::FromErrno(ELOOP);
+        }
+        if (!MayFollowLink(next, info)) {
+            return PlantedLink(next);
+        }
+        std::vector<char> buffer(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
+        const ssize_t length = ::readlink(next.c_str(), buffer.data(), buffer.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) {
+            return FileResult::Success();  // gone or changed meanwhile: the write meets what is there now
+        }
+        const std::string pointsAt(buffer.data(), static_cast<std::size_t>(length));
+        if (pointsAt.front() == '/') {
+            walked = "/";
+        }
+        split(pointsAt, rest);
+    }
+    return FileResult::Success();
+}
+
 // The file a path names: a symbolic link (or a chain of them) is followed to the file it points
 // at, so that a write changes that file and the link stays a link. A link that points nowhere
 // names the file to make. Refused: links that lead round in a circle (ELOOP), and a link that
-// another user planted in a shared folder (MayFollowLink).
+// another user planted in a shared folder (MayFollowLink), be it the file's own name, a folder
+// on the way to it, or one met on the way to where a link points.
 FileResult ResolveLinks(const std::string& path, std::string& resolved)
 {
     constexpr int kMaxLinks = 40;
     resolved = path;
     for (int followed = 0; followed <= kMaxLinks; ++followed) {
+        if (FileResult folderLinks = CheckFolderLinks(SplitPath(resolved).folder); !folderLinks) {
+            return folderLinks;
+        }
         struct stat info {};
         if (::lstat(resolved.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
             return FileResult::Success();
         }
         if (!MayFollowLink(resolved, info)) {
-            return FileResult::Failure((resolved == path ? std::string("It") : resolved) +
-                                       " is a link that another user made in a shared folder; it is not followed, "
-                                       "and nothing was written");
+            return PlantedLink(resolved == path ? std::string("It") : resolved);
         }
         std::vector<char> buffer(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
         const ssize_t length = ::readlink(resolved.c_str(), buffer.data(), buffer.size());
@@ -277,12 +380,12 @@ FileResult ReplaceWith(const std::string& path, bool replaceLink, Fill fill, Bef
         return FileResult::FromErrno(ENOENT);
     }
     std::string target = path;
-    if (!replaceLink) {
-        FileResult resolved = ResolveLinks(path, target);
-        if (!resolved) {
-            resolved.created = false;
-            return resolved;
-        }
+    // A link at the file's own name is replaced, not followed; the folders on the way to it are
+    // followed all the same.
+    FileResult resolved = replaceLink ? CheckFolderLinks(SplitPath(path).folder) : ResolveLinks(path, target);
+    if (!resolved) {
+        resolved.created = false;
+        return resolved;
     }
     struct stat existing {};
     const bool exists = ::lstat(target.c_str(), &existing) == 0;
@@ -523,24 +626,14 @@ FileResult CopyFileReplacing(const std::string& source, const std::string& targe
 
 bool IsTemporaryFileNameOf(std::string_view targetName, std::string_view fileName)
 {
-    // "." + name + "." + 8 hex digits + ".tmp"
+    // "." + name + "~" + 8 hex digits + ".tmp"
     const std::size_t expected = 1 + targetName.size() + 1 + kTagDigits + kTempSuffix.size();
-    return !targetName.empty() && fileName.size() == expected && fileName.substr(1, targetName.size()) == targetName &&
-           IsTemporaryFileName(fileName);
-}
-
-bool IsTemporaryFileName(std::string_view fileName)
-{
-    // "." + a name of at least one byte + "." + 8 hex digits + ".tmp"
-    constexpr std::size_t kFixed = 1 + 1 + kTagDigits + kTempSuffix.size();
-    if (fileName.size() <= kFixed || fileName[0] != '.' || !fileName.ends_with(kTempSuffix)) {
+    if (targetName.empty() || fileName.size() != expected || fileName[0] != '.' ||
+        fileName.substr(1, targetName.size()) != targetName || fileName[1 + targetName.size()] != kTagMark ||
+        !fileName.ends_with(kTempSuffix)) {
         return false;
     }
-    const std::size_t tagStart = fileName.size() - kTempSuffix.size() - kTagDigits;
-    if (fileName[tagStart - 1] != '.') {
-        return false;
-    }
-    for (const char c : fileName.substr(tagStart, kTagDigits)) {
+    for (const char c : fileName.substr(1 + targetName.size() + 1, kTagDigits)) {
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
             return false;
         }
@@ -561,16 +654,19 @@ void RemoveLeftoverTemporaryFiles(const std::string& target)
     }
     std::vector<std::string> leftovers;
     while (const dirent* entry = ::readdir(dir)) {
-        if (IsTemporaryFileName(entry->d_name)) {
+        if (IsTemporaryFileNameOf(parts.name, entry->d_name)) {
             leftovers.emplace_back(entry->d_name);
         }
     }
     ::closedir(dir);
+    const uid_t user = ::geteuid();
     for (const std::string& name : leftovers) {
         const std::string path = parts.folder + name;
         struct stat named {};
-        // Only plain files: a folder or link of that name is none of ours.
-        if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) {
+        // Only plain files of the user's own: a folder or link of that name, or a file another
+        // user made (in a shared folder, or anyone's when the program runs as the superuser), is
+        // none of this writer's.
+        if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != user) {
             continue;
         }
         FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -582,7 +678,8 @@ void RemoveLeftoverTemporaryFiles(const std::string& target)
         struct stat opened {};
         struct stat still {};
         if (::fstat(fd.Get(), &opened) == 0 && ::lstat(path.c_str(), &still) == 0 && opened.st_dev == still.st_dev &&
-            opened.st_ino == still.st_ino && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
+            opened.st_ino == still.st_ino && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino &&
+            opened.st_uid == user) {
             ::unlink(path.c_str());
         }
     }

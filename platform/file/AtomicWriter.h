@@ -9,16 +9,20 @@
 // bytes (and is the one backed up), and the link stays a link. Links are followed only where the
 // system's own guard for shared folders would follow them: a link in a folder that anyone may
 // write and that has the sticky bit (such as /tmp) is followed only when it belongs to the user
-// or to the folder's owner; a link another user planted there refuses the write. A target that
+// or to the folder's owner; a link another user planted there refuses the write. That holds for
+// every link met on the way: the file's own name, each folder of its path, and the links met
+// where such a link points. A target that
 // exists but is no regular file (a folder, a named pipe, a socket, a device) is refused with the
 // reason, and stays as it was. A target that exists but that the user may not write (mode 0444
 // for anyone but the superuser) is refused with the system's reason, as opening it for writing
 // would be, although its folder would allow the rename.
 //
-// Temporary files are named ".<target name>.<8 hex digits>.tmp" and live beside the target. The
+// Temporary files are named ".<target name>~<8 hex digits>.tmp" and live beside the target. The
 // write holds a lock on its temporary file until the rename. A run killed between creating one and
-// renaming it leaves it behind; the next successful write into the same folder removes every such
-// file there that no running write holds, whatever target it was meant for.
+// renaming it leaves it behind; the next successful write of the same target removes those of
+// that target that are the user's own and that no running write holds. Nothing else in the
+// folder is touched: other programs' temporary files, files of a similar name the user made,
+// another user's files.
 
 #include <functional>
 #include <string>
@@ -74,7 +78,10 @@ WriteResult WriteFileReplacing(const std::string& path, std::string_view bytes, 
 // The same for content that its maker writes to a path itself: `fill` gets the path of the
 // temporary file (existing and empty) and writes the whole content there, plainly (for example
 // with WriteWholeFile); the file is then flushed, backed up and renamed as above. A failure
-// of `fill` is returned as it stands.
+// of `fill` is returned as it stands. A maker that instead puts a file of its own in that place
+// (renames it over tempPath) must hold an exclusive flock on it from before that rename until
+// this call returns: the lock marks a write still running, and an unlocked temporary file of the
+// same target is taken for one a killed run left behind.
 WriteResult WriteFileReplacingWith(const std::string& path,
                                    const std::function<FileResult(const std::string& tempPath)>& fill,
                                    const WriteOptions& options = {});
@@ -110,12 +117,9 @@ FileResult CopyFileReplacing(const std::string& source, const std::string& targe
 // for a target called `targetName`.
 bool IsTemporaryFileNameOf(std::string_view targetName, std::string_view fileName);
 
-// Whether `fileName` is a temporary file of the writer for any target.
-bool IsTemporaryFileName(std::string_view fileName);
-
-// Removes the temporary files that earlier runs left in the folder of `target` (for any target
-// name): only plain files that no running write holds locked. Errors are ignored. Called by every
-// successful write.
+// Removes the temporary files that earlier runs left beside `target` for that same target: only
+// plain files of the effective user that no running write holds locked. Errors are ignored.
+// Called by every successful write.
 void RemoveLeftoverTemporaryFiles(const std::string& target);
 
 }  // namespace platform::file

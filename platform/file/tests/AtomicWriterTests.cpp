@@ -1,15 +1,18 @@
 #include "platform/file/AtomicWriter.h"
 
 #include "tests/support/AsNobody.h"
+#include "tests/support/FileLocks.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <pwd.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fcntl.h>
@@ -31,6 +34,12 @@ using platform::file::WriteFileReplacing;
 using platform::file::WriteOptions;
 using testsupport::RunWithoutRootRights;
 using testsupport::TempDataFolder;
+
+uid_t NobodyUid()
+{
+    const passwd* nobody = ::getpwnam("nobody");
+    return nobody != nullptr ? nobody->pw_uid : 65534;
+}
 
 std::vector<std::string> Names(const std::string& folder)
 {
@@ -170,52 +179,84 @@ TEST(AtomicWriter, TemporaryFileNamePattern)
         bool matches;
     };
     const Case cases[] = {
-        {"Hall.QVZ", ".Hall.QVZ.0123abcd.tmp", true},           {"Hall.QVZ", ".Hall.QVZ.0123ABCD.tmp", false},
-        {"Hall.QVZ", ".Hall.QVZ.0123abc.tmp", false},           {"Hall.QVZ", ".Hall.QVZ.0123abcde.tmp", false},
-        {"Hall.QVZ", "Hall.QVZ.0123abcd.tmp", false},           {"Hall.QVZ", ".Hall.QVZx0123abcd.tmp", false},
-        {"Hall.QVZ", ".Hall.QVZ.0123abcd.bak", false},          {"Hall", ".Hall.QVZ.0123abcd.tmp", false},
-        {"Hall.QVZ.0123abcd", ".Hall.QVZ.0123abcd.tmp", false}, {"", "..0123abcd.tmp", false},
+        {"Hall.QVZ", ".Hall.QVZ~0123abcd.tmp", true},
+        {"x", ".x~00000000.tmp", true},
+        {"a.b.c", ".a.b.c~ffffffff.tmp", true},
+        // The usual pattern of other programs' temporary files, and files named like them.
+        {"Hall.QVZ", ".Hall.QVZ.0123abcd.tmp", false},
+        {"draft", ".draft.c0ffee00.tmp", false},
+        {"notes", ".notes.20261215.tmp", false},
+        {"Hall.QVZ", ".Hall.QVZ~0123ABCD.tmp", false},
+        {"Hall.QVZ", ".Hall.QVZ~0123abc.tmp", false},
+        {"Hall.QVZ", ".Hall.QVZ~0123abcde.tmp", false},
+        {"Hall.QVZ", ".Hall.QVZ~0123abcg.tmp", false},
+        {"Hall.QVZ", "Hall.QVZ~0123abcd.tmp", false},
+        {"Hall.QVZ", ".Hall.QVZx0123abcd.tmp", false},
+        {"Hall.QVZ", ".Hall.QVZ~0123abcd.bak", false},
+        {"Hall.QVZ", ".Hall.QVZ~0123abcd.tmp2", false},
+        {"Hall.QVZ", ".Hall.QVZ~keep.tmp", false},
+        {"Hall", ".Hall.QVZ~0123abcd.tmp", false},
+        {"QVZ", ".Hall.QVZ~0123abcd.tmp", false},
+        {"Hall.QVZ~0123abcd", ".Hall.QVZ~0123abcd.tmp", false},
+        {"", ".~0123abcd.tmp", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsTemporaryFileNameOf(c.target, c.file), c.matches) << c.target << " / " << c.file;
     }
 }
 
-TEST(AtomicWriter, AnyTemporaryFileNamePattern)
+namespace {
+
+// Runs a write of `target` in a child process that is killed (SIGKILL) once its temporary file
+// holds `bytes`, as a save killed before its rename. Gives the name of the temporary file left
+// behind, or "" when none was.
+std::string LeaveTemporaryFileOfAKilledWrite(const std::string& target, const std::string& bytes)
 {
-    struct Case {
-        const char* file;
-        bool matches;
-    };
-    const Case cases[] = {
-        {".Hall.QVZ.0123abcd.tmp", true}, {".x.00000000.tmp", true},     {".a.b.c.ffffffff.tmp", true},
-        {"..0123abcd.tmp", false},        {".x.0123ABCD.tmp", false},    {".x.0123abc.tmp", false},
-        {".x0123abcd.tmp", false},        {"x.x.0123abcd.tmp", false},   {".x.0123abcd.tmp2", false},
-        {".x.0123abcg.tmp", false},       {".Hall.QVZ.keep.tmp", false}, {"", false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(platform::file::IsTemporaryFileName(c.file), c.matches) << c.file;
+    const std::string folder = target.substr(0, target.rfind('/'));
+    const std::vector<std::string> before = Names(folder);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        platform::file::WriteFileReplacingWith(target, [&](const std::string& tempPath) {
+            (void)platform::file::WriteWholeFile(tempPath, bytes);
+            ::raise(SIGKILL);
+            return platform::file::FileResult::Success();
+        });
+        ::_exit(1);
     }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFSIGNALED(status)) {
+        return "";
+    }
+    for (const std::string& name : Names(folder)) {
+        if (std::find(before.begin(), before.end(), name) == before.end()) {
+            return name;
+        }
+    }
+    return "";
 }
 
-// A kill -9 between making a temporary file and renaming it leaves the file behind, for whatever
-// target it was meant (a module file, its library record): the next write into that folder
-// removes them all. Never one that a write still running holds, nor anything not of the pattern.
-TEST(AtomicWriter, SuccessfulWriteRemovesTheFoldersLeftoversButNoneStillInUse)
+}  // namespace
+
+// A kill -9 between making a temporary file and renaming it leaves the file behind: the next
+// write of that target removes it. Never one that a write still running holds, nor one of
+// another target (that goes with the next write of its own target), nor anything not of the
+// pattern.
+TEST(AtomicWriter, SuccessfulWriteRemovesItsTargetsLeftoversButNoneStillInUse)
 {
     TempDataFolder folder;
-    folder.WriteFile(".Hall.QVZ.00000001.tmp", "killed run");
-    folder.WriteFile(".Hall.QVZ.deadbeef.tmp", "killed run");
-    folder.WriteFile(".Hall.BAK.00000002.tmp", "another target's, killed");
-    folder.WriteFile(".TV.cir.0000beef.tmp", "a module's, killed");
-    const std::string busy = folder.WriteFile(".Hall.QVZ.0000cafe.tmp", "still being written");
-    folder.WriteFile(".Hall.QVZ.keep.tmp", "not the pattern");
-    folder.MakeFolder(".Hall.QVZ.0000abcd.tmp");
     const std::string path = folder.PathOf("Hall.QVZ");
+    const std::string killed = LeaveTemporaryFileOfAKilledWrite(path, "killed run");
+    const std::string killedAgain = LeaveTemporaryFileOfAKilledWrite(path, "killed run");
+    const std::string busy = LeaveTemporaryFileOfAKilledWrite(path, "still being written");
+    const std::string otherTargets = LeaveTemporaryFileOfAKilledWrite(folder.PathOf("TV.cir"), "a module's, killed");
+    for (const std::string& left : {killed, killedAgain, busy}) {
+        ASSERT_TRUE(IsTemporaryFileNameOf("Hall.QVZ", left)) << left;
+    }
+    ASSERT_TRUE(IsTemporaryFileNameOf("TV.cir", otherTargets)) << otherTargets;
+    folder.MakeFolder(".Hall.QVZ~0000abcd.tmp");
     // A write in another window holds its file.
-    const int held = ::open(busy.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_SH), 0);
+    testsupport::HeldLock held(folder.PathOf(busy));
 
     // A failed write removes nothing.
     ::chmod(folder.Root().c_str(), 0555);
@@ -223,17 +264,75 @@ TEST(AtomicWriter, SuccessfulWriteRemovesTheFoldersLeftoversButNoneStillInUse)
         [&]() -> std::string { return WriteFileReplacing(path, "x") ? "write succeeded in a read-only folder" : ""; });
     ::chmod(folder.Root().c_str(), 0700);
     EXPECT_EQ(failure, "");
-    EXPECT_TRUE(folder.Exists(".Hall.QVZ.00000001.tmp"));
+    EXPECT_TRUE(folder.Exists(killed));
 
     ASSERT_TRUE(WriteFileReplacing(path, "saved"));
-    EXPECT_EQ(Names(folder.PathOf("")), (std::vector<std::string>{".Hall.QVZ.0000abcd.tmp", ".Hall.QVZ.0000cafe.tmp",
-                                                                  ".Hall.QVZ.keep.tmp", "Hall.QVZ"}));
-    EXPECT_EQ(folder.ReadFile(".Hall.QVZ.0000cafe.tmp"), "still being written");
+    std::vector<std::string> expected{".Hall.QVZ~0000abcd.tmp", busy, otherTargets, "Hall.QVZ"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(folder.PathOf("")), expected);
+    EXPECT_EQ(folder.ReadFile(busy), "still being written");
 
-    // Once that write is over, its file (had it been left) goes at the next write of any file there.
-    ::close(held);
-    RemoveLeftoverTemporaryFiles(folder.PathOf("Other.cir"));
-    EXPECT_FALSE(folder.Exists(".Hall.QVZ.0000cafe.tmp"));
+    // The module's leftover goes with the next write of the module.
+    ASSERT_TRUE(WriteFileReplacing(folder.PathOf("TV.cir"), "module"));
+    EXPECT_FALSE(folder.Exists(otherTargets));
+    EXPECT_TRUE(folder.Exists(busy));
+    // Once that write is over, its file (had it been left) goes at the next write of its target.
+    held.Release();
+    RemoveLeftoverTemporaryFiles(path);
+    EXPECT_FALSE(folder.Exists(busy));
+    EXPECT_EQ(folder.ReadFile("Hall.QVZ"), "saved");
+}
+
+// Files beside the target that only look like temporary files are none of the writer's: the
+// user's own ".draft.c0ffee00.tmp" or ".notes.20261215.tmp" (a date is eight hex digits too),
+// another program's temporary file of the same target, be it finished or still being written,
+// and a file of the writer's own pattern that another user made. A save and its backup leave
+// them all as they are, and still remove what a killed save of the same file left.
+TEST(AtomicWriter, FilesThatOnlyLookLikeTemporaryFilesSurviveAWrite)
+{
+    TempDataFolder folder;
+    const std::string path = folder.WriteFile("Hall.QVZ", "old");
+    struct LookAlike {
+        const char* name;
+        bool anotherUsers;
+    };
+    std::vector<LookAlike> lookAlikes = {
+        {".draft.c0ffee00.tmp", false},    {".notes.20261215.tmp", false},    {".Hall.QVZ.c0ffee00.tmp", false},
+        {".Hall.QVZ.0badf00d.tmp", false}, {".Hall.BAK.20261215.tmp", false},
+    };
+    // Handing a file to another user needs the superuser's rights (CI runs as root).
+    if (::geteuid() == 0) {
+        lookAlikes.push_back({".Hall.QVZ~c0ffee00.tmp", true});
+        lookAlikes.push_back({".Hall.BAK~20261215.tmp", true});
+    }
+    for (const LookAlike& file : lookAlikes) {
+        const std::string made = folder.WriteFile(file.name, std::string("kept: ") + file.name);
+        if (file.anotherUsers) {
+            ASSERT_EQ(::chown(made.c_str(), NobodyUid(), 0), 0);
+        }
+    }
+    // Another program is writing one of them right now.
+    testsupport::HeldLock inFlight(folder.PathOf(".Hall.QVZ.0badf00d.tmp"));
+    const std::string killed = LeaveTemporaryFileOfAKilledWrite(path, "killed run");
+    ASSERT_TRUE(IsTemporaryFileNameOf("Hall.QVZ", killed)) << killed;
+
+    WriteOptions options;
+    options.backupPath = folder.PathOf("Hall.BAK");
+    for (const char* version : {"saved", "saved again"}) {
+        const auto written = WriteFileReplacing(path, version, options);
+        ASSERT_TRUE(written) << written.reason;
+        EXPECT_EQ(written.backupReason, "");
+    }
+    EXPECT_EQ(folder.ReadFile("Hall.QVZ"), "saved again");
+    EXPECT_EQ(folder.ReadFile("Hall.BAK"), "saved");
+    EXPECT_FALSE(folder.Exists(killed));
+    std::vector<std::string> expected{"Hall.BAK", "Hall.QVZ"};
+    for (const LookAlike& file : lookAlikes) {
+        EXPECT_EQ(folder.ReadFile(file.name), std::string("kept: ") + file.name);
+        expected.push_back(file.name);
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(folder.PathOf("")), expected);
 }
 
 // Two windows that write into one folder at the same moment: the one that ends first must not
@@ -416,12 +515,6 @@ TEST(AtomicWriter, AFileTheUserMayNotWriteIsRefusedEvenInAWritableFolder)
 
 namespace {
 
-uid_t NobodyUid()
-{
-    const passwd* nobody = ::getpwnam("nobody");
-    return nobody != nullptr ? nobody->pw_uid : 65534;
-}
-
 std::string ReadBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -505,6 +598,84 @@ TEST(AtomicWriter, ALinkPlantedByAnotherUserInASharedStickyFolderIsNotFollowed)
             EXPECT_FALSE(CopyFileReplacing(folder.WriteFile("source", "copied"), link));
             EXPECT_EQ(ReadBytes(important), "the user's own text");
         }
+        ::chmod(shared.c_str(), 0755);
+    }
+}
+
+// The same rule for a link on the way to the file: in a sticky shared folder another user makes
+// "evil" a link to the user's private folder, and the user saves as "<shared>/evil/Notes.QVZ".
+// Following it would replace the private file. Such a link is refused wherever it is met: as a
+// folder of the path, inside where a link of the user's own points, and on the way to where the
+// file's own link points; also for files that replace a link of their name. The user's own link
+// there is followed, and the backup lies beside the file it keeps.
+TEST(AtomicWriter, AFolderLinkPlantedByAnotherUserInASharedStickyFolderIsNotFollowed)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
+    }
+    struct Case {
+        const char* name;
+        const char* written;  // relative to the test's folder
+        uid_t linkOwner;
+        bool replaceLink;
+        bool followed;
+    };
+    const uid_t nobody = NobodyUid();
+    const Case cases[] = {
+        {"another user's link as a folder of the path", "shared/evil/Notes.QVZ", nobody, false, false},
+        {"another user's link inside where the user's own link points", "mine/Notes.QVZ", nobody, false, false},
+        {"another user's link on the way to where the file's link points", "Project.QVZ", nobody, false, false},
+        {"another user's link, for a file that replaces a link of its name", "shared/evil/Notes.QVZ", nobody, true,
+         false},
+        {"the user's own link as a folder of the path", "shared/evil/Notes.QVZ", 0, false, true},
+        {"the user's own link inside where the user's own link points", "mine/Notes.QVZ", 0, false, true},
+        {"the user's own link on the way to where the file's link points", "Project.QVZ", 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDataFolder folder;
+        ::chmod(folder.Root().c_str(), 0755);
+        const std::string shared = folder.MakeFolder("shared");
+        ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+        const std::string secret = folder.MakeFolder("private");
+        ::chmod(secret.c_str(), 0700);
+        const std::string notes = folder.WriteFile("private/Notes.QVZ", "the user's own text");
+        const std::string evil = shared + "/evil";
+        ASSERT_EQ(::symlink(secret.c_str(), evil.c_str()), 0);
+        ASSERT_EQ(::lchown(evil.c_str(), c.linkOwner, 0), 0);
+        // The user's own links in the user's own folder: one to the shared folder's link, one
+        // to the file through it.
+        std::filesystem::create_symlink(evil, folder.PathOf("mine"));
+        std::filesystem::create_symlink("shared/evil/Notes.QVZ", folder.PathOf("Project.QVZ"));
+
+        WriteOptions options;
+        options.replaceLink = c.replaceLink;
+        options.backupPathFor = [](const std::string& replaced) {
+            return replaced.substr(0, replaced.rfind('.')) + ".BAK";
+        };
+        const auto result = WriteFileReplacing(folder.PathOf(c.written), "the project", options);
+        if (c.followed) {
+            ASSERT_TRUE(result) << result.reason;
+            EXPECT_EQ(ReadBytes(notes), "the project");
+            EXPECT_EQ(ReadBytes(secret + "/Notes.BAK"), "the user's own text");
+            EXPECT_EQ(Names(secret), (std::vector<std::string>{"Notes.BAK", "Notes.QVZ"}));
+        } else {
+            EXPECT_FALSE(result);
+            EXPECT_FALSE(result.created);
+            EXPECT_EQ(result.reason, evil +
+                                         " is a link that another user made in a shared folder; it is not "
+                                         "followed, and nothing was written");
+            EXPECT_EQ(ReadBytes(notes), "the user's own text");
+            EXPECT_EQ(result.backupPath, "");
+            EXPECT_EQ(Names(secret), std::vector<std::string>{"Notes.QVZ"});
+            // A plain copy is refused the same way.
+            EXPECT_FALSE(CopyFileReplacing(folder.WriteFile("source", "copied"), folder.PathOf(c.written)));
+            EXPECT_EQ(ReadBytes(notes), "the user's own text");
+        }
+        EXPECT_EQ(Names(shared), std::vector<std::string>{"evil"});
+        EXPECT_TRUE(IsSymbolicLink(evil));
+        EXPECT_TRUE(IsSymbolicLink(folder.PathOf("mine")));
+        EXPECT_TRUE(IsSymbolicLink(folder.PathOf("Project.QVZ")));
         ::chmod(shared.c_str(), 0755);
     }
 }

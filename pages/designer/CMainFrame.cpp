@@ -264,6 +264,12 @@ CMainFrame::~CMainFrame()
     if (model::DesignerShell() == this) {
         model::SetDesignerShell(nullptr);
     }
+    // The pane lets go of its widget, and of a value typed for it and not stored, before the
+    // widgets go: the focus leaving the editor while the windows close would store the value
+    // into a widget that is gone.
+    if (m_propertiesWnd != nullptr) {
+        m_propertiesWnd->SetObject(nullptr);
+    }
     // The canvases go with their windows; the documents after them.
     for (auto& document : m_documents) {
         if (QMdiSubWindow* window = document->GetFrame()) {

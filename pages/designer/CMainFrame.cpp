@@ -264,6 +264,12 @@ CMainFrame::~CMainFrame()
     if (model::DesignerShell() == this) {
         model::SetDesignerShell(nullptr);
     }
+    // The pane lets go of its widget, and of a value typed for it and not stored, before the
+    // widgets go: the focus leaving the editor while the windows close would store the value
+    // into a widget that is gone.
+    if (m_propertiesWnd != nullptr) {
+        m_propertiesWnd->SetObject(nullptr);
+    }
     // The canvases go with their windows; the documents after them.
     for (auto& document : m_documents) {
         if (QMdiSubWindow* window = document->GetFrame()) {
@@ -329,6 +335,8 @@ void CMainFrame::CreateActions()
         connect(shortcut, &QShortcut::activated, this, [this, command] {
             UpdateCommandUI();
             if (command == ID_NEXT_PANE) {
+                // The pane goes over to the next page's widget: an open edit is stored first.
+                StoreOpenEdits();
                 m_mdiArea->activateNextSubWindow();
                 return;
             }
@@ -699,6 +707,11 @@ void CMainFrame::Dispatch(int id)
             it->second();
         }
     };
+    // A value typed into the property pane or the page tree and not yet confirmed is stored
+    // before every command that reads or changes the pages, whichever way it is given: a menu
+    // takes the focus from the editor and so stores it, a toolbar button or a key does not.
+    // Stored later, it would miss the command (Copy would carry the old value) or be dropped
+    // when the command shows another widget in the pane.
     switch (id) {
         case ID_NEW_PROJECT:
         case ID_OPEN_PROJECT:
@@ -709,6 +722,34 @@ void CMainFrame::Dispatch(int id)
         case ID_FILE_SAVE:
         case ID_RESAVE_ALL:
         case ID_SIMULATOR:
+        case ID_FILE_NEW:
+        case ID_FILE_NEW_SUBPAGE:
+        case ID_UNDO:
+        case ID_REDO:
+        case ID_CUT:
+        case ID_COPY:
+        case ID_PASTE:
+        case ID_DELETE:
+        case ID_SELECT_ALL:
+        case ID_FORMAT_BRUSH:
+        case ID_BACKGROUND:
+        case ID_FOREGROUND:
+        case ID_JOINNUMBER_SETTING:
+        case ID_TEXT_STAMP:
+        case ID_ZOOM_IN:
+        case ID_ZOOM_OUT:
+        case ID_ZOOM_FITFUL:
+        case ID_ALIGN_LEFT:
+        case ID_ALIGN_TOP:
+        case ID_ALIGN_RIGHT:
+        case ID_ALIGN_BOTTOM:
+        case ID_SAME_WIDTH:
+        case ID_SAME_HEIGHT:
+        case ID_SAME_SIZE:
+        case ID_HORZ_SPACE:
+        case ID_VERT_SPACE:
+        case ID_BRING_FRONT:
+        case ID_SEND_BACK:
             StoreOpenEdits();
             break;
         default:

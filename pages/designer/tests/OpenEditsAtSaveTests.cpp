@@ -1,211 +1,199 @@
 // A value typed into the property pane or the page tree and not yet confirmed with Enter counts
 // for every command that saves or closes the project: the toolbar's Save, File > Save, Ctrl+S,
 // Close Project and Exit store it first, so the file holds it and the save question is asked.
+//
+// Stored first means before anything of the command runs: each row looks at the widget (or the
+// page) when the command asks its first question. A save asks first when another program
+// changed the project file since this window wrote it; a value stored only later (when the
+// save's progress window takes the focus from the editor) would still reach the file, but the
+// question would already have been asked about a project without it.
 
-#include "pages/designer/CFileView.h"
-#include "pages/designer/CPropertiesWnd.h"
-#include "pages/designer/WidgetOperations.h"
-#include "pages/designer/tests/DesignerFixture.h"
-#include "platform/ui/InspectorView.h"
-#include "platform/ui/InspectorViewModel.h"
-#include "tests/support/SpinUntil.h"
-
-#include <QLineEdit>
-#include <QMenuBar>
-#include <QSpinBox>
-#include <QToolBar>
+#include "pages/designer/tests/OpenEditsFixture.h"
 
 #include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
 
 namespace pages::designer::testing {
 namespace {
 
 using platform::ui::IdYes;
 
-class OpenEditsAtSaveTest : public DesignerTest {
+// Runs a look at the program's state when a box is asked, then lets the handler that was
+// installed before answer it.
+class LookAtEachBox : public platform::ui::MessageBoxHandler {
+public:
+    LookAtEachBox(std::shared_ptr<platform::ui::MessageBoxHandler> answering, std::function<void()> look)
+        : m_answering(std::move(answering)), m_look(std::move(look))
+    {}
+    int Show(const std::string& text, const std::string& caption, unsigned flags) override
+    {
+        m_look();
+        return m_answering->Show(text, caption, flags);
+    }
+    bool RunsOnGuiThread() const override { return false; }
+
+private:
+    std::shared_ptr<platform::ui::MessageBoxHandler> m_answering;
+    std::function<void()> m_look;
+};
+
+enum class OpenEdit { Text, X, PageName };
+enum class Command { ToolbarSave, MenuSave, CtrlS, CloseProject, Exit };
+
+struct SaveCase {
+    const char* name;
+    OpenEdit edit;
+    Command command;
+};
+
+const SaveCase SaveCases[] = {
+    {"Text_ToolbarSave", OpenEdit::Text, Command::ToolbarSave},
+    {"X_ToolbarSave", OpenEdit::X, Command::ToolbarSave},
+    {"X_MenuSave", OpenEdit::X, Command::MenuSave},
+    {"Text_CtrlS", OpenEdit::Text, Command::CtrlS},
+    {"PageName_ToolbarSave", OpenEdit::PageName, Command::ToolbarSave},
+    {"PageName_MenuSave", OpenEdit::PageName, Command::MenuSave},
+    {"PageName_CtrlS", OpenEdit::PageName, Command::CtrlS},
+    {"Text_CloseProject", OpenEdit::Text, Command::CloseProject},
+    {"PageName_CloseProject", OpenEdit::PageName, Command::CloseProject},
+    {"X_Exit", OpenEdit::X, Command::Exit},
+    {"PageName_Exit", OpenEdit::PageName, Command::Exit},
+};
+
+// The fixture's project as another program rewrote it meanwhile.
+const std::string OtherProgramsProject = [] {
+    std::string text = FixtureProject;
+    text.replace(text.find("Name=\"Fixture\""), 14, "Name=\"Rewritten elsewhere\"");
+    return text;
+}();
+
+class OpenEditsAtSaveTest : public OpenEditsTest, public ::testing::WithParamInterface<SaveCase> {
 protected:
-    void SetUp() override
+    void Type(OpenEdit edit)
     {
-        DesignerTest::SetUp();
-        Edits().showRenameWarning = false;
-    }
-    void TearDown() override
-    {
-        Edits().showRenameWarning = true;
-        DesignerTest::TearDown();
-    }
-
-    std::string ProjectXml() const { return folder.ReadFile("project/Project.xml"); }
-
-    void ActivateFrame()
-    {
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-    }
-
-    // The pane's value cell of the property with that id, with its editor opened as a click
-    // on it opens it, and the editor.
-    QWidget* OpenPaneEditor(int id)
-    {
-        CPropertiesWnd& pane = *frame->PropertiesWnd();
-        platform::ui::InspectorRow* row = nullptr;
-        for (int i = 0; pane.Grid().RowAt(i) != nullptr && row == nullptr; ++i) {
-            const model::PropertyItem* item = pane.ItemOf(pane.Grid().RowAt(i));
-            if (item != nullptr && item->dataId == id) {
-                row = pane.Grid().RowAt(i);
-            }
+        switch (edit) {
+            case OpenEdit::Text:
+                TypeIntoPane(15, QStringLiteral("Zeta"));
+                break;
+            case OpenEdit::X:
+                TypeIntoPane(5, QStringLiteral("333"));
+                break;
+            case OpenEdit::PageName:
+                TypeIntoTree("Second", QStringLiteral("Lobby"));
+                break;
         }
-        if (row == nullptr) {
-            ADD_FAILURE() << "no row " << id;
-            return nullptr;
-        }
-        platform::ui::InspectorView& view = *pane.GridView();
-        const QModelIndex value = view.Model().IndexOf(row, platform::ui::InspectorViewModel::ValueColumn);
-        view.scrollTo(value);
-        view.setCurrentIndex(value);
-        if (view.indexWidget(value) == nullptr) {
-            view.edit(value);
-        }
-        QWidget* editor = view.indexWidget(value);
-        if (editor == nullptr) {
-            ADD_FAILURE() << "no editor on row " << id;
-            return nullptr;
-        }
-        editor->setFocus();
-        return editor;
     }
 
-    // Types the text into the pane's row of that id over what it shows; no Enter.
-    void TypeIntoPane(int id, const QString& text)
+    // Whether the widget "Big" (or the page) holds the typed value.
+    bool Stored(OpenEdit edit) const
     {
-        QWidget* editor = OpenPaneEditor(id);
-        ASSERT_NE(editor, nullptr);
-        if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
-            spin->selectAll();
-            QTest::keyClicks(spin, text);
-        } else {
-            auto* line = qobject_cast<QLineEdit*>(editor);
-            ASSERT_NE(line, nullptr);
-            line->selectAll();
-            QTest::keyClicks(line, text);
+        switch (edit) {
+            case OpenEdit::Text:
+                return Control(1).GetText() == "Zeta";
+            case OpenEdit::X:
+                return Control(1).GetDesignRect().left == 333;
+            case OpenEdit::PageName:
+                for (const auto& page : frame->DocumentList()) {
+                    if (page->GetView() != nullptr && page->GetView()->PageControl() != nullptr &&
+                        page->GetView()->PageControl()->GetName() == "Lobby") {
+                        return true;
+                    }
+                }
+                return false;
         }
-        QApplication::processEvents();
+        return false;
     }
 
-    // F2 on the page's item in the tree, the new name typed; no Enter.
-    void TypeIntoTree(const std::string& page, const QString& text)
+    // What the file holds once the value is saved.
+    static std::string Written(OpenEdit edit)
     {
-        CViewTree& tree = *frame->FileView()->TreeView();
-        const QModelIndex index = frame->FileView()->Model().IndexOf(frame->FileView()->FindPageItem(page));
-        ASSERT_TRUE(index.isValid());
-        tree.setFocus();
-        tree.setCurrentIndex(index);
-        QTest::keyClick(&tree, Qt::Key_F2);
-        auto* editor = qobject_cast<QLineEdit*>(tree.indexWidget(index));
-        ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        QTest::keyClicks(editor, text);
-        QApplication::processEvents();
+        switch (edit) {
+            case OpenEdit::Text:
+                return "Text=\"Zeta\"";
+            case OpenEdit::X:
+                return "<Control Name=\"Big\" Type=\"DFCButton\" ID=\"2\" X=\"333\"";
+            case OpenEdit::PageName:
+                return "<Object Name=\"Lobby\"";
+        }
+        return {};
     }
 
-    // A click on the standard toolbar's button of the command.
-    void ClickToolbar(int id)
+    static bool Saves(Command command)
     {
-        frame->UpdateCommandUI();
-        QAction* action = frame->Action(id);
-        ASSERT_NE(action, nullptr);
-        ASSERT_TRUE(action->isEnabled());
-        QWidget* button = frame->StandardToolBar()->widgetForAction(action);
-        ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
-        QApplication::processEvents();
+        return command == Command::ToolbarSave || command == Command::MenuSave || command == Command::CtrlS;
     }
 
-    // Ctrl+S where the focus is (the open editor).
-    void PressCtrlS()
+    void Run(Command command)
     {
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return frame->Action(ID_FILE_SAVE)->isEnabled(); }, 5000));
-        QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
-        QApplication::processEvents();
+        switch (command) {
+            case Command::ToolbarSave:
+                ClickToolbar(ID_FILE_SAVE);
+                break;
+            case Command::MenuSave:
+                ChooseMenu(QStringLiteral("File"), QStringLiteral("&Save\tCtrl+S"));
+                break;
+            case Command::CtrlS:
+                ASSERT_TRUE(QTest::qWaitFor([this] { return frame->Action(ID_FILE_SAVE)->isEnabled(); }, 5000));
+                PressKey(Qt::Key_S, Qt::ControlModifier);
+                break;
+            case Command::CloseProject:
+                ChooseMenu(QStringLiteral("File"), QStringLiteral("Close Project"));
+                break;
+            case Command::Exit:
+                ChooseMenu(QStringLiteral("File"), QStringLiteral("Exist"));
+                break;
+        }
     }
 };
 
-TEST_F(OpenEditsAtSaveTest, AValueTypedAndNotConfirmedIsSavedAndAskedAbout)
+TEST_P(OpenEditsAtSaveTest, TheTypedValueIsStoredBeforeTheCommandsFirstQuestion)
 {
-    struct Case {
-        const char* what;
-        std::function<void()> type;     // the edit left open
-        std::function<void()> command;  // what the user then chooses
-        int question;                   // 0: none is asked
-        std::string written;            // what the file then holds
-    };
-    const auto typeText = [this] { TypeIntoPane(15, QStringLiteral("Zeta")); };
-    const auto typeX = [this] { TypeIntoPane(5, QStringLiteral("333")); };
-    const auto typeName = [this] { TypeIntoTree("Second", QStringLiteral("Lobby")); };
-    const auto toolbarSave = [this] { ClickToolbar(ID_FILE_SAVE); };
-    const auto menuSave = [this] { ChooseMenu(QStringLiteral("File"), QStringLiteral("&Save\tCtrl+S")); };
-    const auto ctrlS = [this] { PressCtrlS(); };
-    const auto closeProject = [this] { ChooseMenu(QStringLiteral("File"), QStringLiteral("Close Project")); };
-    const auto exit = [this] { ChooseMenu(QStringLiteral("File"), QStringLiteral("Exist")); };
-    const std::string zeta = "Text=\"Zeta\"";
-    const std::string x333 = "<Control Name=\"Big\" Type=\"DFCButton\" ID=\"2\" X=\"333\"";
-    const std::string lobby = "<Object Name=\"Lobby\"";
-    const Case cases[] = {
-        {"Text, the toolbar's Save", typeText, toolbarSave, 0, zeta},
-        {"X, the toolbar's Save", typeX, toolbarSave, 0, x333},
-        {"X, File > Save", typeX, menuSave, 0, x333},
-        {"Text, Ctrl+S", typeText, ctrlS, 0, zeta},
-        {"a page renamed, the toolbar's Save", typeName, toolbarSave, 0, lobby},
-        {"a page renamed, File > Save", typeName, menuSave, 0, lobby},
-        {"a page renamed, Ctrl+S", typeName, ctrlS, 0, lobby},
-        {"Text, Close Project", typeText, closeProject, IdsCloseProjectQuestion, zeta},
-        {"a page renamed, Close Project", typeName, closeProject, IdsCloseProjectQuestion, lobby},
-        {"X, Exit", typeX, exit, IdsQuitQuestion, x333},
-        {"a page renamed, Exit", typeName, exit, IdsQuitQuestion, lobby},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        frame->show();
-        // Opened as File > Open opens it, so that the page tree shows the pages.
-        folder.MakeFolder("project");
-        const std::string path = folder.WriteFile("project/Project.xml", FixtureProject);
-        frame->FileView()->chooseProjectFile = [path] { return std::optional<std::string>(path); };
-        {
-            testsupport::MessageBoxScript opening;
-            opening.Answer(platform::ui::IdOk);  // the fixture's file is of the older version
-            ASSERT_TRUE(frame->FileView()->OnOpenProject());
-            QApplication::processEvents();
-        }
-        ASSERT_TRUE(frame->SaveAll());
-        ASSERT_FALSE(frame->AnyPageModified());
-        // The frame takes no close request while the save's progress window is up.
-        ASSERT_TRUE(QTest::qWaitFor([] { return !model::Designer().m_progressWindowUp; }, 5000));
-        ActivateFrame();
-        CPaldrinView* home = Activate(0);
-        Click(home, 70, 70);  // Big
-        ASSERT_EQ(frame->PropertiesWnd()->ShownObject(), &Control(1));
-        testsupport::MessageBoxScript boxes;
-        if (c.question != 0) {
-            boxes.Answer(IdYes);
-        }
-        c.type();
-        ASSERT_EQ(ProjectXml().find(c.written), std::string::npos);
-        c.command();
-        if (c.question != 0) {
-            ASSERT_EQ(boxes.Calls().size(), 1u);
-            EXPECT_EQ(boxes.Calls()[0].text, platform::ui::AppStrings().Get(c.question));
-        } else {
-            EXPECT_TRUE(boxes.Calls().empty());
-        }
-        EXPECT_NE(ProjectXml().find(c.written), std::string::npos) << ProjectXml();
-        if (!frame->DocumentList().empty()) {
-            EXPECT_FALSE(frame->AnyPageModified());
-            ASSERT_TRUE(frame->CloseProject());
-        }
+    const SaveCase& c = GetParam();
+    OpenAndSaveFixture();
+    ASSERT_FALSE(HasFatalFailure());
+    CPaldrinView* home = Activate(0);
+    Click(home, 70, 70);  // Big
+    ASSERT_EQ(frame->PropertiesWnd()->ShownObject(), &Control(1));
+    Type(c.edit);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(Stored(c.edit));
+    ASSERT_EQ(ProjectXml().find(Written(c.edit)), std::string::npos);
+    if (Saves(c.command)) {
+        folder.WriteFile("project/Project.xml", OtherProgramsProject);
+    }
+
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer(IdYes);
+    std::optional<bool> storedAtFirstQuestion;
+    platform::ui::MessageBoxHandlerGuard looking = platform::ui::InstallMessageBoxHandler(
+        std::make_shared<LookAtEachBox>(platform::ui::CurrentMessageBoxHandler(), [this, &c, &storedAtFirstQuestion] {
+            if (!storedAtFirstQuestion) {
+                storedAtFirstQuestion = Stored(c.edit);
+            }
+        }));
+    Run(c.command);
+    looking.Restore();
+
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    const std::string asked = boxes.Calls()[0].text;
+    if (Saves(c.command)) {
+        EXPECT_EQ(asked.rfind("The project file was changed on disk since it was opened or saved here:", 0), 0u)
+            << asked;
+    } else {
+        EXPECT_EQ(asked, platform::ui::AppStrings().Get(c.command == Command::Exit ? IdsQuitQuestion
+                                                                                   : IdsCloseProjectQuestion));
+    }
+    EXPECT_EQ(storedAtFirstQuestion, std::optional<bool>(true));
+    EXPECT_NE(ProjectXml().find(Written(c.edit)), std::string::npos) << ProjectXml();
+    if (!frame->DocumentList().empty()) {
+        EXPECT_FALSE(frame->AnyPageModified());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Commands, OpenEditsAtSaveTest, ::testing::ValuesIn(SaveCases),
+                         [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pages::designer::testing

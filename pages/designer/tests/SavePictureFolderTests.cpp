@@ -200,12 +200,12 @@ TEST_F(SavePictureFolderTest, ALinkedPictureFolderIsNeitherWrittenNorEmptied)
             MoveBig();
             PressCtrlS();
         }
+        EXPECT_EQ(Snapshot(folder.PathOf(base + "/my-files")), before);
+        EXPECT_EQ(folder.ReadFile(project + "Project.xml"), text);
         ASSERT_EQ(boxes.Calls().size(), asked + 1);
         const std::string told = boxes.Calls().back().text;
         EXPECT_NE(told.find("is a link to another folder (\"../../my-files\")"), std::string::npos) << told;
         EXPECT_NE(told.find(path), std::string::npos) << told;
-        EXPECT_EQ(Snapshot(folder.PathOf(base + "/my-files")), before);
-        EXPECT_EQ(folder.ReadFile(project + "Project.xml"), text);
         EXPECT_TRUE(fs::is_symlink(folder.PathOf(project + "Widget_img")));
         EXPECT_EQ(frame->AnyPageModified(), !c.resaveAll);
         if (!c.resaveAll) {

@@ -13,6 +13,7 @@
 #include "pages/model/ProjectFile.h"
 #include "pages/model/ProjectPaths.h"
 #include "pages/model/ProjectState.h"
+#include "pages/packer/PackerContract.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "platform/xml/XmlFileIo.h"
@@ -23,6 +24,11 @@
 #include <QEventLoop>
 #include <QMdiSubWindow>
 #include <QTimer>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -159,22 +165,109 @@ std::set<std::string> PicturesNamedOnDisk()
     return model::ExportedPicturesNamed(text);
 }
 
+// Takes the lock that marks a picture staging folder as held by a running save (whole-folder
+// flock, released with the descriptor). -1 when the folder is not a folder or another save holds
+// it.
+int LockStagingFolder(const fs::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return -1;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Whether the name is that of a save's picture staging folder.
+bool IsStagingName(const std::string& name)
+{
+    return name.starts_with(packer::kPictureStagingPrefix);
+}
+
+// Removes the staging folders a save that was cut short (killed, power lost) left in the picture
+// folder. A folder whose lock a running save holds, in this window or another program, stays.
+void RemoveLeftoverStaging(const fs::path& widgetFolder)
+{
+    std::error_code error;
+    std::vector<fs::path> folders;
+    for (fs::directory_iterator it(widgetFolder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code statusError;
+        if (IsStagingName(it->path().filename().string()) &&
+            fs::is_directory(fs::symlink_status(it->path(), statusError)) && !statusError) {
+            folders.push_back(it->path());
+        }
+    }
+    for (const fs::path& folder : folders) {
+        const int fd = LockStagingFolder(folder);
+        if (fd >= 0) {
+            RemoveTree(folder);
+            ::close(fd);
+        }
+    }
+}
+
+// The pictures the file on disk names that the picture folder lacks (a save cut short after it
+// wrote "Project.xml" leaves them in its staging folder): a save then exports every page.
+bool NamedPictureMissing(const fs::path& widgetFolder)
+{
+    for (const std::string& name : PicturesNamedOnDisk()) {
+        std::error_code error;
+        if (!fs::exists(fs::symlink_status(widgetFolder / name, error))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The picture folder a save writes into and removes from, when it is a link (to a folder of the
+// user's, or to nowhere): the link's text. Empty for a real folder or none.
+std::string PictureFolderLink(const fs::path& folder)
+{
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(folder, error)) || error) {
+        return {};
+    }
+    const fs::path target = fs::read_symlink(folder, error);
+    return error ? std::string("?") : target.string();
+}
+
 // A save's pictures are exported into a folder of their own inside the picture folder and put
 // in place only once "Project.xml" is written, so that a save that fails leaves the pictures
-// on disk matching the file on disk. The folder goes with the object.
+// on disk matching the file on disk. The folder goes with the object; while it lives the save
+// holds its lock, so that no other save takes it for one left behind.
 class PictureStaging {
 public:
     explicit PictureStaging(const fs::path& widgetFolder) : m_widgetFolder(widgetFolder)
     {
-        std::string pattern = (widgetFolder / ".saving-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            m_folder = pattern;
+        // Another save may take a folder just made, before its lock is held, for a leftover and
+        // remove it: a folder gone once locked is given up for a new one.
+        for (int attempt = 0; attempt < 5 && m_folder.empty(); ++attempt) {
+            std::string pattern = (widgetFolder / (std::string(packer::kPictureStagingPrefix) + "XXXXXX")).string();
+            if (::mkdtemp(pattern.data()) == nullptr) {
+                return;
+            }
+            const int fd = LockStagingFolder(pattern);
+            struct stat held {};
+            struct stat named {};
+            if (fd >= 0 && ::fstat(fd, &held) == 0 && held.st_nlink > 0 && ::lstat(pattern.c_str(), &named) == 0 &&
+                named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
+                m_folder = pattern;
+                m_lock = fd;
+            } else if (fd >= 0) {
+                ::close(fd);
+            }
         }
     }
     ~PictureStaging()
     {
         if (!m_folder.empty()) {
             RemoveTree(m_folder);
+        }
+        if (m_lock >= 0) {
+            ::close(m_lock);
         }
     }
     PictureStaging(const PictureStaging&) = delete;
@@ -222,6 +315,7 @@ public:
 private:
     fs::path m_widgetFolder;
     fs::path m_folder;
+    int m_lock = -1;
 };
 
 // While it lives, exported pictures are written into another folder.
@@ -295,6 +389,28 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
                                      platform::ui::MbOk | platform::ui::MbIconExclamation);
         return false;
     }
+    fs::path widgetFolder = project.widgetImagePath.empty() ? fs::path(model::GetProjectPath()) / "Widget_img"
+                                                            : fs::path(project.widgetImagePath);
+    if (!widgetFolder.has_filename()) {
+        widgetFolder = widgetFolder.parent_path();
+    }
+    // The save writes and removes pictures in the picture folder: a link there (a project folder
+    // received as an archive may hold one) would have it write and delete in the folder the link
+    // points at, a folder of the user's. Nothing is written then, not "Project.xml" either, so
+    // that the file never names pictures that are not there.
+    if (const std::string link = PictureFolderLink(widgetFolder); !link.empty()) {
+        const std::string path = model::GetProjectPath() + model::ProjectFileName;
+        platform::ui::ShowMessageBox(
+            "The project was not saved: its picture folder \"" + widgetFolder.string() +
+                "\" is a link to another folder (\"" + link +
+                "\"). A save writes and deletes pictures in the picture folder, never in a folder a link "
+                "points at.\r\nNothing was written or deleted: \"" +
+                path +
+                "\" is as it was, and the changes are still open here.\r\nReplace the link with a real folder "
+                "(copy into it the pictures the project needs) and save again.",
+            BoxCaption(), platform::ui::MbOk | platform::ui::MbIconExclamation);
+        return false;
+    }
     bool overwriting = false;
     if (!m_documents.empty() && model::ProjectFileChangedOnDisk()) {
         // Another program (or another designer) wrote the file since it was read or saved here:
@@ -318,11 +434,13 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
     const int total = static_cast<int>(m_documents.size());
     m_nSavePageTotal = total;
     m_nSavePagesDone = 0;
-    const fs::path widgetFolder = project.widgetImagePath.empty() ? fs::path(model::GetProjectPath()) / "Widget_img"
-                                                                  : fs::path(project.widgetImagePath);
     std::error_code error;
     fs::create_directories(widgetFolder, error);
-    const bool exportAll = exportEveryPage || overwriting || FolderIsEmpty(widgetFolder);
+    // What a save cut short left behind goes first: its staging folders, and the pictures the
+    // file on disk names but the folder lacks are exported again with every page.
+    RemoveLeftoverStaging(widgetFolder);
+    const bool exportAll =
+        exportEveryPage || overwriting || FolderIsEmpty(widgetFolder) || NamedPictureMissing(widgetFolder);
 
     // The progress window follows the two counters; the pages are exported one by one and the
     // window is painted after each, between event rounds that take no user input. It closes
@@ -359,6 +477,10 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
         for (const std::string& failure : state.m_exportFailures) {
             text += "\r\n" + staging.InPlace(failure);
         }
+        // "Project.xml" is not written without its pictures, so that it names none that is missing.
+        text += "\r\nThe project file was not saved either, so it still matches the pictures on disk:\r\n" +
+                model::GetProjectPath() + model::ProjectFileName +
+                "\r\nThe changes are still open here; save again once the pictures can be written.";
         state.m_exportFailures.clear();
         ShowMessage(text);
         saved = false;

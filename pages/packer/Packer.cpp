@@ -68,8 +68,23 @@ bool IsSafeEntryName(const std::string& name)
     }
 }
 
+// Whether the entry, relative to the project folder, is a folder in which a save of the
+// designer stages its pictures ("Widget_img/.saving-XXXXXX").
+bool IsPictureStagingFolder(const fs::path& relative)
+{
+    auto part = relative.begin();
+    if (part == relative.end() || *part != kWidgetPictureFolder) {
+        return false;
+    }
+    ++part;
+    if (part == relative.end() || !part->string().starts_with(kPictureStagingPrefix)) {
+        return false;
+    }
+    return ++part == relative.end();
+}
+
 // The regular files below the folder, as names relative to it with "/"; links and special
-// files are left out and linked folders are not entered.
+// files are left out, linked folders and the designer's picture staging folders are not entered.
 PackerResult CollectFiles(const fs::path& folder, std::vector<std::pair<fs::path, std::string>>& files)
 {
     std::error_code error;
@@ -85,10 +100,14 @@ PackerResult CollectFiles(const fs::path& folder, std::vector<std::pair<fs::path
         if (error) {
             return Fail("cannot read " + it->path().string() + ": " + error.message());
         }
+        const fs::path relative = it->path().lexically_relative(folder);
+        if (fs::is_directory(status) && IsPictureStagingFolder(relative)) {
+            it.disable_recursion_pending();
+            continue;
+        }
         if (!fs::is_regular_file(status)) {
             continue;
         }
-        const fs::path relative = it->path().lexically_relative(folder);
         bool inside = !relative.empty() && relative.is_relative();
         for (const fs::path& part : relative) {
             if (part == ".." || part == ".") {

@@ -15,6 +15,12 @@ inline constexpr const char* kPackerProgramName = "Morvask";
 inline constexpr const char* kZipSection = "Zipfile";
 inline constexpr const char* kFtpSection = "FTPinfo";
 
+// A save of the designer exports its pictures into a hidden folder "Widget_img/.saving-XXXXXX"
+// and moves them into "Widget_img/" once "Project.xml" is written; such a folder is never part
+// of the panel's project, also when a save that was cut short left it behind.
+inline constexpr const char* kWidgetPictureFolder = "Widget_img";
+inline constexpr const char* kPictureStagingPrefix = ".saving-";
+
 inline constexpr const char* kFtpUserVariable = "MORVASK_FTP_USER";
 inline constexpr const char* kFtpPasswordVariable = "MORVASK_FTP_PASSWORD";
 

@@ -119,6 +119,31 @@ TEST(PackFolderTest, ANameTheUnpackerWouldTakeForAFolderIsRefused)
     }
 }
 
+// The folders in which the designer's saves stage their pictures ("Widget_img/.saving-XXXXXX"),
+// also those a save that was cut short left, stay out of the package; other hidden entries and a
+// folder of that name elsewhere go in as before.
+TEST(PackFolderTest, TheDesignersPictureStagingFoldersAreNotPacked)
+{
+    testsupport::TempDataFolder temp;
+    auto files = MakeProject(temp);
+    temp.WriteFile("project/Widget_img/.saving-Kx3q9Z/Big_2_normal.png", Binary(40));
+    temp.WriteFile("project/Widget_img/.saving-Kx3q9Z/deeper/Big_2_press.png", Binary(41));
+    temp.MakeFolder("project/Widget_img/.saving-Rn7w2P");
+    for (const char* name : {"Widget_img/.saving-notes.txt", "Resouce_img/.saving-Ab12Cd/kept.png"}) {
+        temp.WriteFile(std::string("project/") + name, name);
+        files[name] = name;
+    }
+    for (const std::string& folder : {temp.PathOf("project"), temp.PathOf("project") + "/"}) {
+        SCOPED_TRACE(folder);
+        temp.MakeFolder("tool");
+        const PackerResult result = PackFolder(folder, temp.PathOf("tool/touchpack"));
+        ASSERT_TRUE(result.ok) << result.reason;
+        const Unpacked unpacked = Unpack(temp.PathOf("tool/touchpack"));
+        ASSERT_TRUE(unpacked.ok);
+        EXPECT_EQ(unpacked.files, files);
+    }
+}
+
 struct ProgramRun {
     int exitCode = -1;
     std::string out;

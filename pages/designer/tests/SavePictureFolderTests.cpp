@@ -1,0 +1,342 @@
+// What a save meets in the picture folder "Widget_img": a link to a folder of the user's in its
+// place, the staging folders of a save that was cut short (and those a running save holds), and
+// a folder the save may not write into.
+
+#include "pages/designer/tests/DesignerFixture.h"
+#include "pages/packer/PackerContract.h"
+#include "tests/support/FileLocks.h"
+
+#include <QApplication>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+
+namespace pages::designer::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::ui::IdOk;
+
+// Every file and folder below the root with its bytes (folders and links marked as such).
+std::map<std::string, std::string> Snapshot(const fs::path& root)
+{
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string relative = fs::relative(entry.path(), root).string();
+        if (entry.is_symlink()) {
+            entries[relative] = "link:" + fs::read_symlink(entry.path()).string();
+        } else if (entry.is_directory()) {
+            entries[relative] = "folder";
+        } else {
+            std::ifstream in(entry.path(), std::ios::binary);
+            entries[relative] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+    }
+    return entries;
+}
+
+// Whether another lock request on the folder would have to wait: a running save holds it.
+bool LockHeld(const fs::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) {
+        return false;
+    }
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
+
+// While it lives, this process works with the effective user "nobody" when the tests run as
+// root (as in CI), and as its own user otherwise, so that a folder made read-only refuses its
+// writes. A forked child would not do for a window: Qt paints with threads the child lacks.
+class EffectivelyNobody {
+public:
+    EffectivelyNobody()
+    {
+        if (::geteuid() == 0) {
+            const passwd* nobody = ::getpwnam("nobody");
+            m_dropped = ::seteuid(nobody != nullptr ? nobody->pw_uid : 65534) == 0;
+            m_root = m_dropped;
+        } else {
+            m_dropped = true;
+        }
+    }
+    ~EffectivelyNobody()
+    {
+        if (m_root) {
+            EXPECT_EQ(::seteuid(0), 0);
+        }
+    }
+    EffectivelyNobody(const EffectivelyNobody&) = delete;
+    EffectivelyNobody& operator=(const EffectivelyNobody&) = delete;
+    bool Dropped() const { return m_dropped; }
+
+private:
+    bool m_dropped = false;
+    bool m_root = false;
+};
+
+class SavePictureFolderTest : public DesignerTest {
+protected:
+    std::string ProjectXml() const { return folder.ReadFile("project/Project.xml"); }
+    fs::path WidgetFolder() const { return folder.PathOf("project/Widget_img"); }
+
+    // The exported pictures the project file on disk names (".\name.png").
+    std::vector<std::string> NamedPictures() const
+    {
+        std::vector<std::string> names;
+        const std::string text = ProjectXml();
+        const std::regex reference(R"re("\.\\([^"\\]+\.png)")re");
+        for (std::sregex_iterator it(text.begin(), text.end(), reference), end; it != end; ++it) {
+            names.push_back((*it)[1].str());
+        }
+        return names;
+    }
+
+    // The staging folders in the picture folder.
+    std::vector<std::string> StagingFolders() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(WidgetFolder())) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with(packer::kPictureStagingPrefix)) {
+                names.push_back(name);
+            }
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // Opens the project file through the project pane, as File > Open does.
+    void OpenThroughThePane(const std::string& path)
+    {
+        frame->FileView()->chooseProjectFile = [path] { return std::optional<std::string>(path); };
+        ASSERT_TRUE(frame->FileView()->OnOpenProject());
+        QApplication::processEvents();
+    }
+
+    // The frame active and Ctrl+S enabled, as the user finds them, with the focus on the canvas.
+    CPaldrinView* ReadyForCtrlS()
+    {
+        CPaldrinView* canvas = frame->ActiveCanvas();
+        EXPECT_NE(canvas, nullptr);
+        if (canvas == nullptr) {
+            return nullptr;
+        }
+        frame->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        canvas->setFocus();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return frame->Action(ID_FILE_SAVE)->isEnabled(); }, 5000));
+        return canvas;
+    }
+
+    void PressCtrlS()
+    {
+        if (CPaldrinView* canvas = ReadyForCtrlS()) {
+            QTest::keyClick(canvas, Qt::Key_S, Qt::ControlModifier);
+            QApplication::processEvents();
+        }
+    }
+
+    // The button "Big" of the page "Home" moves one step right: the page is modified.
+    void MoveBig()
+    {
+        CPaldrinView* home = Activate(0);
+        Click(home, 70, 70);
+        ASSERT_EQ(home->GetPrimaryIndex(), 1);
+        home->setFocus();
+        QTest::keyClick(home, Qt::Key_Right);
+        ASSERT_TRUE(home->IsPageModified());
+    }
+
+    testsupport::MessageBoxScript boxes;
+};
+
+// A project folder received as an archive whose "Widget_img" is a link to a folder of the
+// user's: neither Resave All nor a plain save after a change writes or deletes anything there,
+// "Project.xml" is kept as it was, and the box says why.
+TEST_F(SavePictureFolderTest, ALinkedPictureFolderIsNeitherWrittenNorEmptied)
+{
+    struct Case {
+        const char* name;
+        bool resaveAll;
+    };
+    for (const Case c : {Case{"Ctrl+S after a change", false}, Case{"Resave All", true}}) {
+        SCOPED_TRACE(c.name);
+        const std::string base = std::string("case-") + (c.resaveAll ? "resave" : "save");
+        const std::map<std::string, std::string> mine = {
+            {"thesis.txt", "chapter one"}, {"tax-2026.ods", "numbers"}, {"holiday.png", "the beach"}};
+        for (const auto& [name, bytes] : mine) {
+            folder.WriteFile(base + "/my-files/" + name, bytes);
+        }
+        // The button "Big" names the user's picture as its exported one.
+        std::string text = FixtureProject;
+        const std::string big = "Height=\"100\"/>";
+        text.replace(text.find(big), big.size(), "Height=\"100\"><TargetImg BtnDownUp=\".\\holiday.png\"/></Control>");
+        const std::string project = base + "/received/project/";
+        const std::string path = folder.WriteFile(project + "Project.xml", text);
+        fs::create_directory_symlink("../../my-files", folder.PathOf(project + "Widget_img"));
+        const auto before = Snapshot(folder.PathOf(base + "/my-files"));
+        ASSERT_EQ(before.size(), 3u);
+
+        boxes.Answer(IdOk);  // the fixture's file is of the older version
+        OpenThroughThePane(path);
+        const size_t asked = boxes.Calls().size();
+        boxes.Answer(IdOk);
+        if (c.resaveAll) {
+            ChooseMenu(QStringLiteral("File"), QStringLiteral("Resave All"));
+        } else {
+            MoveBig();
+            PressCtrlS();
+        }
+        EXPECT_EQ(Snapshot(folder.PathOf(base + "/my-files")), before);
+        EXPECT_EQ(folder.ReadFile(project + "Project.xml"), text);
+        ASSERT_EQ(boxes.Calls().size(), asked + 1);
+        const std::string told = boxes.Calls().back().text;
+        EXPECT_NE(told.find("is a link to another folder (\"../../my-files\")"), std::string::npos) << told;
+        EXPECT_NE(told.find(path), std::string::npos) << told;
+        EXPECT_TRUE(fs::is_symlink(folder.PathOf(project + "Widget_img")));
+        EXPECT_EQ(frame->AnyPageModified(), !c.resaveAll);
+        if (!c.resaveAll) {
+            boxes.Answer(platform::ui::IdNo);  // close without saving
+        }
+        EXPECT_TRUE(frame->CloseProject());
+        boxes.ExpectAllAnswersUsed();
+    }
+}
+
+// A save killed after it wrote "Project.xml" and before its pictures were moved into place left
+// them in its staging folder. The next save puts the folder in order: every picture the file
+// names is there and the leftover is gone; a staging folder whose lock is held (a save running
+// elsewhere) is left alone.
+TEST_F(SavePictureFolderTest, TheNextSaveMendsWhatASaveCutShortLeft)
+{
+    folder.MakeFolder("project");
+    const std::string path = folder.WriteFile("project/Project.xml", FixtureProject);
+    boxes.Answer(IdOk);  // the fixture's file is of the older version
+    OpenThroughThePane(path);
+    ASSERT_TRUE(frame->SaveAll());
+    ASSERT_TRUE(frame->CloseProject());
+
+    // The state the killed save left: Big's pictures only in its staging folder.
+    const fs::path leftover = WidgetFolder() / ".saving-Kx3q9Z";
+    fs::create_directory(leftover);
+    for (const char* name : {"Big_2_normal.png", "Big_2_press.png"}) {
+        fs::rename(WidgetFolder() / name, leftover / name);
+    }
+    // The staging folder of a save still running in another window.
+    const fs::path running = WidgetFolder() / ".saving-Rn7w2P";
+    fs::create_directory(running);
+    std::ofstream(running / "Lone_6_normal.png") << "being written";
+    testsupport::HeldLock held(running.string());
+    const std::string file = ProjectXml();
+
+    OpenThroughThePane(path);
+    PressCtrlS();  // nothing changed: a save all the same
+    EXPECT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(ProjectXml(), file);
+    const std::vector<std::string> named = NamedPictures();
+    ASSERT_GE(named.size(), 10u);
+    for (const std::string& name : named) {
+        EXPECT_TRUE(fs::is_regular_file(WidgetFolder() / name)) << name;
+    }
+    EXPECT_EQ(StagingFolders(), std::vector<std::string>{".saving-Rn7w2P"});
+    std::ifstream kept(running / "Lone_6_normal.png");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "being written");
+
+    // Once that save is over, its folder is a leftover too.
+    held.Release();
+    PressCtrlS();
+    EXPECT_TRUE(StagingFolders().empty());
+}
+
+// While a save runs, its own staging folder is locked, so that no save elsewhere takes it for
+// a leftover.
+TEST_F(SavePictureFolderTest, ARunningSaveHoldsTheLockOfItsStagingFolder)
+{
+    folder.MakeFolder("project");
+    const std::string path = folder.WriteFile("project/Project.xml", FixtureProject);
+    boxes.Answer(IdOk);  // the fixture's file is of the older version
+    OpenThroughThePane(path);
+
+    // Looked at whenever the progress window paints, between the pages.
+    struct Look : QObject {
+        explicit Look(fs::path widgetFolder) : m_widgetFolder(std::move(widgetFolder)) {}
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (event->type() == QEvent::Paint && widget != nullptr && qobject_cast<Myprocess*>(widget->window())) {
+                std::error_code error;
+                for (fs::directory_iterator it(m_widgetFolder, error), end; !error && it != end; it.increment(error)) {
+                    if (it->path().filename().string().starts_with(packer::kPictureStagingPrefix)) {
+                        ++seen;
+                        held += LockHeld(it->path()) ? 1 : 0;
+                    }
+                }
+            }
+            return false;
+        }
+        fs::path m_widgetFolder;
+        int seen = 0;
+        int held = 0;
+    } look(WidgetFolder());
+    qApp->installEventFilter(&look);
+    const bool saved = frame->SaveAll();
+    qApp->removeEventFilter(&look);
+    ASSERT_TRUE(saved);
+    EXPECT_GT(look.seen, 0);
+    EXPECT_EQ(look.held, look.seen);
+    EXPECT_TRUE(StagingFolders().empty());
+}
+
+// "Widget_img" read-only, a change, Ctrl+S: the box names the pictures that could not be written
+// and says that "Project.xml" was not written either; the file and the page's modified mark stay.
+TEST_F(SavePictureFolderTest, APictureFolderThatRefusesWritesIsToldWithTheProjectFileNotSaved)
+{
+    ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
+    // The project folder takes any file: only the picture folder refuses.
+    ASSERT_EQ(::chmod(folder.MakeFolder("project").c_str(), 0777), 0);
+    const std::string path = folder.WriteFile("project/Project.xml", FixtureProject);
+    boxes.Answer(IdOk);  // the fixture's file is of the older version
+    OpenThroughThePane(path);
+    ASSERT_TRUE(frame->SaveAll());
+    MoveBig();
+    const std::string file = ProjectXml();
+    ASSERT_EQ(::chmod(WidgetFolder().c_str(), 0555), 0);
+    CPaldrinView* canvas = ReadyForCtrlS();
+    ASSERT_NE(canvas, nullptr);
+
+    {
+        // The save runs without the rights of the superuser, so that the folder really refuses it.
+        const EffectivelyNobody nobody;
+        ASSERT_TRUE(nobody.Dropped());
+        boxes.Answer(IdOk);
+        QTest::keyClick(canvas, Qt::Key_S, Qt::ControlModifier);
+        QApplication::processEvents();
+    }
+    ::chmod(WidgetFolder().c_str(), 0755);
+    ASSERT_EQ(boxes.Calls().size(), 2u);
+    const std::string told = boxes.Calls()[1].text;
+    EXPECT_TRUE(told.starts_with("Some pictures could not be saved:\r\n" + WidgetFolder().string() + "/")) << told;
+    EXPECT_NE(told.find(std::strerror(EACCES)), std::string::npos) << told;
+    EXPECT_NE(told.find("\r\nThe project file was not saved either, so it still matches the pictures on disk:\r\n" +
+                        path + "\r\n"),
+              std::string::npos)
+        << told;
+    EXPECT_EQ(ProjectXml(), file);
+    EXPECT_TRUE(frame->AnyPageModified());
+}
+
+}  // namespace
+}  // namespace pages::designer::testing

@@ -368,6 +368,9 @@ public:
     // that has one open, the active window's first (their texts stored). Every command that reads
     // or writes the whole project runs it first.
     void CommitOpenEditors();
+    // True while the program inspector or a detail window's editor holds text the user typed and
+    // has not confirmed: Save is offered then, as it stores that edit first.
+    bool HasOpenEdit() const;
     // Selects the node in the program tree and scrolls the program inspector to its row.
     void RevealProgramNode(platform::ui::TreeNode* node);
 
@@ -445,6 +448,8 @@ private:
     void RunCompile();
     bool ShowsModel() const;
     void ShowProjectState();
+    // Save is on while the project has a change or an editor holds typed text (HasOpenEdit).
+    void ShowSaveState();
     void ShowStatusBar();
     void SyncRecentFiles();
     void SyncAutoSaveTimer();

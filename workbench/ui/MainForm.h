@@ -448,7 +448,8 @@ private:
     void RunCompile();
     bool ShowsModel() const;
     void ShowProjectState();
-    // Save is on while the project has a change or an editor holds typed text (HasOpenEdit).
+    // Save is on while the project has a change or an editor holds typed text (HasOpenEdit);
+    // the change as the model's notifications last showed it.
     void ShowSaveState();
     void ShowStatusBar();
     void SyncRecentFiles();
@@ -469,6 +470,10 @@ private:
     platform::ui::WinColor m_CompileResultColor = platform::ui::clBlack;
     bool m_Built = false;
     bool m_Closed = false;
+    // What the model's last notification said of Save (a project open with a change) and of the
+    // project being open; the idle pass adds only the open edits to them.
+    bool m_SaveForChange = false;
+    bool m_SaveForEdit = false;
     bool m_Destroying = false;
     // The viewports whose events the window watches.
     QObject* m_CompileResultViewport = nullptr;

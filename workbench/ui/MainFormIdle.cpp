@@ -53,7 +53,7 @@ void TMainForm::ApplicationIdle()
     Action("mCopy")->setEnabled(enabling.CutCopy);
     Action("mPaste")->setEnabled(enabling.Paste);
     Action("HeaderForm")->setEnabled(enabling.EditProgramHead && HeaderForm.Enabled);
-    // An edit opened or typed into since the last pass makes Save available.
+    // A value typed since the last pass makes Save available; one stored or dropped, no longer.
     ShowSaveState();
 }
 
@@ -117,6 +117,8 @@ void TMainForm::ShowProjectState()
     Action("mProgramsystem")->setEnabled(projectOpen && mProgramsystem.Enabled);
     Action("mCompileForm")->setEnabled(projectOpen && mCompileForm.Enabled);
     Action("mSaveAS")->setEnabled(projectOpen);
+    m_SaveForChange = projectOpen && mSave.Enabled;
+    m_SaveForEdit = projectOpen;
     ShowSaveState();
 }
 
@@ -125,7 +127,7 @@ void TMainForm::ShowSaveState()
     // A value typed into the program view or a detail window and not confirmed yet is a change the
     // user means to keep: Save stores it first (it reads the whole project), so it is offered
     // while such an edit is open, whatever the project's changed mark says.
-    Action("mSave")->setEnabled(ProjectOpen() && (mSave.Enabled || HasOpenEdit()));
+    Action("mSave")->setEnabled(m_SaveForChange || (m_SaveForEdit && HasOpenEdit()));
 }
 
 void TMainForm::ShowStatusBar()

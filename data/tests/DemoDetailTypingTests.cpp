@@ -481,16 +481,19 @@ TEST_F(DemoDetailTyping, CloseAllSymbolDetailsStoresAHalfTypedEdit)
 // A value typed into a cell or into the program view and not confirmed is saved by Save, whether
 // it comes from the tool bar's button (which takes no focus, so the editor stays open through
 // the click), from Ctrl+S or from the File menu. The serial device's window is open in every case
-// (opening it is the change that makes Save available).
+// (opening it is the change that makes Save available); with savedFirst that change is saved
+// before the typing, so the typed value is all there is to save.
 struct TSaveCase {
     bool programView;
     const char* how;
     const char* typed;
+    bool savedFirst = false;
 };
 
 void PrintTo(const TSaveCase& c, std::ostream* out)
 {
-    *out << (c.programView ? "program view" : "detail cell") << ", " << c.how << ": " << c.typed;
+    *out << (c.programView ? "program view" : "detail cell") << ", " << c.how << ": " << c.typed
+         << (c.savedFirst ? ", after a save" : "");
 }
 
 class DemoSaveWithAnEditOpen : public DemoOpenEdits, public ::testing::WithParamInterface<TSaveCase> {};
@@ -500,7 +503,16 @@ TEST_P(DemoSaveWithAnEditOpen, SaveStoresTheValueLeftOpen)
     const TSaveCase& c = GetParam();
     ASSERT_NE(OpenWindow(Symbol("Serial Device 1")), nullptr);
     ASSERT_TRUE(form->Action("mSave")->isEnabled());
+    if (c.savedFirst) {
+        ClickToolButton("mSave");
+        ASSERT_FALSE(g_pProject->IsModified());
+        datatest::LetTheProgramIdle();
+        ASSERT_FALSE(form->Action("mSave")->isEnabled()) << "nothing is left unsaved";
+    }
     TypeWithoutEnter(c.programView ? TPlace::ProgramView : TPlace::DetailCell, c.typed);
+    // The program idles between the typing and the command, as it does between a user's keys.
+    datatest::LetTheProgramIdle();
+    EXPECT_TRUE(form->Action("mSave")->isEnabled()) << "the typed value makes Save available";
     const std::string how = c.how;
     if (how == "button") {
         ClickToolButton("mSave");
@@ -519,16 +531,88 @@ TEST_P(DemoSaveWithAnEditOpen, SaveStoresTheValueLeftOpen)
     EXPECT_TRUE(boxes.Calls().empty()) << boxes.Calls()[0].text;
 }
 
-INSTANTIATE_TEST_SUITE_P(EachPlaceAndWay, DemoSaveWithAnEditOpen,
-                         ::testing::Values(TSaveCase{false, "button", "pwr1"}, TSaveCase{false, "Ctrl+S", "pwr2"},
-                                           TSaveCase{false, "menu", "pwr3"}, TSaveCase{true, "button", "pv1"},
-                                           TSaveCase{true, "Ctrl+S", "pv2"}, TSaveCase{true, "menu", "pv3"}),
-                         [](const ::testing::TestParamInfo<TSaveCase>& info) {
-                             std::string name = std::string(info.param.programView ? "ProgramView" : "DetailCell") +
-                                                "_" + info.param.how;
-                             name.erase(std::remove(name.begin(), name.end(), '+'), name.end());
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    EachPlaceAndWay, DemoSaveWithAnEditOpen,
+    ::testing::Values(TSaveCase{false, "button", "pwr1"}, TSaveCase{false, "Ctrl+S", "pwr2"},
+                      TSaveCase{false, "menu", "pwr3"}, TSaveCase{true, "button", "pv1"},
+                      TSaveCase{true, "Ctrl+S", "pv2"}, TSaveCase{true, "menu", "pv3"},
+                      TSaveCase{false, "button", "pwr4", true}, TSaveCase{false, "Ctrl+S", "pwr5", true},
+                      TSaveCase{false, "menu", "pwr6", true}, TSaveCase{true, "button", "pv4", true},
+                      TSaveCase{true, "Ctrl+S", "pv5", true}, TSaveCase{true, "menu", "pv6", true}),
+    [](const ::testing::TestParamInfo<TSaveCase>& info) {
+        std::string name = std::string(info.param.programView ? "ProgramView" : "DetailCell") + "_" + info.param.how +
+                           (info.param.savedFirst ? "_AfterASave" : "");
+        name.erase(std::remove(name.begin(), name.end(), '+'), name.end());
+        return name;
+    });
+
+// With nothing unsaved, Save stays grey and Ctrl+S writes nothing while no value is typed: none
+// at all, an editor opened on a cell and left as it was, a program view cell clicked into. A value
+// typed and taken back again makes Save available, but once stored it changes nothing, so Ctrl+S
+// still writes nothing. (The file on disk is replaced by a mark first, so any write would show.)
+TEST_F(DemoOpenEdits, WithNothingUnsavedAndNoValueTypedSaveIsGreyAndCtrlSWritesNothing)
+{
+    enum class TEdit { None, DetailOpened, ProgramViewClicked, DetailTypedBack, ProgramViewTypedBack };
+    struct TCase {
+        const char* name;
+        TEdit edit;
+        bool saveOffered;
+    };
+    const std::vector<TCase> cases{{"no edit", TEdit::None, false},
+                                   {"program view cell clicked", TEdit::ProgramViewClicked, false},
+                                   {"program view value typed back", TEdit::ProgramViewTypedBack, true},
+                                   {"detail editor opened", TEdit::DetailOpened, false},
+                                   {"detail value typed back", TEdit::DetailTypedBack, true}};
+    CLogicModule_T* serial = Symbol("Serial Device 1");
+    ASSERT_NE(serial, nullptr);
+    CData_T* command = serial->Inputs.at(4)->Parameters.at(0);
+    TChildForm* window = OpenWindow(serial);
+    ASSERT_NE(window, nullptr);
+    ClickToolButton("mSave");
+    ASSERT_FALSE(g_pProject->IsModified());
+    const std::string saved = datatest::ReadBytes(DemoPath());
+    ASSERT_EQ(command->Value, "");
+
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string mark = std::string("not written by ") + c.name;
+        folder.WriteFile("Projects/Demo.QVZ", mark);
+        if (c.edit == TEdit::DetailOpened || c.edit == TEdit::DetailTypedBack) {
+            DoubleClickCell(*window, PointOf(*window, command));
+            ASSERT_TRUE(window->IsEditorOpen());
+            if (c.edit == TEdit::DetailTypedBack) {
+                QTest::keyClicks(window->Editor(), QStringLiteral("x"));
+                QTest::keyClick(window->Editor(), Qt::Key_Backspace);
+            }
+        } else if (c.edit == TEdit::ProgramViewClicked || c.edit == TEdit::ProgramViewTypedBack) {
+            // The symbol's own row first, so that the click on the command's cell opens its editor.
+            platform::ui::InspectorView& view = *form->dxInspectorProViewView;
+            const QModelIndex symbolRow = view.IndexOf(serial->InspectorRow);
+            view.scrollTo(symbolRow);
+            QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.visualRect(symbolRow).center());
+            QApplication::processEvents();
+            TypeIntoProgramView(command->InspectorRow,
+                                c.edit == TEdit::ProgramViewTypedBack ? QStringLiteral("x") : QString());
+            if (c.edit == TEdit::ProgramViewTypedBack) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+            }
+        }
+        datatest::LetTheProgramIdle();
+        EXPECT_EQ(form->Action("mSave")->isEnabled(), c.saveOffered);
+        EXPECT_EQ(form->ToolBar->widgetForAction(form->Action("mSave"))->isEnabled(), c.saveOffered);
+
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : form.get(), Qt::Key_S, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(folder.ReadFile("Projects/Demo.QVZ"), mark) << "nothing was written";
+        EXPECT_FALSE(g_pProject->IsModified());
+        EXPECT_EQ(command->Value, "");
+        datatest::LetTheProgramIdle();
+        EXPECT_FALSE(form->Action("mSave")->isEnabled());
+    }
+    folder.WriteFile("Projects/Demo.QVZ", saved);
+    EXPECT_TRUE(boxes.Calls().empty()) << boxes.Calls()[0].text;
+}
 
 // Convert/Compile stores the value first: the program it writes holds it, and Transfer then sends
 // that program at once (the project has not changed since).

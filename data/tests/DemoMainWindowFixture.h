@@ -9,7 +9,9 @@
 #include "workbench/ui/MainForm.h"
 #include "workbench/ui/UiStrings.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QEventLoop>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,19 @@
 #include <string>
 
 namespace datatest {
+
+// Runs the event loop until it has nothing left to do and would wait for input, as it does between
+// a user's keys and clicks: the main window's idle pass runs then.
+inline void LetTheProgramIdle()
+{
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    ASSERT_NE(dispatcher, nullptr);
+    QEventLoop loop;
+    const QMetaObject::Connection idle =
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(idle);
+}
 
 class DemoMainWindowTest : public ::testing::Test {
 protected:

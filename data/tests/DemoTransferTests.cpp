@@ -6,12 +6,24 @@
 #include "platform/file/AtomicWriter.h"
 #include "tests/support/SpinUntil.h"
 #include "workbench/config/CHostBase.h"
+#include "workbench/symbols/CIO.h"
+#include "workbench/symbols/CLogicModule.h"
 #include "workbench/ui/CompileCommand.h"
 #include "workbench/ui/CompileDlg.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace datatest {
@@ -150,6 +162,97 @@ TEST_F(DemoTransferTest, AChangeMadeWhileTheCompileDialogIsUpIsNotTakenAsCompile
     EXPECT_EQ(BoxTexts(),
               std::vector<std::string>{
                   "The project has changed since it was compiled. Compile it now and transfer the new program?"});
+    g_pProject->SetModified(false);
+}
+
+// A compile with warnings whose dialog the user closes through its window once the run is over
+// (the frame's close button and Alt+F4 both ask the window to close) lists its result as the
+// dialog's OK button does, and Transfer then goes as it goes after OK.
+TEST_F(DemoTransferTest, ACompileDialogClosedThroughItsWindowListsTheWarningsAsOkDoes)
+{
+    // Delay 1 without its signals: the compile warns that it leaves it out.
+    CLogicModule_T* delay = Symbol("Delay 1");
+    ASSERT_NE(delay, nullptr);
+    for (const IO_vector* list : {&delay->Inputs, &delay->Outputs}) {
+        for (CIO_T* io : *list) {
+            if (io != nullptr && io->Signal != nullptr) {
+                io->DisconnectSignal();
+            }
+        }
+    }
+    struct TWay {
+        const char* name;
+        std::function<void(TCompileForm&)> close;
+    };
+    const std::vector<TWay> ways{
+        {"OK button", [](TCompileForm& dialog) { QTest::mouseClick(dialog.Button1, Qt::LeftButton); }},
+        {"close()", [](TCompileForm& dialog) { dialog.close(); }},
+        {"the window's close event",
+         [](TCompileForm& dialog) {
+             // What the platform delivers to the window for the frame's close button or Alt+F4.
+             QCloseEvent event;
+             QApplication::sendEvent(dialog.windowHandle(), &event);
+         }},
+    };
+    struct TOutcome {
+        std::vector<std::string> lines;
+        platform::ui::WinColor colour = 0;
+        bool listShown = false;
+        std::size_t sent = 0;
+        std::vector<std::string> boxes;
+    };
+    std::vector<TOutcome> outcomes;
+    for (const TWay& way : ways) {
+        SCOPED_TRACE(way.name);
+        // The dialog runs modally as the program runs it, and is closed from inside its own loop
+        // once the worker is done.
+        InstallCompileDialog(*form, [&way](TCompileForm& dialog) {
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, &dialog, [&] {
+                if (dialog.IsFinished() && dialog.isVisible()) {
+                    poll.stop();
+                    way.close(dialog);
+                }
+            });
+            poll.start(5);
+            return dialog.exec();
+        });
+        form->CompileResult->hide();
+        form->Action("mCompileResult")->setChecked(false);
+        const std::size_t sentBefore = started.size();
+        const std::size_t boxesBefore = boxes.Calls().size();
+        form->Action("mCompileForm")->trigger();
+        ASSERT_FALSE(form->m_CompiledFile.empty()) << ::testing::PrintToString(BoxTexts());
+        TOutcome outcome;
+        for (int i = 0; i < form->CompileResult->count(); ++i) {
+            outcome.lines.push_back(form->CompileResult->item(i)->text().toStdString());
+        }
+        outcome.colour = form->CompileResultColorValue();
+        outcome.listShown = !form->CompileResult->isHidden() && form->Action("mCompileResult")->isChecked();
+
+        form->Action("mTransfer")->trigger();
+        outcome.sent = started.size() - sentBefore;
+        const std::vector<std::string> texts = BoxTexts();
+        outcome.boxes.assign(texts.begin() + static_cast<std::ptrdiff_t>(boxesBefore), texts.end());
+        outcomes.push_back(outcome);
+    }
+    ASSERT_EQ(outcomes.size(), ways.size());
+    const TOutcome& ok = outcomes[0];
+    EXPECT_TRUE(ok.listShown);
+    EXPECT_EQ(ok.colour, platform::ui::WinColor{0x008080}) << "the worst line is a warning";
+    EXPECT_TRUE(std::any_of(ok.lines.begin(), ok.lines.end(), [](const std::string& line) {
+        return line.starts_with("[Warning]");
+    })) << ::testing::PrintToString(ok.lines);
+    EXPECT_EQ(ok.sent, 1u) << "the program compiled is sent";
+    EXPECT_TRUE(ok.boxes.empty()) << ::testing::PrintToString(ok.boxes);
+    for (std::size_t i = 1; i < ways.size(); ++i) {
+        SCOPED_TRACE(ways[i].name);
+        EXPECT_TRUE(outcomes[i].listShown) << "the result list is shown";
+        EXPECT_EQ(outcomes[i].lines, ok.lines);
+        EXPECT_EQ(outcomes[i].colour, ok.colour);
+        EXPECT_EQ(outcomes[i].sent, ok.sent);
+        EXPECT_EQ(outcomes[i].boxes, ok.boxes);
+    }
     g_pProject->SetModified(false);
 }
 

@@ -612,7 +612,14 @@ void TChildForm::OpenEditorWith(int key)
     if (OpenEditor()) {
         m_Editor->setText(QString(QChar(key)));
         m_Editor->setCursorPosition(1);
+        // The key is the user's typing, which setText does not count as such.
+        m_Editor->setModified(true);
     }
+}
+
+bool TChildForm::HoldsTypedText() const
+{
+    return m_EditorOpen && m_Editor != nullptr && m_Editor->isModified();
 }
 
 bool TChildForm::OpenEditor()

@@ -90,6 +90,8 @@ public:
     // Hides the editor without storing its text.
     void CancelEditor();
     bool IsEditorOpen() const { return m_EditorOpen; }
+    // True while the open editor holds text the user typed, not only the text the field showed.
+    bool HoldsTypedText() const;
     // A key as the window receives it while the editor is closed.
     void KeyDown(int key, Qt::KeyboardModifiers modifiers);
     // ---- the context menu ProDetailPopupMenu ----

@@ -192,10 +192,11 @@ void TCompileForm::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    // Closed by the window system after the run: the modal call returns "cancelled" (2), as a
-    // dialog closed without its button does, and the diagnostics are not listed.
+    // Closed by the window system after the run (the frame's close, Alt+F4): the run is over as
+    // when Button1 closes the dialog, so the modal call returns the same OK (1) and the
+    // diagnostics are listed; a warning must not go unseen because of how the dialog was closed.
     event->accept();
-    done(2);
+    done(1);
 }
 
 void TCompileForm::keyPressEvent(QKeyEvent* event)

@@ -17,7 +17,8 @@ class QPushButton;
 // The modal compile dialog ("Compile"): the project's path, the current step, the counts of hints,
 // warnings and errors, and Button1, which reads "Cancel" and is disabled while the run goes on and
 // becomes an enabled "OK" (modal result 1) when it is over. Until then the dialog cannot be closed:
-// it has no close box and ignores Escape and close requests.
+// it has no close box and ignores Escape and close requests. Once it is over, a close request (the
+// frame's close, Alt+F4) ends it as Button1 does, with the result 1.
 //
 // The compile worker writes through TCompileProgress from its own thread. Those calls only store
 // the new texts and post one queued call to the GUI thread, which applies whatever is pending then;

@@ -368,6 +368,9 @@ public:
     // that has one open, the active window's first (their texts stored). Every command that reads
     // or writes the whole project runs it first.
     void CommitOpenEditors();
+    // True while the program inspector or a detail window's editor holds text the user typed and
+    // has not confirmed: Save is offered then, as it stores that edit first.
+    bool HasOpenEdit() const;
     // Selects the node in the program tree and scrolls the program inspector to its row.
     void RevealProgramNode(platform::ui::TreeNode* node);
 
@@ -445,6 +448,9 @@ private:
     void RunCompile();
     bool ShowsModel() const;
     void ShowProjectState();
+    // Save is on while the project has a change or an editor holds typed text (HasOpenEdit);
+    // the change as the model's notifications last showed it.
+    void ShowSaveState();
     void ShowStatusBar();
     void SyncRecentFiles();
     void SyncAutoSaveTimer();
@@ -464,6 +470,10 @@ private:
     platform::ui::WinColor m_CompileResultColor = platform::ui::clBlack;
     bool m_Built = false;
     bool m_Closed = false;
+    // What the model's last notification said of Save (a project open with a change) and of the
+    // project being open; the idle pass adds only the open edits to them.
+    bool m_SaveForChange = false;
+    bool m_SaveForEdit = false;
     bool m_Destroying = false;
     // The viewports whose events the window watches.
     QObject* m_CompileResultViewport = nullptr;

@@ -149,7 +149,14 @@ void TMainForm::ConnectCommands()
         {"StartForm", formByName("StartForm")},
         {"mNew", [this] { mNewExecute(); }},
         {"mOpen", [this] { mOpenExecute(); }},
-        {"mSave", [this] { mSaveExecute(); }},
+        // Save is offered while an edit is open; once it is stored (below) and changed nothing,
+        // there is nothing to save, as with Save greyed.
+        {"mSave",
+         [this] {
+             if (mSave.Enabled) {
+                 mSaveExecute();
+             }
+         }},
         {"mSaveAS", [this] { mSaveASExecute(); }},
         {"mExit", [this] { close(); }},
         {"mCut", [this] { RouteEditKey(TEditKey::Cut); }},

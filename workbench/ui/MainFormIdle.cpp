@@ -53,6 +53,8 @@ void TMainForm::ApplicationIdle()
     Action("mCopy")->setEnabled(enabling.CutCopy);
     Action("mPaste")->setEnabled(enabling.Paste);
     Action("HeaderForm")->setEnabled(enabling.EditProgramHead && HeaderForm.Enabled);
+    // A value typed since the last pass makes Save available; one stored or dropped, no longer.
+    ShowSaveState();
 }
 
 bool TMainForm::ShowsModel() const
@@ -115,7 +117,17 @@ void TMainForm::ShowProjectState()
     Action("mProgramsystem")->setEnabled(projectOpen && mProgramsystem.Enabled);
     Action("mCompileForm")->setEnabled(projectOpen && mCompileForm.Enabled);
     Action("mSaveAS")->setEnabled(projectOpen);
-    Action("mSave")->setEnabled(projectOpen && mSave.Enabled);
+    m_SaveForChange = projectOpen && mSave.Enabled;
+    m_SaveForEdit = projectOpen;
+    ShowSaveState();
+}
+
+void TMainForm::ShowSaveState()
+{
+    // A value typed into the program view or a detail window and not confirmed yet is a change the
+    // user means to keep: Save stores it first (it reads the whole project), so it is offered
+    // while such an edit is open, whatever the project's changed mark says.
+    Action("mSave")->setEnabled(m_SaveForChange || (m_SaveForEdit && HasOpenEdit()));
 }
 
 void TMainForm::ShowStatusBar()

@@ -111,6 +111,17 @@ void TMainForm::CommitOpenEditors()
     }
 }
 
+bool TMainForm::HasOpenEdit() const
+{
+    if (dxInspectorProView.HasPendingEdit()) {
+        return true;
+    }
+    return std::any_of(m_DetailForms.begin(), m_DetailForms.end(), [](TDetailFormHandle* handle) {
+        const auto* window = dynamic_cast<const TChildForm*>(handle);
+        return window != nullptr && window->HoldsTypedText();
+    });
+}
+
 void TMainForm::RevealProgramNode(platform::ui::TreeNode* node)
 {
     if (node == nullptr) {

@@ -10,15 +10,19 @@
 #include "workbench/ui/CompileDlg.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <thread>
+#include <vector>
 
 using namespace compilertest;
 using testsupport::SpinUntil;
@@ -91,6 +95,33 @@ TEST_F(CompileDialogTest, CannotBeClosedUntilFinishedThenOkGivesResultOne)
     form.Button1->click();
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.result(), 1);
+}
+
+// Once the run is over, closing the dialog through its window (the frame's close button and
+// Alt+F4 ask the window to close) ends it as OK does, so the caller lists the diagnostics.
+TEST_F(CompileDialogTest, ClosedThroughItsWindowAfterTheRunItGivesResultOneAsOkDoes)
+{
+    struct TWay {
+        const char* name;
+        std::function<void(TCompileForm&)> close;
+    };
+    const std::vector<TWay> ways{
+        {"close()", [](TCompileForm& form) { EXPECT_TRUE(form.close()); }},
+        {"the window's close event",
+         [](TCompileForm& form) {
+             QCloseEvent event;
+             QApplication::sendEvent(form.windowHandle(), &event);
+         }},
+    };
+    for (const TWay& way : ways) {
+        SCOPED_TRACE(way.name);
+        TCompileForm form;
+        form.show();
+        form.CompileFinished();
+        way.close(form);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(form.result(), 1);
+    }
 }
 
 TEST_F(CompileDialogTest, WorkerCallsReachTheWidgetsOnlyThroughTheGuiThread)

@@ -374,10 +374,10 @@ TEST_F(PropertyDialogChoicesTest, APictureIsNotCopiedIntoALinkedPictureFolder)
         int id;
         const char* link;
     };
-    for (const Case& c : {Case{"a button's Normal Image, a link to the user's folder", &button, 24, "../../my-files"},
-                          Case{"the page's BackgroundImage, a link to the user's folder", &page, 18, "../../my-files"},
-                          Case{"a button's Normal Image, a link to nowhere", &button, 24, "../../made-here"},
-                          Case{"the page's BackgroundImage, a link to nowhere", &page, 18, "../../made-here"}}) {
+    for (const Case& c : {Case{"a button's Normal Image, a link to the user's folder", &button, 24, "../my-files"},
+                          Case{"the page's BackgroundImage, a link to the user's folder", &page, 18, "../my-files"},
+                          Case{"a button's Normal Image, a link to nowhere", &button, 24, "../made-here"},
+                          Case{"the page's BackgroundImage, a link to nowhere", &page, 18, "../made-here"}}) {
         SCOPED_TRACE(c.what);
         fs::create_directory_symlink(c.link, pictureFolder);
         testsupport::MessageBoxScript boxes;

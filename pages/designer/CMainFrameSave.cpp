@@ -14,6 +14,7 @@
 #include "pages/model/ProjectPaths.h"
 #include "pages/model/ProjectState.h"
 #include "pages/packer/PackerContract.h"
+#include "platform/file/FolderLock.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "platform/xml/XmlFileIo.h"
@@ -24,11 +25,6 @@
 #include <QEventLoop>
 #include <QMdiSubWindow>
 #include <QTimer>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -72,29 +68,6 @@ bool HoldsXmlFile(const fs::path& folder)
         }
     }
     return false;
-}
-
-// Deletes what the folder holds and then the folder; links are removed, never followed;
-// what cannot be deleted is skipped.
-void RemoveTree(const fs::path& folder)
-{
-    std::error_code error;
-    std::vector<fs::path> entries;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        entries.push_back(it->path());
-    }
-    for (const fs::path& entry : entries) {
-        std::error_code statusError;
-        const fs::file_status status = fs::symlink_status(entry, statusError);
-        if (!statusError && fs::is_directory(status)) {
-            RemoveTree(entry);
-        } else {
-            std::error_code removeError;
-            fs::remove(entry, removeError);
-        }
-    }
-    std::error_code removeError;
-    fs::remove(folder, removeError);
 }
 
 // Lower-case ASCII, for comparing file names as a case-blind file system would.
@@ -165,22 +138,6 @@ std::set<std::string> PicturesNamedOnDisk()
     return model::ExportedPicturesNamed(text);
 }
 
-// Takes the lock that marks a picture staging folder as held by a running save (whole-folder
-// flock, released with the descriptor). -1 when the folder is not a folder or another save holds
-// it.
-int LockStagingFolder(const fs::path& folder)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        return -1;
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 // Whether the name is that of a save's picture staging folder.
 bool IsStagingName(const std::string& name)
 {
@@ -188,25 +145,11 @@ bool IsStagingName(const std::string& name)
 }
 
 // Removes the staging folders a save that was cut short (killed, power lost) left in the picture
-// folder. A folder whose lock a running save holds, in this window or another program, stays.
+// folder: the user's own. A folder whose lock a running save holds, in this window or another
+// program, stays.
 void RemoveLeftoverStaging(const fs::path& widgetFolder)
 {
-    std::error_code error;
-    std::vector<fs::path> folders;
-    for (fs::directory_iterator it(widgetFolder, error), end; !error && it != end; it.increment(error)) {
-        std::error_code statusError;
-        if (IsStagingName(it->path().filename().string()) &&
-            fs::is_directory(fs::symlink_status(it->path(), statusError)) && !statusError) {
-            folders.push_back(it->path());
-        }
-    }
-    for (const fs::path& folder : folders) {
-        const int fd = LockStagingFolder(folder);
-        if (fd >= 0) {
-            RemoveTree(folder);
-            ::close(fd);
-        }
-    }
+    platform::file::RemoveUnheldFolders(widgetFolder.string(), IsStagingName);
 }
 
 // The pictures the file on disk names that the picture folder lacks (a save cut short after it
@@ -222,54 +165,17 @@ bool NamedPictureMissing(const fs::path& widgetFolder)
     return false;
 }
 
-// The picture folder a save writes into and removes from, when it is a link (to a folder of the
-// user's, or to nowhere): the link's text. Empty for a real folder or none.
-std::string PictureFolderLink(const fs::path& folder)
-{
-    std::error_code error;
-    if (!fs::is_symlink(fs::symlink_status(folder, error)) || error) {
-        return {};
-    }
-    const fs::path target = fs::read_symlink(folder, error);
-    return error ? std::string("?") : target.string();
-}
-
 // A save's pictures are exported into a folder of their own inside the picture folder and put
 // in place only once "Project.xml" is written, so that a save that fails leaves the pictures
 // on disk matching the file on disk. The folder goes with the object; while it lives the save
 // holds its lock, so that no other save takes it for one left behind.
 class PictureStaging {
 public:
-    explicit PictureStaging(const fs::path& widgetFolder) : m_widgetFolder(widgetFolder)
-    {
-        // Another save may take a folder just made, before its lock is held, for a leftover and
-        // remove it: a folder gone once locked is given up for a new one.
-        for (int attempt = 0; attempt < 5 && m_folder.empty(); ++attempt) {
-            std::string pattern = (widgetFolder / (std::string(packer::kPictureStagingPrefix) + "XXXXXX")).string();
-            if (::mkdtemp(pattern.data()) == nullptr) {
-                return;
-            }
-            const int fd = LockStagingFolder(pattern);
-            struct stat held {};
-            struct stat named {};
-            if (fd >= 0 && ::fstat(fd, &held) == 0 && held.st_nlink > 0 && ::lstat(pattern.c_str(), &named) == 0 &&
-                named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
-                m_folder = pattern;
-                m_lock = fd;
-            } else if (fd >= 0) {
-                ::close(fd);
-            }
-        }
-    }
-    ~PictureStaging()
-    {
-        if (!m_folder.empty()) {
-            RemoveTree(m_folder);
-        }
-        if (m_lock >= 0) {
-            ::close(m_lock);
-        }
-    }
+    explicit PictureStaging(const fs::path& widgetFolder)
+        : m_widgetFolder(widgetFolder),
+          m_held((widgetFolder / (std::string(packer::kPictureStagingPrefix) + "XXXXXX")).string()),
+          m_folder(m_held.Path())
+    {}
     PictureStaging(const PictureStaging&) = delete;
     PictureStaging& operator=(const PictureStaging&) = delete;
 
@@ -314,8 +220,8 @@ public:
 
 private:
     fs::path m_widgetFolder;
+    const platform::file::HeldTempFolder m_held;
     fs::path m_folder;
-    int m_lock = -1;
 };
 
 // While it lives, exported pictures are written into another folder.
@@ -398,12 +304,11 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
     // received as an archive may hold one) would have it write and delete in the folder the link
     // points at, a folder of the user's. Nothing is written then, not "Project.xml" either, so
     // that the file never names pictures that are not there.
-    if (const std::string link = PictureFolderLink(widgetFolder); !link.empty()) {
+    if (const std::string link = model::PictureFolderLink(widgetFolder.string()); !link.empty()) {
         const std::string path = model::GetProjectPath() + model::ProjectFileName;
         platform::ui::ShowMessageBox(
-            "The project was not saved: its picture folder \"" + widgetFolder.string() +
-                "\" is a link to another folder (\"" + link +
-                "\"). A save writes and deletes pictures in the picture folder, never in a folder a link "
+            "The project was not saved: its " + model::LinkedPictureFolderText(widgetFolder.string(), link) +
+                ". A save writes and deletes pictures in the picture folder, never in a folder a link "
                 "points at.\r\nNothing was written or deleted: \"" +
                 path +
                 "\" is as it was, and the changes are still open here.\r\nReplace the link with a real folder "
@@ -569,7 +474,7 @@ void CMainFrame::RemoveUnsavedProjectFolder()
         return;
     }
     if (!HoldsXmlFile(folder)) {
-        RemoveTree(folder);
+        platform::file::RemoveFolderTree(folder.string());
     }
 }
 

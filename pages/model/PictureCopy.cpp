@@ -52,6 +52,17 @@ std::optional<std::string> CopyIntoPictureFolder(const std::string& chosenPath)
         SetProjectPath(GetProjectPath());
     }
     const std::string folder = Project().imagePath;
+    // The copy is written into the picture folder: a link there (a project folder received as
+    // an archive may hold one) would have it write into the folder the link points at, a folder
+    // of the user's. Nothing is copied then, and the widget keeps its picture.
+    if (const std::string link = PictureFolderLink(folder); !link.empty()) {
+        ReportFailure(chosenPath, "the project's " + LinkedPictureFolderText(folder, link) +
+                                      ". A picture is copied into the picture folder, never into a folder a link "
+                                      "points at.\r\nNothing was copied, and the widget keeps its picture.\r\n"
+                                      "Replace the link with a real folder (copy into it the pictures the project "
+                                      "needs) and choose the picture again.");
+        return std::nullopt;
+    }
     std::error_code error;
     const fs::path chosen(chosenPath);
     if (fs::equivalent(chosen.parent_path(), fs::path(folder), error)) {

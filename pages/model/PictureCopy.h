@@ -6,6 +6,8 @@
 // - a file of the chosen name with the same bytes is reused;
 // - a file of that name with other bytes is left alone and the copy gets a free name
 //   ("name_1.png", "name_2.png", ...);
+// - a picture folder that is a link (to another folder, or to nowhere) takes no copy: the copy
+//   is refused, as one that cannot be made;
 // - a copy that cannot be made is reported in a message box and gives nullopt, so the
 //   widget keeps its old reference.
 

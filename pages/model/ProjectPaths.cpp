@@ -66,6 +66,33 @@ void SetProjectPath(const std::string& path)
     std::filesystem::create_directory(project.widgetImagePath, error);
 }
 
+std::string PictureFolderLink(const std::string& folder)
+{
+    // The folder's own entry: with its final "/" the path would name what the link points at.
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    if (path.empty()) {
+        return {};
+    }
+    std::error_code error;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error)) || error) {
+        return {};
+    }
+    const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+    return error ? std::string("?") : target.string();
+}
+
+std::string LinkedPictureFolderText(const std::string& folder, const std::string& link)
+{
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    return "picture folder \"" + path + "\" is a link to another folder (\"" + link + "\")";
+}
+
 void ResetProjectGlobals()
 {
     ProjectState& project = Project();

@@ -3,6 +3,7 @@
 #include "pages/packer/PackerContract.h"
 #include "platform/file/AtomicWriter.h"
 #include "platform/file/FileDescriptor.h"
+#include "platform/file/FolderLock.h"
 #include "platform/ini/IniFile.h"
 
 #include <Poco/Exception.h>
@@ -169,48 +170,54 @@ PackerResult WriteArchive(const std::string& path, const std::vector<std::pair<f
     return PackerResult{true, {}};
 }
 
-// A folder only the user may enter, made beside `near` under a fresh name, and removed with
-// whatever is left in it when the object goes away.
-class PrivateFolder {
-public:
-    explicit PrivateFolder(const std::string& near)
-    {
-        std::string pattern = near + ".XXXXXX";
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            m_path = std::move(pattern);
-        } else {
-            m_error = errno;
+// The private folder a write of the package makes beside the writer's temporary file: that
+// file's name and ".XXXXXX", as mkdtemp fills it in.
+constexpr std::size_t kPrivateFolderTagSize = 6;
+
+std::string PrivateFolderPattern(const std::string& tempPath)
+{
+    return tempPath + "." + std::string(kPrivateFolderTagSize, 'X');
+}
+
+// Whether the name is that of a private folder a write of the package named `packageName` made.
+bool IsPrivateFolderNameOf(const std::string& packageName, const std::string& name)
+{
+    const std::size_t tagStart = name.size() > kPrivateFolderTagSize ? name.size() - kPrivateFolderTagSize : 0;
+    if (tagStart < 2 || name[tagStart - 1] != '.' ||
+        !platform::file::IsTemporaryFileNameOf(packageName, std::string_view(name).substr(0, tagStart - 1))) {
+        return false;
+    }
+    for (const char c : std::string_view(name).substr(tagStart)) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) {
+            return false;
         }
     }
-    ~PrivateFolder()
-    {
-        if (!m_path.empty()) {
-            std::error_code ignored;
-            fs::remove_all(m_path, ignored);
-        }
-    }
-    PrivateFolder(const PrivateFolder&) = delete;
-    PrivateFolder& operator=(const PrivateFolder&) = delete;
+    return true;
+}
 
-    // Empty when the folder could not be made; Error() then tells why.
-    const std::string& Path() const { return m_path; }
-    int Error() const { return m_error; }
-
-private:
-    std::string m_path;
-    int m_error = 0;
-};
+// Removes the private folders that writes of the package killed while libzip wrote (their folder
+// goes with them only when they end) left beside it: the user's own, and never one a running
+// write holds locked.
+void RemoveLeftoverPrivateFolders(const std::string& zipPath)
+{
+    const fs::path package(zipPath);
+    const std::string name = package.filename().string();
+    const std::string parent = package.has_parent_path() ? package.parent_path().string() : std::string(".");
+    platform::file::RemoveUnheldFolders(
+        parent, [&name](const std::string& entry) { return IsPrivateFolderNameOf(name, entry); });
+}
 
 // Writes the package into the atomic writer's temporary file `tempPath`. libzip does not write
 // into the file it is given: it makes a file of its own and renames that over the name when it
 // closes, and the writer's lock on its temporary file (which tells a write still running from a
 // killed run's leftover) would stay on the file replaced. So libzip writes inside a private
 // folder, and its package is moved onto `tempPath` only once locked; `lock` keeps that lock
-// until the caller's write has renamed the package into place.
+// until the caller's write has renamed the package into place. The folder is held locked while
+// it lives, so that another pack tells it from one a killed pack left behind.
 PackerResult WritePackage(const std::string& tempPath, const std::vector<std::pair<fs::path, std::string>>& files,
                           std::optional<platform::file::FileDescriptor>& lock)
 {
-    const PrivateFolder folder(tempPath);
+    const platform::file::HeldTempFolder folder(PrivateFolderPattern(tempPath));
     if (folder.Path().empty()) {
         return Fail(std::string("cannot create the package: ") + std::strerror(folder.Error()));
     }
@@ -277,6 +284,7 @@ PackerResult PackFolder(const std::string& folder, const std::string& zipPath)
     if (files.empty()) {
         return Fail("the project folder " + folder + " holds no file");
     }
+    RemoveLeftoverPrivateFolders(zipPath);
     PackerResult packed{true, {}};
     std::optional<platform::file::FileDescriptor> packageLock;
     const platform::file::WriteResult written =

@@ -16,7 +16,9 @@ struct PackerResult {
 // names relative to the folder with "/" (UTF-8, flagged so), contents deflated. Symbolic links
 // and special files are skipped, never followed. A file whose name holds a backslash (a folder
 // separator to the panel) is refused and nothing is packed. The file is made under a temporary
-// name and renamed over zipPath once complete; on failure zipPath is left as it was.
+// name and renamed over zipPath once complete; on failure zipPath is left as it was. What a pack
+// killed while it wrote left beside zipPath (its temporary file, the private folder libzip wrote
+// in) is removed, as far as it is the user's own and no running pack holds it.
 PackerResult PackFolder(const std::string& folder, const std::string& zipPath);
 
 struct FtpLogon {

@@ -27,12 +27,17 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <tuple>
 #include <vector>
 
 namespace pages::designer::testing {
 namespace {
+
+namespace fs = std::filesystem;
 
 // "Home" with the button "A", then eight more pages: nine pages, so the jump-page list offers
 // "Other...".
@@ -312,6 +317,89 @@ TEST_F(PropertyDialogChoicesTest, APageBackgroundPictureChosenIsCopiedShownAndSa
     ASSERT_TRUE(frame->SaveAll());
     const std::string written = folder.ReadFile("project/Project.xml");
     EXPECT_NE(written.find("BkImage=\".\\wall.png\""), std::string::npos) << written;
+}
+
+// A project folder received as an archive whose "Resouce_img" is a link: to a folder of the
+// user's, or to nowhere. A picture chosen through the property pane is not copied there (nothing
+// is written in the folder the link points at, nor is that folder made), the box says why, and the
+// widget keeps the picture it had. Buttons and pages alike.
+TEST_F(PropertyDialogChoicesTest, APictureIsNotCopiedIntoALinkedPictureFolder)
+{
+    const std::string project = OpenFixture(NinePageProject());
+    Activate(0);
+    model::CDFCControl& page = Control(0);
+    model::CDFCControl& button = Control(1);
+    const auto save = [](const std::string& path, QColor color) {
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(color);
+        return picture.save(QString::fromStdString(path));
+    };
+    const std::string pictures = folder.MakeFolder("pictures");
+    ASSERT_TRUE(save(pictures + "/old.png", QColor(255, 0, 0)));
+    ASSERT_TRUE(save(pictures + "/new.png", QColor(0, 0, 255)));
+    const auto chooseFile = [this](const std::string& path, int id) {
+        OnNextModal([path](QWidget& dialog) {
+            auto* files = qobject_cast<QFileDialog*>(&dialog);
+            ASSERT_NE(files, nullptr) << dialog.metaObject()->className();
+            files->selectFile(QString::fromStdString(path));
+            QMetaObject::invokeMethod(files, "accept");
+        });
+        PickThroughTheEditor(id, platform::ui::AppStrings().Get(62005));
+    };
+    // The widgets hold a picture copied while the folder was a real one.
+    for (const auto& [control, id] : {std::pair{&button, 24}, std::pair{&page, 18}}) {
+        frame->ShowProperties(control);
+        QApplication::processEvents();
+        chooseFile(pictures + "/old.png", id);
+        ASSERT_EQ(WidgetValue(*control, id), model::Project().imagePath + "old.png");
+    }
+    const fs::path pictureFolder = fs::path(project) / "Resouce_img";
+    fs::rename(pictureFolder, fs::path(project) / "Resouce_img-before");
+    folder.WriteFile("my-files/thesis.txt", "chapter one");
+    folder.WriteFile("my-files/holiday.png", "the beach");
+    const std::string mine = folder.PathOf("my-files");
+    const auto listing = [](const fs::path& root) {
+        std::map<std::string, std::string> entries;
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            entries[fs::relative(entry.path(), root).string()] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        return entries;
+    };
+    const auto before = listing(mine);
+
+    struct Case {
+        const char* what;
+        model::CDFCControl* control;
+        int id;
+        const char* link;
+    };
+    for (const Case& c : {Case{"a button's Normal Image, a link to the user's folder", &button, 24, "../my-files"},
+                          Case{"the page's BackgroundImage, a link to the user's folder", &page, 18, "../my-files"},
+                          Case{"a button's Normal Image, a link to nowhere", &button, 24, "../made-here"},
+                          Case{"the page's BackgroundImage, a link to nowhere", &page, 18, "../made-here"}}) {
+        SCOPED_TRACE(c.what);
+        fs::create_directory_symlink(c.link, pictureFolder);
+        testsupport::MessageBoxScript boxes;
+        boxes.Answer(platform::ui::IdOk);
+        frame->ShowProperties(c.control);
+        QApplication::processEvents();
+        chooseFile(pictures + "/new.png", c.id);
+
+        ASSERT_EQ(boxes.Calls().size(), 1u);
+        const std::string told = boxes.Calls().front().text;
+        EXPECT_NE(told.find("The picture could not be copied into the project's picture folder:\r\n" + pictures +
+                            "/new.png\r\nthe project's picture folder \"" + pictureFolder.string() +
+                            "\" is a link to another folder (\"" + c.link + "\")."),
+                  std::string::npos)
+            << told;
+        EXPECT_EQ(WidgetValue(*c.control, c.id), model::Project().imagePath + "old.png");
+        EXPECT_EQ(RowById(c.id)->Value(), model::Project().imagePath + "old.png");
+        EXPECT_EQ(listing(mine), before);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(folder.PathOf("made-here"))));
+        EXPECT_EQ(fs::read_symlink(pictureFolder), fs::path(c.link));
+        fs::remove(pictureFolder);
+    }
 }
 
 // A background picture chosen and then undone leaves the page as it was before the choice, so

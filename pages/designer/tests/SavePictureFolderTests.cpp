@@ -136,6 +136,11 @@ protected:
         }
         frame->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        // The offscreen platform makes every window it shows the active one, a menu's popup too,
+        // and leaves it so once the popup is hidden; the frame's window then counts as active
+        // already (the popup is its transient), while the application's active window, which
+        // Ctrl+S is matched against, is still the hidden menu until the activation is handled.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == frame.get(); }, 5000));
         canvas->setFocus();
         EXPECT_TRUE(QTest::qWaitFor([this] { return frame->Action(ID_FILE_SAVE)->isEnabled(); }, 5000));
         return canvas;

@@ -4,13 +4,18 @@
 #include "pages/packer/Packer.h"
 #include "pages/packer/PackerContract.h"
 #include "platform/file/AtomicWriter.h"
+#include "tests/support/FileLocks.h"
 #include "tests/support/TempDataFolder.h"
 
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -96,6 +101,71 @@ TEST(PackageWriteTest, AWriteEndingWhileThePackageIsWrittenLeavesItAlone)
         EXPECT_TRUE(temp.ReadFile(std::string(c.folder) + "/" + kPackageName) == packageAlone);
         EXPECT_EQ(Names(tool), c.left);
     }
+}
+
+// A pack killed while libzip writes leaves its private folder (holding the package libzip wrote)
+// and the writer's temporary file beside the package. The next pack into the same place removes
+// both; a private folder whose lock a running pack holds stays, and so do a folder of another
+// user's and a folder of a name no pack gives; the package comes out as it would alone.
+TEST(PackageWriteTest, TheNextPackRemovesTheFolderAKilledPackLeft)
+{
+    testsupport::TempDataFolder temp;
+    temp.WriteFile("project/Project.xml", "<?xml version=\"1.0\"?>\r\n<Project/>\r\n");
+    temp.WriteFile("project/Widget_img/Home_1.png", std::string(40000, '\x89'));
+    const std::string project = temp.PathOf("project");
+    temp.MakeFolder("alone");
+    const PackerResult alone = PackFolder(project, temp.PathOf("alone/touchpack"));
+    ASSERT_TRUE(alone.ok) << alone.reason;
+    const std::string packageAlone = temp.ReadFile("alone/touchpack");
+    const std::string tool = temp.MakeFolder("tool");
+    const std::string package = tool + "/" + kPackageName;
+
+    // A pack killed at the moment libzip has written the package into its private folder.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        g_afterPackageClosed = [] { ::kill(::getpid(), SIGKILL); };
+        PackFolder(project, package);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    const std::vector<std::string> killed = Names(tool);
+    ASSERT_EQ(killed.size(), 2u);
+    std::string leftoverFolder;
+    for (const std::string& name : killed) {
+        if (std::filesystem::is_directory(tool + "/" + name)) {
+            leftoverFolder = name;
+        }
+    }
+    ASSERT_TRUE(leftoverFolder.starts_with(".touchpack~")) << leftoverFolder;
+    ASSERT_TRUE(std::filesystem::exists(tool + "/" + leftoverFolder + "/package"));
+
+    // The private folder of a pack still running, which holds its lock.
+    const std::string running = ".touchpack~0123abcd.tmp.Rn7w2P";
+    temp.WriteFile("tool/" + running + "/package", "being written");
+    testsupport::HeldLock held(tool + "/" + running);
+    // A folder of a name no pack gives.
+    const std::string lookalike = ".touchpack~0123abcd.tmp.keep.Rn7w2P";
+    temp.WriteFile("tool/" + lookalike + "/notes.txt", "the user's");
+    std::vector<std::string> staying = {kPackageName, running, lookalike};
+    // One of another user's, where the tests may make one (as root, as in CI).
+    if (::geteuid() == 0) {
+        const std::string others = ".touchpack~89abcdef.tmp.Ot4Hr9";
+        temp.WriteFile("tool/" + others + "/package", "another user's");
+        const passwd* nobody = ::getpwnam("nobody");
+        ASSERT_EQ(::chown((tool + "/" + others).c_str(), nobody != nullptr ? nobody->pw_uid : 65534, 0), 0);
+        staying.push_back(others);
+    }
+    std::sort(staying.begin(), staying.end());
+
+    const PackerResult packed = PackFolder(project, package);
+    ASSERT_TRUE(packed.ok) << packed.reason;
+    EXPECT_TRUE(temp.ReadFile("tool/" + std::string(kPackageName)) == packageAlone);
+    EXPECT_EQ(Names(tool), staying);
+    EXPECT_EQ(temp.ReadFile("tool/" + running + "/package"), "being written");
+    EXPECT_EQ(temp.ReadFile("tool/" + lookalike + "/notes.txt"), "the user's");
 }
 
 }  // namespace

@@ -32,7 +32,6 @@ protected:
         DesignerTest::TearDown();
     }
 
-
     // The fixture project opened as File > Open opens it (the page tree shows the pages) and
     // saved once, so that nothing is modified and the file is the one this window wrote.
     void OpenAndSaveFixture()

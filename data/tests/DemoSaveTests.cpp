@@ -5,6 +5,7 @@
 
 #include "platform/file/AtomicWriter.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/support/AsNobody.h"
 
 #include <QTest>
 
@@ -87,29 +88,6 @@ TEST_F(DemoSaveTest, AProjectOpenedThroughALinkIsSavedIntoTheLinkedFileWhichIsBa
     EXPECT_FALSE(fs::exists(folder.PathOf("Projects/Link.BAK")));
 }
 
-// Runs the key press as an ordinary user when the tests run as root (for whom the mode bits are
-// no obstacle); the effective user comes back at the end.
-class UnprivilegedScope {
-public:
-    UnprivilegedScope()
-    {
-        if (::geteuid() == 0) {
-            m_dropped = ::seteuid(65534) == 0;
-        }
-    }
-    ~UnprivilegedScope()
-    {
-        if (m_dropped) {
-            EXPECT_EQ(::seteuid(0), 0);
-        }
-    }
-    UnprivilegedScope(const UnprivilegedScope&) = delete;
-    UnprivilegedScope& operator=(const UnprivilegedScope&) = delete;
-
-private:
-    bool m_dropped = false;
-};
-
 TEST_F(DemoSaveTest, AWriteProtectedProjectFileIsRefusedWithItsReasonAndKeptAsItWas)
 {
     const std::string original = folder.ReadFile("Projects/Demo.QVZ");
@@ -124,7 +102,7 @@ TEST_F(DemoSaveTest, AWriteProtectedProjectFileIsRefusedWithItsReasonAndKeptAsIt
 
     boxes.Answer(platform::ui::IdOk);
     {
-        UnprivilegedScope user;
+        const testsupport::EffectivelyNobody user;
         PressCtrlS();
     }
     ::chmod(folder.PathOf("Projects").c_str(), 0755);

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -78,6 +80,24 @@ std::string RunWithoutRootRights(const std::function<std::string()>& action)
         return "child ended abnormally (status " + std::to_string(status) + ") after: " + answer;
     }
     return answer;
+}
+
+EffectivelyNobody::EffectivelyNobody()
+{
+    if (::geteuid() == 0) {
+        const passwd* nobody = ::getpwnam("nobody");
+        m_dropped = ::seteuid(nobody != nullptr ? nobody->pw_uid : 65534) == 0;
+        m_root = m_dropped;
+    } else {
+        m_dropped = true;
+    }
+}
+
+EffectivelyNobody::~EffectivelyNobody()
+{
+    if (m_root) {
+        EXPECT_EQ(::seteuid(0), 0);
+    }
 }
 
 }  // namespace testsupport

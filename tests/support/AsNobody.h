@@ -12,4 +12,22 @@ namespace testsupport {
 // The child only runs `action` and leaves with _exit: no test assertions inside it.
 std::string RunWithoutRootRights(const std::function<std::string()>& action);
 
+// While it lives, the whole process works with the effective user "nobody" when the tests run as
+// root (as in CI), and as its own user otherwise, so that a folder made read-only refuses its
+// writes; the effective user comes back at its end. For a window, which a forked child would not
+// do for (Qt paints with threads the child lacks), and for calls whose results the test checks.
+class EffectivelyNobody {
+public:
+    EffectivelyNobody();
+    ~EffectivelyNobody();
+    EffectivelyNobody(const EffectivelyNobody&) = delete;
+    EffectivelyNobody& operator=(const EffectivelyNobody&) = delete;
+    // The process runs without the rights of the superuser now.
+    bool Dropped() const { return m_dropped; }
+
+private:
+    bool m_dropped = false;
+    bool m_root = false;
+};
+
 }  // namespace testsupport

@@ -47,4 +47,15 @@ bool SomeoneWaitsToLock(const std::string& path)
     return false;
 }
 
+bool LockHeldByOther(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) {
+        return false;
+    }
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
+
 }  // namespace testsupport

@@ -25,4 +25,8 @@ private:
 // request as "-> FLOCK ... <device>:<inode> ...".
 bool SomeoneWaitsToLock(const std::string& path);
 
+// Whether another program holds an exclusive lock on the folder now (as a running save does): a
+// lock request that may not wait is refused. A folder that cannot be opened counts as not held.
+bool LockHeldByOther(const std::string& folder);
+
 }  // namespace testsupport

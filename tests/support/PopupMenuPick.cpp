@@ -1,11 +1,17 @@
 #include "tests/support/PopupMenuPick.h"
 
+#include "tests/support/SpinUntil.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
+
+#include <gtest/gtest.h>
 
 #include <utility>
 
@@ -55,6 +61,29 @@ void PopupMenuPick::Poll()
     QApplication::sendEvent(menu, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, point, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(menu, &release);
+}
+
+void ChooseFromMenuBar(QMenuBar* bar, const QString& title, const QString& item)
+{
+    QMenu* menu = nullptr;
+    for (QAction* action : bar->actions()) {
+        if (action->menu() != nullptr && action->text().remove(QLatin1Char('&')) == title) {
+            menu = action->menu();
+        }
+    }
+    ASSERT_NE(menu, nullptr) << title.toStdString();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu->menuAction()).center());
+    ASSERT_TRUE(SpinUntil([menu] { return menu->isVisible(); }, 5000));
+    QAction* chosen = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text() == item || action->text().remove(QLatin1Char('&')) == item) {
+            chosen = action;
+        }
+    }
+    ASSERT_NE(chosen, nullptr) << item.toStdString();
+    ASSERT_TRUE(chosen->isEnabled()) << item.toStdString();
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(chosen).center());
+    QApplication::processEvents();
 }
 
 }  // namespace testsupport

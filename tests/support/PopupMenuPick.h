@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+class QMenuBar;
+class QString;
 class QTimer;
 
 namespace testsupport {
@@ -39,5 +41,11 @@ private:
     bool m_Chosen = false;
     std::vector<std::string> m_Items;
 };
+
+// Chooses the item `item` in the menu-bar menu titled `title` as a user does: the title is clicked
+// in the menu bar, then the item in the menu that opens. Titles are matched without their '&'
+// marks, items exactly or without them. Fails the test when the menu or the item is missing, the
+// item is disabled or the menu does not open.
+void ChooseFromMenuBar(QMenuBar* bar, const QString& title, const QString& item);
 
 }  // namespace testsupport

@@ -231,17 +231,7 @@ TEST(DetailRowTest, ADetailWindowClosesWithItsDeviceAndRenamesNothingInTheNextOn
     const ReplaceCase cases[] = {
         {"Open (toolbar) of another file", [](GorvathWindow& window, const std::string& other) { window.Open(other); },
          false},
-        {"New (toolbar)",
-         [](GorvathWindow& window, const std::string&) {
-             window.Click("mNew");
-             auto& header = window.form->HeaderDialog();
-             ASSERT_TRUE(header.isVisible());
-             GorvathWindow::Type(header.edMfgName, "Maker");
-             GorvathWindow::Type(header.edDeviceName, "Radio");
-             GorvathWindow::Type(header.edModel, "R1");
-             GorvathWindow::ClickOk(header);
-         },
-         true},
+        {"New (toolbar)", [](GorvathWindow& window, const std::string&) { window.NewRadioFile(); }, true},
         {"New (toolbar), its header cancelled",
          [](GorvathWindow& window, const std::string&) {
              window.Click("mNew");

@@ -11,6 +11,7 @@
 #include "ircodes/ui/TfrmMain.h"
 
 #include "tests/support/GuiApplication.h"
+#include "tests/support/PopupMenuPick.h"
 #include "tests/support/SpinUntil.h"
 #include "tests/support/TempDataFolder.h"
 
@@ -104,26 +105,19 @@ public:
     // menu bar, then the item in the menu that opens.
     void ChooseMenu(const QString& title, const QString& item) const
     {
-        QMenuBar* bar = form->menuBar();
-        QMenu* menu = nullptr;
-        for (QAction* action : bar->actions()) {
-            if (action->menu() != nullptr && action->text().remove(QLatin1Char('&')) == title) {
-                menu = action->menu();
-            }
-        }
-        ASSERT_NE(menu, nullptr) << title.toStdString();
-        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu->menuAction()).center());
-        ASSERT_TRUE(testsupport::SpinUntil([menu] { return menu->isVisible(); }, 5000));
-        QAction* chosen = nullptr;
-        for (QAction* action : menu->actions()) {
-            if (action->text().remove(QLatin1Char('&')) == item) {
-                chosen = action;
-            }
-        }
-        ASSERT_NE(chosen, nullptr) << item.toStdString();
-        ASSERT_TRUE(chosen->isEnabled()) << item.toStdString();
-        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(chosen).center());
-        QApplication::processEvents();
+        testsupport::ChooseFromMenuBar(form->menuBar(), title, item);
+    }
+    // New (toolbar), its header filled in as maker "Maker", device "Radio", model "R1" and
+    // confirmed with OK.
+    void NewRadioFile() const
+    {
+        Click("mNew");
+        auto& header = form->HeaderDialog();
+        ASSERT_TRUE(header.isVisible());
+        Type(header.edMfgName, "Maker");
+        Type(header.edDeviceName, "Radio");
+        Type(header.edModel, "R1");
+        ClickOk(header);
     }
     // A key pressed in the main window (its menu shortcuts: F9, F10, Del, F8).
     void Press(Qt::Key key) const

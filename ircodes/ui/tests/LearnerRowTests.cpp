@@ -324,17 +324,7 @@ TEST(TestSendWaitTest, TheGoAheadSendsTheFunctionSimlWasPressedOnOrNothingWhenIt
          -1},
         {"another file opened (toolbar)",
          [](GorvathWindow& window, Boxes&, const std::string& otherFile) { window.Open(otherFile); }, -1},
-        {"a new file (toolbar)",
-         [](GorvathWindow& window, Boxes&, const std::string&) {
-             window.Click("mNew");
-             auto& header = window.form->HeaderDialog();
-             ASSERT_TRUE(header.isVisible());
-             GorvathWindow::Type(header.edMfgName, "Maker");
-             GorvathWindow::Type(header.edDeviceName, "Radio");
-             GorvathWindow::Type(header.edModel, "R1");
-             GorvathWindow::ClickOk(header);
-         },
-         -1},
+        {"a new file (toolbar)", [](GorvathWindow& window, Boxes&, const std::string&) { window.NewRadioFile(); }, -1},
     };
     for (const TestSendCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -9,6 +9,7 @@
 #include "pages/designer/CPaldrinApp.h"
 #include "pages/designer/CPaldrinDoc.h"
 #include "pages/designer/CPaldrinView.h"
+#include "pages/designer/CPropertiesWnd.h"
 #include "pages/designer/CViewTree.h"
 #include "pages/designer/DesignerStrings.h"
 #include "pages/model/CDFCButton.h"
@@ -18,10 +19,12 @@
 #include "pages/model/IdPool.h"
 #include "pages/model/ProjectPaths.h"
 #include "pages/model/ProjectState.h"
+#include "platform/ui/InspectorView.h"
 #include "platform/ui/StringTable.h"
 #include "platform/xml/XmlReader.h"
 #include "tests/support/GuiApplication.h"
 #include "tests/support/MessageBoxScript.h"
+#include "tests/support/PopupMenuPick.h"
 #include "tests/support/SpinUntil.h"
 #include "tests/support/TempDataFolder.h"
 
@@ -40,7 +43,9 @@
 
 #include <functional>
 #include <memory>
+#include <regex>
 #include <string>
+#include <vector>
 
 namespace pages::designer::testing {
 
@@ -71,26 +76,34 @@ protected:
     void ChooseMenu(const QString& title, const QString& item)
     {
         frame->UpdateCommandUI();
-        QMenuBar* bar = frame->menuBar();
-        QMenu* menu = nullptr;
-        for (QAction* action : bar->actions()) {
-            if (action->menu() != nullptr && action->text().remove(QLatin1Char('&')) == title) {
-                menu = action->menu();
+        testsupport::ChooseFromMenuBar(frame->menuBar(), title, item);
+    }
+
+    std::string ProjectXml() const { return folder.ReadFile("project/Project.xml"); }
+
+    // The exported pictures the project file on disk names (".\name.png").
+    std::vector<std::string> NamedPictures() const
+    {
+        std::vector<std::string> names;
+        const std::string text = ProjectXml();
+        const std::regex reference(R"re("\.\\([^"\\]+\.png)")re");
+        for (std::sregex_iterator it(text.begin(), text.end(), reference), end; it != end; ++it) {
+            names.push_back((*it)[1].str());
+        }
+        return names;
+    }
+
+    // The property pane's row of the property with that id, or null.
+    platform::ui::InspectorRow* PaneRow(int id) const
+    {
+        CPropertiesWnd& pane = *frame->PropertiesWnd();
+        for (int i = 0; pane.Grid().RowAt(i) != nullptr; ++i) {
+            const model::PropertyItem* item = pane.ItemOf(pane.Grid().RowAt(i));
+            if (item != nullptr && item->dataId == id) {
+                return pane.Grid().RowAt(i);
             }
         }
-        ASSERT_NE(menu, nullptr) << title.toStdString();
-        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu->menuAction()).center());
-        ASSERT_TRUE(testsupport::SpinUntil([menu] { return menu->isVisible(); }, 5000));
-        QAction* chosen = nullptr;
-        for (QAction* action : menu->actions()) {
-            if (action->text() == item) {
-                chosen = action;
-            }
-        }
-        ASSERT_NE(chosen, nullptr) << item.toStdString();
-        ASSERT_TRUE(chosen->isEnabled()) << item.toStdString();
-        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(chosen).center());
-        QApplication::processEvents();
+        return nullptr;
     }
 
     void SetUp() override

@@ -3,6 +3,7 @@
 // command's question.
 
 #include "pages/designer/tests/DesignerFixture.h"
+#include "tests/support/FolderListing.h"
 
 #include <QKeyEvent>
 
@@ -18,24 +19,6 @@ using platform::ui::IdCancel;
 using platform::ui::IdNo;
 using platform::ui::IdOk;
 using platform::ui::IdYes;
-
-// Every file and folder below the root with its bytes (folders and links marked as such).
-std::map<std::string, std::string> Snapshot(const fs::path& root)
-{
-    std::map<std::string, std::string> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        const std::string relative = fs::relative(entry.path(), root).string();
-        if (entry.is_symlink()) {
-            entries[relative] = "link:" + fs::read_symlink(entry.path()).string();
-        } else if (entry.is_directory()) {
-            entries[relative] = "folder";
-        } else {
-            std::ifstream in(entry.path(), std::ios::binary);
-            entries[relative] = std::string(std::istreambuf_iterator<char>(in), {});
-        }
-    }
-    return entries;
-}
 
 class FrameTest : public DesignerTest {
 protected:
@@ -56,7 +39,6 @@ protected:
     }
 
     std::string WidgetFile(const std::string& name) const { return "project/Widget_img/" + name; }
-    std::string ProjectXml() const { return folder.ReadFile("project/Project.xml"); }
 
     std::string projectFolder;
     testsupport::MessageBoxScript boxes;
@@ -204,18 +186,18 @@ TEST_F(FrameTest, AnOpenedFolderWithoutXmlStaysAsItIsAfterCloseProject)
 {
     fs::remove(folder.PathOf("project/Project.xml"));
     folder.WriteFile("project/notes.txt", "mine");
-    const auto before = Snapshot(projectFolder);
+    const auto before = testsupport::FolderSnapshot(projectFolder);
     EXPECT_TRUE(frame->CloseProject());
-    EXPECT_EQ(Snapshot(projectFolder), before);
+    EXPECT_EQ(testsupport::FolderSnapshot(projectFolder), before);
 }
 
 TEST_F(FrameTest, AnOpenedFolderWithoutXmlStaysAsItIsAfterClosingTheProgram)
 {
     fs::remove(folder.PathOf("project/Project.xml"));
     folder.WriteFile("project/notes.txt", "mine");
-    const auto before = Snapshot(projectFolder);
+    const auto before = testsupport::FolderSnapshot(projectFolder);
     EXPECT_TRUE(frame->close());
-    EXPECT_EQ(Snapshot(projectFolder), before);
+    EXPECT_EQ(testsupport::FolderSnapshot(projectFolder), before);
 }
 
 TEST_F(FrameTest, ANewProjectFolderNeverSavedIsRemovedWithoutFollowingLinks)

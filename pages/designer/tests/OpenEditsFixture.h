@@ -32,8 +32,6 @@ protected:
         DesignerTest::TearDown();
     }
 
-    std::string ProjectXml() const { return folder.ReadFile("project/Project.xml"); }
-
     // The fixture project opened as File > Open opens it (the page tree shows the pages) and
     // saved once, so that nothing is modified and the file is the one this window wrote.
     void OpenAndSaveFixture()
@@ -58,19 +56,6 @@ protected:
     {
         frame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-    }
-
-    // The pane's row of the property with that id, or null.
-    platform::ui::InspectorRow* PaneRow(int id) const
-    {
-        CPropertiesWnd& pane = *frame->PropertiesWnd();
-        for (int i = 0; pane.Grid().RowAt(i) != nullptr; ++i) {
-            const model::PropertyItem* item = pane.ItemOf(pane.Grid().RowAt(i));
-            if (item != nullptr && item->dataId == id) {
-                return pane.Grid().RowAt(i);
-            }
-        }
-        return nullptr;
     }
 
     // The pane's value cell of the property with that id, with its editor opened as a click

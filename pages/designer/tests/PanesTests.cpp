@@ -172,21 +172,9 @@ protected:
         return enabled;
     }
 
-    // The first grid row of the property with that id, or null.
-    platform::ui::InspectorRow* RowById(int id) const
-    {
-        CPropertiesWnd& pane = *frame->PropertiesWnd();
-        for (int i = 0; pane.Grid().RowAt(i) != nullptr; ++i) {
-            const model::PropertyItem* item = pane.ItemOf(pane.Grid().RowAt(i));
-            if (item != nullptr && item->dataId == id) {
-                return pane.Grid().RowAt(i);
-            }
-        }
-        return nullptr;
-    }
     std::string RowValue(int id) const
     {
-        const platform::ui::InspectorRow* row = RowById(id);
+        const platform::ui::InspectorRow* row = PaneRow(id);
         return row != nullptr ? row->Value() : std::string("(no row)");
     }
     // The value the widget itself gives the property now.
@@ -234,7 +222,7 @@ protected:
     void PickInGrid(int id, const QString& choice)
     {
         CPropertiesWnd& pane = *frame->PropertiesWnd();
-        platform::ui::InspectorRow* row = RowById(id);
+        platform::ui::InspectorRow* row = PaneRow(id);
         ASSERT_NE(row, nullptr) << id;
         const QModelIndex value = pane.GridView()->Model().IndexOf(row, platform::ui::InspectorViewModel::ValueColumn);
         pane.GridView()->scrollTo(value);

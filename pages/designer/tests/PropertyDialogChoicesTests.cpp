@@ -81,17 +81,6 @@ protected:
     CPropertiesWnd& PropertyPane() const { return *frame->PropertiesWnd(); }
     platform::ui::InspectorView& GridView() const { return *PropertyPane().GridView(); }
 
-    platform::ui::InspectorRow* RowById(int id) const
-    {
-        for (int i = 0; PropertyPane().Grid().RowAt(i) != nullptr; ++i) {
-            const model::PropertyItem* item = PropertyPane().ItemOf(PropertyPane().Grid().RowAt(i));
-            if (item != nullptr && item->dataId == id) {
-                return PropertyPane().Grid().RowAt(i);
-            }
-        }
-        return nullptr;
-    }
-
     // The next modal dialog that comes up gets the step from inside its own run.
     void OnNextModal(std::function<void(QWidget&)> step)
     {
@@ -104,7 +93,7 @@ protected:
     // it. Returns once the pick has been handled (the dialog it opened has been closed).
     void PickThroughTheEditor(int id, const std::string& choice)
     {
-        platform::ui::InspectorRow* row = RowById(id);
+        platform::ui::InspectorRow* row = PaneRow(id);
         ASSERT_NE(row, nullptr) << id;
         const QModelIndex value = GridView().IndexOf(row, platform::ui::InspectorViewModel::ValueColumn);
         // The designer's window is the active one, as under the user's hands.
@@ -266,7 +255,7 @@ TEST_F(PropertyDialogChoicesTest, EveryChoiceThatOpensADialogTakesOkAndCancelThr
                 const std::string expected = ok ? c.chosen(*round) : before;
                 ASSERT_NE(expected, ok ? before : std::string("(no item)"));
                 EXPECT_EQ(WidgetValue(*c.control, c.id), expected);
-                platform::ui::InspectorRow* row = RowById(c.id);
+                platform::ui::InspectorRow* row = PaneRow(c.id);
                 ASSERT_NE(row, nullptr);
                 EXPECT_EQ(row->Value(), expected);
             }
@@ -310,7 +299,7 @@ TEST_F(PropertyDialogChoicesTest, APageBackgroundPictureChosenIsCopiedShownAndSa
     const QImage shown = view->grab().toImage();
     const QRect area = view->rect().intersected(QRect(QPoint(0, 0), QSize(400, 200)));
     EXPECT_EQ(shown.pixelColor(area.center()), QColor(255, 0, 0));
-    EXPECT_EQ(RowById(18)->Value(), copy);
+    EXPECT_EQ(PaneRow(18)->Value(), copy);
     EXPECT_TRUE(Document(0)->IsModified());
 
     // Written to Project.xml as the page's picture reference.
@@ -394,7 +383,7 @@ TEST_F(PropertyDialogChoicesTest, APictureIsNotCopiedIntoALinkedPictureFolder)
                   std::string::npos)
             << told;
         EXPECT_EQ(WidgetValue(*c.control, c.id), model::Project().imagePath + "old.png");
-        EXPECT_EQ(RowById(c.id)->Value(), model::Project().imagePath + "old.png");
+        EXPECT_EQ(PaneRow(c.id)->Value(), model::Project().imagePath + "old.png");
         EXPECT_EQ(listing(mine), before);
         EXPECT_FALSE(fs::exists(fs::symlink_status(folder.PathOf("made-here"))));
         EXPECT_EQ(fs::read_symlink(pictureFolder), fs::path(c.link));
@@ -509,7 +498,7 @@ TEST_F(PropertyDialogChoicesTest, TheFontDialogStoresOnlyWhatTheUserChanged)
     const auto openFontDialog = [&](std::function<void(QFontDialog&)> choose) {
         frame->ShowProperties(&button);
         QApplication::processEvents();
-        platform::ui::InspectorRow* row = RowById(FontPropertyId);
+        platform::ui::InspectorRow* row = PaneRow(FontPropertyId);
         ASSERT_NE(row, nullptr);
         const QModelIndex value = GridView().IndexOf(row, platform::ui::InspectorViewModel::ValueColumn);
         GridView().scrollTo(value);

@@ -38,19 +38,6 @@ using platform::ui::IdOk;
 class SaveAllTest : public DesignerTest {
 protected:
     std::string WidgetFile(const std::string& name) const { return "project/Widget_img/" + name; }
-    std::string ProjectXml() const { return folder.ReadFile("project/Project.xml"); }
-
-    // The exported pictures the written project file names (".\name.png").
-    std::vector<std::string> NamedPictures() const
-    {
-        std::vector<std::string> names;
-        const std::string text = ProjectXml();
-        const std::regex reference(R"re("\.\\([^"\\]+\.png)")re");
-        for (std::sregex_iterator it(text.begin(), text.end(), reference), end; it != end; ++it) {
-            names.push_back((*it)[1].str());
-        }
-        return names;
-    }
 
     // Names in the picture folder that are not pictures the save wrote (temporary files).
     std::vector<std::string> Leftovers() const

@@ -4,7 +4,9 @@
 
 #include "pages/designer/tests/DesignerFixture.h"
 #include "pages/packer/PackerContract.h"
+#include "tests/support/AsNobody.h"
 #include "tests/support/FileLocks.h"
+#include "tests/support/FolderListing.h"
 
 #include <QApplication>
 
@@ -27,82 +29,9 @@ namespace {
 namespace fs = std::filesystem;
 using platform::ui::IdOk;
 
-// Every file and folder below the root with its bytes (folders and links marked as such).
-std::map<std::string, std::string> Snapshot(const fs::path& root)
-{
-    std::map<std::string, std::string> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        const std::string relative = fs::relative(entry.path(), root).string();
-        if (entry.is_symlink()) {
-            entries[relative] = "link:" + fs::read_symlink(entry.path()).string();
-        } else if (entry.is_directory()) {
-            entries[relative] = "folder";
-        } else {
-            std::ifstream in(entry.path(), std::ios::binary);
-            entries[relative] = std::string(std::istreambuf_iterator<char>(in), {});
-        }
-    }
-    return entries;
-}
-
-// Whether another lock request on the folder would have to wait: a running save holds it.
-bool LockHeld(const fs::path& folder)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) {
-        return false;
-    }
-    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-    ::close(fd);
-    return held;
-}
-
-// While it lives, this process works with the effective user "nobody" when the tests run as
-// root (as in CI), and as its own user otherwise, so that a folder made read-only refuses its
-// writes. A forked child would not do for a window: Qt paints with threads the child lacks.
-class EffectivelyNobody {
-public:
-    EffectivelyNobody()
-    {
-        if (::geteuid() == 0) {
-            const passwd* nobody = ::getpwnam("nobody");
-            m_dropped = ::seteuid(nobody != nullptr ? nobody->pw_uid : 65534) == 0;
-            m_root = m_dropped;
-        } else {
-            m_dropped = true;
-        }
-    }
-    ~EffectivelyNobody()
-    {
-        if (m_root) {
-            EXPECT_EQ(::seteuid(0), 0);
-        }
-    }
-    EffectivelyNobody(const EffectivelyNobody&) = delete;
-    EffectivelyNobody& operator=(const EffectivelyNobody&) = delete;
-    bool Dropped() const { return m_dropped; }
-
-private:
-    bool m_dropped = false;
-    bool m_root = false;
-};
-
 class SavePictureFolderTest : public DesignerTest {
 protected:
-    std::string ProjectXml() const { return folder.ReadFile("project/Project.xml"); }
     fs::path WidgetFolder() const { return folder.PathOf("project/Widget_img"); }
-
-    // The exported pictures the project file on disk names (".\name.png").
-    std::vector<std::string> NamedPictures() const
-    {
-        std::vector<std::string> names;
-        const std::string text = ProjectXml();
-        const std::regex reference(R"re("\.\\([^"\\]+\.png)")re");
-        for (std::sregex_iterator it(text.begin(), text.end(), reference), end; it != end; ++it) {
-            names.push_back((*it)[1].str());
-        }
-        return names;
-    }
 
     // The staging folders in the picture folder.
     std::vector<std::string> StagingFolders() const
@@ -192,7 +121,7 @@ TEST_F(SavePictureFolderTest, ALinkedPictureFolderIsNeitherWrittenNorEmptied)
         const std::string project = base + "/received/project/";
         const std::string path = folder.WriteFile(project + "Project.xml", text);
         fs::create_directory_symlink("../../my-files", folder.PathOf(project + "Widget_img"));
-        const auto before = Snapshot(folder.PathOf(base + "/my-files"));
+        const auto before = testsupport::FolderSnapshot(folder.PathOf(base + "/my-files"));
         ASSERT_EQ(before.size(), 3u);
 
         boxes.Answer(IdOk);  // the fixture's file is of the older version
@@ -205,7 +134,7 @@ TEST_F(SavePictureFolderTest, ALinkedPictureFolderIsNeitherWrittenNorEmptied)
             MoveBig();
             PressCtrlS();
         }
-        EXPECT_EQ(Snapshot(folder.PathOf(base + "/my-files")), before);
+        EXPECT_EQ(testsupport::FolderSnapshot(folder.PathOf(base + "/my-files")), before);
         EXPECT_EQ(folder.ReadFile(project + "Project.xml"), text);
         ASSERT_EQ(boxes.Calls().size(), asked + 1);
         const std::string told = boxes.Calls().back().text;
@@ -286,7 +215,7 @@ TEST_F(SavePictureFolderTest, ARunningSaveHoldsTheLockOfItsStagingFolder)
                 for (fs::directory_iterator it(m_widgetFolder, error), end; !error && it != end; it.increment(error)) {
                     if (it->path().filename().string().starts_with(packer::kPictureStagingPrefix)) {
                         ++seen;
-                        held += LockHeld(it->path()) ? 1 : 0;
+                        held += testsupport::LockHeldByOther(it->path()) ? 1 : 0;
                     }
                 }
             }
@@ -324,7 +253,7 @@ TEST_F(SavePictureFolderTest, APictureFolderThatRefusesWritesIsToldWithTheProjec
 
     {
         // The save runs without the rights of the superuser, so that the folder really refuses it.
-        const EffectivelyNobody nobody;
+        const testsupport::EffectivelyNobody nobody;
         ASSERT_TRUE(nobody.Dropped());
         boxes.Answer(IdOk);
         QTest::keyClick(canvas, Qt::Key_S, Qt::ControlModifier);

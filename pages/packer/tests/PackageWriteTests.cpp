@@ -5,6 +5,7 @@
 #include "pages/packer/PackerContract.h"
 #include "platform/file/AtomicWriter.h"
 #include "tests/support/FileLocks.h"
+#include "tests/support/FolderListing.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <pwd.h>
@@ -46,30 +47,30 @@ extern "C" int __wrap_zip_close(zip_t* archive)
 namespace pages::packer {
 namespace {
 
-std::vector<std::string> Names(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
+// A project of one page picture, and its package as a pack alone writes it.
+class PackageWriteTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        temp.WriteFile("project/Project.xml", "<?xml version=\"1.0\"?>\r\n<Project/>\r\n");
+        temp.WriteFile("project/Widget_img/Home_1.png", std::string(40000, '\x89'));
+        project = temp.PathOf("project");
+        temp.MakeFolder("alone");
+        const PackerResult alone = PackFolder(project, temp.PathOf("alone/touchpack"));
+        ASSERT_TRUE(alone.ok) << alone.reason;
+        packageAlone = temp.ReadFile("alone/touchpack");
     }
-    std::sort(names.begin(), names.end());
-    return names;
-}
+
+    testsupport::TempDataFolder temp;
+    std::string project;
+    std::string packageAlone;
+};
 
 // Morvask packs while the designer saves other files into the tool folder, or while another run
 // packs the same package: the write that ends first must not remove the package being written
 // (libzip renames its own file over the writer's temporary one), nor change its bytes.
-TEST(PackageWriteTest, AWriteEndingWhileThePackageIsWrittenLeavesItAlone)
+TEST_F(PackageWriteTest, AWriteEndingWhileThePackageIsWrittenLeavesItAlone)
 {
-    testsupport::TempDataFolder temp;
-    temp.WriteFile("project/Project.xml", "<?xml version=\"1.0\"?>\r\n<Project/>\r\n");
-    temp.WriteFile("project/Widget_img/Home_1.png", std::string(40000, '\x89'));
-    const std::string project = temp.PathOf("project");
-    temp.MakeFolder("alone");
-    const PackerResult alone = PackFolder(project, temp.PathOf("alone/touchpack"));
-    ASSERT_TRUE(alone.ok) << alone.reason;
-    const std::string packageAlone = temp.ReadFile("alone/touchpack");
-
     struct Case {
         const char* name;
         const char* folder;
@@ -99,7 +100,7 @@ TEST(PackageWriteTest, AWriteEndingWhileThePackageIsWrittenLeavesItAlone)
         EXPECT_EQ(meanwhile, "");
         ASSERT_TRUE(packed.ok) << packed.reason;
         EXPECT_TRUE(temp.ReadFile(std::string(c.folder) + "/" + kPackageName) == packageAlone);
-        EXPECT_EQ(Names(tool), c.left);
+        EXPECT_EQ(testsupport::SortedNames(tool), c.left);
     }
 }
 
@@ -107,16 +108,8 @@ TEST(PackageWriteTest, AWriteEndingWhileThePackageIsWrittenLeavesItAlone)
 // and the writer's temporary file beside the package. The next pack into the same place removes
 // both; a private folder whose lock a running pack holds stays, and so do a folder of another
 // user's and a folder of a name no pack gives; the package comes out as it would alone.
-TEST(PackageWriteTest, TheNextPackRemovesTheFolderAKilledPackLeft)
+TEST_F(PackageWriteTest, TheNextPackRemovesTheFolderAKilledPackLeft)
 {
-    testsupport::TempDataFolder temp;
-    temp.WriteFile("project/Project.xml", "<?xml version=\"1.0\"?>\r\n<Project/>\r\n");
-    temp.WriteFile("project/Widget_img/Home_1.png", std::string(40000, '\x89'));
-    const std::string project = temp.PathOf("project");
-    temp.MakeFolder("alone");
-    const PackerResult alone = PackFolder(project, temp.PathOf("alone/touchpack"));
-    ASSERT_TRUE(alone.ok) << alone.reason;
-    const std::string packageAlone = temp.ReadFile("alone/touchpack");
     const std::string tool = temp.MakeFolder("tool");
     const std::string package = tool + "/" + kPackageName;
 
@@ -131,7 +124,7 @@ TEST(PackageWriteTest, TheNextPackRemovesTheFolderAKilledPackLeft)
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-    const std::vector<std::string> killed = Names(tool);
+    const std::vector<std::string> killed = testsupport::SortedNames(tool);
     ASSERT_EQ(killed.size(), 2u);
     std::string leftoverFolder;
     for (const std::string& name : killed) {
@@ -163,7 +156,7 @@ TEST(PackageWriteTest, TheNextPackRemovesTheFolderAKilledPackLeft)
     const PackerResult packed = PackFolder(project, package);
     ASSERT_TRUE(packed.ok) << packed.reason;
     EXPECT_TRUE(temp.ReadFile("tool/" + std::string(kPackageName)) == packageAlone);
-    EXPECT_EQ(Names(tool), staying);
+    EXPECT_EQ(testsupport::SortedNames(tool), staying);
     EXPECT_EQ(temp.ReadFile("tool/" + running + "/package"), "being written");
     EXPECT_EQ(temp.ReadFile("tool/" + lookalike + "/notes.txt"), "the user's");
 }

@@ -2,6 +2,7 @@
 
 #include "tests/support/AsNobody.h"
 #include "tests/support/FileLocks.h"
+#include "tests/support/FolderListing.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -41,16 +42,6 @@ uid_t NobodyUid()
     return nobody != nullptr ? nobody->pw_uid : 65534;
 }
 
-std::vector<std::string> Names(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST(AtomicWriter, WritesNewFileAndReplacesOldOneLeavingNoTemporaryFile)
 {
     TempDataFolder folder;
@@ -60,7 +51,7 @@ TEST(AtomicWriter, WritesNewFileAndReplacesOldOneLeavingNoTemporaryFile)
     const std::string bytes("a\0b\r\n", 5);
     ASSERT_TRUE(WriteFileReplacing(path, bytes));
     EXPECT_EQ(folder.ReadFile("Hall.QVZ"), bytes);
-    EXPECT_EQ(Names(folder.PathOf("")), std::vector<std::string>{"Hall.QVZ"});
+    EXPECT_EQ(testsupport::SortedNames(folder.PathOf("")), std::vector<std::string>{"Hall.QVZ"});
 }
 
 TEST(AtomicWriter, KeepsThePermissionBitsOfTheTarget)
@@ -89,7 +80,7 @@ TEST(AtomicWriter, BackupGetsTheOldFileBeforeItIsReplaced)
     ASSERT_TRUE(WriteFileReplacing(path, "version 3", options));
     EXPECT_EQ(folder.ReadFile("Hall.BAK"), "version 2");
     EXPECT_EQ(folder.ReadFile("Hall.QVZ"), "version 3");
-    EXPECT_EQ(Names(folder.PathOf("")), (std::vector<std::string>{"Hall.BAK", "Hall.QVZ"}));
+    EXPECT_EQ(testsupport::SortedNames(folder.PathOf("")), (std::vector<std::string>{"Hall.BAK", "Hall.QVZ"}));
 }
 
 TEST(AtomicWriter, NoBackupWithoutAnOldFileAndAFailedBackupDoesNotStopTheWrite)
@@ -120,7 +111,7 @@ TEST(AtomicWriter, FailureGivesTheSystemsReasonAndLeavesTheTargetAlone)
     const auto onFolder = WriteFileReplacing(folder.PathOf("Hall.QVZ"), "x");
     EXPECT_FALSE(onFolder);
     EXPECT_EQ(onFolder.reason, std::strerror(EISDIR));
-    EXPECT_EQ(Names(folder.PathOf("")), std::vector<std::string>{"Hall.QVZ"});
+    EXPECT_EQ(testsupport::SortedNames(folder.PathOf("")), std::vector<std::string>{"Hall.QVZ"});
 }
 
 TEST(AtomicWriter, ReadOnlyFolderRefusesWithPermissionDeniedAndKeepsFileAndBackup)
@@ -149,7 +140,7 @@ TEST(AtomicWriter, ReadOnlyFolderRefusesWithPermissionDeniedAndKeepsFileAndBacku
     EXPECT_EQ(failure, "");
     EXPECT_EQ(folder.ReadFile("ro/Hall.QVZ"), "old");
     EXPECT_EQ(folder.ReadFile("ro/Hall.BAK"), "older");
-    EXPECT_EQ(Names(dir), (std::vector<std::string>{"Hall.BAK", "Hall.QVZ"}));
+    EXPECT_EQ(testsupport::SortedNames(dir), (std::vector<std::string>{"Hall.BAK", "Hall.QVZ"}));
 }
 
 TEST(AtomicWriter, CopyReplacesTargetAndRefusesItselfAndMissingSources)
@@ -213,7 +204,7 @@ namespace {
 std::string LeaveTemporaryFileOfAKilledWrite(const std::string& target, const std::string& bytes)
 {
     const std::string folder = target.substr(0, target.rfind('/'));
-    const std::vector<std::string> before = Names(folder);
+    const std::vector<std::string> before = testsupport::SortedNames(folder);
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
@@ -228,7 +219,7 @@ std::string LeaveTemporaryFileOfAKilledWrite(const std::string& target, const st
     if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFSIGNALED(status)) {
         return "";
     }
-    for (const std::string& name : Names(folder)) {
+    for (const std::string& name : testsupport::SortedNames(folder)) {
         if (std::find(before.begin(), before.end(), name) == before.end()) {
             return name;
         }
@@ -269,7 +260,7 @@ TEST(AtomicWriter, SuccessfulWriteRemovesItsTargetsLeftoversButNoneStillInUse)
     ASSERT_TRUE(WriteFileReplacing(path, "saved"));
     std::vector<std::string> expected{".Hall.QVZ~0000abcd.tmp", busy, otherTargets, "Hall.QVZ"};
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(Names(folder.PathOf("")), expected);
+    EXPECT_EQ(testsupport::SortedNames(folder.PathOf("")), expected);
     EXPECT_EQ(folder.ReadFile(busy), "still being written");
 
     // The module's leftover goes with the next write of the module.
@@ -332,7 +323,7 @@ TEST(AtomicWriter, FilesThatOnlyLookLikeTemporaryFilesSurviveAWrite)
         expected.push_back(file.name);
     }
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(Names(folder.PathOf("")), expected);
+    EXPECT_EQ(testsupport::SortedNames(folder.PathOf("")), expected);
 }
 
 // Two windows that write into one folder at the same moment: the one that ends first must not
@@ -355,7 +346,7 @@ TEST(AtomicWriter, AWriteEndingMeanwhileLeavesTheTemporaryFileOfAnotherWriteAlon
         EXPECT_EQ(folder.ReadFile("Hall.QVZ"), "outer");
     }
     EXPECT_EQ(folder.ReadFile("TV.cir"), "inner");
-    EXPECT_EQ(Names(folder.PathOf("")), (std::vector<std::string>{"Hall.QVZ", "TV.cir"}));
+    EXPECT_EQ(testsupport::SortedNames(folder.PathOf("")), (std::vector<std::string>{"Hall.QVZ", "TV.cir"}));
 }
 
 }  // namespace
@@ -448,8 +439,9 @@ TEST(AtomicWriter, ATargetThatIsALinkWritesTheFileItNamesAndBacksThatFileUp)
     EXPECT_EQ(folder.ReadFile("shared/Room.QVZ"), "room 2");
     EXPECT_TRUE(IsSymbolicLink(folder.PathOf("Chain.QVZ")));
     // No temporary file stays beside the links or the file, and no backup beside the links.
-    EXPECT_EQ(Names(folder.PathOf("")), (std::vector<std::string>{"Chain.QVZ", "Link.QVZ", "shared"}));
-    EXPECT_EQ(Names(folder.PathOf("shared")), (std::vector<std::string>{"Room.BAK", "Room.QVZ"}));
+    EXPECT_EQ(testsupport::SortedNames(folder.PathOf("")),
+              (std::vector<std::string>{"Chain.QVZ", "Link.QVZ", "shared"}));
+    EXPECT_EQ(testsupport::SortedNames(folder.PathOf("shared")), (std::vector<std::string>{"Room.BAK", "Room.QVZ"}));
 }
 
 TEST(AtomicWriter, ALinkThatPointsNowhereMakesTheFileItNamesAndACircleIsRefused)
@@ -500,7 +492,7 @@ TEST(AtomicWriter, AFileTheUserMayNotWriteIsRefusedEvenInAWritableFolder)
     });
     EXPECT_EQ(failure, "");
     EXPECT_EQ(folder.ReadFile("open/Hall.QVZ"), "old");
-    EXPECT_EQ(Names(dir), std::vector<std::string>{"Hall.QVZ"});
+    EXPECT_EQ(testsupport::SortedNames(dir), std::vector<std::string>{"Hall.QVZ"});
 
     // The program's own user: written when it may write the file (the superuser), else refused.
     const bool superuser = ::geteuid() == 0;
@@ -584,15 +576,15 @@ TEST(AtomicWriter, ALinkPlantedByAnotherUserInASharedStickyFolderIsNotFollowed)
             // The backup lies beside the file it keeps, in the private folder.
             EXPECT_EQ(result.backupPath, secret + "/important.BAK");
             EXPECT_EQ(ReadBytes(secret + "/important.BAK"), "the user's own text");
-            EXPECT_EQ(Names(shared), std::vector<std::string>{"Notes.QVZ"});
+            EXPECT_EQ(testsupport::SortedNames(shared), std::vector<std::string>{"Notes.QVZ"});
         } else {
             EXPECT_FALSE(result);
             EXPECT_FALSE(result.created);
             EXPECT_NE(result.reason.find("another user"), std::string::npos) << result.reason;
             EXPECT_EQ(ReadBytes(important), "the user's own text");
             EXPECT_EQ(result.backupPath, "");
-            EXPECT_EQ(Names(shared), std::vector<std::string>{"Notes.QVZ"});
-            EXPECT_EQ(Names(secret), std::vector<std::string>{"important.txt"});
+            EXPECT_EQ(testsupport::SortedNames(shared), std::vector<std::string>{"Notes.QVZ"});
+            EXPECT_EQ(testsupport::SortedNames(secret), std::vector<std::string>{"important.txt"});
             EXPECT_FALSE(HasFileEndingWith(folder.Root(), ".BAK"));
             // A plain copy is refused the same way.
             EXPECT_FALSE(CopyFileReplacing(folder.WriteFile("source", "copied"), link));
@@ -658,7 +650,7 @@ TEST(AtomicWriter, AFolderLinkPlantedByAnotherUserInASharedStickyFolderIsNotFoll
             ASSERT_TRUE(result) << result.reason;
             EXPECT_EQ(ReadBytes(notes), "the project");
             EXPECT_EQ(ReadBytes(secret + "/Notes.BAK"), "the user's own text");
-            EXPECT_EQ(Names(secret), (std::vector<std::string>{"Notes.BAK", "Notes.QVZ"}));
+            EXPECT_EQ(testsupport::SortedNames(secret), (std::vector<std::string>{"Notes.BAK", "Notes.QVZ"}));
         } else {
             EXPECT_FALSE(result);
             EXPECT_FALSE(result.created);
@@ -667,12 +659,12 @@ TEST(AtomicWriter, AFolderLinkPlantedByAnotherUserInASharedStickyFolderIsNotFoll
                                          "followed, and nothing was written");
             EXPECT_EQ(ReadBytes(notes), "the user's own text");
             EXPECT_EQ(result.backupPath, "");
-            EXPECT_EQ(Names(secret), std::vector<std::string>{"Notes.QVZ"});
+            EXPECT_EQ(testsupport::SortedNames(secret), std::vector<std::string>{"Notes.QVZ"});
             // A plain copy is refused the same way.
             EXPECT_FALSE(CopyFileReplacing(folder.WriteFile("source", "copied"), folder.PathOf(c.written)));
             EXPECT_EQ(ReadBytes(notes), "the user's own text");
         }
-        EXPECT_EQ(Names(shared), std::vector<std::string>{"evil"});
+        EXPECT_EQ(testsupport::SortedNames(shared), std::vector<std::string>{"evil"});
         EXPECT_TRUE(IsSymbolicLink(evil));
         EXPECT_TRUE(IsSymbolicLink(folder.PathOf("mine")));
         EXPECT_TRUE(IsSymbolicLink(folder.PathOf("Project.QVZ")));
@@ -704,7 +696,7 @@ TEST(AtomicWriter, ReplaceLinkPutsTheFileInThePlaceOfTheLinkAndLeavesItsTargetAl
     EXPECT_EQ(ReadBytes(picture), "PNG bytes");
     EXPECT_EQ(ReadBytes(dangling), "page PNG");
     EXPECT_EQ(ReadBytes(notes), "private notes");
-    EXPECT_EQ(Names(folder.PathOf("victim")), std::vector<std::string>{"notes.txt"});
+    EXPECT_EQ(testsupport::SortedNames(folder.PathOf("victim")), std::vector<std::string>{"notes.txt"});
     struct stat info {};
     ASSERT_EQ(::stat(picture.c_str(), &info), 0);
     EXPECT_EQ(
@@ -713,7 +705,7 @@ TEST(AtomicWriter, ReplaceLinkPutsTheFileInThePlaceOfTheLinkAndLeavesItsTargetAl
             ::umask(mask);
             return mask;
         }());
-    EXPECT_EQ(Names(pictures), (std::vector<std::string>{"DFCForm_4.png", "Plain_5_normal.png"}));
+    EXPECT_EQ(testsupport::SortedNames(pictures), (std::vector<std::string>{"DFCForm_4.png", "Plain_5_normal.png"}));
     // A regular file is replaced as before; a node that is no file is still refused.
     ASSERT_TRUE(WriteFileReplacing(picture, "new PNG", options));
     EXPECT_EQ(ReadBytes(picture), "new PNG");
@@ -769,7 +761,7 @@ TEST(AtomicWriter, ANodeThatIsNoRegularFileIsRefusedAndStaysAsItWas)
     ASSERT_EQ(::lstat(socketPath.c_str(), &info), 0);
     EXPECT_TRUE(S_ISSOCK(info.st_mode));
     EXPECT_TRUE(IsSymbolicLink(folder.PathOf("Pipe.QVZ")));
-    EXPECT_EQ(Names(folder.PathOf("")),
+    EXPECT_EQ(testsupport::SortedNames(folder.PathOf("")),
               (std::vector<std::string>{"Dir.QVZ", "Pipe.QVZ", "Sock.QVZ", "dir", "pipe", "sock"}));
-    EXPECT_EQ(Names(folder.PathOf("dir")), std::vector<std::string>{});
+    EXPECT_EQ(testsupport::SortedNames(folder.PathOf("dir")), std::vector<std::string>{});
 }

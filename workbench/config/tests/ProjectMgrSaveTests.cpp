@@ -5,6 +5,7 @@
 
 #include "platform/file/AtomicWriter.h"
 #include "platform/ini/IniFile.h"
+#include "tests/support/AsNobody.h"
 #include "tests/support/BytesEqual.h"
 
 #include <pwd.h>
@@ -251,27 +252,6 @@ TEST_F(SaveTest, FailedWriteKeepsTheOldFileTheBackupAndTheModifiedMark)
     EXPECT_EQ(FilesIn("p"), (std::vector<std::string>{"plant.BAK", "plant.QVZ"}));
 }
 
-// Runs the test body as an ordinary user when the tests run as root (for whom no folder is
-// read-only); the effective user comes back at the end.
-class UnprivilegedScope {
-public:
-    UnprivilegedScope()
-    {
-        if (::geteuid() == 0) {
-            m_dropped = ::seteuid(65534) == 0;
-        }
-    }
-    ~UnprivilegedScope()
-    {
-        if (m_dropped) {
-            EXPECT_EQ(::seteuid(0), 0);
-        }
-    }
-
-private:
-    bool m_dropped = false;
-};
-
 TEST_F(SaveTest, ReadOnlyFolderLeavesTheOldFileByteIdentical)
 {
     const std::string oldBytes = "PROJECT Old\r\nwith\0bytes"s;
@@ -281,7 +261,7 @@ TEST_F(SaveTest, ReadOnlyFolderLeavesTheOldFileByteIdentical)
     boxes.Answer(IdOk);
     bool saved = true;
     {
-        UnprivilegedScope user;
+        const testsupport::EffectivelyNobody user;
         saved = g_pProMgr->Save();
     }
     ::chmod(folder.PathOf("p").c_str(), 0755);

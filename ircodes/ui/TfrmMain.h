@@ -178,10 +178,6 @@ private:
     bool HasFunctionToStoreInto() const;
     // The learned code waiting for OK still goes to the current function of the same device.
     bool LearnedCodeStands() const;
-    // Function `removed` was removed, or functions a and b changed places: the learned code
-    // waiting for OK keeps its function.
-    void LearnedCodeFollowsRemove(int removed);
-    void LearnedCodeFollowsSwap(int a, int b);
     // The window holds another device (New, Open, a new file dropped): a detail window open on a
     // function of the old one closes.
     void DeviceReplaced();
@@ -190,10 +186,40 @@ private:
     bool MayOverwriteChangedFile();
     // Functions a and b changed places: a detail window open on one follows it.
     void DetailFollowsSwap(int a, int b);
-    // Function `removed` was removed, or functions a and b changed places: the test send waiting
-    // for the learner's go-ahead keeps its function.
-    void TestSendFollowsRemove(int removed);
-    void TestSendFollowsSwap(int a, int b);
+
+    // A function of the device a command was given on, kept across a wait (the learner's answer, a
+    // question): it follows its row when functions are removed or change places, and is told from
+    // a function of a device opened since by the device's serial number.
+    struct HeldFunction {
+        bool held = false;
+        unsigned device = 0;
+        int func = -1;  // -1: its function was removed
+
+        // Function `removed` of device `current` was removed.
+        void FollowRemove(unsigned current, int removed)
+        {
+            if (!held || device != current) {
+                return;
+            }
+            if (func == removed) {
+                func = -1;
+            } else if (func > removed) {
+                --func;
+            }
+        }
+        // Functions a and b of device `current` changed places.
+        void FollowSwap(unsigned current, int a, int b)
+        {
+            if (!held || device != current) {
+                return;
+            }
+            if (func == a) {
+                func = b;
+            } else if (func == b) {
+                func = a;
+            }
+        }
+    };
 
     std::unique_ptr<model::IRDevice> m_device;
     std::unique_ptr<platform::xml::XmlDocument> m_doc;
@@ -228,11 +254,7 @@ private:
     bool m_emlWaiting = false;
     // The function whose test send was asked for, by the device it belongs to; its frame follows
     // the learner's go-ahead. Not held: none asked for yet, the go-ahead sends the current row.
-    struct TestSendFor {
-        bool held = false;
-        unsigned device = 0;
-        int func = -1;  // -1: its function was removed
-    };
+    using TestSendFor = HeldFunction;
     TestSendFor m_emlFor;
     bool m_learnPending = false;
     QTimer m_pendingLearnTimer;
@@ -249,11 +271,7 @@ private:
     // Counts the devices this window has held; a learned code belongs to one of them.
     unsigned m_deviceSerial = 0;
     // The learned code that waits for OK and the function it was learned for.
-    struct LearnedFor {
-        bool held = false;
-        unsigned device = 0;
-        int func = -1;  // -1: its function was removed
-    };
+    using LearnedFor = HeldFunction;
     LearnedFor m_learnedFor;
     TfrmIRRecord* m_irRecord = nullptr;  // the dialogs are owned by the window (children)
     TfrmHeader* m_header = nullptr;

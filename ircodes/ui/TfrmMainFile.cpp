@@ -422,8 +422,8 @@ void TfrmMain::mDelFuncClick()
         table[static_cast<std::size_t>(i)] = table[static_cast<std::size_t>(i + 1)];
     }
     --m_device->FuncCount;
-    LearnedCodeFollowsRemove(m_curFunc);
-    TestSendFollowsRemove(m_curFunc);
+    m_learnedFor.FollowRemove(m_deviceSerial, m_curFunc);
+    m_emlFor.FollowRemove(m_deviceSerial, m_curFunc);
     // A detail window open on a function keeps it: on the removed one it closes, below it it
     // follows the function up one place.
     if (m_detail->isVisible() && !m_detail->AddMode) {
@@ -460,8 +460,8 @@ void TfrmMain::mMoveUPClick()
     std::swap(m_device->Table[static_cast<std::size_t>(m_curFunc)],
               m_device->Table[static_cast<std::size_t>(m_curFunc - 1)]);
     DetailFollowsSwap(m_curFunc, m_curFunc - 1);
-    LearnedCodeFollowsSwap(m_curFunc, m_curFunc - 1);
-    TestSendFollowsSwap(m_curFunc, m_curFunc - 1);
+    m_learnedFor.FollowSwap(m_deviceSerial, m_curFunc, m_curFunc - 1);
+    m_emlFor.FollowSwap(m_deviceSerial, m_curFunc, m_curFunc - 1);
     SetModified();
     SelectRow(m_curRow - 1);
 }
@@ -474,8 +474,8 @@ void TfrmMain::mMoveDNClick()
     std::swap(m_device->Table[static_cast<std::size_t>(m_curFunc)],
               m_device->Table[static_cast<std::size_t>(m_curFunc + 1)]);
     DetailFollowsSwap(m_curFunc, m_curFunc + 1);
-    LearnedCodeFollowsSwap(m_curFunc, m_curFunc + 1);
-    TestSendFollowsSwap(m_curFunc, m_curFunc + 1);
+    m_learnedFor.FollowSwap(m_deviceSerial, m_curFunc, m_curFunc + 1);
+    m_emlFor.FollowSwap(m_deviceSerial, m_curFunc, m_curFunc + 1);
     SetModified();
     SelectRow(m_curRow + 1);
 }

@@ -257,54 +257,6 @@ void TfrmMain::OfferLearnedCode()
     m_irRecord->OfferOK();
 }
 
-void TfrmMain::LearnedCodeFollowsRemove(int removed)
-{
-    if (!m_learnedFor.held || m_learnedFor.device != m_deviceSerial) {
-        return;
-    }
-    if (m_learnedFor.func == removed) {
-        m_learnedFor.func = -1;
-    } else if (m_learnedFor.func > removed) {
-        --m_learnedFor.func;
-    }
-}
-
-void TfrmMain::LearnedCodeFollowsSwap(int a, int b)
-{
-    if (!m_learnedFor.held || m_learnedFor.device != m_deviceSerial) {
-        return;
-    }
-    if (m_learnedFor.func == a) {
-        m_learnedFor.func = b;
-    } else if (m_learnedFor.func == b) {
-        m_learnedFor.func = a;
-    }
-}
-
-void TfrmMain::TestSendFollowsRemove(int removed)
-{
-    if (!m_emlFor.held || m_emlFor.device != m_deviceSerial) {
-        return;
-    }
-    if (m_emlFor.func == removed) {
-        m_emlFor.func = -1;
-    } else if (m_emlFor.func > removed) {
-        --m_emlFor.func;
-    }
-}
-
-void TfrmMain::TestSendFollowsSwap(int a, int b)
-{
-    if (!m_emlFor.held || m_emlFor.device != m_deviceSerial) {
-        return;
-    }
-    if (m_emlFor.func == a) {
-        m_emlFor.func = b;
-    } else if (m_emlFor.func == b) {
-        m_emlFor.func = a;
-    }
-}
-
 void TfrmMain::DeviceReplaced()
 {
     ++m_deviceSerial;

@@ -28,6 +28,15 @@ std::string ProgramFolder()
     return folder;
 }
 
+// The folder's own entry: with its final "/" the path would name what a link there points at.
+std::string FolderEntry(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    return path;
+}
+
 }  // namespace
 
 std::string GetAppPath()
@@ -68,11 +77,7 @@ void SetProjectPath(const std::string& path)
 
 std::string PictureFolderLink(const std::string& folder)
 {
-    // The folder's own entry: with its final "/" the path would name what the link points at.
-    std::string path = folder;
-    while (path.size() > 1 && path.back() == '/') {
-        path.pop_back();
-    }
+    const std::string path = FolderEntry(folder);
     if (path.empty()) {
         return {};
     }
@@ -86,11 +91,7 @@ std::string PictureFolderLink(const std::string& folder)
 
 std::string LinkedPictureFolderText(const std::string& folder, const std::string& link)
 {
-    std::string path = folder;
-    while (path.size() > 1 && path.back() == '/') {
-        path.pop_back();
-    }
-    return "picture folder \"" + path + "\" is a link to another folder (\"" + link + "\")";
+    return "picture folder \"" + FolderEntry(folder) + "\" is a link to another folder (\"" + link + "\")";
 }
 
 void ResetProjectGlobals()

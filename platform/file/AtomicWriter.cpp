@@ -225,6 +225,19 @@ bool MayFollowLink(const std::string& linkPath, const struct stat& link)
     return link.st_uid == ::geteuid() || link.st_uid == folderStat.st_uid;
 }
 
+// What the link at `path` (`info` is its own lstat) points at; false when it is gone or changed
+// since it was looked at.
+bool ReadLinkText(const std::string& path, const struct stat& info, std::string& text)
+{
+    std::vector<char> buffer(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
+    const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) {
+        return false;
+    }
+    text.assign(buffer.data(), static_cast<std::size_t>(length));
+    return true;
+}
+
 // The refusal of a link that MayFollowLink does not follow; `link` names it as it was met.
 FileResult PlantedLink(const std::string& link)
 {
@@ -307,12 +320,10 @@ FileResult CheckFolderLinks(const std::string& folder)
         if (!MayFollowLink(next, info)) {
             return PlantedLink(next);
         }
-        std::vector<char> buffer(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
-        const ssize_t length = ::readlink(next.c_str(), buffer.data(), buffer.size());
-        if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) {
+        std::string pointsAt;
+        if (!ReadLinkText(next, info, pointsAt)) {
             return FileResult::Success();  // gone or changed meanwhile: the write meets what is there now
         }
-        const std::string pointsAt(buffer.data(), static_cast<std::size_t>(length));
         if (pointsAt.front() == '/') {
             walked = "/";
         }
@@ -341,12 +352,10 @@ FileResult ResolveLinks(const std::string& path, std::string& resolved)
         if (!MayFollowLink(resolved, info)) {
             return PlantedLink(resolved == path ? std::string("It") : resolved);
         }
-        std::vector<char> buffer(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
-        const ssize_t length = ::readlink(resolved.c_str(), buffer.data(), buffer.size());
-        if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) {
+        std::string pointsAt;
+        if (!ReadLinkText(resolved, info, pointsAt)) {
             return FileResult::Success();  // gone or changed meanwhile: the path is taken as it is now
         }
-        const std::string pointsAt(buffer.data(), static_cast<std::size_t>(length));
         resolved = pointsAt.front() == '/' ? pointsAt : SplitPath(resolved).folder + pointsAt;
     }
     return FileResult::FromErrno(ELOOP);

@@ -173,6 +173,8 @@ private:
     // function's device or row has gone, the code is offered for the current function; with no
     // file open it is dropped, and the dialog says so.
     void OfferLearnedCode();
+    // A file is open (read, or new with its header confirmed) and its functions are in the grid.
+    bool FileShown() const;
     // A file is open and the current row is one of its functions: a learned code has somewhere
     // to go.
     bool HasFunctionToStoreInto() const;

@@ -317,6 +317,12 @@ void TfrmMain::mDetailClick()
 
 void TfrmMain::IRListDblClick()
 {
+    // The one detail window is open on its function already: it stays on it.
+    if (m_detail->isVisible()) {
+        m_detail->raise();
+        m_detail->activateWindow();
+        return;
+    }
     m_detail->AddMode = false;
     RunModal(*m_detail);
 }
@@ -402,6 +408,13 @@ void TfrmMain::mAddFuncClick()
 {
     if (m_device->FuncCount >= kIRTableSize) {
         mb::ShowMessageBox("No space for new functions!", "Warring", mb::MbOk | mb::MbIconWarning);
+        return;
+    }
+    // The one detail window is open on a function: it is not turned into the new function's
+    // window with that function's name in it.
+    if (m_detail->isVisible()) {
+        m_detail->raise();
+        m_detail->activateWindow();
         return;
     }
     m_detail->AddMode = true;

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 
 #include <algorithm>
 #include <utility>
@@ -66,6 +67,14 @@ void TfrmMain::ShowLinkClosed()
     // Without a line there is no learner: the learner's connected reply no longer holds.
     m_panels[0]->clear();
     CancelPendingLearn();
+    // A test send that waited for the learner's go-ahead gets none over a closed line: the wait
+    // ends here instead of timing out as if the learner had not answered.
+    if (m_emlWaiting) {
+        m_emlWaiting = false;
+        m_emlTimer.stop();
+        m_emlTicks = 0;
+        m_panels[3]->setText(QStringLiteral("IR code not sent: the port was closed"));
+    }
 }
 
 void TfrmMain::PortLost()
@@ -135,7 +144,7 @@ void TfrmMain::ChooseSpeed(unsigned rate)
 
 void TfrmMain::EnableLearning()
 {
-    const bool can = m_link.IsOpen() && !m_fileName.empty();
+    const bool can = m_link.IsOpen() && FileShown();
     Action("mLearn")->setEnabled(can);
     Action("mLongIRLearn")->setEnabled(can);
     ResetMenu();
@@ -202,7 +211,7 @@ void TfrmMain::SendLearnCode()
 
 void TfrmMain::mLearnClick()
 {
-    if (!m_link.IsOpen() || m_fileName.empty()) {
+    if (!m_link.IsOpen() || !FileShown()) {
         return;
     }
     SendLearnCode();
@@ -211,7 +220,7 @@ void TfrmMain::mLearnClick()
 
 void TfrmMain::mLongIRLearnClick()
 {
-    if (!m_link.IsOpen() || m_fileName.empty()) {
+    if (!m_link.IsOpen() || !FileShown()) {
         return;
     }
     LongLearn = true;
@@ -220,9 +229,16 @@ void TfrmMain::mLongIRLearnClick()
     RunModal(*m_irRecord);
 }
 
+bool TfrmMain::FileShown() const
+{
+    // New leaves the grid hidden until its header is confirmed: a new file whose header was
+    // closed without OK is no file the user has.
+    return !m_fileName.empty() && !m_irList->isHidden();
+}
+
 bool TfrmMain::HasFunctionToStoreInto() const
 {
-    return !m_fileName.empty() && m_curFunc >= 0 && m_curFunc < m_device->FuncCount;
+    return FileShown() && m_curFunc >= 0 && m_curFunc < m_device->FuncCount;
 }
 
 bool TfrmMain::LearnedCodeStands() const
@@ -236,7 +252,7 @@ void TfrmMain::OfferLearnedCode()
     if (!m_learnedFor.held) {
         return;
     }
-    if (m_fileName.empty() || m_device->FuncCount < 1) {
+    if (!FileShown() || m_device->FuncCount < 1) {
         // No file is open (none ever was, or the device it was learned for is gone and no other
         // is open): there is no function to store the code into, and OK offers nothing.
         m_learnedFor = LearnedFor{};

@@ -282,6 +282,49 @@ TEST(DetailRowTest, ADetailWindowClosesWithItsDeviceAndRenamesNothingInTheNextOn
     }
 }
 
+TEST(DetailRowTest, AddOrADoubleClickWhileADetailWindowIsOpenLeaveItOnItsFunction)
+{
+    struct Case {
+        const char* what;
+        std::function<void(GorvathWindow&)> command;
+    };
+    const Case cases[] = {
+        {"Add (toolbar)", [](GorvathWindow& window) { window.Click("mAddFunc"); }},
+        {"Add (Ins)", [](GorvathWindow& window) { window.Press(Qt::Key_Insert); }},
+        {"a double click on row 2",
+         [](GorvathWindow& window) {
+             QTableWidget* list = window.form->IRList();
+             const QPoint cell = list->visualItemRect(list->item(1, 0)).center();
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+             QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+             QApplication::processEvents();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDataFolder folder;
+        const std::string path = WriteDevice(folder, "six.cir", CodedFunctions(6));
+        GorvathWindow window;
+        window.Open(path);
+        window.ClickRow(4);
+        window.Click("mDetail");
+        auto& detail = window.form->DetailDialog();
+        ASSERT_TRUE(detail.isVisible());
+        GorvathWindow::Type(detail.edFuncName, "VolUp2");
+
+        c.command(window);
+        // Still F3's window, with the name typed in it.
+        ASSERT_TRUE(detail.isVisible());
+        EXPECT_FALSE(detail.AddMode);
+        EXPECT_EQ(detail.lbIndex->text(), QStringLiteral("3"));
+        EXPECT_EQ(detail.edFuncName->text(), QStringLiteral("VolUp2"));
+        GorvathWindow::ClickOk(detail);
+        ASSERT_FALSE(detail.isVisible());
+        window.Click("mSave");
+        EXPECT_EQ(NamesIn(path), (std::vector<std::string>{"F0", "F1", "F2", "VolUp2", "F4", "F5"}));
+    }
+}
+
 TEST(DetailRowTest, ADetailWindowFollowsItsFunctionUpARow)
 {
     testsupport::TempDataFolder folder;

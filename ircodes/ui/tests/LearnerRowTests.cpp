@@ -287,6 +287,91 @@ TEST_F(LearnerRowTest, ALearnTheLearnerStartsWithNoFileOpenIsNotOfferedForStorin
     EXPECT_EQ(peer.Received(), Bytes{});
 }
 
+TEST_F(LearnerRowTest, ALearnAfterANewFilesHeaderWasClosedWithoutOKIsNotStored)
+{
+    window.form->ChoosePortPath(peer.SlavePath());
+    window.Click("mOpenCom");
+    ASSERT_TRUE(window.form->Link().IsOpen());
+    // New, its header closed with Escape: the new file was never confirmed and its grid stays
+    // hidden.
+    window.Click("mNew");
+    auto& header = window.form->HeaderDialog();
+    ASSERT_TRUE(header.isVisible());
+    window.Activate(&header);
+    QTest::keyClick(header.edMfgName, Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_FALSE(header.isVisible());
+    ASSERT_TRUE(window.form->IRList()->isHidden());
+
+    // The learner says it is there: Learn stays disabled, and its button sends nothing.
+    peer.Send(Bytes{ircodes::model::kConnectedByte});
+    ASSERT_TRUE(testsupport::SpinUntil(
+        [&] { return window.form->StatusPanel(0)->text() == QStringLiteral("  Qolm Connected"); }, 5000));
+    EXPECT_FALSE(window.form->Action("mLearn")->isEnabled());
+    EXPECT_FALSE(window.form->Action("sLearning")->isEnabled());
+    EXPECT_FALSE(window.form->Action("mLongIRLearn")->isEnabled());
+    window.Click("mLearn");
+    EXPECT_FALSE(Learning().isVisible());
+
+    // A learn the learner starts itself: the code is stored nowhere and the dialog says so.
+    peer.Send(kLearning);
+    ASSERT_TRUE(WaitForLine1("Waitting for IR..."));
+    ASSERT_TRUE(Learning().isVisible());
+    window.Activate(&Learning());
+    peer.Send(kTwoWords);
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return !window.form->LearnTimer().isActive(); }, 5000));
+    EXPECT_EQ(Learning().Msg2->text().toStdString(), "No file open: code not stored");
+    EXPECT_FALSE(Learning().btOK->isEnabled());
+    PressInLearning(Qt::Key_Return);
+    GorvathWindow::ClickOk(Learning());
+    EXPECT_NE(Line1(), " IR Learning complete!");
+    EXPECT_EQ(window.form->Device().Table[0].IRLength, 0);
+    EXPECT_FALSE(window.form->Modified());
+    EXPECT_FALSE(window.form->Action("mSave")->isEnabled());
+    GorvathWindow::ClickCancel(Learning());
+    ASSERT_FALSE(Learning().isVisible());
+
+    // Ctrl+S writes no file (one without a maker or identifier, which Open would refuse).
+    window.saveAnswer = folder.PathOf("codes.cir");
+    window.Activate(window.form.get());
+    QTest::keyClick(window.form.get(), Qt::Key_S, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(folder.Exists("codes.cir"));
+    EXPECT_EQ(peer.Received(), Bytes{});
+}
+
+TEST_F(LearnerRowTest, ClosingThePortEndsTheWaitOfATestSendAndSimlWorksOnceItIsOpenAgain)
+{
+    const std::vector<IRRecord> functions = CodedFunctions(3);
+    Start(functions);
+    const auto& request = ircodes::model::kTestSendRequest;
+    window.ClickRow(2);
+    window.Click("mPlay");
+    ASSERT_TRUE(WaitForReceived(request.size()));
+    // The port closed before the learner answered: no learner to wait for, and no box later that
+    // blames the learner.
+    window.Click("mOpenCom");
+    ASSERT_FALSE(window.form->Link().IsOpen());
+    EXPECT_FALSE(window.form->EmlTimer().isActive());
+    EXPECT_EQ(window.form->StatusPanel(3)->text(), QStringLiteral("IR code not sent: the port was closed"));
+
+    // Opened again: Siml is offered at once and sends the row it is pressed on.
+    window.Click("mOpenCom");
+    ASSERT_TRUE(window.form->Link().IsOpen());
+    EXPECT_TRUE(window.form->Action("mPlay")->isEnabled());
+    window.ClickRow(3);
+    window.Click("mPlay");
+    ASSERT_TRUE(WaitForReceived(2 * request.size()));
+    peer.Send(Bytes(ircodes::model::kGoAhead.begin(), ircodes::model::kGoAhead.end()));
+    std::vector<uint8_t> frame;
+    ASSERT_EQ(ircodes::model::BuildTestSendFrame(functions[2], frame), ircodes::model::TestSendError::None);
+    ASSERT_TRUE(WaitForReceived(2 * request.size() + frame.size()));
+    Bytes expected(request.begin(), request.end());
+    expected.insert(expected.end(), request.begin(), request.end());
+    expected.insert(expected.end(), frame.begin(), frame.end());
+    EXPECT_EQ(peer.Received(), expected);
+}
+
 // What happens between Siml and the learner's go-ahead; the learner answers only once the test
 // has done it.
 struct TestSendCase {

@@ -339,7 +339,7 @@ void TfrmMain::SendEMLUCode()
     if (asked.held && (asked.device != m_deviceSerial || asked.func < 0 || asked.func >= m_device->FuncCount)) {
         // The function Siml was pressed on was removed, or its file replaced, before the go-ahead:
         // no other function's code goes out in its place.
-        m_panels[3]->setText(QStringLiteral("IR code not sent: its function was removed or its file replaced"));
+        m_panels[3]->setText(QStringLiteral("IR code not sent: its function is gone"));
         UpdateSiml();
         return;
     }

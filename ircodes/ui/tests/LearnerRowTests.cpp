@@ -447,8 +447,7 @@ TEST(TestSendWaitTest, TheGoAheadSendsTheFunctionSimlWasPressedOnOrNothingWhenIt
         }
         ASSERT_TRUE(testsupport::SpinUntil(
             [&] {
-                return window.form->StatusPanel(3)->text() ==
-                       QStringLiteral("IR code not sent: its function was removed or its file replaced");
+                return window.form->StatusPanel(3)->text() == QStringLiteral("IR code not sent: its function is gone");
             },
             5000));
         // Learn (F5's button) next: the learner gets its request right after the test send's, with

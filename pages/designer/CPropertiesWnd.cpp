@@ -11,6 +11,7 @@
 #include "platform/ui/InspectorViewDelegate.h"
 #include "platform/ui/InspectorViewModel.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -208,6 +209,13 @@ void CPropertiesWnd::SetObject(model::CDFCControl* control)
         return;
     }
     m_filling = true;
+    // An editor that has the focus goes with its rows: the focus stays in the grid, as after
+    // Enter, rather than passing on to the next widget, which may be another page's canvas
+    // (that page would become the active one, and the next command would work on it).
+    if (QWidget* focus = QApplication::focusWidget();
+        focus != nullptr && focus != m_view && m_view->isAncestorOf(focus)) {
+        m_view->setFocus(Qt::OtherFocusReason);
+    }
     m_inspector.CancelPendingEdit();
     m_inspector.Clear();
     m_items.clear();
@@ -381,6 +389,12 @@ void CPropertiesWnd::OnRowEdited(platform::ui::InspectorRow& edited)
         m_refill = false;
         m_pObject->OnPropertyChanged(dataId, value);
         m_editing = false;
+        // A widget's place on the canvas follows the position and size just stored at once,
+        // not at its next paint: a command given right after the edit (a toolbar button that
+        // lines the selected widgets up) works from it. A page keeps its own rectangle.
+        if (m_pObject->GetType() != "DFCForm" && m_pObject->GetType() != "DFCSubpage") {
+            m_pObject->ApplyZoom();
+        }
         if (CPaldrinView* canvas = m_frame.ActiveCanvas()) {
             canvas->update();
         }

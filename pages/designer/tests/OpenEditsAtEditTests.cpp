@@ -5,6 +5,7 @@
 
 #include "pages/designer/tests/OpenEditsFixture.h"
 
+#include <ostream>
 #include <string>
 
 namespace pages::designer::testing {
@@ -192,6 +193,74 @@ INSTANTIATE_TEST_SUITE_P(ToolbarAndKeys, CommandTest, ::testing::ValuesIn(Comman
                          [](const ::testing::TestParamInfo<CommandCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// A position or size typed for the primary widget counts for the layout toolbar's buttons
+// that line the other selected widgets up by it: the button works from the typed value, not
+// from where the widget was before.
+struct LineUpCase {
+    const char* name;
+    int row;  // the primary widget's row typed into
+    const char* typed;
+    int id;  // the layout toolbar's button
+    int (*measure)(const model::Rect&);
+    int expected;  // what the other selected widget's measure becomes
+};
+
+const LineUpCase LineUpCases[] = {
+    {"SameWidth", 8, "250", ID_SAME_WIDTH, [](const model::Rect& r) { return r.Width(); }, 250},
+    {"SameHeight", 9, "60", ID_SAME_HEIGHT, [](const model::Rect& r) { return r.Height(); }, 60},
+    {"SameSize", 8, "250", ID_SAME_SIZE, [](const model::Rect& r) { return r.Width(); }, 250},
+    {"AlignLeft", 5, "120", ID_ALIGN_LEFT, [](const model::Rect& r) { return r.left; }, 120},
+    {"AlignTop", 6, "130", ID_ALIGN_TOP, [](const model::Rect& r) { return r.top; }, 130},
+    {"AlignRight", 8, "250", ID_ALIGN_RIGHT, [](const model::Rect& r) { return r.right; }, 350},
+};
+
+void PrintTo(const LineUpCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class LineUpTest : public OpenEditsAtEditTest, public ::testing::WithParamInterface<LineUpCase> {};
+
+TEST_P(LineUpTest, TheButtonWorksFromTheTypedValue)
+{
+    const LineUpCase& c = GetParam();
+    SelectOnHome({Over, Big});
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(frame->PropertiesWnd()->ShownObject(), &Control(1));
+    TypeIntoPane(c.row, QString::fromUtf8(c.typed));
+    ASSERT_FALSE(HasFatalFailure());
+
+    ClickToolbar(c.id);
+    EXPECT_EQ(c.measure(Control(2).GetDesignRect()), c.expected) << "Over follows the typed value";
+    EXPECT_EQ(c.measure(Control(1).GetDesignRect()), c.expected) << "Big holds the typed value";
+}
+
+INSTANTIATE_TEST_SUITE_P(LayoutToolbar, LineUpTest, ::testing::ValuesIn(LineUpCases),
+                         [](const ::testing::TestParamInfo<LineUpCase>& info) { return std::string(info.param.name); });
+
+// Storing a typed size refills the pane, which takes its editor away while the editor has the
+// focus: the page the user works on stays the active one, so the command and the ones after it
+// work on that page and not on another page whose canvas the focus would have passed to.
+TEST_F(OpenEditsAtEditTest, ThePageWorkedOnStaysActiveWhenAButtonStoresTheTypedValue)
+{
+    OpenAndSaveFixture();
+    ASSERT_FALSE(HasFatalFailure());
+    CPaldrinView* second = Activate(1);
+    Click(second, 75, 75);
+    QApplication::processEvents();
+    ASSERT_EQ(frame->PropertiesWnd()->ShownObject(), &Control(1, 1));
+    TypeIntoPane(8, QStringLiteral("150"));
+    ASSERT_FALSE(HasFatalFailure());
+    const size_t homeWidgets = View(0)->Controls().size();
+
+    ClickToolbar(ID_COPY);
+    EXPECT_EQ(Control(1, 1).GetDesignRect().Width(), 150);
+    EXPECT_EQ(frame->ActiveCanvas(), second);
+    ClickToolbar(ID_PASTE);
+    EXPECT_EQ(View(1)->Controls().size(), 3u) << "the copy lands on the page worked on";
+    EXPECT_EQ(View(0)->Controls().size(), homeWidgets);
+}
 
 }  // namespace
 }  // namespace pages::designer::testing

@@ -492,6 +492,13 @@ void MakeBackup(const std::string& path, const WriteOptions& options, WriteResul
     if (::lstat(path.c_str(), &targetStat) != 0 || !S_ISREG(targetStat.st_mode)) {
         return;  // nothing to keep yet
     }
+    // The backup's folder (a backup folder of the user's choice, in a shared folder perhaps) is
+    // walked like the target's: a link another user planted on the way would put the old file
+    // over a file of the user's own in a folder that link points at.
+    if (const FileResult folderLinks = CheckFolderLinks(SplitPath(result.backupPath).folder); !folderLinks) {
+        result.backupReason = folderLinks.reason;
+        return;
+    }
     if (LinkFileReplacing(path, result.backupPath)) {
         return;
     }

@@ -11,11 +11,12 @@
 // write and that has the sticky bit (such as /tmp) is followed only when it belongs to the user
 // or to the folder's owner; a link another user planted there refuses the write. That holds for
 // every link met on the way: the file's own name, each folder of its path, and the links met
-// where such a link points. A target that
-// exists but is no regular file (a folder, a named pipe, a socket, a device) is refused with the
-// reason, and stays as it was. A target that exists but that the user may not write (mode 0444
-// for anyone but the superuser) is refused with the system's reason, as opening it for writing
-// would be, although its folder would allow the rename.
+// where such a link points; the backup's folders too (a backup refused so is not made, and
+// backupReason says why). A target that exists but is no regular file (a folder, a named pipe, a
+// socket, a device) is refused with the reason, and stays as it was. A target that exists but
+// that the user may not write (mode 0444 for anyone but the superuser) is refused with the
+// system's reason, as opening it for writing would be, although its folder would allow the
+// rename.
 //
 // Temporary files are named ".<target name>~<8 hex digits>.tmp" and live beside the target. The
 // write holds a lock on its temporary file until the rename. A run killed between creating one and

@@ -672,6 +672,58 @@ TEST(AtomicWriter, AFolderLinkPlantedByAnotherUserInASharedStickyFolderIsNotFoll
     }
 }
 
+// The backup's way is walked by the same rule: the user keeps backups in "<shared>/bak", and
+// another user makes that a link to a private folder of the user's holding an older backup of the
+// same name. The save goes on, but no backup is made there and the reason says why; the user's
+// own link there is followed.
+TEST(AtomicWriter, ABackupFolderLinkPlantedByAnotherUserInASharedStickyFolderIsNotFollowed)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
+    }
+    struct Case {
+        const char* name;
+        uid_t linkOwner;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"another user's link as the backup folder", NobodyUid(), false},
+        {"the user's own link as the backup folder", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDataFolder folder;
+        ::chmod(folder.Root().c_str(), 0755);
+        const std::string shared = folder.MakeFolder("shared");
+        ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+        const std::string secret = folder.MakeFolder("private");
+        ::chmod(secret.c_str(), 0700);
+        const std::string kept = folder.WriteFile("private/Hall.BAK", "a backup the user keeps");
+        const std::string project = folder.WriteFile("Hall.QVZ", "version 1");
+        const std::string bak = shared + "/bak";
+        ASSERT_EQ(::symlink(secret.c_str(), bak.c_str()), 0);
+        ASSERT_EQ(::lchown(bak.c_str(), c.linkOwner, 0), 0);
+
+        WriteOptions options;
+        options.backupPath = bak + "/Hall.BAK";
+        const auto result = WriteFileReplacing(project, "version 2", options);
+        ASSERT_TRUE(result) << result.reason;
+        EXPECT_EQ(ReadBytes(project), "version 2");
+        if (c.followed) {
+            EXPECT_EQ(result.backupReason, "");
+            EXPECT_EQ(ReadBytes(kept), "version 1");
+        } else {
+            EXPECT_EQ(result.backupReason, bak +
+                                               " is a link that another user made in a shared folder; it is not "
+                                               "followed, and nothing was written");
+            EXPECT_EQ(ReadBytes(kept), "a backup the user keeps");
+        }
+        EXPECT_EQ(testsupport::SortedNames(secret), std::vector<std::string>{"Hall.BAK"});
+        EXPECT_EQ(testsupport::SortedNames(shared), std::vector<std::string>{"bak"});
+        ::chmod(shared.c_str(), 0755);
+    }
+}
+
 // A file the program names and writes itself inside a project folder that came from elsewhere: a
 // link of that name is replaced by the new file; what it pointed at is not touched.
 TEST(AtomicWriter, ReplaceLinkPutsTheFileInThePlaceOfTheLinkAndLeavesItsTargetAlone)

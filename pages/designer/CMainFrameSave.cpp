@@ -341,11 +341,15 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
     m_nSavePagesDone = 0;
     std::error_code error;
     fs::create_directories(widgetFolder, error);
-    // What a save cut short left behind goes first: its staging folders, and the pictures the
-    // file on disk names but the folder lacks are exported again with every page.
-    RemoveLeftoverStaging(widgetFolder);
+    // A staging folder that no running save holds is what a save cut short (killed, power lost)
+    // left: it may have written "Project.xml" and moved only some of its pictures into place, so
+    // that a picture there is missing or older than the widget the file describes (a changed
+    // text under the same picture name). Every page is exported then, as when a picture the file
+    // on disk names is missing. The leftovers go once this save is written, so that a save that
+    // fails leaves them for the next one to tell.
+    const bool cutShort = platform::file::HoldsUnheldFolder(widgetFolder.string(), IsStagingName);
     const bool exportAll =
-        exportEveryPage || overwriting || FolderIsEmpty(widgetFolder) || NamedPictureMissing(widgetFolder);
+        exportEveryPage || overwriting || cutShort || FolderIsEmpty(widgetFolder) || NamedPictureMissing(widgetFolder);
 
     // The progress window follows the two counters; the pages are exported one by one and the
     // window is painted after each, between event rounds that take no user input. It closes
@@ -406,6 +410,7 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
         if (saved && !written.empty()) {
             notInPlace = staging.PutInPlace();
             RemoveUnnamedPictures(widgetFolder, model::ExportedPicturesNamed(written), namedBefore, exportEveryPage);
+            RemoveLeftoverStaging(widgetFolder);
         }
     }
     if (!saved) {

@@ -95,7 +95,13 @@ HeldTempFolder::~HeldTempFolder()
     }
 }
 
-void RemoveUnheldFolders(const std::string& parent, const std::function<bool(const std::string& name)>& isOurs)
+namespace {
+
+// Calls `take` for each folder directly inside `parent` whose name `isOurs` accepts, that is a real
+// folder of the effective user and that no running program holds locked; the lock is held during
+// the call, so that no program takes the folder meanwhile.
+void ForEachUnheldFolder(const std::string& parent, const std::function<bool(const std::string& name)>& isOurs,
+                         const std::function<void(const std::string& path)>& take)
 {
     std::vector<std::string> names;
     if (DIR* dir = ::opendir(parent.empty() ? "." : parent.c_str())) {
@@ -115,7 +121,7 @@ void RemoveUnheldFolders(const std::string& parent, const std::function<bool(con
             continue;
         }
         // A running program holds its folder locked; where no lock can be taken, nothing is
-        // known and nothing is removed.
+        // known and the folder is left alone.
         const int fd = LockFolder(path);
         if (fd < 0) {
             continue;
@@ -123,10 +129,24 @@ void RemoveUnheldFolders(const std::string& parent, const std::function<bool(con
         struct stat held {};
         if (NamesSameFolder(fd, path) && ::fstat(fd, &held) == 0 && held.st_ino == named.st_ino &&
             held.st_dev == named.st_dev && held.st_uid == user) {
-            RemoveFolderTree(path);
+            take(path);
         }
         ::close(fd);
     }
+}
+
+}  // namespace
+
+void RemoveUnheldFolders(const std::string& parent, const std::function<bool(const std::string& name)>& isOurs)
+{
+    ForEachUnheldFolder(parent, isOurs, RemoveFolderTree);
+}
+
+bool HoldsUnheldFolder(const std::string& parent, const std::function<bool(const std::string& name)>& isOurs)
+{
+    bool found = false;
+    ForEachUnheldFolder(parent, isOurs, [&found](const std::string&) { found = true; });
+    return found;
 }
 
 }  // namespace platform::file

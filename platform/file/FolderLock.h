@@ -42,4 +42,7 @@ private:
 // Links, other entries and other users' folders stay; what cannot be removed is skipped.
 void RemoveUnheldFolders(const std::string& parent, const std::function<bool(const std::string& name)>& isOurs);
 
+// Whether `parent` holds such a folder (one RemoveUnheldFolders would remove); nothing is removed.
+bool HoldsUnheldFolder(const std::string& parent, const std::function<bool(const std::string& name)>& isOurs);
+
 }  // namespace platform::file

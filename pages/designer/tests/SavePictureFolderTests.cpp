@@ -9,6 +9,7 @@
 #include "tests/support/FolderListing.h"
 
 #include <QApplication>
+#include <QImage>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -193,6 +194,93 @@ TEST_F(SavePictureFolderTest, TheNextSaveMendsWhatASaveCutShortLeft)
     held.Release();
     PressCtrlS();
     EXPECT_TRUE(StagingFolders().empty());
+}
+
+// A save killed after it wrote "Project.xml" and before it moved a picture whose widget changed
+// under the same name (Big made wider) left the older picture in "Widget_img" and the new one in
+// its staging folder. The next save, with nothing changed, exports the picture again, also when
+// a save between them could not write the project file. Run without the rights of the superuser,
+// so that the project folder really refuses the failing save; the project is that user's.
+TEST_F(SavePictureFolderTest, APictureOlderThanTheFileASaveCutShortLeftIsExportedAgain)
+{
+    struct Case {
+        const char* name;
+        bool failedSaveBetween;
+    };
+    for (const Case c : {Case{"the next save", false}, Case{"after a save that could not write the file", true}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
+        fs::remove_all(folder.PathOf("project"));
+        const std::string path = folder.WriteFile("project/Project.xml", FixtureProject);
+        boxes.Answer(IdOk);  // the fixture's file is of the older version
+        OpenThroughThePane(path);
+        ASSERT_TRUE(frame->SaveAll());
+        ASSERT_TRUE(frame->CloseProject());
+        const fs::path picture = WidgetFolder() / "Big_2_normal.png";
+        ASSERT_EQ(QImage(QString::fromStdString(picture.string())).width(), 200);
+        const std::string older = folder.ReadFile("project/Widget_img/Big_2_normal.png");
+
+        std::string wider = ProjectXml();
+        const std::string width = "Name=\"Big\" Type=\"DFCButton\" ID=\"2\" X=\"100\" Y=\"100\" Width=\"200\"";
+        ASSERT_NE(wider.find(width), std::string::npos);
+        wider.replace(wider.find(width), width.size(),
+                      "Name=\"Big\" Type=\"DFCButton\" ID=\"2\" X=\"100\" Y=\"100\" Width=\"260\"");
+        folder.WriteFile("project/Project.xml", wider);
+        OpenThroughThePane(path);
+        ASSERT_TRUE(frame->ResaveAll());
+        ASSERT_TRUE(frame->CloseProject());
+        const std::string newer = folder.ReadFile("project/Widget_img/Big_2_normal.png");
+        ASSERT_EQ(QImage(QString::fromStdString(picture.string())).width(), 260);
+
+        // The state the killed save left: the file names the wider Big, whose picture is still
+        // in the staging folder, while the older one is in place.
+        const fs::path leftover = WidgetFolder() / ".saving-Kx3q9Z";
+        fs::create_directory(leftover);
+        fs::rename(picture, leftover / "Big_2_normal.png");
+        folder.WriteFile("project/Widget_img/Big_2_normal.png", older);
+        const passwd* nobodyUser = ::getpwnam("nobody");
+        ASSERT_NE(nobodyUser, nullptr);
+        for (const auto& entry : fs::recursive_directory_iterator(folder.PathOf("project"))) {
+            ASSERT_EQ(::lchown(entry.path().c_str(), nobodyUser->pw_uid, nobodyUser->pw_gid), 0);
+        }
+        ASSERT_EQ(::chown(folder.PathOf("project").c_str(), nobodyUser->pw_uid, nobodyUser->pw_gid), 0);
+        const std::string file = ProjectXml();
+
+        OpenThroughThePane(path);
+        if (c.failedSaveBetween) {
+            ASSERT_EQ(::chmod(folder.PathOf("project").c_str(), 0555), 0);
+            CPaldrinView* canvas = ReadyForCtrlS();
+            ASSERT_NE(canvas, nullptr);
+            {
+                const testsupport::EffectivelyNobody nobody;
+                ASSERT_TRUE(nobody.Dropped());
+                boxes.Answer(IdOk);  // the project file cannot be saved
+                QTest::keyClick(canvas, Qt::Key_S, Qt::ControlModifier);
+                QApplication::processEvents();
+            }
+            ASSERT_EQ(::chmod(folder.PathOf("project").c_str(), 0755), 0);
+            ASSERT_FALSE(boxes.Calls().empty());
+            EXPECT_TRUE(boxes.Calls().back().text.starts_with("Cannot save the file \"" + path + "\""))
+                << boxes.Calls().back().text;
+        }
+        CPaldrinView* canvas = ReadyForCtrlS();
+        ASSERT_NE(canvas, nullptr);
+        {
+            const testsupport::EffectivelyNobody nobody;
+            ASSERT_TRUE(nobody.Dropped());
+            QTest::keyClick(canvas, Qt::Key_S, Qt::ControlModifier);  // nothing changed: a save all the same
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(ProjectXml(), file);
+        EXPECT_EQ(QImage(QString::fromStdString(picture.string())).width(), 260);
+        EXPECT_TRUE(folder.ReadFile("project/Widget_img/Big_2_normal.png") == newer);
+        for (const std::string& name : NamedPictures()) {
+            EXPECT_TRUE(fs::is_regular_file(WidgetFolder() / name)) << name;
+        }
+        EXPECT_TRUE(StagingFolders().empty());
+        ASSERT_TRUE(frame->CloseProject());
+        boxes.ExpectAllAnswersUsed();
+    }
 }
 
 // While a save runs, its own staging folder is locked, so that no save elsewhere takes it for

@@ -365,18 +365,29 @@ FileResult WalkFolder(HeldFolder& at, const std::string& folder)
         }
         const int error = errno;
         struct stat info {};
-        if (::fstatat(at.Fd(), part.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(info.st_mode)) {
+        if (::fstatat(at.Fd(), part.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            return FileResult::FromErrno(error);
+        }
+        // A link when opened, a folder now (or the other way round below): swapped meanwhile, the
+        // part is met again.
+        const bool changed = S_ISDIR(info.st_mode) && (error == ENOTDIR || error == ELOOP);
+        if (!S_ISLNK(info.st_mode) && !changed) {
             return FileResult::FromErrno(error);
         }
         if (++followed > kMaxLinks) {
             return FileResult::FromErrno(ELOOP);
+        }
+        if (changed) {
+            rest.push_back(part);
+            continue;
         }
         if (!MayFollowLink(at.Fd(), info)) {
             return PlantedLink(next);
         }
         std::string pointsAt;
         if (!ReadLinkText(at.Fd(), part, info, pointsAt)) {
-            return FileResult::FromErrno(ENOENT);  // gone meanwhile
+            rest.push_back(part);
+            continue;
         }
         if (pointsAt.front() == '/' && !HoldRoot(at)) {
             return FileResult::FromErrno(errno);

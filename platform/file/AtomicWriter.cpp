@@ -48,16 +48,64 @@ std::string RandomTag()
     return tag;
 }
 
-// A temporary file beside the target, removed again unless Keep() was called. While it exists
-// this write holds a lock on it, so that the leftover cleanup of other writes (in this process or
-// another) leaves it alone.
+// A folder held open by its descriptor while a write works in it, with the path by which the
+// user's path reached it. Once the path is walked, every step of the write works inside the
+// held folder (by the *at calls, or through ProcPathOf for a maker that takes a path), never by
+// the path again: a folder of the path that another user swaps for a link meanwhile cannot steer
+// the write elsewhere. The path serves the reasons shown and what callers are given.
+class HeldFolder {
+public:
+    HeldFolder() = default;
+    ~HeldFolder() { Hold(-1); }
+    HeldFolder(const HeldFolder&) = delete;
+    HeldFolder& operator=(const HeldFolder&) = delete;
+
+    // The descriptor (O_PATH: the folder need not be readable), or -1.
+    int Fd() const { return m_fd; }
+    // Holds `fd` (-1: nothing) instead of the folder held so far.
+    void Hold(int fd)
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+        m_fd = fd;
+    }
+    // A path to `name` in this folder that the system resolves through the held descriptor, not
+    // through the user's path: for makers that write by a path.
+    std::string ProcPathOf(const std::string& name) const
+    {
+        return "/proc/self/fd/" + std::to_string(m_fd) + "/" + name;
+    }
+
+    // The user's path to the folder, as walked: "" for the current folder, else a folder path
+    // without a trailing '/' ("/" for the root).
+    std::string path;
+
+private:
+    int m_fd = -1;
+};
+
+// A file to write: the folder that holds it (held), its name there, and the path the user's path
+// leads to once links are followed (for the backup's name and the reasons).
+struct Target {
+    HeldFolder folder;
+    std::string name;
+    std::string path;
+};
+
+constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+constexpr int kMaxLinks = 40;
+
+// A temporary file beside the target in its held folder, removed again unless Keep() was called.
+// While it exists this write holds a lock on it, so that the leftover cleanup of other writes (in
+// this process or another) leaves it alone.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(const std::string& target) : m_target(target) {}
+    TemporaryFile(const HeldFolder& folder, const std::string& targetName) : m_folder(folder), m_target(targetName) {}
     ~TemporaryFile()
     {
-        if (!m_path.empty() && !m_kept) {
-            ::unlink(m_path.c_str());
+        if (!m_name.empty() && !m_kept) {
+            ::unlinkat(m_folder.Fd(), m_name.c_str(), 0);
         }
         ReleaseLock();
     }
@@ -69,8 +117,9 @@ public:
     int Create()
     {
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
-            const std::string candidate = CandidatePath();
-            const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            const std::string candidate = CandidateName();
+            const int fd =
+                ::openat(m_folder.Fd(), candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
             if (fd < 0) {
                 if (errno != EEXIST) {
                     return -1;
@@ -85,9 +134,10 @@ public:
                 continue;
             }
             m_lockFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-            m_path = candidate;
+            m_name = candidate;
             struct stat targetStat {};
-            if (::lstat(m_target.c_str(), &targetStat) == 0 && S_ISREG(targetStat.st_mode)) {
+            if (::fstatat(m_folder.Fd(), m_target.c_str(), &targetStat, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(targetStat.st_mode)) {
                 (void)::fchmod(fd, targetStat.st_mode & 07777);
             }
             return fd;
@@ -98,16 +148,17 @@ public:
 
     // Gives the existing file `source` a second name beside the target (a hard link); 0 or an
     // errno value.
-    int LinkFrom(const std::string& source)
+    int LinkFrom(const Target& source)
     {
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
-            const std::string candidate = CandidatePath();
-            if (::link(source.c_str(), candidate.c_str()) == 0) {
-                m_path = candidate;
+            const std::string candidate = CandidateName();
+            if (::linkat(source.folder.Fd(), source.name.c_str(), m_folder.Fd(), candidate.c_str(), 0) == 0) {
+                m_name = candidate;
                 // A shared lock, not waited for: the file is also the old target, which others
                 // may hold. Without the lock a cleanup may take the name away; the rename then
                 // fails and the caller copies instead.
-                const int fd = ::open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+                const int fd =
+                    ::openat(m_folder.Fd(), candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
                 if (fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) == 0) {
                     m_lockFd = fd;
                 } else if (fd >= 0) {
@@ -122,7 +173,8 @@ public:
         return EEXIST;
     }
 
-    const std::string& Path() const { return m_path; }
+    // The file's name in the held folder.
+    const std::string& Name() const { return m_name; }
     // The file has been renamed into place: it is no longer removed, nor locked.
     void Keep()
     {
@@ -135,18 +187,14 @@ private:
     static constexpr int kAttempts = 64;
 
     // A fresh name beside the target: ".<target name>~<8 hex digits>.tmp".
-    std::string CandidatePath() const
-    {
-        const PathParts parts = SplitPath(m_target);
-        return parts.folder + "." + parts.name + kTagMark + RandomTag() + std::string(kTempSuffix);
-    }
+    std::string CandidateName() const { return "." + m_target + kTagMark + RandomTag() + std::string(kTempSuffix); }
 
-    static bool NamesFile(const std::string& path, int fd)
+    bool NamesFile(const std::string& name, int fd) const
     {
         struct stat opened {};
         struct stat named {};
-        return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
-               opened.st_ino == named.st_ino;
+        return ::fstat(fd, &opened) == 0 && ::fstatat(m_folder.Fd(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+               opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
     }
 
     void ReleaseLock()
@@ -157,8 +205,9 @@ private:
         }
     }
 
+    const HeldFolder& m_folder;
     std::string m_target;
-    std::string m_path;
+    std::string m_name;
     int m_lockFd = -1;
     bool m_kept = false;
 };
@@ -180,42 +229,26 @@ int WriteAll(int fd, const char* data, std::size_t size)
     return 0;
 }
 
-// Flushes the folder's entry list, so that the rename itself survives a power loss. File
+// Flushes the held folder's entry list, so that the rename itself survives a power loss. File
 // systems that cannot do this for folders answer EINVAL; that is no failure of the write.
-void SyncFolderOf(const std::string& path)
+void SyncFolder(const HeldFolder& folder)
 {
-    std::string folder = SplitPath(path).folder;
-    if (folder.empty()) {
-        folder = ".";
-    }
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::openat(folder.Fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         (void)::fsync(fd);
         ::close(fd);
     }
 }
 
-bool IsSameFile(const std::string& a, const std::string& b)
-{
-    struct stat aStat {};
-    struct stat bStat {};
-    return ::stat(a.c_str(), &aStat) == 0 && ::stat(b.c_str(), &bStat) == 0 && aStat.st_dev == bStat.st_dev &&
-           aStat.st_ino == bStat.st_ino;
-}
-
-// Whether the link at `linkPath` (`link` is its own lstat) may be followed. The system guards
-// folders that anyone may write and that carry the sticky bit (such as /tmp): there a link is
-// followed only when it belongs to the user or to the folder's owner, since anyone else could
-// have planted it to steer the write at a file of the user's own. The writer follows links
+// Whether the link `link` (its own lstat) in the held folder `folderFd` may be followed. The
+// system guards folders that anyone may write and that carry the sticky bit (such as /tmp): there
+// a link is followed only when it belongs to the user or to the folder's owner, since anyone else
+// could have planted it to steer the write at a file of the user's own. The writer follows links
 // itself, so it keeps the same rule (whether or not the system's guard is switched on).
-bool MayFollowLink(const std::string& linkPath, const struct stat& link)
+bool MayFollowLink(int folderFd, const struct stat& link)
 {
-    std::string folder = SplitPath(linkPath).folder;
-    if (folder.empty()) {
-        folder = ".";
-    }
     struct stat folderStat {};
-    if (::stat(folder.c_str(), &folderStat) != 0) {
+    if (::fstat(folderFd, &folderStat) != 0) {
         return false;
     }
     constexpr mode_t kShared = S_ISVTX | S_IWOTH;
@@ -225,12 +258,12 @@ bool MayFollowLink(const std::string& linkPath, const struct stat& link)
     return link.st_uid == ::geteuid() || link.st_uid == folderStat.st_uid;
 }
 
-// What the link at `path` (`info` is its own lstat) points at; false when it is gone or changed
-// since it was looked at.
-bool ReadLinkText(const std::string& path, const struct stat& info, std::string& text)
+// What the link `name` in the held folder `folderFd` (`info` is its own lstat) points at; false
+// when it is gone or changed since it was looked at.
+bool ReadLinkText(int folderFd, const std::string& name, const struct stat& info, std::string& text)
 {
     std::vector<char> buffer(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
-    const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
+    const ssize_t length = ::readlinkat(folderFd, name.c_str(), buffer.data(), buffer.size());
     if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) {
         return false;
     }
@@ -272,91 +305,137 @@ std::string ParentFolder(const std::string& folder)
     return slash == 0 ? std::string("/") : folder.substr(0, slash);
 }
 
-// Walks the folder path `folder` part by part as the system resolves it, and applies
-// MayFollowLink to every link met on the way: a folder of the path that is a link, and every
-// link met inside what such a link points at. A link another user planted in a shared folder
-// could otherwise steer the write into a folder of the user's own. A part that cannot be looked
-// at ends the walk without a refusal: the write itself then meets it and gives its reason.
-FileResult CheckFolderLinks(const std::string& folder)
+// Adds the parts of `path` to `rest` (the parts still to walk, last part first).
+void AddParts(const std::string& path, std::vector<std::string>& rest)
 {
-    constexpr int kMaxLinks = 40;
-    const auto split = [](const std::string& path, std::vector<std::string>& into) {
-        std::vector<std::string> parts;
-        std::size_t start = 0;
-        while (start <= path.size()) {
-            const std::size_t end = std::min(path.find('/', start), path.size());
-            const std::string part = path.substr(start, end - start);
-            if (!part.empty() && part != ".") {
-                parts.push_back(part);
-            }
-            start = end + 1;
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string part = path.substr(start, end - start);
+        if (!part.empty() && part != ".") {
+            parts.push_back(part);
         }
-        // `into` is the rest still to walk, last part first.
-        into.insert(into.end(), parts.rbegin(), parts.rend());
-    };
-    std::string walked = !folder.empty() && folder.front() == '/' ? std::string("/") : std::string();
+        start = end + 1;
+    }
+    rest.insert(rest.end(), parts.rbegin(), parts.rend());
+}
+
+// Holds the root folder in `at`; false (errno set) when it cannot be opened.
+bool HoldRoot(HeldFolder& at)
+{
+    at.Hold(::open("/", kFolderFlags));
+    at.path = "/";
+    return at.Fd() >= 0;
+}
+
+// Walks the folder path `folder` from the held folder `at` (from the root when it is absolute)
+// part by part as the system resolves it, holding each folder met in turn, so that `at` ends
+// holding the folder `folder` names. MayFollowLink is applied to every link met on the way: a
+// folder of the path that is a link, and every link met inside what such a link points at. A link
+// another user planted in a shared folder could otherwise steer the write into a folder of the
+// user's own. ".." goes to the folder above the one held, as the system takes it. A part that
+// cannot be opened ends the walk with the system's reason.
+FileResult WalkFolder(HeldFolder& at, const std::string& folder)
+{
+    if (!folder.empty() && folder.front() == '/' && !HoldRoot(at)) {
+        return FileResult::FromErrno(errno);
+    }
     std::vector<std::string> rest;
-    split(folder, rest);
+    AddParts(folder, rest);
     int followed = 0;
     while (!rest.empty()) {
         const std::string part = std::move(rest.back());
         rest.pop_back();
         if (part == "..") {
-            walked = ParentFolder(walked);
+            const int parent = ::openat(at.Fd(), "..", kFolderFlags);
+            if (parent < 0) {
+                return FileResult::FromErrno(errno);
+            }
+            at.Hold(parent);
+            at.path = ParentFolder(at.path);
             continue;
         }
-        const std::string next = JoinPath(walked, part);
+        const std::string next = JoinPath(at.path, part);
+        const int inner = ::openat(at.Fd(), part.c_str(), kFolderFlags | O_NOFOLLOW);
+        if (inner >= 0) {
+            at.Hold(inner);
+            at.path = next;
+            continue;
+        }
+        const int error = errno;
         struct stat info {};
-        if (::lstat(next.c_str(), &info) != 0) {
-            return FileResult::Success();
+        if (::fstatat(at.Fd(), part.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            return FileResult::FromErrno(error);
         }
-        if (!S_ISLNK(info.st_mode)) {
-            walked = next;
-            continue;
+        // A link when opened, a folder now (or the other way round below): swapped meanwhile, the
+        // part is met again.
+        const bool changed = S_ISDIR(info.st_mode) && (error == ENOTDIR || error == ELOOP);
+        if (!S_ISLNK(info.st_mode) && !changed) {
+            return FileResult::FromErrno(error);
         }
         if (++followed > kMaxLinks) {
             return FileResult::FromErrno(ELOOP);
         }
-        if (!MayFollowLink(next, info)) {
+        if (changed) {
+            rest.push_back(part);
+            continue;
+        }
+        if (!MayFollowLink(at.Fd(), info)) {
             return PlantedLink(next);
         }
         std::string pointsAt;
-        if (!ReadLinkText(next, info, pointsAt)) {
-            return FileResult::Success();  // gone or changed meanwhile: the write meets what is there now
+        if (!ReadLinkText(at.Fd(), part, info, pointsAt)) {
+            rest.push_back(part);
+            continue;
         }
-        if (pointsAt.front() == '/') {
-            walked = "/";
+        if (pointsAt.front() == '/' && !HoldRoot(at)) {
+            return FileResult::FromErrno(errno);
         }
-        split(pointsAt, rest);
+        AddParts(pointsAt, rest);
     }
     return FileResult::Success();
 }
 
-// The file a path names: a symbolic link (or a chain of them) is followed to the file it points
-// at, so that a write changes that file and the link stays a link. A link that points nowhere
-// names the file to make. Refused: links that lead round in a circle (ELOOP), and a link that
-// another user planted in a shared folder (MayFollowLink), be it the file's own name, a folder
-// on the way to it, or one met on the way to where a link points.
-FileResult ResolveLinks(const std::string& path, std::string& resolved)
+// Walks `path` to the file it names and holds that file's folder (WalkFolder). With
+// `followLink`, a symbolic link at the file's own name (or a chain of them) is followed to the
+// file it points at, so that a write changes that file and the link stays a link; a link that
+// points nowhere names the file to make. Refused: links that lead round in a circle (ELOOP), and
+// a link that another user planted in a shared folder (MayFollowLink), be it the file's own name,
+// a folder on the way to it, or one met on the way to where a link points.
+FileResult ResolveTarget(const std::string& path, bool followLink, Target& target)
 {
-    constexpr int kMaxLinks = 40;
-    resolved = path;
+    if (path.empty() || path.back() == '/') {
+        return FileResult::FromErrno(ENOENT);
+    }
+    target.folder.Hold(::open(".", kFolderFlags));
+    target.folder.path.clear();
+    if (target.folder.Fd() < 0) {
+        return FileResult::FromErrno(errno);
+    }
+    target.path = path;
+    PathParts parts = SplitPath(path);
     for (int followed = 0; followed <= kMaxLinks; ++followed) {
-        if (FileResult folderLinks = CheckFolderLinks(SplitPath(resolved).folder); !folderLinks) {
-            return folderLinks;
+        if (FileResult walked = WalkFolder(target.folder, parts.folder); !walked) {
+            return walked;
         }
+        // A link that names a folder ("dir/"): the file's name is that folder itself.
+        target.name = parts.name.empty() ? std::string(".") : parts.name;
         struct stat info {};
-        if (::lstat(resolved.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+        if (!followLink || ::fstatat(target.folder.Fd(), target.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISLNK(info.st_mode)) {
             return FileResult::Success();
         }
-        if (!MayFollowLink(resolved, info)) {
-            return PlantedLink(resolved == path ? std::string("It") : resolved);
+        if (!MayFollowLink(target.folder.Fd(), info)) {
+            return PlantedLink(target.path == path ? std::string("It") : target.path);
         }
         std::string pointsAt;
-        if (!ReadLinkText(resolved, info, pointsAt)) {
-            return FileResult::Success();  // gone or changed meanwhile: the path is taken as it is now
+        if (!ReadLinkText(target.folder.Fd(), target.name, info, pointsAt)) {
+            return FileResult::Success();  // gone or changed meanwhile: the name is taken as it is now
         }
-        resolved = pointsAt.front() == '/' ? pointsAt : SplitPath(resolved).folder + pointsAt;
+        target.path = pointsAt.front() == '/' ? pointsAt : SplitPath(target.path).folder + pointsAt;
+        // The walk goes on from the link's own folder (a relative link) or from the root.
+        parts = SplitPath(pointsAt);
     }
     return FileResult::FromErrno(ELOOP);
 }
@@ -377,27 +456,22 @@ FileResult NotARegularFile(mode_t mode)
     return FileResult::Failure(std::string("Not a regular file but ") + kind + "; it was left as it is");
 }
 
-// The common path of every write: the target's links followed (ResolveLinks) unless
-// `replaceLink`, a target that is no regular file or that the user may not write refused, then a
-// temporary file filled by `fill` (which answers 0 or an errno value), flushed to the disk, the
-// optional step `beforeRename` (given the file that is replaced), then the rename.
+// Removes the leftover temporary files of `name` in the held folder (RemoveLeftoverTemporaryFiles).
+void RemoveLeftoversIn(const HeldFolder& folder, const std::string& name);
+
+// The common path of every write into a target already walked (ResolveTarget; its own link
+// followed unless `replaceLink`): a target that is no regular file or that the user may not write
+// refused, then a temporary file in the target's held folder filled by `fill` (which answers 0 or
+// an errno value), flushed to the disk, the optional step `beforeRename` (given the target), then
+// the rename, all inside the held folder. `tempPath` gets the path by which a maker reaches the
+// temporary file through that folder.
 template <class Fill, class BeforeRename>
-FileResult ReplaceWith(const std::string& path, bool replaceLink, Fill fill, BeforeRename beforeRename,
-                       std::string* tempPath = nullptr)
+FileResult ReplaceIn(const Target& target, bool replaceLink, Fill fill, BeforeRename beforeRename,
+                     std::string* tempPath = nullptr)
 {
-    if (path.empty() || path.back() == '/') {
-        return FileResult::FromErrno(ENOENT);
-    }
-    std::string target = path;
-    // A link at the file's own name is replaced, not followed; the folders on the way to it are
-    // followed all the same.
-    FileResult resolved = replaceLink ? CheckFolderLinks(SplitPath(path).folder) : ResolveLinks(path, target);
-    if (!resolved) {
-        resolved.created = false;
-        return resolved;
-    }
+    const int folder = target.folder.Fd();
     struct stat existing {};
-    const bool exists = ::lstat(target.c_str(), &existing) == 0;
+    const bool exists = ::fstatat(folder, target.name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
     const bool isLink = exists && S_ISLNK(existing.st_mode);
     if (exists && !S_ISREG(existing.st_mode) && !(replaceLink && isLink)) {
         FileResult refused = NotARegularFile(existing.st_mode);
@@ -408,12 +482,12 @@ FileResult ReplaceWith(const std::string& path, bool replaceLink, Fill fill, Bef
     // is refused as opening it for writing would refuse it (with the effective user's rights: the
     // superuser may write any file, as a plain write of its would). A link that is replaced is
     // no file of the user's: only its folder counts.
-    if (!isLink && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
+    if (!isLink && ::faccessat(folder, target.name.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
         FileResult failed = FileResult::FromErrno(errno);
         failed.created = false;
         return failed;
     }
-    TemporaryFile temp(target);
+    TemporaryFile temp(target.folder, target.name);
     FileDescriptor fd(temp.Create());
     if (fd.Get() < 0) {
         FileResult failed = FileResult::FromErrno(errno);
@@ -421,7 +495,7 @@ FileResult ReplaceWith(const std::string& path, bool replaceLink, Fill fill, Bef
         return failed;
     }
     if (tempPath != nullptr) {
-        *tempPath = temp.Path();
+        *tempPath = target.folder.ProcPathOf(temp.Name());
     }
     if (const int error = fill(fd.Get())) {
         return FileResult::FromErrno(error);
@@ -433,17 +507,33 @@ FileResult ReplaceWith(const std::string& path, bool replaceLink, Fill fill, Bef
         return FileResult::FromErrno(errno);
     }
     beforeRename(target);
-    if (::rename(temp.Path().c_str(), target.c_str()) != 0) {
+    if (::renameat(folder, temp.Name().c_str(), folder, target.name.c_str()) != 0) {
         return FileResult::FromErrno(errno);
     }
     temp.Keep();
-    SyncFolderOf(target);
-    RemoveLeftoverTemporaryFiles(target);
+    SyncFolder(target.folder);
+    RemoveLeftoversIn(target.folder, target.name);
     return FileResult::Success();
 }
 
-// Copies `source` over `target` (see CopyFileReplacing); `replaceLink` as in WriteOptions.
-FileResult CopyReplacing(const std::string& source, const std::string& target, bool replaceLink);
+// ReplaceIn for the path `path`, walked first (ResolveTarget).
+template <class Fill, class BeforeRename>
+FileResult ReplaceWith(const std::string& path, bool replaceLink, Fill fill, BeforeRename beforeRename,
+                       std::string* tempPath = nullptr)
+{
+    Target target;
+    // A link at the file's own name is replaced, not followed; the folders on the way to it are
+    // followed all the same.
+    FileResult resolved = ResolveTarget(path, !replaceLink, target);
+    if (!resolved) {
+        resolved.created = false;
+        return resolved;
+    }
+    return ReplaceIn(target, replaceLink, fill, beforeRename, tempPath);
+}
+
+// Copies the open regular file `in` over the walked `target`; `replaceLink` as in WriteOptions.
+FileResult CopyInto(int in, const Target& target, bool replaceLink);
 
 }  // namespace
 
@@ -459,50 +549,60 @@ namespace {
 // rename of the new file over `source` that follows leaves the old bytes under the backup's name
 // alone. False where no link can be made (another file system, one without links, no right to
 // link): the caller copies instead.
-bool LinkFileReplacing(const std::string& source, const std::string& target)
+bool LinkFileReplacing(const Target& source, const Target& target)
 {
-    if (source == target) {
+    if (source.path == target.path) {
         return false;
     }
-    if (IsSameFile(source, target)) {
+    struct stat sourceStat {};
+    struct stat targetStat {};
+    if (::fstatat(source.folder.Fd(), source.name.c_str(), &sourceStat, 0) == 0 &&
+        ::fstatat(target.folder.Fd(), target.name.c_str(), &targetStat, 0) == 0 &&
+        sourceStat.st_dev == targetStat.st_dev && sourceStat.st_ino == targetStat.st_ino) {
         return true;  // the backup already holds exactly these bytes
     }
-    TemporaryFile temp(target);
+    TemporaryFile temp(target.folder, target.name);
     if (temp.LinkFrom(source) != 0) {
         return false;
     }
-    if (::rename(temp.Path().c_str(), target.c_str()) != 0) {
+    if (::renameat(target.folder.Fd(), temp.Name().c_str(), target.folder.Fd(), target.name.c_str()) != 0) {
         return false;
     }
     temp.Keep();
-    SyncFolderOf(target);
-    RemoveLeftoverTemporaryFiles(target);
+    SyncFolder(target.folder);
+    RemoveLeftoversIn(target.folder, target.name);
     return true;
 }
 
 // The backup step of a write: the old target (when there is one) kept under the backup path. The
 // backup's name is the program's own: a link found there is replaced, not written through.
-void MakeBackup(const std::string& path, const WriteOptions& options, WriteResult& result)
+void MakeBackup(const Target& target, const WriteOptions& options, WriteResult& result)
 {
-    result.backupPath = options.backupPathFor ? options.backupPathFor(path) : options.backupPath;
+    result.backupPath = options.backupPathFor ? options.backupPathFor(target.path) : options.backupPath;
     if (result.backupPath.empty()) {
         return;
     }
     struct stat targetStat {};
-    if (::lstat(path.c_str(), &targetStat) != 0 || !S_ISREG(targetStat.st_mode)) {
+    if (::fstatat(target.folder.Fd(), target.name.c_str(), &targetStat, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(targetStat.st_mode)) {
         return;  // nothing to keep yet
     }
     // The backup's folder (a backup folder of the user's choice, in a shared folder perhaps) is
-    // walked like the target's: a link another user planted on the way would put the old file
-    // over a file of the user's own in a folder that link points at.
-    if (const FileResult folderLinks = CheckFolderLinks(SplitPath(result.backupPath).folder); !folderLinks) {
-        result.backupReason = folderLinks.reason;
+    // walked like the target's and held: a link another user planted on the way would put the old
+    // file over a file of the user's own in a folder that link points at.
+    Target backup;
+    if (const FileResult walked = ResolveTarget(result.backupPath, false, backup); !walked) {
+        result.backupReason = walked.reason;
         return;
     }
-    if (LinkFileReplacing(path, result.backupPath)) {
+    if (LinkFileReplacing(target, backup)) {
         return;
     }
-    const FileResult copied = CopyReplacing(path, result.backupPath, true);
+    FileResult copied = FileResult::Failure("source and target are the same file");
+    if (target.path != backup.path) {
+        FileDescriptor in(::openat(target.folder.Fd(), target.name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        copied = in.Get() < 0 ? FileResult::FromErrno(errno) : CopyInto(in.Get(), backup, true);
+    }
     if (!copied) {
         result.backupReason = copied.reason;
     }
@@ -514,8 +614,8 @@ WriteResult WriteFileReplacing(const std::string& path, std::string_view bytes, 
 {
     WriteResult result;
     const auto fill = [bytes](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); };
-    static_cast<FileResult&>(result) = ReplaceWith(
-        path, options.replaceLink, fill, [&](const std::string& target) { MakeBackup(target, options, result); });
+    static_cast<FileResult&>(result) = ReplaceWith(path, options.replaceLink, fill,
+                                                   [&](const Target& target) { MakeBackup(target, options, result); });
     return result;
 }
 
@@ -543,7 +643,7 @@ WriteResult WriteFileReplacingWith(const std::string& path,
         return synced;
     };
     static_cast<FileResult&>(result) = ReplaceWith(
-        path, options.replaceLink, fillByPath, [&](const std::string& target) { MakeBackup(target, options, result); },
+        path, options.replaceLink, fillByPath, [&](const Target& target) { MakeBackup(target, options, result); },
         &tempPath);
     if (!filled) {
         static_cast<FileResult&>(result) = filled;
@@ -596,26 +696,24 @@ FileResult WholeFileWriter::Close()
 
 namespace {
 
-FileResult CopyReplacing(const std::string& source, const std::string& target, bool replaceLink)
+FileResult CopyInto(int in, const Target& target, bool replaceLink)
 {
-    if (source == target || IsSameFile(source, target)) {
-        return FileResult::Failure("source and target are the same file");
-    }
-    FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-    if (in.Get() < 0) {
-        return FileResult::FromErrno(errno);
-    }
     struct stat sourceStat {};
-    if (::fstat(in.Get(), &sourceStat) != 0) {
+    if (::fstat(in, &sourceStat) != 0) {
         return FileResult::FromErrno(errno);
     }
     if (!S_ISREG(sourceStat.st_mode)) {
         return FileResult::FromErrno(S_ISDIR(sourceStat.st_mode) ? EISDIR : EINVAL);
     }
-    const auto fill = [&in](int fd) {
+    struct stat targetStat {};
+    if (::fstatat(target.folder.Fd(), target.name.c_str(), &targetStat, 0) == 0 &&
+        targetStat.st_dev == sourceStat.st_dev && targetStat.st_ino == sourceStat.st_ino) {
+        return FileResult::Failure("source and target are the same file");
+    }
+    const auto fill = [in](int fd) {
         std::vector<char> buffer(65536);
         for (;;) {
-            const ssize_t got = ::read(in.Get(), buffer.data(), buffer.size());
+            const ssize_t got = ::read(in, buffer.data(), buffer.size());
             if (got < 0) {
                 if (errno == EINTR) {
                     continue;
@@ -630,14 +728,34 @@ FileResult CopyReplacing(const std::string& source, const std::string& target, b
             }
         }
     };
-    return ReplaceWith(target, replaceLink, fill, [](const std::string&) {});
+    return ReplaceIn(target, replaceLink, fill, [](const Target&) {});
 }
 
 }  // namespace
 
 FileResult CopyFileReplacing(const std::string& source, const std::string& target)
 {
-    return CopyReplacing(source, target, false);
+    if (source == target) {
+        return FileResult::Failure("source and target are the same file");
+    }
+    FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.Get() < 0) {
+        return FileResult::FromErrno(errno);
+    }
+    struct stat sourceStat {};
+    if (::fstat(in.Get(), &sourceStat) != 0) {
+        return FileResult::FromErrno(errno);
+    }
+    if (!S_ISREG(sourceStat.st_mode)) {
+        return FileResult::FromErrno(S_ISDIR(sourceStat.st_mode) ? EISDIR : EINVAL);
+    }
+    Target to;
+    FileResult resolved = ResolveTarget(target, true, to);
+    if (!resolved) {
+        resolved.created = false;
+        return resolved;
+    }
+    return CopyInto(in.Get(), to, false);
 }
 
 bool IsTemporaryFileNameOf(std::string_view targetName, std::string_view fileName)
@@ -657,35 +775,38 @@ bool IsTemporaryFileNameOf(std::string_view targetName, std::string_view fileNam
     return true;
 }
 
-void RemoveLeftoverTemporaryFiles(const std::string& target)
+namespace {
+
+void RemoveLeftoversIn(const HeldFolder& folder, const std::string& name)
 {
-    const PathParts parts = SplitPath(target);
-    if (parts.name.empty()) {
+    const int listed = ::openat(folder.Fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0) {
         return;
     }
-    const std::string folder = parts.folder.empty() ? std::string(".") : parts.folder;
-    DIR* dir = ::opendir(folder.c_str());
+    DIR* dir = ::fdopendir(listed);
     if (dir == nullptr) {
+        ::close(listed);
         return;
     }
     std::vector<std::string> leftovers;
     while (const dirent* entry = ::readdir(dir)) {
-        if (IsTemporaryFileNameOf(parts.name, entry->d_name)) {
+        if (IsTemporaryFileNameOf(name, entry->d_name)) {
             leftovers.emplace_back(entry->d_name);
         }
     }
     ::closedir(dir);
     const uid_t user = ::geteuid();
-    for (const std::string& name : leftovers) {
-        const std::string path = parts.folder + name;
+    for (const std::string& leftover : leftovers) {
+        const char* const entry = leftover.c_str();
         struct stat named {};
         // Only plain files of the user's own: a folder or link of that name, or a file another
         // user made (in a shared folder, or anyone's when the program runs as the superuser), is
         // none of this writer's.
-        if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != user) {
+        if (::fstatat(folder.Fd(), entry, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
+            named.st_uid != user) {
             continue;
         }
-        FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        FileDescriptor fd(::openat(folder.Fd(), entry, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         // A write still running (here or in another window) holds its file locked; where no lock
         // can be taken at all, nothing is known and nothing is removed.
         if (fd.Get() < 0 || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
@@ -693,11 +814,26 @@ void RemoveLeftoverTemporaryFiles(const std::string& target)
         }
         struct stat opened {};
         struct stat still {};
-        if (::fstat(fd.Get(), &opened) == 0 && ::lstat(path.c_str(), &still) == 0 && opened.st_dev == still.st_dev &&
-            opened.st_ino == still.st_ino && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino &&
-            opened.st_uid == user) {
-            ::unlink(path.c_str());
+        if (::fstat(fd.Get(), &opened) == 0 && ::fstatat(folder.Fd(), entry, &still, AT_SYMLINK_NOFOLLOW) == 0 &&
+            opened.st_dev == still.st_dev && opened.st_ino == still.st_ino && opened.st_dev == named.st_dev &&
+            opened.st_ino == named.st_ino && opened.st_uid == user) {
+            ::unlinkat(folder.Fd(), entry, 0);
         }
+    }
+}
+
+}  // namespace
+
+void RemoveLeftoverTemporaryFiles(const std::string& target)
+{
+    const PathParts parts = SplitPath(target);
+    if (parts.name.empty()) {
+        return;
+    }
+    HeldFolder folder;
+    folder.Hold(::open(parts.folder.empty() ? "." : parts.folder.c_str(), kFolderFlags));
+    if (folder.Fd() >= 0) {
+        RemoveLeftoversIn(folder, parts.name);
     }
 }
 

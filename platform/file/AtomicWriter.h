@@ -12,7 +12,9 @@
 // or to the folder's owner; a link another user planted there refuses the write. That holds for
 // every link met on the way: the file's own name, each folder of its path, and the links met
 // where such a link points; the backup's folders too (a backup refused so is not made, and
-// backupReason says why). A target that exists but is no regular file (a folder, a named pipe, a
+// backupReason says why). The folders are held open as they are walked, and the write then works
+// inside the folder held, never by the path again: a folder of the path that another user swaps
+// for a link after the walk does not move the write. A target that exists but is no regular file (a folder, a named pipe, a
 // socket, a device) is refused with the reason, and stays as it was. A target that exists but
 // that the user may not write (mode 0444 for anyone but the superuser) is refused with the
 // system's reason, as opening it for writing would be, although its folder would allow the
@@ -78,8 +80,10 @@ WriteResult WriteFileReplacing(const std::string& path, std::string_view bytes, 
 
 // The same for content that its maker writes to a path itself: `fill` gets the path of the
 // temporary file (existing and empty) and writes the whole content there, plainly (for example
-// with WriteWholeFile); the file is then flushed, backed up and renamed as above. A failure
-// of `fill` is returned as it stands. A maker that instead puts a file of its own in that place
+// with WriteWholeFile); the file is then flushed, backed up and renamed as above. That path
+// reaches the file through the folder the write walked and holds ("/proc/self/fd/..."), not
+// through the target's path again, so that a folder swapped meanwhile cannot steer the maker
+// elsewhere: it is for writing, not for showing. A failure of `fill` is returned as it stands. A maker that instead puts a file of its own in that place
 // (renames it over tempPath) must hold an exclusive flock on it from before that rename until
 // this call returns: the lock marks a write still running, and an unlocked temporary file of the
 // same target is taken for one a killed run left behind.

@@ -14,8 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include <cstdio>
-
 CFileMgr_T* g_pFileMgr = nullptr;
 
 namespace {
@@ -129,7 +127,8 @@ bool CFileMgr_T::SaveProjectFile(const std::string& path)
         written = platform::file::WriteWholeFile(path, doc.ToText());
     }
     if (!written) {
-        std::fprintf(stderr, "Cannot write \"%s\": %s\n", path.c_str(), written.reason.c_str());
+        // Said by the save that asked for it, with the project's own path: `path` is the writer's
+        // temporary file, reached through the folder it holds, and no name to show.
         m_SaveFailure = written.reason;
     }
     return written.ok;

@@ -724,6 +724,134 @@ TEST(AtomicWriter, ABackupFolderLinkPlantedByAnotherUserInASharedStickyFolderIsN
     }
 }
 
+// The folders of the path are checked first and written in afterwards: another user who swaps a
+// folder of the path for a link in between must not steer the write. In a sticky shared folder
+// the user saves "<shared>/evil/Notes.QVZ", "evil" being a real folder of another user's; while
+// the new content is made, that user renames "evil" to "moved" and puts in its place a link to
+// the user's private folder, which holds a Notes.QVZ of its own. The write stays in the folder it
+// checked: the new file lands there, now "<shared>/moved"; the backup keeps the file replaced
+// there. A backup named beside the target is walked when it is made and meets the planted link:
+// none is made, and the reason says why. Nothing is written in the private folder.
+TEST(AtomicWriter, AFolderSwappedForAnotherUsersLinkWhileTheWriteRunsIsNotWrittenThrough)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
+    }
+    struct Case {
+        const char* name;
+        bool replaceLink;
+        bool backupBeside;  // else in a folder of the user's own
+    };
+    const Case cases[] = {
+        {"backup beside the target", false, true},
+        {"backup in the user's own folder", false, false},
+        {"a file that replaces a link of its name", true, false},
+    };
+    const uid_t nobody = NobodyUid();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDataFolder folder;
+        ::chmod(folder.Root().c_str(), 0755);
+        const std::string shared = folder.MakeFolder("shared");
+        ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+        const std::string secret = folder.MakeFolder("private");
+        ::chmod(secret.c_str(), 0700);
+        const std::string notes = folder.WriteFile("private/Notes.QVZ", "the user's own text");
+        const std::string evil = folder.MakeFolder("shared/evil");
+        folder.WriteFile("shared/evil/Notes.QVZ", "version 1");
+        ASSERT_EQ(::chown(evil.c_str(), nobody, 0), 0);
+        ASSERT_EQ(::chmod(evil.c_str(), 0777), 0);
+        const std::string moved = shared + "/moved";
+        const std::string backups = folder.MakeFolder("backups");
+
+        WriteOptions options;
+        options.replaceLink = c.replaceLink;
+        if (c.backupBeside) {
+            options.backupPathFor = [](const std::string& replaced) {
+                return replaced.substr(0, replaced.rfind('.')) + ".BAK";
+            };
+        } else {
+            options.backupPath = backups + "/Notes.BAK";
+        }
+        bool swapped = false;
+        const auto result = platform::file::WriteFileReplacingWith(
+            evil + "/Notes.QVZ",
+            [&](const std::string& tempPath) {
+                swapped = ::rename(evil.c_str(), moved.c_str()) == 0 && ::symlink(secret.c_str(), evil.c_str()) == 0 &&
+                          ::lchown(evil.c_str(), nobody, 0) == 0;
+                return platform::file::WriteWholeFile(tempPath, "version 2");
+            },
+            options);
+        ASSERT_TRUE(swapped);
+        ASSERT_TRUE(result) << result.reason;
+        EXPECT_EQ(ReadBytes(notes), "the user's own text");
+        EXPECT_EQ(testsupport::SortedNames(secret), std::vector<std::string>{"Notes.QVZ"});
+        EXPECT_EQ(ReadBytes(moved + "/Notes.QVZ"), "version 2");
+        if (c.backupBeside) {
+            EXPECT_EQ(result.backupPath, evil + "/Notes.BAK");
+            EXPECT_EQ(result.backupReason, evil +
+                                               " is a link that another user made in a shared folder; it is not "
+                                               "followed, and nothing was written");
+            EXPECT_EQ(testsupport::SortedNames(backups), std::vector<std::string>{});
+        } else {
+            EXPECT_EQ(result.backupPath, backups + "/Notes.BAK");
+            EXPECT_EQ(result.backupReason, "");
+            EXPECT_EQ(ReadBytes(backups + "/Notes.BAK"), "version 1");
+        }
+        EXPECT_EQ(testsupport::SortedNames(moved), std::vector<std::string>{"Notes.QVZ"});
+        EXPECT_EQ(testsupport::SortedNames(shared), (std::vector<std::string>{"evil", "moved"}));
+        ::chmod(shared.c_str(), 0755);
+    }
+}
+
+// The same for the backup's folder: the user keeps backups in "<shared>/bak", a real folder of
+// another user's, who swaps it during the write for a link to the user's private folder holding an
+// older backup of the same name. The backup's folder is walked and held when the backup is made,
+// after the content: the planted link is met there, no backup is made and the reason says why; the
+// private backup keeps its bytes and the save itself goes through.
+TEST(AtomicWriter, ABackupFolderSwappedForAnotherUsersLinkWhileTheWriteRunsGetsNoBackup)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
+    }
+    const uid_t nobody = NobodyUid();
+    TempDataFolder folder;
+    ::chmod(folder.Root().c_str(), 0755);
+    const std::string shared = folder.MakeFolder("shared");
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const std::string secret = folder.MakeFolder("private");
+    ::chmod(secret.c_str(), 0700);
+    const std::string kept = folder.WriteFile("private/Hall.BAK", "a backup the user keeps");
+    const std::string project = folder.WriteFile("Hall.QVZ", "version 1");
+    const std::string bak = folder.MakeFolder("shared/bak");
+    ASSERT_EQ(::chown(bak.c_str(), nobody, 0), 0);
+    ASSERT_EQ(::chmod(bak.c_str(), 0777), 0);
+    const std::string moved = shared + "/moved";
+
+    WriteOptions options;
+    options.backupPath = bak + "/Hall.BAK";
+    bool swapped = false;
+    const auto result = platform::file::WriteFileReplacingWith(
+        project,
+        [&](const std::string& tempPath) {
+            swapped = ::rename(bak.c_str(), moved.c_str()) == 0 && ::symlink(secret.c_str(), bak.c_str()) == 0 &&
+                      ::lchown(bak.c_str(), nobody, 0) == 0;
+            return platform::file::WriteWholeFile(tempPath, "version 2");
+        },
+        options);
+    ASSERT_TRUE(swapped);
+    ASSERT_TRUE(result) << result.reason;
+    EXPECT_EQ(ReadBytes(project), "version 2");
+    EXPECT_EQ(result.backupPath, bak + "/Hall.BAK");
+    EXPECT_EQ(result.backupReason, bak +
+                                       " is a link that another user made in a shared folder; it is not followed, "
+                                       "and nothing was written");
+    EXPECT_EQ(ReadBytes(kept), "a backup the user keeps");
+    EXPECT_EQ(testsupport::SortedNames(secret), std::vector<std::string>{"Hall.BAK"});
+    EXPECT_EQ(testsupport::SortedNames(moved), std::vector<std::string>{});
+    ::chmod(shared.c_str(), 0755);
+}
+
 // A file the program names and writes itself inside a project folder that came from elsewhere: a
 // link of that name is replaced by the new file; what it pointed at is not touched.
 TEST(AtomicWriter, ReplaceLinkPutsTheFileInThePlaceOfTheLinkAndLeavesItsTargetAlone)

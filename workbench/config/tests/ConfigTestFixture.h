@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -62,6 +63,10 @@ public:
     bool SaveProjectFile(const std::string& path) override
     {
         saved.push_back(path);
+        // The path reaches the writer's temporary file through the folder the write holds: the
+        // folder's real path tells where that is.
+        std::error_code error;
+        savedIn.push_back(std::filesystem::canonical(std::filesystem::path(path).parent_path(), error).string());
         if (failWrites) {
             return false;
         }
@@ -73,6 +78,7 @@ public:
 
     std::vector<std::string> opened;
     std::vector<std::string> saved;
+    std::vector<std::string> savedIn;  // the real folder of each saved path, when it was written
     bool failWrites = false;
 };
 

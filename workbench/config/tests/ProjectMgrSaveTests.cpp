@@ -64,8 +64,10 @@ TEST_F(SaveTest, SaveWritesATemporaryFileBesideTheTargetAndRenamesIt)
     EXPECT_FALSE(g_pProject->IsModified());
     EXPECT_FALSE(Form().mSave.Enabled);
     ASSERT_EQ(files->saved.size(), 1u);
-    EXPECT_EQ(FolderOf(files->saved[0]), folder.PathOf("p/"));
-    EXPECT_NE(files->saved[0], folder.PathOf("p/plant.QVZ"));
+    ASSERT_EQ(files->savedIn.size(), 1u);
+    EXPECT_EQ(files->savedIn[0], fs::canonical(folder.PathOf("p")).string());
+    EXPECT_TRUE(platform::file::IsTemporaryFileNameOf("plant.QVZ", fs::path(files->saved[0]).filename().string()))
+        << files->saved[0];
     // The backup is on by default; nothing else is left behind.
     EXPECT_EQ(FilesIn("p"), (std::vector<std::string>{"plant.BAK", "plant.QVZ"}));
     EXPECT_EQ(folder.ReadFile("p/plant.BAK"), "PROJECT Old");

@@ -7,6 +7,7 @@
 #include "pages/model/Iexception.h"
 #include "pages/model/ProjectPaths.h"
 #include "pages/model/ProjectState.h"
+#include "platform/file/AtomicWriter.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/MessageBox.h"
 
@@ -230,6 +231,13 @@ bool CNewProjectDlg::OnOK()
         return false;
     }
     path = WithSlash(path);
+    // The project folder and its picture folders are made in the folder typed: a link another
+    // user planted on the way (in a shared folder such as /tmp) would have them made in a folder
+    // of the user's own that the link points at, as a save of the project would be refused there.
+    if (const platform::file::FileResult reachable = platform::file::CheckFolderPath(path); !reachable) {
+        Say(reachable.reason);
+        return false;
+    }
     const std::string folder = path + name;
     if (fs::exists(fs::symlink_status(folder, error))) {
         Say("Could not enter the exist project name !!! \r\nPlease enter another one ");

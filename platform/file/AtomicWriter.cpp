@@ -758,6 +758,16 @@ FileResult CopyFileReplacing(const std::string& source, const std::string& targe
     return CopyInto(in.Get(), to, false);
 }
 
+FileResult CheckFolderPath(const std::string& folder)
+{
+    HeldFolder at;
+    at.Hold(::open(".", kFolderFlags));
+    if (at.Fd() < 0) {
+        return FileResult::FromErrno(errno);
+    }
+    return WalkFolder(at, folder);
+}
+
 bool IsTemporaryFileNameOf(std::string_view targetName, std::string_view fileName)
 {
     // "." + name + "~" + 8 hex digits + ".tmp"

@@ -118,6 +118,12 @@ private:
 // cannot be read or is the target itself.
 FileResult CopyFileReplacing(const std::string& source, const std::string& target);
 
+// Whether a write may reach into the folder `folder` by the rule for links above: the path is
+// walked as the system resolves it and every link met on the way is checked as a write checks it.
+// For a program that makes folders of its own there. Refused with the reason: a link another
+// user planted in a shared folder, or the system's reason for a part that cannot be reached.
+FileResult CheckFolderPath(const std::string& folder);
+
 // Whether `fileName` (a name without folder) is one of the temporary files the writer makes
 // for a target called `targetName`.
 bool IsTemporaryFileNameOf(std::string_view targetName, std::string_view fileName);

@@ -15,9 +15,11 @@
 #include "pages/model/XmlValueForms.h"
 #include "platform/ui/InspectorView.h"
 #include "platform/ui/InspectorViewModel.h"
+#include "tests/support/FolderListing.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
@@ -26,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -38,6 +41,10 @@
 #include <fstream>
 #include <functional>
 #include <regex>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pages::designer::testing {
 namespace {
@@ -1605,6 +1612,63 @@ TEST_F(NewProjectDialogTest, TheDefaultFolderIsMadeAgainWhenItWasRemovedButAType
     ASSERT_EQ(boxes.Calls().size(), 1u);
     EXPECT_EQ(boxes.Calls()[0].text.rfind("Project path does not exist", 0), 0u);
     EXPECT_FALSE(fs::exists(folder.PathOf("typed")));
+}
+
+// A folder typed through a link that another user planted in a shared sticky folder (such as
+// /tmp) is refused as a save there would be: nothing is made in the user's own folder that the
+// link points at. The user's own link there is followed.
+TEST_F(NewProjectDialogTest, AFolderReachedThroughAnotherUsersLinkInASharedFolderIsRefused)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
+    }
+    const passwd* nobody = ::getpwnam("nobody");
+    const uid_t nobodyUid = nobody != nullptr ? nobody->pw_uid : 65534;
+    folder.MakeFolder("settings");
+    model::CDeviceSize::get_instance().AddBrandNames("Brand");
+    ::chmod(folder.Root().c_str(), 0755);
+    const std::string shared = folder.MakeFolder("shared");
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const std::string mine = folder.MakeFolder("mine");
+    ::chmod(mine.c_str(), 0700);
+    struct Case {
+        const char* name;
+        uid_t linkOwner;
+        bool made;
+    };
+    for (const Case& c : {Case{"Planted", nobodyUid, false}, Case{"Own", ::geteuid(), true}}) {
+        SCOPED_TRACE(c.name);
+        const std::string link = shared + "/" + c.name;
+        ASSERT_EQ(::symlink(mine.c_str(), link.c_str()), 0);
+        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, 0), 0);
+        testsupport::MessageBoxScript boxes;
+        if (!c.made) {
+            boxes.Answer(IdOk);
+        }
+        CNewProjectDlg dialog(app->IniFile(), frame.get());
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        dialog.NameEdit()->setText(QString::fromUtf8(c.name) + QStringLiteral("Room"));
+        dialog.PathEdit()->setText(QString::fromStdString(link + "/"));
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+        QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
+        EXPECT_EQ(fs::is_directory(mine + "/" + c.name + "Room/Widget_img"), c.made);
+        if (c.made) {
+            EXPECT_TRUE(boxes.Calls().empty());
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        } else {
+            ASSERT_EQ(boxes.Calls().size(), 1u);
+            EXPECT_EQ(boxes.Calls()[0].text,
+                      link +
+                          " is a link that another user made in a shared folder; it is not followed, and nothing "
+                          "was written");
+            EXPECT_TRUE(dialog.isVisible());
+        }
+    }
+    EXPECT_EQ(testsupport::SortedNames(mine), std::vector<std::string>{"OwnRoom"});
+    ::chmod(shared.c_str(), 0755);
 }
 
 TEST_F(NewProjectDialogTest, ANameTooLongAndAFolderThatCannotBeMadeAreToldInTheUsersLanguage)

@@ -42,6 +42,55 @@ uid_t NobodyUid()
     return nobody != nullptr ? nobody->pw_uid : 65534;
 }
 
+// A test folder laid out as a machine's shared folder and a user's private one: "shared", which
+// anyone may write and which has the sticky bit (mode 1777, as /tmp), and "private" (0700).
+struct SharedAndPrivate {
+    explicit SharedAndPrivate(mode_t sharedMode = 01777, uid_t sharedOwner = 0)
+    {
+        ::chmod(folder.Root().c_str(), 0755);
+        EXPECT_EQ(::chown(shared.c_str(), sharedOwner, 0), 0);
+        EXPECT_EQ(::chmod(shared.c_str(), sharedMode), 0);
+        ::chmod(secret.c_str(), 0700);
+    }
+    ~SharedAndPrivate() { ::chmod(shared.c_str(), 0755); }
+    SharedAndPrivate(const SharedAndPrivate&) = delete;
+    SharedAndPrivate& operator=(const SharedAndPrivate&) = delete;
+
+    // Makes the link `link` to `target`, owned by `owner` (another user's when handed to nobody).
+    static void Plant(const std::string& target, const std::string& link, uid_t owner)
+    {
+        ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+        ASSERT_EQ(::lchown(link.c_str(), owner, 0), 0);
+    }
+
+    // Makes "shared/<name>", a real folder of another user's (nobody's) that anyone may write.
+    std::string OthersFolder(const std::string& name)
+    {
+        const std::string made = folder.MakeFolder("shared/" + name);
+        EXPECT_EQ(::chown(made.c_str(), NobodyUid(), 0), 0);
+        EXPECT_EQ(::chmod(made.c_str(), 0777), 0);
+        return made;
+    }
+
+    // What that other user does while a write runs: renames the folder `inShared` to `movedTo`
+    // and puts in its place a link of theirs to the private folder. True when done.
+    bool SwapForPlantedLink(const std::string& inShared, const std::string& movedTo) const
+    {
+        return ::rename(inShared.c_str(), movedTo.c_str()) == 0 && ::symlink(secret.c_str(), inShared.c_str()) == 0 &&
+               ::lchown(inShared.c_str(), NobodyUid(), 0) == 0;
+    }
+
+    TempDataFolder folder;
+    const std::string shared = folder.MakeFolder("shared");
+    const std::string secret = folder.MakeFolder("private");
+};
+
+// The writer's refusal of the link `link` that another user planted in a shared folder.
+std::string PlantedLinkReason(const std::string& link)
+{
+    return link + " is a link that another user made in a shared folder; it is not followed, and nothing was written";
+}
+
 TEST(AtomicWriter, WritesNewFileAndReplacesOldOneLeavingNoTemporaryFile)
 {
     TempDataFolder folder;
@@ -551,18 +600,14 @@ TEST(AtomicWriter, ALinkPlantedByAnotherUserInASharedStickyFolderIsNotFollowed)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDataFolder folder;
-        ::chmod(folder.Root().c_str(), 0755);
-        const std::string shared = folder.MakeFolder("shared");
-        ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, 0), 0);
-        ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
-        const std::string secret = folder.MakeFolder("private");
-        ::chmod(secret.c_str(), 0700);
+        SharedAndPrivate place(c.folderMode, c.folderOwner);
+        TempDataFolder& folder = place.folder;
+        const std::string& shared = place.shared;
+        const std::string& secret = place.secret;
         const std::string important = folder.WriteFile("private/important.txt", "the user's own text");
         ::chmod(important.c_str(), 0644);
         const std::string link = shared + "/Notes.QVZ";
-        ASSERT_EQ(::symlink(important.c_str(), link.c_str()), 0);
-        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, 0), 0);
+        SharedAndPrivate::Plant(important, link, c.linkOwner);
 
         WriteOptions options;
         options.backupPathFor = [](const std::string& replaced) {
@@ -590,7 +635,6 @@ TEST(AtomicWriter, ALinkPlantedByAnotherUserInASharedStickyFolderIsNotFollowed)
             EXPECT_FALSE(CopyFileReplacing(folder.WriteFile("source", "copied"), link));
             EXPECT_EQ(ReadBytes(important), "the user's own text");
         }
-        ::chmod(shared.c_str(), 0755);
     }
 }
 
@@ -625,16 +669,13 @@ TEST(AtomicWriter, AFolderLinkPlantedByAnotherUserInASharedStickyFolderIsNotFoll
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDataFolder folder;
-        ::chmod(folder.Root().c_str(), 0755);
-        const std::string shared = folder.MakeFolder("shared");
-        ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
-        const std::string secret = folder.MakeFolder("private");
-        ::chmod(secret.c_str(), 0700);
+        SharedAndPrivate place;
+        TempDataFolder& folder = place.folder;
+        const std::string& shared = place.shared;
+        const std::string& secret = place.secret;
         const std::string notes = folder.WriteFile("private/Notes.QVZ", "the user's own text");
         const std::string evil = shared + "/evil";
-        ASSERT_EQ(::symlink(secret.c_str(), evil.c_str()), 0);
-        ASSERT_EQ(::lchown(evil.c_str(), c.linkOwner, 0), 0);
+        SharedAndPrivate::Plant(secret, evil, c.linkOwner);
         // The user's own links in the user's own folder: one to the shared folder's link, one
         // to the file through it.
         std::filesystem::create_symlink(evil, folder.PathOf("mine"));
@@ -654,9 +695,7 @@ TEST(AtomicWriter, AFolderLinkPlantedByAnotherUserInASharedStickyFolderIsNotFoll
         } else {
             EXPECT_FALSE(result);
             EXPECT_FALSE(result.created);
-            EXPECT_EQ(result.reason, evil +
-                                         " is a link that another user made in a shared folder; it is not "
-                                         "followed, and nothing was written");
+            EXPECT_EQ(result.reason, PlantedLinkReason(evil));
             EXPECT_EQ(ReadBytes(notes), "the user's own text");
             EXPECT_EQ(result.backupPath, "");
             EXPECT_EQ(testsupport::SortedNames(secret), std::vector<std::string>{"Notes.QVZ"});
@@ -668,7 +707,6 @@ TEST(AtomicWriter, AFolderLinkPlantedByAnotherUserInASharedStickyFolderIsNotFoll
         EXPECT_TRUE(IsSymbolicLink(evil));
         EXPECT_TRUE(IsSymbolicLink(folder.PathOf("mine")));
         EXPECT_TRUE(IsSymbolicLink(folder.PathOf("Project.QVZ")));
-        ::chmod(shared.c_str(), 0755);
     }
 }
 
@@ -692,17 +730,14 @@ TEST(AtomicWriter, ABackupFolderLinkPlantedByAnotherUserInASharedStickyFolderIsN
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDataFolder folder;
-        ::chmod(folder.Root().c_str(), 0755);
-        const std::string shared = folder.MakeFolder("shared");
-        ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
-        const std::string secret = folder.MakeFolder("private");
-        ::chmod(secret.c_str(), 0700);
+        SharedAndPrivate place;
+        TempDataFolder& folder = place.folder;
+        const std::string& shared = place.shared;
+        const std::string& secret = place.secret;
         const std::string kept = folder.WriteFile("private/Hall.BAK", "a backup the user keeps");
         const std::string project = folder.WriteFile("Hall.QVZ", "version 1");
         const std::string bak = shared + "/bak";
-        ASSERT_EQ(::symlink(secret.c_str(), bak.c_str()), 0);
-        ASSERT_EQ(::lchown(bak.c_str(), c.linkOwner, 0), 0);
+        SharedAndPrivate::Plant(secret, bak, c.linkOwner);
 
         WriteOptions options;
         options.backupPath = bak + "/Hall.BAK";
@@ -713,14 +748,11 @@ TEST(AtomicWriter, ABackupFolderLinkPlantedByAnotherUserInASharedStickyFolderIsN
             EXPECT_EQ(result.backupReason, "");
             EXPECT_EQ(ReadBytes(kept), "version 1");
         } else {
-            EXPECT_EQ(result.backupReason, bak +
-                                               " is a link that another user made in a shared folder; it is not "
-                                               "followed, and nothing was written");
+            EXPECT_EQ(result.backupReason, PlantedLinkReason(bak));
             EXPECT_EQ(ReadBytes(kept), "a backup the user keeps");
         }
         EXPECT_EQ(testsupport::SortedNames(secret), std::vector<std::string>{"Hall.BAK"});
         EXPECT_EQ(testsupport::SortedNames(shared), std::vector<std::string>{"bak"});
-        ::chmod(shared.c_str(), 0755);
     }
 }
 
@@ -747,20 +779,15 @@ TEST(AtomicWriter, AFolderSwappedForAnotherUsersLinkWhileTheWriteRunsIsNotWritte
         {"backup in the user's own folder", false, false},
         {"a file that replaces a link of its name", true, false},
     };
-    const uid_t nobody = NobodyUid();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDataFolder folder;
-        ::chmod(folder.Root().c_str(), 0755);
-        const std::string shared = folder.MakeFolder("shared");
-        ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
-        const std::string secret = folder.MakeFolder("private");
-        ::chmod(secret.c_str(), 0700);
+        SharedAndPrivate place;
+        TempDataFolder& folder = place.folder;
+        const std::string& shared = place.shared;
+        const std::string& secret = place.secret;
         const std::string notes = folder.WriteFile("private/Notes.QVZ", "the user's own text");
-        const std::string evil = folder.MakeFolder("shared/evil");
+        const std::string evil = place.OthersFolder("evil");
         folder.WriteFile("shared/evil/Notes.QVZ", "version 1");
-        ASSERT_EQ(::chown(evil.c_str(), nobody, 0), 0);
-        ASSERT_EQ(::chmod(evil.c_str(), 0777), 0);
         const std::string moved = shared + "/moved";
         const std::string backups = folder.MakeFolder("backups");
 
@@ -777,8 +804,7 @@ TEST(AtomicWriter, AFolderSwappedForAnotherUsersLinkWhileTheWriteRunsIsNotWritte
         const auto result = platform::file::WriteFileReplacingWith(
             evil + "/Notes.QVZ",
             [&](const std::string& tempPath) {
-                swapped = ::rename(evil.c_str(), moved.c_str()) == 0 && ::symlink(secret.c_str(), evil.c_str()) == 0 &&
-                          ::lchown(evil.c_str(), nobody, 0) == 0;
+                swapped = place.SwapForPlantedLink(evil, moved);
                 return platform::file::WriteWholeFile(tempPath, "version 2");
             },
             options);
@@ -789,9 +815,7 @@ TEST(AtomicWriter, AFolderSwappedForAnotherUsersLinkWhileTheWriteRunsIsNotWritte
         EXPECT_EQ(ReadBytes(moved + "/Notes.QVZ"), "version 2");
         if (c.backupBeside) {
             EXPECT_EQ(result.backupPath, evil + "/Notes.BAK");
-            EXPECT_EQ(result.backupReason, evil +
-                                               " is a link that another user made in a shared folder; it is not "
-                                               "followed, and nothing was written");
+            EXPECT_EQ(result.backupReason, PlantedLinkReason(evil));
             EXPECT_EQ(testsupport::SortedNames(backups), std::vector<std::string>{});
         } else {
             EXPECT_EQ(result.backupPath, backups + "/Notes.BAK");
@@ -800,7 +824,6 @@ TEST(AtomicWriter, AFolderSwappedForAnotherUsersLinkWhileTheWriteRunsIsNotWritte
         }
         EXPECT_EQ(testsupport::SortedNames(moved), std::vector<std::string>{"Notes.QVZ"});
         EXPECT_EQ(testsupport::SortedNames(shared), (std::vector<std::string>{"evil", "moved"}));
-        ::chmod(shared.c_str(), 0755);
     }
 }
 
@@ -814,18 +837,13 @@ TEST(AtomicWriter, ABackupFolderSwappedForAnotherUsersLinkWhileTheWriteRunsGetsN
     if (::geteuid() != 0) {
         GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
     }
-    const uid_t nobody = NobodyUid();
-    TempDataFolder folder;
-    ::chmod(folder.Root().c_str(), 0755);
-    const std::string shared = folder.MakeFolder("shared");
-    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
-    const std::string secret = folder.MakeFolder("private");
-    ::chmod(secret.c_str(), 0700);
+    SharedAndPrivate place;
+    TempDataFolder& folder = place.folder;
+    const std::string& shared = place.shared;
+    const std::string& secret = place.secret;
     const std::string kept = folder.WriteFile("private/Hall.BAK", "a backup the user keeps");
     const std::string project = folder.WriteFile("Hall.QVZ", "version 1");
-    const std::string bak = folder.MakeFolder("shared/bak");
-    ASSERT_EQ(::chown(bak.c_str(), nobody, 0), 0);
-    ASSERT_EQ(::chmod(bak.c_str(), 0777), 0);
+    const std::string bak = place.OthersFolder("bak");
     const std::string moved = shared + "/moved";
 
     WriteOptions options;
@@ -834,8 +852,7 @@ TEST(AtomicWriter, ABackupFolderSwappedForAnotherUsersLinkWhileTheWriteRunsGetsN
     const auto result = platform::file::WriteFileReplacingWith(
         project,
         [&](const std::string& tempPath) {
-            swapped = ::rename(bak.c_str(), moved.c_str()) == 0 && ::symlink(secret.c_str(), bak.c_str()) == 0 &&
-                      ::lchown(bak.c_str(), nobody, 0) == 0;
+            swapped = place.SwapForPlantedLink(bak, moved);
             return platform::file::WriteWholeFile(tempPath, "version 2");
         },
         options);
@@ -843,13 +860,10 @@ TEST(AtomicWriter, ABackupFolderSwappedForAnotherUsersLinkWhileTheWriteRunsGetsN
     ASSERT_TRUE(result) << result.reason;
     EXPECT_EQ(ReadBytes(project), "version 2");
     EXPECT_EQ(result.backupPath, bak + "/Hall.BAK");
-    EXPECT_EQ(result.backupReason, bak +
-                                       " is a link that another user made in a shared folder; it is not followed, "
-                                       "and nothing was written");
+    EXPECT_EQ(result.backupReason, PlantedLinkReason(bak));
     EXPECT_EQ(ReadBytes(kept), "a backup the user keeps");
     EXPECT_EQ(testsupport::SortedNames(secret), std::vector<std::string>{"Hall.BAK"});
     EXPECT_EQ(testsupport::SortedNames(moved), std::vector<std::string>{});
-    ::chmod(shared.c_str(), 0755);
 }
 
 // A file the program names and writes itself inside a project folder that came from elsewhere: a

@@ -177,7 +177,7 @@ void TfrmIRDetail::showEvent(QShowEvent* event)
 
 void TfrmIRDetail::FormShow()
 {
-    Device = m_owner.DeviceSerial();
+    Held = HeldFunction{true, m_owner.DeviceSerial(), AddMode ? -1 : m_owner.CurFunc()};
     if (AddMode) {
         edFuncName->setText(QStringLiteral(" "));
         edLength->setText(QStringLiteral(" "));
@@ -185,8 +185,7 @@ void TfrmIRDetail::FormShow()
         mmIRData->clear();
     } else {
         const model::IRRecord& entry = m_owner.CurrentFunction();
-        FuncIndex = m_owner.CurFunc();
-        lbIndex->setText(QString::number(FuncIndex));
+        lbIndex->setText(QString::number(Held.func));
         edFuncName->setText(Q(entry.FuncName));
         edLength->setText(QString::number(entry.IRLength));
         edVCode->setText(Q(entry.VerifyCode));
@@ -203,15 +202,31 @@ void TfrmIRDetail::btOKClick()
         edFuncName->setFocus();
         return;
     }
-    m_owner.DetailAccepted(AddMode, name.toStdString(), FuncIndex, Device);
+    m_owner.DetailAccepted(AddMode, name.toStdString(), Held.func, Held.device);
     AddMode = false;
     accept();
 }
 
-void TfrmIRDetail::FollowFunction(int index)
+void TfrmIRDetail::FollowRemove(unsigned current, int removed)
 {
-    FuncIndex = index;
-    lbIndex->setText(QString::number(index));
+    if (!isVisible() || AddMode) {
+        return;
+    }
+    Held.FollowRemove(current, removed);
+    if (Held.func < 0) {
+        reject();
+        return;
+    }
+    lbIndex->setText(QString::number(Held.func));
+}
+
+void TfrmIRDetail::FollowSwap(unsigned current, int a, int b)
+{
+    if (!isVisible() || AddMode) {
+        return;
+    }
+    Held.FollowSwap(current, a, b);
+    lbIndex->setText(QString::number(Held.func));
 }
 
 TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent)

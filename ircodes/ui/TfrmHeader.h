@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ircodes/ui/HeldFunction.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -41,12 +43,9 @@ public:
     explicit TfrmIRDetail(TfrmMain& owner);
 
     bool AddMode = false;
-    // In edit mode, the function the dialog was opened on: OK renames that one, wherever the
-    // current row has gone meanwhile.
-    int FuncIndex = 0;
-    // The device (TfrmMain::DeviceSerial) the dialog was opened on: OK adds to or renames in that
-    // one only.
-    unsigned Device = 0;
+    // The device the dialog was opened on and, in edit mode, its function: OK adds to or renames
+    // in that device only, the function wherever its row has gone meanwhile.
+    HeldFunction Held;
     QLabel* lbIndex = nullptr;
     QLineEdit* edFuncName = nullptr;
     QLineEdit* edLength = nullptr;
@@ -55,8 +54,10 @@ public:
 
     void FormShow();
     void btOKClick();
-    // The dialog's function moved to `index` (a move or a removal in the table).
-    void FollowFunction(int index);
+    // Function `removed` of device `current` was removed (the dialog closes when it was its own),
+    // or functions a and b changed places: the dialog keeps its function.
+    void FollowRemove(unsigned current, int removed);
+    void FollowSwap(unsigned current, int a, int b);
 
 protected:
     void showEvent(QShowEvent* event) override;

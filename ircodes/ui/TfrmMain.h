@@ -2,6 +2,7 @@
 
 #include "ircodes/model/IRRecord.h"
 #include "ircodes/model/IRUID.h"
+#include "ircodes/ui/HeldFunction.h"
 
 #include "platform/file/FileStamp.h"
 #include "platform/serial/ChunkReader.h"
@@ -186,42 +187,13 @@ private:
     // The file was changed on disk since this window read or wrote it: asks whether to overwrite
     // it (No, the default, keeps it). True when the save may go on.
     bool MayOverwriteChangedFile();
-    // Functions a and b changed places: a detail window open on one follows it.
-    void DetailFollowsSwap(int a, int b);
-
-    // A function of the device a command was given on, kept across a wait (the learner's answer, a
-    // question): it follows its row when functions are removed or change places, and is told from
-    // a function of a device opened since by the device's serial number.
-    struct HeldFunction {
-        bool held = false;
-        unsigned device = 0;
-        int func = -1;  // -1: its function was removed
-
-        // Function `removed` of device `current` was removed.
-        void FollowRemove(unsigned current, int removed)
-        {
-            if (!held || device != current) {
-                return;
-            }
-            if (func == removed) {
-                func = -1;
-            } else if (func > removed) {
-                --func;
-            }
-        }
-        // Functions a and b of device `current` changed places.
-        void FollowSwap(unsigned current, int a, int b)
-        {
-            if (!held || device != current) {
-                return;
-            }
-            if (func == a) {
-                func = b;
-            } else if (func == b) {
-                func = a;
-            }
-        }
-    };
+    // Function `removed` was removed, or functions a and b changed places: the learned code
+    // waiting for OK, the test send waiting for the go-ahead and a detail window left open keep
+    // their function.
+    void HeldFunctionsFollowRemove(int removed);
+    void HeldFunctionsFollowSwap(int a, int b);
+    // A detail window is open already: it is brought to the front on its function, and true.
+    bool RaiseOpenDetail();
 
     std::unique_ptr<model::IRDevice> m_device;
     std::unique_ptr<platform::xml::XmlDocument> m_doc;

@@ -303,11 +303,21 @@ void TfrmMain::mHeaderClick()
     RunModal(*m_header);
 }
 
+bool TfrmMain::RaiseOpenDetail()
+{
+    // The one detail window stays on the function it was opened on: it is not turned into another
+    // function's window, or a new function's, with that function's name in it.
+    if (!m_detail->isVisible()) {
+        return false;
+    }
+    m_detail->raise();
+    m_detail->activateWindow();
+    return true;
+}
+
 void TfrmMain::mDetailClick()
 {
-    // A detail window already open stays on its function.
-    if (m_detail->isVisible()) {
-        m_detail->raise();
+    if (RaiseOpenDetail()) {
         return;
     }
     m_detail->AddMode = false;
@@ -317,10 +327,7 @@ void TfrmMain::mDetailClick()
 
 void TfrmMain::IRListDblClick()
 {
-    // The one detail window is open on its function already: it stays on it.
-    if (m_detail->isVisible()) {
-        m_detail->raise();
-        m_detail->activateWindow();
+    if (RaiseOpenDetail()) {
         return;
     }
     m_detail->AddMode = false;
@@ -410,11 +417,7 @@ void TfrmMain::mAddFuncClick()
         mb::ShowMessageBox("No space for new functions!", "Warring", mb::MbOk | mb::MbIconWarning);
         return;
     }
-    // The one detail window is open on a function: it is not turned into the new function's
-    // window with that function's name in it.
-    if (m_detail->isVisible()) {
-        m_detail->raise();
-        m_detail->activateWindow();
+    if (RaiseOpenDetail()) {
         return;
     }
     m_detail->AddMode = true;
@@ -435,17 +438,7 @@ void TfrmMain::mDelFuncClick()
         table[static_cast<std::size_t>(i)] = table[static_cast<std::size_t>(i + 1)];
     }
     --m_device->FuncCount;
-    m_learnedFor.FollowRemove(m_deviceSerial, m_curFunc);
-    m_emlFor.FollowRemove(m_deviceSerial, m_curFunc);
-    // A detail window open on a function keeps it: on the removed one it closes, below it it
-    // follows the function up one place.
-    if (m_detail->isVisible() && !m_detail->AddMode) {
-        if (m_detail->FuncIndex == m_curFunc) {
-            m_detail->reject();
-        } else if (m_detail->FuncIndex > m_curFunc) {
-            m_detail->FollowFunction(m_detail->FuncIndex - 1);
-        }
-    }
+    HeldFunctionsFollowRemove(m_curFunc);
     // After removing the last row the new last function becomes current.
     const int row = std::min(m_curRow, m_device->FuncCount);
     SetModified();
@@ -453,16 +446,18 @@ void TfrmMain::mDelFuncClick()
     SelectRow(row);
 }
 
-void TfrmMain::DetailFollowsSwap(int a, int b)
+void TfrmMain::HeldFunctionsFollowRemove(int removed)
 {
-    if (!m_detail->isVisible() || m_detail->AddMode) {
-        return;
-    }
-    if (m_detail->FuncIndex == a) {
-        m_detail->FollowFunction(b);
-    } else if (m_detail->FuncIndex == b) {
-        m_detail->FollowFunction(a);
-    }
+    m_learnedFor.FollowRemove(m_deviceSerial, removed);
+    m_emlFor.FollowRemove(m_deviceSerial, removed);
+    m_detail->FollowRemove(m_deviceSerial, removed);
+}
+
+void TfrmMain::HeldFunctionsFollowSwap(int a, int b)
+{
+    m_learnedFor.FollowSwap(m_deviceSerial, a, b);
+    m_emlFor.FollowSwap(m_deviceSerial, a, b);
+    m_detail->FollowSwap(m_deviceSerial, a, b);
 }
 
 void TfrmMain::mMoveUPClick()
@@ -472,9 +467,7 @@ void TfrmMain::mMoveUPClick()
     }
     std::swap(m_device->Table[static_cast<std::size_t>(m_curFunc)],
               m_device->Table[static_cast<std::size_t>(m_curFunc - 1)]);
-    DetailFollowsSwap(m_curFunc, m_curFunc - 1);
-    m_learnedFor.FollowSwap(m_deviceSerial, m_curFunc, m_curFunc - 1);
-    m_emlFor.FollowSwap(m_deviceSerial, m_curFunc, m_curFunc - 1);
+    HeldFunctionsFollowSwap(m_curFunc, m_curFunc - 1);
     SetModified();
     SelectRow(m_curRow - 1);
 }
@@ -486,9 +479,7 @@ void TfrmMain::mMoveDNClick()
     }
     std::swap(m_device->Table[static_cast<std::size_t>(m_curFunc)],
               m_device->Table[static_cast<std::size_t>(m_curFunc + 1)]);
-    DetailFollowsSwap(m_curFunc, m_curFunc + 1);
-    m_learnedFor.FollowSwap(m_deviceSerial, m_curFunc, m_curFunc + 1);
-    m_emlFor.FollowSwap(m_deviceSerial, m_curFunc, m_curFunc + 1);
+    HeldFunctionsFollowSwap(m_curFunc, m_curFunc + 1);
     SetModified();
     SelectRow(m_curRow + 1);
 }

@@ -141,7 +141,7 @@ std::set<std::string> PicturesNamedOnDisk()
 // Whether the name is that of a save's picture staging folder.
 bool IsStagingName(const std::string& name)
 {
-    return name.starts_with(packer::kPictureStagingPrefix);
+    return packer::IsPictureStagingName(name);
 }
 
 // Removes the staging folders a save that was cut short (killed, power lost) left in the picture
@@ -295,8 +295,9 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
                                      platform::ui::MbOk | platform::ui::MbIconExclamation);
         return false;
     }
-    fs::path widgetFolder = project.widgetImagePath.empty() ? fs::path(model::GetProjectPath()) / "Widget_img"
-                                                            : fs::path(project.widgetImagePath);
+    fs::path widgetFolder = project.widgetImagePath.empty()
+                                ? fs::path(model::GetProjectPath()) / packer::kWidgetPictureFolder
+                                : fs::path(project.widgetImagePath);
     if (!widgetFolder.has_filename()) {
         widgetFolder = widgetFolder.parent_path();
     }

@@ -78,7 +78,7 @@ bool IsPictureStagingFolder(const fs::path& relative)
         return false;
     }
     ++part;
-    if (part == relative.end() || !part->string().starts_with(kPictureStagingPrefix)) {
+    if (part == relative.end() || !IsPictureStagingName(part->string())) {
         return false;
     }
     return ++part == relative.end();
@@ -172,27 +172,22 @@ PackerResult WriteArchive(const std::string& path, const std::vector<std::pair<f
 
 // The private folder a write of the package makes beside the writer's temporary file: that
 // file's name and ".XXXXXX", as mkdtemp fills it in.
-constexpr std::size_t kPrivateFolderTagSize = 6;
-
 std::string PrivateFolderPattern(const std::string& tempPath)
 {
-    return tempPath + "." + std::string(kPrivateFolderTagSize, 'X');
+    return tempPath + ".XXXXXX";
 }
 
 // Whether the name is that of a private folder a write of the package named `packageName` made.
 bool IsPrivateFolderNameOf(const std::string& packageName, const std::string& name)
 {
-    const std::size_t tagStart = name.size() > kPrivateFolderTagSize ? name.size() - kPrivateFolderTagSize : 0;
-    if (tagStart < 2 || name[tagStart - 1] != '.' ||
-        !platform::file::IsTemporaryFileNameOf(packageName, std::string_view(name).substr(0, tagStart - 1))) {
+    // "<the writer's temporary file of the package>." and the six characters of mkdtemp.
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos) {
         return false;
     }
-    for (const char c : std::string_view(name).substr(tagStart)) {
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) {
-            return false;
-        }
-    }
-    return true;
+    const std::string_view prefix = std::string_view(name).substr(0, dot + 1);
+    return platform::file::IsTemporaryFileNameOf(packageName, prefix.substr(0, dot)) &&
+           platform::file::IsTempFolderNameFrom(prefix, name);
 }
 
 // Removes the private folders that writes of the package killed while libzip wrote (their folder

@@ -4,6 +4,10 @@
 // writes into the tool folder, the package the packer leaves there, and the environment
 // variables that carry the panel's FTP logon (never a file or a command line).
 
+#include "platform/file/FolderLock.h"
+
+#include <string_view>
+
 namespace pages::packer {
 
 inline constexpr const char* kSettingsFileName = "Init.ini";
@@ -20,6 +24,12 @@ inline constexpr const char* kFtpSection = "FTPinfo";
 // of the panel's project, also when a save that was cut short left it behind.
 inline constexpr const char* kWidgetPictureFolder = "Widget_img";
 inline constexpr const char* kPictureStagingPrefix = ".saving-";
+
+// Whether a folder inside "Widget_img/" of that name is such a staging folder.
+inline bool IsPictureStagingName(std::string_view name)
+{
+    return platform::file::IsTempFolderNameFrom(kPictureStagingPrefix, name);
+}
 
 inline constexpr const char* kFtpUserVariable = "MORVASK_FTP_USER";
 inline constexpr const char* kFtpPasswordVariable = "MORVASK_FTP_PASSWORD";

@@ -95,6 +95,20 @@ HeldTempFolder::~HeldTempFolder()
     }
 }
 
+bool IsTempFolderNameFrom(std::string_view prefix, std::string_view name)
+{
+    constexpr std::size_t kTagSize = 6;
+    if (name.size() != prefix.size() + kTagSize || !name.starts_with(prefix)) {
+        return false;
+    }
+    for (const char c : name.substr(prefix.size())) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 namespace {
 
 // Calls `take` for each folder directly inside `parent` whose name `isOurs` accepts, that is a real

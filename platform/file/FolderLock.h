@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace platform::file {
 
@@ -36,6 +37,10 @@ private:
     int m_lock = -1;
     int m_error = 0;
 };
+
+// Whether `name` is one that a pattern "<prefix>XXXXXX" gives: `prefix` and six letters or digits
+// after it, as mkdtemp fills them in. A name of another shape is no folder of HeldTempFolder's.
+bool IsTempFolderNameFrom(std::string_view prefix, std::string_view name);
 
 // Removes, with what they hold, the folders directly inside `parent` whose names `isOurs`
 // accepts, that are real folders of the effective user and that no running program holds locked.

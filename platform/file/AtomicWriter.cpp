@@ -321,12 +321,18 @@ void AddParts(const std::string& path, std::vector<std::string>& rest)
     rest.insert(rest.end(), parts.rbegin(), parts.rend());
 }
 
-// Holds the root folder in `at`; false (errno set) when it cannot be opened.
+// Holds the root folder ("/") or the current one ("", as paths relative to it are written) in
+// `at`; false (errno set) when it cannot be opened.
+bool HoldStart(HeldFolder& at, const std::string& start)
+{
+    at.Hold(::open(start.empty() ? "." : start.c_str(), kFolderFlags));
+    at.path = start;
+    return at.Fd() >= 0;
+}
+
 bool HoldRoot(HeldFolder& at)
 {
-    at.Hold(::open("/", kFolderFlags));
-    at.path = "/";
-    return at.Fd() >= 0;
+    return HoldStart(at, "/");
 }
 
 // Walks the folder path `folder` from the held folder `at` (from the root when it is absolute)
@@ -408,9 +414,7 @@ FileResult ResolveTarget(const std::string& path, bool followLink, Target& targe
     if (path.empty() || path.back() == '/') {
         return FileResult::FromErrno(ENOENT);
     }
-    target.folder.Hold(::open(".", kFolderFlags));
-    target.folder.path.clear();
-    if (target.folder.Fd() < 0) {
+    if (!HoldStart(target.folder, "")) {
         return FileResult::FromErrno(errno);
     }
     target.path = path;
@@ -761,8 +765,7 @@ FileResult CopyFileReplacing(const std::string& source, const std::string& targe
 FileResult CheckFolderPath(const std::string& folder)
 {
     HeldFolder at;
-    at.Hold(::open(".", kFolderFlags));
-    if (at.Fd() < 0) {
+    if (!HoldStart(at, "")) {
         return FileResult::FromErrno(errno);
     }
     return WalkFolder(at, folder);

@@ -460,7 +460,9 @@ FileResult NotARegularFile(mode_t mode)
     return FileResult::Failure(std::string("Not a regular file but ") + kind + "; it was left as it is");
 }
 
-// Removes the leftover temporary files of `name` in the held folder (RemoveLeftoverTemporaryFiles).
+// Removes the temporary files that earlier runs left in the held folder for the target `name`:
+// only plain files of the effective user that no running write holds locked. Errors are ignored.
+// Called by every successful write.
 void RemoveLeftoversIn(const HeldFolder& folder, const std::string& name);
 
 // The common path of every write into a target already walked (ResolveTarget; its own link
@@ -746,13 +748,6 @@ FileResult CopyFileReplacing(const std::string& source, const std::string& targe
     if (in.Get() < 0) {
         return FileResult::FromErrno(errno);
     }
-    struct stat sourceStat {};
-    if (::fstat(in.Get(), &sourceStat) != 0) {
-        return FileResult::FromErrno(errno);
-    }
-    if (!S_ISREG(sourceStat.st_mode)) {
-        return FileResult::FromErrno(S_ISDIR(sourceStat.st_mode) ? EISDIR : EINVAL);
-    }
     Target to;
     FileResult resolved = ResolveTarget(target, true, to);
     if (!resolved) {
@@ -836,18 +831,5 @@ void RemoveLeftoversIn(const HeldFolder& folder, const std::string& name)
 }
 
 }  // namespace
-
-void RemoveLeftoverTemporaryFiles(const std::string& target)
-{
-    const PathParts parts = SplitPath(target);
-    if (parts.name.empty()) {
-        return;
-    }
-    HeldFolder folder;
-    folder.Hold(::open(parts.folder.empty() ? "." : parts.folder.c_str(), kFolderFlags));
-    if (folder.Fd() >= 0) {
-        RemoveLeftoversIn(folder, parts.name);
-    }
-}
 
 }  // namespace platform::file

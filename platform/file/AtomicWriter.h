@@ -128,9 +128,4 @@ FileResult CheckFolderPath(const std::string& folder);
 // for a target called `targetName`.
 bool IsTemporaryFileNameOf(std::string_view targetName, std::string_view fileName);
 
-// Removes the temporary files that earlier runs left beside `target` for that same target: only
-// plain files of the effective user that no running write holds locked. Errors are ignored.
-// Called by every successful write.
-void RemoveLeftoverTemporaryFiles(const std::string& target);
-
 }  // namespace platform::file

@@ -30,7 +30,6 @@ namespace {
 
 using platform::file::CopyFileReplacing;
 using platform::file::IsTemporaryFileNameOf;
-using platform::file::RemoveLeftoverTemporaryFiles;
 using platform::file::WriteFileReplacing;
 using platform::file::WriteOptions;
 using testsupport::RunWithoutRootRights;
@@ -318,7 +317,7 @@ TEST(AtomicWriter, SuccessfulWriteRemovesItsTargetsLeftoversButNoneStillInUse)
     EXPECT_TRUE(folder.Exists(busy));
     // Once that write is over, its file (had it been left) goes at the next write of its target.
     held.Release();
-    RemoveLeftoverTemporaryFiles(path);
+    ASSERT_TRUE(WriteFileReplacing(path, "saved"));
     EXPECT_FALSE(folder.Exists(busy));
     EXPECT_EQ(folder.ReadFile("Hall.QVZ"), "saved");
 }

@@ -43,15 +43,20 @@ std::string FileBytes(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Renames the function of grid row `row` through Function Detail.
-void RenameRow(GorvathWindow& window, int row, const char* name)
+// Opens Function Detail on grid row `row` and types `name` as the function's name.
+void TypeNameInDetailOfRow(GorvathWindow& window, int row, const char* name)
 {
     window.ClickRow(row);
     window.Click("mDetail");
-    auto& detail = window.form->DetailDialog();
-    ASSERT_TRUE(detail.isVisible());
-    GorvathWindow::Type(detail.edFuncName, name);
-    GorvathWindow::ClickOk(detail);
+    ASSERT_TRUE(window.form->DetailDialog().isVisible());
+    GorvathWindow::Type(window.form->DetailDialog().edFuncName, name);
+}
+
+// Renames the function of grid row `row` through Function Detail.
+void RenameRow(GorvathWindow& window, int row, const char* name)
+{
+    ASSERT_NO_FATAL_FAILURE(TypeNameInDetailOfRow(window, row, name));
+    GorvathWindow::ClickOk(window.form->DetailDialog());
 }
 
 void AddFunction(GorvathWindow& window, const char* name)
@@ -251,11 +256,8 @@ TEST(DetailRowTest, ADetailWindowClosesWithItsDeviceAndRenamesNothingInTheNextOn
         const std::string secondBytes = FileBytes(second);
         GorvathWindow window;
         window.Open(first);
-        window.ClickRow(4);
-        window.Click("mDetail");
+        ASSERT_NO_FATAL_FAILURE(TypeNameInDetailOfRow(window, 4, "VolUp2"));
         auto& detail = window.form->DetailDialog();
-        ASSERT_TRUE(detail.isVisible());
-        GorvathWindow::Type(detail.edFuncName, "VolUp2");
 
         c.replace(window, second);
         EXPECT_FALSE(detail.isVisible());
@@ -306,11 +308,8 @@ TEST(DetailRowTest, AddOrADoubleClickWhileADetailWindowIsOpenLeaveItOnItsFunctio
         const std::string path = WriteDevice(folder, "six.cir", CodedFunctions(6));
         GorvathWindow window;
         window.Open(path);
-        window.ClickRow(4);
-        window.Click("mDetail");
+        ASSERT_NO_FATAL_FAILURE(TypeNameInDetailOfRow(window, 4, "VolUp2"));
         auto& detail = window.form->DetailDialog();
-        ASSERT_TRUE(detail.isVisible());
-        GorvathWindow::Type(detail.edFuncName, "VolUp2");
 
         c.command(window);
         // Still F3's window, with the name typed in it.

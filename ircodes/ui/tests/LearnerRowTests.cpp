@@ -69,6 +69,30 @@ protected:
         peer.Send(code);
         ASSERT_TRUE(WaitForLine1("IR Learning successful!"));
     }
+    // A learn the learner starts itself, up to the code it sends: the learn is over.
+    void LearnTheLearnerStarts()
+    {
+        peer.Send(kLearning);
+        ASSERT_TRUE(WaitForLine1("Waitting for IR..."));
+        ASSERT_TRUE(Learning().isVisible());
+        window.Activate(&Learning());
+        peer.Send(kTwoWords);
+        ASSERT_TRUE(testsupport::SpinUntil([&] { return !window.form->LearnTimer().isActive(); }, 5000));
+    }
+    // Save, with "codes.cir" as the answer to its file dialog, through its toolbar button where
+    // asked and then Ctrl+S in the main window: no file is written and nothing goes to the learner.
+    void ExpectSaveWritesNoFile(bool theButtonToo)
+    {
+        window.saveAnswer = folder.PathOf("codes.cir");
+        if (theButtonToo) {
+            window.Click("mSave");
+        }
+        window.Activate(window.form.get());
+        QTest::keyClick(window.form.get(), Qt::Key_S, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_FALSE(folder.Exists("codes.cir"));
+        EXPECT_EQ(peer.Received(), Bytes{});
+    }
 
     testsupport::TempDataFolder folder;
     PtyPeer peer;
@@ -256,12 +280,7 @@ TEST_F(LearnerRowTest, ALearnTheLearnerStartsWithNoFileOpenIsNotOfferedForStorin
     window.Click("mOpenCom");
     ASSERT_TRUE(window.form->Link().IsOpen());
     ASSERT_TRUE(window.form->FileName().empty());
-    peer.Send(kLearning);
-    ASSERT_TRUE(WaitForLine1("Waitting for IR..."));
-    ASSERT_TRUE(Learning().isVisible());
-    window.Activate(&Learning());
-    peer.Send(kTwoWords);
-    ASSERT_TRUE(testsupport::SpinUntil([&] { return !window.form->LearnTimer().isActive(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(LearnTheLearnerStarts());
     EXPECT_EQ(Learning().Msg2->text().toStdString(), "No file open: code not stored");
     EXPECT_EQ(Learning().OKState, TfrmIRRecord::Idle);
     EXPECT_FALSE(Learning().btOK->isEnabled());
@@ -278,13 +297,7 @@ TEST_F(LearnerRowTest, ALearnTheLearnerStartsWithNoFileOpenIsNotOfferedForStorin
     ASSERT_FALSE(Learning().isVisible());
 
     // Save (its button and Ctrl+S) writes no file without a code in it.
-    window.saveAnswer = folder.PathOf("codes.cir");
-    window.Click("mSave");
-    window.Activate(window.form.get());
-    QTest::keyClick(window.form.get(), Qt::Key_S, Qt::ControlModifier);
-    QApplication::processEvents();
-    EXPECT_FALSE(folder.Exists("codes.cir"));
-    EXPECT_EQ(peer.Received(), Bytes{});
+    ExpectSaveWritesNoFile(/*theButtonToo=*/true);
 }
 
 TEST_F(LearnerRowTest, ALearnAfterANewFilesHeaderWasClosedWithoutOKIsNotStored)
@@ -314,12 +327,7 @@ TEST_F(LearnerRowTest, ALearnAfterANewFilesHeaderWasClosedWithoutOKIsNotStored)
     EXPECT_FALSE(Learning().isVisible());
 
     // A learn the learner starts itself: the code is stored nowhere and the dialog says so.
-    peer.Send(kLearning);
-    ASSERT_TRUE(WaitForLine1("Waitting for IR..."));
-    ASSERT_TRUE(Learning().isVisible());
-    window.Activate(&Learning());
-    peer.Send(kTwoWords);
-    ASSERT_TRUE(testsupport::SpinUntil([&] { return !window.form->LearnTimer().isActive(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(LearnTheLearnerStarts());
     EXPECT_EQ(Learning().Msg2->text().toStdString(), "No file open: code not stored");
     EXPECT_FALSE(Learning().btOK->isEnabled());
     PressInLearning(Qt::Key_Return);
@@ -332,12 +340,7 @@ TEST_F(LearnerRowTest, ALearnAfterANewFilesHeaderWasClosedWithoutOKIsNotStored)
     ASSERT_FALSE(Learning().isVisible());
 
     // Ctrl+S writes no file (one without a maker or identifier, which Open would refuse).
-    window.saveAnswer = folder.PathOf("codes.cir");
-    window.Activate(window.form.get());
-    QTest::keyClick(window.form.get(), Qt::Key_S, Qt::ControlModifier);
-    QApplication::processEvents();
-    EXPECT_FALSE(folder.Exists("codes.cir"));
-    EXPECT_EQ(peer.Received(), Bytes{});
+    ExpectSaveWritesNoFile(/*theButtonToo=*/false);
 }
 
 TEST_F(LearnerRowTest, ClosingThePortEndsTheWaitOfATestSendAndSimlWorksOnceItIsOpenAgain)

@@ -56,6 +56,16 @@ protected:
         QApplication::processEvents();
     }
 
+    // Writes the fixture project as "project/Project.xml" and opens it through the pane, the box
+    // that says the file is of the older version answered; returns the file's path.
+    std::string OpenFixtureThroughThePane()
+    {
+        const std::string path = folder.WriteFile("project/Project.xml", FixtureProject);
+        boxes.Answer(IdOk);  // the fixture's file is of the older version
+        OpenThroughThePane(path);
+        return path;
+    }
+
     // The frame active and Ctrl+S enabled, as the user finds them, with the focus on the canvas.
     CPaldrinView* ReadyForCtrlS()
     {
@@ -82,6 +92,18 @@ protected:
             QTest::keyClick(canvas, Qt::Key_S, Qt::ControlModifier);
             QApplication::processEvents();
         }
+    }
+
+    // Ctrl+S pressed without the rights of the superuser, so that a folder that refuses the save
+    // really refuses it.
+    void PressCtrlSAsNobody()
+    {
+        CPaldrinView* canvas = ReadyForCtrlS();
+        ASSERT_NE(canvas, nullptr);
+        const testsupport::EffectivelyNobody nobody;
+        ASSERT_TRUE(nobody.Dropped());
+        QTest::keyClick(canvas, Qt::Key_S, Qt::ControlModifier);
+        QApplication::processEvents();
     }
 
     // The button "Big" of the page "Home" moves one step right: the page is modified.
@@ -157,10 +179,7 @@ TEST_F(SavePictureFolderTest, ALinkedPictureFolderIsNeitherWrittenNorEmptied)
 // elsewhere) is left alone.
 TEST_F(SavePictureFolderTest, TheNextSaveMendsWhatASaveCutShortLeft)
 {
-    folder.MakeFolder("project");
-    const std::string path = folder.WriteFile("project/Project.xml", FixtureProject);
-    boxes.Answer(IdOk);  // the fixture's file is of the older version
-    OpenThroughThePane(path);
+    const std::string path = OpenFixtureThroughThePane();
     ASSERT_TRUE(frame->SaveAll());
     ASSERT_TRUE(frame->CloseProject());
 
@@ -211,9 +230,7 @@ TEST_F(SavePictureFolderTest, APictureOlderThanTheFileASaveCutShortLeftIsExporte
         SCOPED_TRACE(c.name);
         ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
         fs::remove_all(folder.PathOf("project"));
-        const std::string path = folder.WriteFile("project/Project.xml", FixtureProject);
-        boxes.Answer(IdOk);  // the fixture's file is of the older version
-        OpenThroughThePane(path);
+        const std::string path = OpenFixtureThroughThePane();
         ASSERT_TRUE(frame->SaveAll());
         ASSERT_TRUE(frame->CloseProject());
         const fs::path picture = WidgetFolder() / "Big_2_normal.png";
@@ -249,28 +266,14 @@ TEST_F(SavePictureFolderTest, APictureOlderThanTheFileASaveCutShortLeftIsExporte
         OpenThroughThePane(path);
         if (c.failedSaveBetween) {
             ASSERT_EQ(::chmod(folder.PathOf("project").c_str(), 0555), 0);
-            CPaldrinView* canvas = ReadyForCtrlS();
-            ASSERT_NE(canvas, nullptr);
-            {
-                const testsupport::EffectivelyNobody nobody;
-                ASSERT_TRUE(nobody.Dropped());
-                boxes.Answer(IdOk);  // the project file cannot be saved
-                QTest::keyClick(canvas, Qt::Key_S, Qt::ControlModifier);
-                QApplication::processEvents();
-            }
+            boxes.Answer(IdOk);  // the project file cannot be saved
+            ASSERT_NO_FATAL_FAILURE(PressCtrlSAsNobody());
             ASSERT_EQ(::chmod(folder.PathOf("project").c_str(), 0755), 0);
             ASSERT_FALSE(boxes.Calls().empty());
             EXPECT_TRUE(boxes.Calls().back().text.starts_with("Cannot save the file \"" + path + "\""))
                 << boxes.Calls().back().text;
         }
-        CPaldrinView* canvas = ReadyForCtrlS();
-        ASSERT_NE(canvas, nullptr);
-        {
-            const testsupport::EffectivelyNobody nobody;
-            ASSERT_TRUE(nobody.Dropped());
-            QTest::keyClick(canvas, Qt::Key_S, Qt::ControlModifier);  // nothing changed: a save all the same
-            QApplication::processEvents();
-        }
+        ASSERT_NO_FATAL_FAILURE(PressCtrlSAsNobody());  // nothing changed: a save all the same
         EXPECT_EQ(ProjectXml(), file);
         EXPECT_EQ(QImage(QString::fromStdString(picture.string())).width(), 260);
         EXPECT_TRUE(folder.ReadFile("project/Widget_img/Big_2_normal.png") == newer);
@@ -287,10 +290,7 @@ TEST_F(SavePictureFolderTest, APictureOlderThanTheFileASaveCutShortLeftIsExporte
 // a leftover.
 TEST_F(SavePictureFolderTest, ARunningSaveHoldsTheLockOfItsStagingFolder)
 {
-    folder.MakeFolder("project");
-    const std::string path = folder.WriteFile("project/Project.xml", FixtureProject);
-    boxes.Answer(IdOk);  // the fixture's file is of the older version
-    OpenThroughThePane(path);
+    OpenFixtureThroughThePane();
 
     // Looked at whenever the progress window paints, between the pages.
     struct Look : QObject {
@@ -329,24 +329,13 @@ TEST_F(SavePictureFolderTest, APictureFolderThatRefusesWritesIsToldWithTheProjec
     ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
     // The project folder takes any file: only the picture folder refuses.
     ASSERT_EQ(::chmod(folder.MakeFolder("project").c_str(), 0777), 0);
-    const std::string path = folder.WriteFile("project/Project.xml", FixtureProject);
-    boxes.Answer(IdOk);  // the fixture's file is of the older version
-    OpenThroughThePane(path);
+    const std::string path = OpenFixtureThroughThePane();
     ASSERT_TRUE(frame->SaveAll());
     MoveBig();
     const std::string file = ProjectXml();
     ASSERT_EQ(::chmod(WidgetFolder().c_str(), 0555), 0);
-    CPaldrinView* canvas = ReadyForCtrlS();
-    ASSERT_NE(canvas, nullptr);
-
-    {
-        // The save runs without the rights of the superuser, so that the folder really refuses it.
-        const testsupport::EffectivelyNobody nobody;
-        ASSERT_TRUE(nobody.Dropped());
-        boxes.Answer(IdOk);
-        QTest::keyClick(canvas, Qt::Key_S, Qt::ControlModifier);
-        QApplication::processEvents();
-    }
+    boxes.Answer(IdOk);
+    ASSERT_NO_FATAL_FAILURE(PressCtrlSAsNobody());
     ::chmod(WidgetFolder().c_str(), 0755);
     ASSERT_EQ(boxes.Calls().size(), 2u);
     const std::string told = boxes.Calls()[1].text;

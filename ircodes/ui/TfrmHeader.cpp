@@ -139,7 +139,12 @@ void TfrmHeader::btCancelClick()
 
 void TfrmHeader::done(int result)
 {
-    m_owner.EndNewFile();
+    // OK has confirmed a new file before it closes the dialog. Closed any other way (Cancel,
+    // Escape, the close box) the new file has no header and is dropped: nothing is learned into
+    // it or saved with the identifier of the device it replaced.
+    if (m_owner.IsNewFile()) {
+        m_owner.DropNewFile();
+    }
     QDialog::done(result);
 }
 

@@ -100,7 +100,6 @@ public:
     void SetFileName(const std::string& name) { m_fileName = name; }
     void HeaderAccepted(const QString& lastModify);
     void DropNewFile();
-    void EndNewFile() { m_isNewFile = false; }
     // Adds a function, or renames the function `index` (the one the detail dialog was opened on),
     // in the device `device` (DeviceSerial() when the dialog was opened): a device that has been
     // replaced since gets nothing.

@@ -231,8 +231,8 @@ void TfrmMain::mLongIRLearnClick()
 
 bool TfrmMain::FileShown() const
 {
-    // New leaves the grid hidden until its header is confirmed: a new file whose header was
-    // closed without OK is no file the user has.
+    // The grid shows a file read or a new one; a new file whose header is closed without OK is
+    // no file the user has, and dropping it (TfrmHeader::done) hides the grid.
     return !m_fileName.empty() && !m_irList->isHidden();
 }
 

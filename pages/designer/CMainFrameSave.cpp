@@ -26,6 +26,10 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -78,52 +82,95 @@ std::string Folded(std::string name)
     return name;
 }
 
+// The picture folder held open for a save: the folder that holds it, and the folder itself, opened
+// once by its name without following a link. Every later step of the save (its staging folder,
+// the export, the moves, the removals) works inside these folders, never by their paths again, so
+// that an entry that someone else who may write the project folder swaps for a link meanwhile
+// cannot steer a step into another folder.
+struct HeldPictureFolder {
+    platform::file::HeldFolder parent;
+    platform::file::HeldFolder folder;
+    std::string name;
+
+    // Whether the name in the parent still names the folder held (no link or other folder put in
+    // its place since it was opened).
+    bool StillInPlace() const
+    {
+        struct stat held {};
+        struct stat named {};
+        return ::fstat(folder.Fd(), &held) == 0 && held.st_nlink > 0 &&
+               ::fstatat(parent.Fd(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(named.st_mode) &&
+               named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+    }
+    // What the entry of its name is now, when a link: the text it points at; empty otherwise.
+    std::string LinkNow() const
+    {
+        char text[4096];
+        const ssize_t length = ::readlinkat(parent.Fd(), name.c_str(), text, sizeof text - 1);
+        return length > 0 ? std::string(text, static_cast<std::size_t>(length)) : std::string();
+    }
+};
+
+// Where the folder held by `folder` is now, as the system names it; empty when it cannot tell.
+std::string WhereNow(const platform::file::HeldFolder& folder)
+{
+    char text[4096];
+    const std::string proc = folder.ProcPathOf("");
+    const ssize_t length = ::readlink(proc.c_str(), text, sizeof text - 1);
+    return length > 0 ? std::string(text, static_cast<std::size_t>(length)) : std::string();
+}
+
+// The entry `name` directly inside the held folder, its own status (a link not followed).
+bool EntryStatus(const platform::file::HeldFolder& folder, const std::string& name, struct stat& status)
+{
+    return ::fstatat(folder.Fd(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 // Whether the file is one of the named files under another name: on a file system blind to
 // case, "a.png" and "A.png" are one file.
-bool IsANamedFile(const fs::path& folder, const std::string& name, const std::multimap<std::string, std::string>& named)
+bool IsANamedFile(const platform::file::HeldFolder& folder, const struct stat& file,
+                  const std::multimap<std::string, std::string>& named, const std::string& name)
 {
     const auto [first, last] = named.equal_range(Folded(name));
     for (auto it = first; it != last; ++it) {
-        std::error_code error;
-        if (fs::equivalent(folder / it->second, folder / name, error) && !error) {
+        struct stat other {};
+        if (::fstatat(folder.Fd(), it->second.c_str(), &other, 0) == 0 && other.st_dev == file.st_dev &&
+            other.st_ino == file.st_ino) {
             return true;
         }
     }
     return false;
 }
 
-// Removes regular files directly inside the picture folder (sub-folders stay, a link is never
+// Whether the name is that of a picture a save exports.
+bool IsExportedPictureName(const std::string& name)
+{
+    return name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0;
+}
+
+// Removes regular files directly inside the held picture folder (sub-folders stay, a link is never
 // followed, what cannot be removed is skipped). Resave All (`everyFile`): every file that the
 // project file just written does not name. A plain save: only the pictures the file on disk
 // named before (`before`, pictures the program exported for its widgets and pages) and the
 // new one does not, so a file the user put there stays.
-void RemoveUnnamedPictures(const fs::path& folder, const std::set<std::string>& named,
+void RemoveUnnamedPictures(const platform::file::HeldFolder& folder, const std::set<std::string>& named,
                            const std::set<std::string>& before, bool everyFile)
 {
     std::multimap<std::string, std::string> namedFolded;
     for (const std::string& name : named) {
         namedFolded.emplace(Folded(name), name);
     }
-    std::error_code error;
-    std::vector<fs::path> files;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        std::error_code statusError;
-        if (!fs::is_regular_file(fs::symlink_status(it->path(), statusError)) || statusError) {
+    std::vector<std::string> names;
+    (void)folder.ListNames(names);
+    for (const std::string& name : names) {
+        struct stat status {};
+        if (!EntryStatus(folder, name, status) || !S_ISREG(status.st_mode) || named.count(name) != 0) {
             continue;
         }
-        const std::string name = it->path().filename().string();
-        if (named.count(name) != 0) {
-            continue;
+        const bool exported = before.count(name) != 0 && IsExportedPictureName(name);
+        if ((everyFile || exported) && !IsANamedFile(folder, status, namedFolded, name)) {
+            ::unlinkat(folder.Fd(), name.c_str(), 0);
         }
-        const bool exported =
-            before.count(name) != 0 && name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0;
-        if ((everyFile || exported) && !IsANamedFile(folder, name, namedFolded)) {
-            files.push_back(it->path());
-        }
-    }
-    for (const fs::path& file : files) {
-        std::error_code removeError;
-        fs::remove(file, removeError);
     }
 }
 
@@ -144,21 +191,13 @@ bool IsStagingName(const std::string& name)
     return packer::IsPictureStagingName(name);
 }
 
-// Removes the staging folders a save that was cut short (killed, power lost) left in the picture
-// folder: the user's own. A folder whose lock a running save holds, in this window or another
-// program, stays.
-void RemoveLeftoverStaging(const fs::path& widgetFolder)
-{
-    platform::file::RemoveUnheldFolders(widgetFolder.string(), IsStagingName);
-}
-
 // The pictures the file on disk names that the picture folder lacks (a save cut short after it
 // wrote "Project.xml" leaves them in its staging folder): a save then exports every page.
-bool NamedPictureMissing(const fs::path& widgetFolder)
+bool NamedPictureMissing(const platform::file::HeldFolder& widgetFolder)
 {
     for (const std::string& name : PicturesNamedOnDisk()) {
-        std::error_code error;
-        if (!fs::exists(fs::symlink_status(widgetFolder / name, error))) {
+        struct stat status {};
+        if (!EntryStatus(widgetFolder, name, status)) {
             return true;
         }
     }
@@ -168,41 +207,48 @@ bool NamedPictureMissing(const fs::path& widgetFolder)
 // A save's pictures are exported into a folder of their own inside the picture folder and put
 // in place only once "Project.xml" is written, so that a save that fails leaves the pictures
 // on disk matching the file on disk. The folder goes with the object; while it lives the save
-// holds its lock, so that no other save takes it for one left behind.
+// holds it open and locked, so that no other save takes it for one left behind, and it carries
+// the mark that tells it from a folder of the user's of a similar name.
 class PictureStaging {
 public:
-    explicit PictureStaging(const fs::path& widgetFolder)
-        : m_widgetFolder(widgetFolder),
-          m_held((widgetFolder / (std::string(packer::kPictureStagingPrefix) + "XXXXXX")).string()),
-          m_folder(m_held.Path())
+    explicit PictureStaging(const platform::file::HeldFolder& widgetFolder)
+        : m_widgetFolder(widgetFolder), m_held(widgetFolder, packer::kPictureStagingPrefix)
     {}
     PictureStaging(const PictureStaging&) = delete;
     PictureStaging& operator=(const PictureStaging&) = delete;
 
-    // Empty when the folder could not be made: the pictures then go straight into place.
-    const fs::path& Folder() const { return m_folder; }
+    // Whether the folder was made; when not, the pictures go straight into place.
+    bool Staged() const { return m_held.Folder().Fd() >= 0; }
+    // The folder the pictures are exported into.
+    const platform::file::HeldFolder& ExportFolder() const { return Staged() ? m_held.Folder() : m_widgetFolder; }
+    // Whether its name in the picture folder no longer names it (a link or another folder was put
+    // in its place): what it holds was still taken from the folder made, never from there.
+    bool Replaced() const { return Staged() && !m_held.StillAtItsName(); }
+    const std::string& Path() const { return m_held.Path(); }
 
     // Each exported picture takes its place in the picture folder (a link of that name is
-    // replaced, never followed). The pictures that could not, with the reason.
+    // replaced, never followed), moved from the folder held into the folder held. The pictures
+    // that could not, with the reason; a folder that could not be read is named with its own.
     std::vector<std::string> PutInPlace() const
     {
         std::vector<std::string> failures;
-        if (m_folder.empty()) {
+        if (!Staged()) {
             return failures;
         }
-        std::error_code error;
-        std::vector<fs::path> pictures;
-        for (fs::directory_iterator it(m_folder, error), end; !error && it != end; it.increment(error)) {
-            std::error_code statusError;
-            if (fs::is_regular_file(fs::symlink_status(it->path(), statusError)) && !statusError) {
-                pictures.push_back(it->path());
-            }
+        std::vector<std::string> names;
+        if (const int error = m_held.Folder().ListNames(names)) {
+            failures.push_back(m_held.Path() + ": " + std::strerror(error));
+            return failures;
         }
-        std::sort(pictures.begin(), pictures.end());
-        for (const fs::path& picture : pictures) {
-            const fs::path target = m_widgetFolder / picture.filename();
-            if (::rename(picture.c_str(), target.c_str()) != 0) {
-                failures.push_back(target.string() + ": " + std::strerror(errno));
+        std::sort(names.begin(), names.end());
+        for (const std::string& name : names) {
+            struct stat status {};
+            if (!IsExportedPictureName(name) || !EntryStatus(m_held.Folder(), name, status) ||
+                !S_ISREG(status.st_mode)) {
+                continue;
+            }
+            if (::renameat(m_held.Folder().Fd(), name.c_str(), m_widgetFolder.Fd(), name.c_str()) != 0) {
+                failures.push_back(m_widgetFolder.PathOf(name) + ": " + std::strerror(errno));
             }
         }
         return failures;
@@ -211,42 +257,104 @@ public:
     // A failure text of the export names the picture where it was to go.
     std::string InPlace(const std::string& text) const
     {
-        const std::string staged = m_folder.string() + "/";
-        if (m_folder.empty() || text.compare(0, staged.size(), staged) != 0) {
+        const std::string staged = m_held.Path() + "/";
+        if (!Staged() || text.compare(0, staged.size(), staged) != 0) {
             return text;
         }
-        return (m_widgetFolder / text.substr(staged.size())).string();
+        return m_widgetFolder.PathOf(text.substr(staged.size()));
     }
 
 private:
-    fs::path m_widgetFolder;
+    const platform::file::HeldFolder& m_widgetFolder;
     const platform::file::HeldTempFolder m_held;
-    fs::path m_folder;
 };
 
-// While it lives, exported pictures are written into another folder.
-class WidgetFolderRedirect {
+// While it lives, exported pictures are written inside the held folder.
+class ExportFolderRedirect {
 public:
-    explicit WidgetFolderRedirect(const fs::path& folder) : m_saved(model::Project().widgetImagePath)
+    explicit ExportFolderRedirect(const platform::file::HeldFolder& folder)
     {
-        if (!folder.empty()) {
-            model::Project().widgetImagePath = folder.string() + "/";
+        model::Designer().m_exportFolder = &folder;
+    }
+    ~ExportFolderRedirect() { model::Designer().m_exportFolder = nullptr; }
+    ExportFolderRedirect(const ExportFolderRedirect&) = delete;
+    ExportFolderRedirect& operator=(const ExportFolderRedirect&) = delete;
+};
+
+// Empty: without any entry, or unreadable.
+bool FolderIsEmpty(const platform::file::HeldFolder& folder)
+{
+    std::vector<std::string> names;
+    return folder.ListNames(names) != 0 || names.empty();
+}
+
+// The box of a picture folder that is a link: nothing is saved.
+void RefuseLinkedPictureFolder(const fs::path& widgetFolder, const std::string& link)
+{
+    const std::string path = model::GetProjectPath() + model::ProjectFileName;
+    platform::ui::ShowMessageBox(
+        "The project was not saved: its " + model::LinkedPictureFolderText(widgetFolder.string(), link) +
+            ". A save writes and deletes pictures in the picture folder, never in a folder a link "
+            "points at.\r\nNothing was written or deleted: \"" +
+            path +
+            "\" is as it was, and the changes are still open here.\r\nReplace the link with a real folder "
+            "(copy into it the pictures the project needs) and save again.",
+        BoxCaption(), platform::ui::MbOk | platform::ui::MbIconExclamation);
+}
+
+// What is told when the picture folder's name leads elsewhere once the project file is written.
+std::string ReplacedPictureFolderText(const fs::path& widgetFolder, const HeldPictureFolder& pictures)
+{
+    const std::string link = pictures.LinkNow();
+    const std::string now = WhereNow(pictures.folder);
+    return "The picture folder \"" + widgetFolder.string() + "\" was replaced while the project was saved" +
+           (link.empty() ? std::string() : ": it is now a link to another folder (\"" + link + "\")") +
+           ".\r\nThe pictures were saved into the picture folder the save had opened" +
+           (now.empty() ? std::string() : ", which is now \"" + now + "\"") +
+           "; nothing was written, moved or deleted in the folder that now has its name, and no picture was "
+           "deleted.\r\nPut the picture folder back in its place and save again.";
+}
+
+// What is told when the save's staging folder was exchanged for something else while it ran.
+std::string ReplacedStagingFolderText(const std::string& stagingPath)
+{
+    return "The folder \"" + stagingPath +
+           "\" in which this save put its pictures was replaced by another entry while the project was saved. "
+           "The pictures were taken from the folder the save had made; nothing was moved or deleted in the "
+           "folder that now has its name, and that entry was left as it is.";
+}
+
+// Opens the picture folder for a save (made first when missing) and holds it. A link in its place
+// is refused with the box above; a folder that cannot be opened with the system's reason. False
+// when the save cannot go on (the box was shown).
+bool HoldPictureFolder(const fs::path& widgetFolder, HeldPictureFolder& held)
+{
+    const std::string parentPath = widgetFolder.has_parent_path() ? widgetFolder.parent_path().string() : ".";
+    held.name = widgetFolder.filename().string();
+    platform::file::FileResult opened = platform::file::HoldFolderPath(parentPath, held.parent);
+    if (opened) {
+        const int made = ::mkdirat(held.parent.Fd(), held.name.c_str(), 0777) == 0 ? 0 : errno;
+        held.folder.Hold(::openat(held.parent.Fd(), held.name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        held.folder.path = widgetFolder.string();
+        if (held.folder.Fd() < 0) {
+            // A folder that could not be made is told with the reason it could not.
+            const int error = errno == ENOENT && made != 0 && made != EEXIST ? made : errno;
+            if (const std::string link = held.LinkNow(); !link.empty()) {
+                RefuseLinkedPictureFolder(widgetFolder, link);
+                return false;
+            }
+            opened = platform::file::FileResult::FromErrno(error);
         }
     }
-    ~WidgetFolderRedirect() { model::Project().widgetImagePath = m_saved; }
-    WidgetFolderRedirect(const WidgetFolderRedirect&) = delete;
-    WidgetFolderRedirect& operator=(const WidgetFolderRedirect&) = delete;
-
-private:
-    std::string m_saved;
-};
-
-// Empty: missing, or without any entry.
-bool FolderIsEmpty(const fs::path& folder)
-{
-    std::error_code error;
-    fs::directory_iterator it(folder, error);
-    return error || it == fs::directory_iterator();
+    if (!opened) {
+        const std::string path = model::GetProjectPath() + model::ProjectFileName;
+        platform::ui::ShowMessageBox("The project was not saved: its picture folder \"" + widgetFolder.string() +
+                                         "\" cannot be opened: " + opened.reason + ".\r\nNothing was written: \"" +
+                                         path + "\" is as it was, and the changes are still open here.",
+                                     BoxCaption(), platform::ui::MbOk | platform::ui::MbIconExclamation);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -306,15 +414,7 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
     // points at, a folder of the user's. Nothing is written then, not "Project.xml" either, so
     // that the file never names pictures that are not there.
     if (const std::string link = model::PictureFolderLink(widgetFolder.string()); !link.empty()) {
-        const std::string path = model::GetProjectPath() + model::ProjectFileName;
-        platform::ui::ShowMessageBox(
-            "The project was not saved: its " + model::LinkedPictureFolderText(widgetFolder.string(), link) +
-                ". A save writes and deletes pictures in the picture folder, never in a folder a link "
-                "points at.\r\nNothing was written or deleted: \"" +
-                path +
-                "\" is as it was, and the changes are still open here.\r\nReplace the link with a real folder "
-                "(copy into it the pictures the project needs) and save again.",
-            BoxCaption(), platform::ui::MbOk | platform::ui::MbIconExclamation);
+        RefuseLinkedPictureFolder(widgetFolder, link);
         return false;
     }
     bool overwriting = false;
@@ -341,16 +441,22 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
     m_nSavePageTotal = total;
     m_nSavePagesDone = 0;
     std::error_code error;
-    fs::create_directories(widgetFolder, error);
+    fs::create_directories(widgetFolder.parent_path(), error);
+    // From here on the save works inside the picture folder it opened and checked, never by its
+    // path again (see HeldPictureFolder).
+    HeldPictureFolder pictures;
+    if (!HoldPictureFolder(widgetFolder, pictures)) {
+        return false;
+    }
     // A staging folder that no running save holds is what a save cut short (killed, power lost)
     // left: it may have written "Project.xml" and moved only some of its pictures into place, so
     // that a picture there is missing or older than the widget the file describes (a changed
     // text under the same picture name). Every page is exported then, as when a picture the file
     // on disk names is missing. The leftovers go once this save is written, so that a save that
     // fails leaves them for the next one to tell.
-    const bool cutShort = platform::file::HoldsUnheldFolder(widgetFolder.string(), IsStagingName);
-    const bool exportAll =
-        exportEveryPage || overwriting || cutShort || FolderIsEmpty(widgetFolder) || NamedPictureMissing(widgetFolder);
+    const bool cutShort = platform::file::HoldsUnheldFolder(pictures.folder, IsStagingName);
+    const bool exportAll = exportEveryPage || overwriting || cutShort || FolderIsEmpty(pictures.folder) ||
+                           NamedPictureMissing(pictures.folder);
 
     // The progress window follows the two counters; the pages are exported one by one and the
     // window is painted after each, between event rounds that take no user input. It closes
@@ -359,12 +465,12 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
     OpenProgressWindow();
     state.m_exportFailures.clear();
     state.m_unreadablePictures.clear();
-    const PictureStaging staging(widgetFolder);
+    const PictureStaging staging(pictures.folder);
     // Widgets whose picture file names would be too long are not exported; the rest of the
     // project is saved and they are named afterwards.
     std::vector<std::string> tooLong;
     {
-        const WidgetFolderRedirect redirect(staging.Folder());
+        const ExportFolderRedirect redirect(staging.ExportFolder());
         for (int i = 0; i < total; ++i) {
             CPaldrinView* view = m_documents[i]->GetView();
             if (view != nullptr && (exportAll || view->IsPageModified())) {
@@ -383,19 +489,21 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
     state.m_unreadablePictures.clear();
     bool saved = true;
     if (!state.m_exportFailures.empty()) {
-        std::string text = "Some pictures could not be saved:";
+        std::vector<std::string> failures;
         for (const std::string& failure : state.m_exportFailures) {
-            text += "\r\n" + staging.InPlace(failure);
+            failures.push_back(staging.InPlace(failure));
         }
         // "Project.xml" is not written without its pictures, so that it names none that is missing.
-        text += "\r\nThe project file was not saved either, so it still matches the pictures on disk:\r\n" +
-                model::GetProjectPath() + model::ProjectFileName +
-                "\r\nThe changes are still open here; save again once the pictures can be written.";
+        const std::string tail =
+            "The project file was not saved either, so it still matches the pictures on disk:\r\n" +
+            model::GetProjectPath() + model::ProjectFileName +
+            "\r\nThe changes are still open here; save again once the pictures can be written.";
         state.m_exportFailures.clear();
-        ShowMessage(text);
+        ShowMessageList("Some pictures could not be saved:", failures, tail);
         saved = false;
     }
     std::vector<std::string> notInPlace;
+    std::string replaced;
     if (saved) {
         std::vector<model::IPageDocument*> documents;
         for (const auto& document : m_documents) {
@@ -404,14 +512,25 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
         const std::set<std::string> namedBefore = exportEveryPage ? std::set<std::string>() : PicturesNamedOnDisk();
         std::string written;
         saved = model::WriteProjectXml(documents, &written,
-                                       staging.Folder().empty()
+                                       !staging.Staged()
                                            ? std::string()
                                            : std::string("\r\nThe pictures in \"Widget_img\" were kept as they "
                                                          "were too, so they still match the file."));
         if (saved && !written.empty()) {
             notInPlace = staging.PutInPlace();
-            RemoveUnnamedPictures(widgetFolder, model::ExportedPicturesNamed(written), namedBefore, exportEveryPage);
-            RemoveLeftoverStaging(widgetFolder);
+            // Files are removed only in the picture folder that the project still names: where its
+            // name now leads elsewhere, the pictures stay in the folder the save opened and nothing
+            // is removed.
+            if (pictures.StillInPlace()) {
+                RemoveUnnamedPictures(pictures.folder, model::ExportedPicturesNamed(written), namedBefore,
+                                      exportEveryPage);
+                platform::file::RemoveUnheldFolders(pictures.folder, IsStagingName);
+            } else {
+                replaced = ReplacedPictureFolderText(widgetFolder, pictures);
+            }
+            if (staging.Replaced()) {
+                replaced += (replaced.empty() ? "" : "\r\n") + ReplacedStagingFolderText(staging.Path());
+            }
         }
     }
     if (!saved) {
@@ -427,27 +546,20 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
         m_createdProjectSaved = true;
     }
     if (!notInPlace.empty()) {
-        std::string text = "Some pictures could not be saved:";
-        for (const std::string& failure : notInPlace) {
-            text += "\r\n" + failure;
-        }
-        ShowMessage(text);
+        ShowMessageList("Some pictures could not be saved:", notInPlace);
+    }
+    if (!replaced.empty()) {
+        platform::ui::ShowMessageBox(replaced, BoxCaption(), platform::ui::MbOk | platform::ui::MbIconExclamation);
     }
     if (!unreadable.empty()) {
-        std::string text = "These pictures could not be read; the pictures saved for their widgets before are kept:";
-        for (const std::string& picture : unreadable) {
-            text += "\r\n" + picture;
-        }
-        ShowMessage(text);
+        ShowMessageList("These pictures could not be read; the pictures saved for their widgets before are kept:",
+                        unreadable);
     }
     if (!tooLong.empty()) {
-        std::string text =
+        ShowMessageList(
             "The project was saved, but the pictures of these widgets could not be: their names are "
-            "too long for a file name. Please give them shorter names and save again:";
-        for (const std::string& widget : tooLong) {
-            text += "\r\n" + widget;
-        }
-        ShowMessage(text);
+            "too long for a file name. Please give them shorter names and save again:",
+            tooLong);
     }
     return true;
 }

@@ -80,4 +80,9 @@ void ShowMessage(const std::string& text)
     platform::ui::ShowMessageBox(text, BoxCaption(), platform::ui::MbOk);
 }
 
+void ShowMessageList(const std::string& head, const std::vector<std::string>& lines, const std::string& tail)
+{
+    platform::ui::ShowMessageBoxWithList(head, lines, tail, BoxCaption(), platform::ui::MbOk);
+}
+
 }  // namespace pages::designer

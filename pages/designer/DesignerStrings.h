@@ -6,6 +6,7 @@
 #include "platform/ui/StringTable.h"
 
 #include <string>
+#include <vector>
 
 namespace pages::designer {
 
@@ -36,5 +37,9 @@ std::string BoxCaption();
 
 // Shows a text in a box with an OK button under the application's name.
 void ShowMessage(const std::string& text);
+
+// Shows a head, a list of lines (one an item) and a tail (empty: none) in such a box; the lines
+// scroll in an area of their own, so that the box fits on the screen however many they are.
+void ShowMessageList(const std::string& head, const std::vector<std::string>& lines, const std::string& tail = {});
 
 }  // namespace pages::designer

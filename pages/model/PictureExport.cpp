@@ -101,7 +101,8 @@ std::optional<std::string> SaveExportPicture(const QImage& picture, const std::s
         std::fprintf(stderr, "picture not saved: its name is too long: %s\n", fileName.c_str());
         return std::nullopt;
     }
-    const std::string path = Project().widgetImagePath + fileName;
+    const platform::file::HeldFolder* const folder = Designer().m_exportFolder;
+    const std::string path = folder != nullptr ? folder->PathOf(fileName) : Project().widgetImagePath + fileName;
     std::string reason;
     QByteArray bytes;
     {
@@ -114,10 +115,12 @@ std::optional<std::string> SaveExportPicture(const QImage& picture, const std::s
     if (reason.empty()) {
         // The picture is the program's own file: a link of its name (a project folder received
         // as an archive may hold one) is replaced, never written through.
+        const std::string_view data(bytes.constData(), static_cast<size_t>(bytes.size()));
         platform::file::WriteOptions options;
         options.replaceLink = true;
-        const platform::file::WriteResult written = platform::file::WriteFileReplacing(
-            path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), options);
+        const platform::file::FileResult written = folder != nullptr
+                                                       ? platform::file::WriteFileReplacingIn(*folder, fileName, data)
+                                                       : platform::file::WriteFileReplacing(path, data, options);
         if (!written) {
             reason = written.reason;
         }

@@ -4,6 +4,7 @@
 // control-id counter, the project's folders and names, and the designer's drawing switches.
 // It belongs to the designer's window thread and is read and written there without locks.
 
+#include "platform/file/HeldFolder.h"
 #include "platform/ui/Canvas.h"
 
 #include <functional>
@@ -49,6 +50,10 @@ struct DesignerState {
     // Pictures of the running export that could not be saved: "file: reason" each. The save
     // that runs the export reports them and empties the list.
     std::vector<std::string> m_exportFailures;
+    // While a save runs, the folder it holds open for the exported pictures (its staging folder,
+    // or the picture folder itself): the pictures are written inside it, never by the folder's
+    // path again. Null otherwise: pictures then go to widgetImagePath. Not owned: the save's.
+    const platform::file::HeldFolder* m_exportFolder = nullptr;
     // Pictures a widget is drawn with that could not be read during the running export: the
     // widget's exported picture of that state is then kept as it was. "picture (widget)" each;
     // the save reports them and empties the list.

@@ -84,6 +84,15 @@ bool IsPictureStagingFolder(const fs::path& relative)
     return ++part == relative.end();
 }
 
+// Whether the folder carries the mark a save leaves in its staging folder; a folder of the user's
+// whose name merely looks like one is packed as any other.
+bool CarriesStagingMark(const fs::path& folder)
+{
+    platform::file::HeldFolder parent;
+    return platform::file::HoldFolderAsNamed(folder.parent_path().string(), parent) &&
+           platform::file::IsMarkedTempFolderIn(parent, folder.filename().string());
+}
+
 // The regular files below the folder, as names relative to it with "/"; links and special
 // files are left out, linked folders and the designer's picture staging folders are not entered.
 PackerResult CollectFiles(const fs::path& folder, std::vector<std::pair<fs::path, std::string>>& files)
@@ -102,7 +111,7 @@ PackerResult CollectFiles(const fs::path& folder, std::vector<std::pair<fs::path
             return Fail("cannot read " + it->path().string() + ": " + error.message());
         }
         const fs::path relative = it->path().lexically_relative(folder);
-        if (fs::is_directory(status) && IsPictureStagingFolder(relative)) {
+        if (fs::is_directory(status) && IsPictureStagingFolder(relative) && CarriesStagingMark(it->path())) {
             it.disable_recursion_pending();
             continue;
         }
@@ -198,8 +207,11 @@ void RemoveLeftoverPrivateFolders(const std::string& zipPath)
     const fs::path package(zipPath);
     const std::string name = package.filename().string();
     const std::string parent = package.has_parent_path() ? package.parent_path().string() : std::string(".");
-    platform::file::RemoveUnheldFolders(
-        parent, [&name](const std::string& entry) { return IsPrivateFolderNameOf(name, entry); });
+    platform::file::HeldFolder held;
+    if (platform::file::HoldFolderAsNamed(parent, held)) {
+        platform::file::RemoveUnheldFolders(
+            held, [&name](const std::string& entry) { return IsPrivateFolderNameOf(name, entry); });
+    }
 }
 
 // Writes the package into the atomic writer's temporary file `tempPath`. libzip does not write
@@ -216,7 +228,8 @@ PackerResult WritePackage(const std::string& tempPath, const std::vector<std::pa
     if (folder.Path().empty()) {
         return Fail(std::string("cannot create the package: ") + std::strerror(folder.Error()));
     }
-    const std::string made = folder.Path() + "/package";
+    // libzip reaches the folder through the descriptor held, never by its name again.
+    const std::string made = folder.Folder().ProcPathOf("package");
     if (PackerResult written = WriteArchive(made, files); !written.ok) {
         return written;
     }

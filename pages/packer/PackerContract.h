@@ -21,11 +21,13 @@ inline constexpr const char* kFtpSection = "FTPinfo";
 
 // A save of the designer exports its pictures into a hidden folder "Widget_img/.saving-XXXXXX"
 // and moves them into "Widget_img/" once "Project.xml" is written; such a folder is never part
-// of the panel's project, also when a save that was cut short left it behind.
+// of the panel's project, also when a save that was cut short left it behind. The name alone does
+// not make a folder one: only a folder that carries the mark of a held temporary folder is
+// (platform::file::IsMarkedTempFolderIn), so that a folder of the user's named alike is packed.
 inline constexpr const char* kWidgetPictureFolder = "Widget_img";
 inline constexpr const char* kPictureStagingPrefix = ".saving-";
 
-// Whether a folder inside "Widget_img/" of that name is such a staging folder.
+// Whether a folder inside "Widget_img/" of that name may be such a staging folder.
 inline bool IsPictureStagingName(std::string_view name)
 {
     return platform::file::IsTempFolderNameFrom(kPictureStagingPrefix, name);

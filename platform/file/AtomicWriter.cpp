@@ -1,6 +1,7 @@
 #include "platform/file/AtomicWriter.h"
 
 #include "platform/file/FileDescriptor.h"
+#include "platform/file/HeldFolder.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -47,43 +48,6 @@ std::string RandomTag()
     std::snprintf(tag, sizeof tag, "%08x", static_cast<unsigned>(generator()));
     return tag;
 }
-
-// A folder held open by its descriptor while a write works in it, with the path by which the
-// user's path reached it. Once the path is walked, every step of the write works inside the
-// held folder (by the *at calls, or through ProcPathOf for a maker that takes a path), never by
-// the path again: a folder of the path that another user swaps for a link meanwhile cannot steer
-// the write elsewhere. The path serves the reasons shown and what callers are given.
-class HeldFolder {
-public:
-    HeldFolder() = default;
-    ~HeldFolder() { Hold(-1); }
-    HeldFolder(const HeldFolder&) = delete;
-    HeldFolder& operator=(const HeldFolder&) = delete;
-
-    // The descriptor (O_PATH: the folder need not be readable), or -1.
-    int Fd() const { return m_fd; }
-    // Holds `fd` (-1: nothing) instead of the folder held so far.
-    void Hold(int fd)
-    {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-        m_fd = fd;
-    }
-    // A path to `name` in this folder that the system resolves through the held descriptor, not
-    // through the user's path: for makers that write by a path.
-    std::string ProcPathOf(const std::string& name) const
-    {
-        return "/proc/self/fd/" + std::to_string(m_fd) + "/" + name;
-    }
-
-    // The user's path to the folder, as walked: "" for the current folder, else a folder path
-    // without a trailing '/' ("/" for the root).
-    std::string path;
-
-private:
-    int m_fd = -1;
-};
 
 // A file to write: the folder that holds it (held), its name there, and the path the user's path
 // leads to once links are followed (for the backup's name and the reasons).
@@ -271,12 +235,25 @@ bool ReadLinkText(int folderFd, const std::string& name, const struct stat& info
     return true;
 }
 
+// How the refusal of a planted link ends: what it means for the write it stopped.
+constexpr std::string_view kNothingWritten = ", and nothing was written";
+
 // The refusal of a link that MayFollowLink does not follow; `link` names it as it was met.
 FileResult PlantedLink(const std::string& link)
 {
-    return FileResult::Failure(link +
-                               " is a link that another user made in a shared folder; it is not followed, "
-                               "and nothing was written");
+    return FileResult::Failure(link + " is a link that another user made in a shared folder; it is not followed" +
+                               std::string(kNothingWritten));
+}
+
+// Why no backup was made, from the refusal of the walk to the backup's folder: a planted link met
+// there stops the backup only, and the write it belongs to goes on.
+std::string BackupRefusal(std::string reason)
+{
+    if (reason.ends_with(kNothingWritten)) {
+        reason.replace(reason.size() - kNothingWritten.size(), kNothingWritten.size(),
+                       ", and no backup was made there");
+    }
+    return reason;
 }
 
 // The path `folder` + `name`, with a '/' between them where needed ("" is the current folder).
@@ -598,7 +575,7 @@ void MakeBackup(const Target& target, const WriteOptions& options, WriteResult& 
     // file over a file of the user's own in a folder that link points at.
     Target backup;
     if (const FileResult walked = ResolveTarget(result.backupPath, false, backup); !walked) {
-        result.backupReason = walked.reason;
+        result.backupReason = BackupRefusal(walked.reason);
         return;
     }
     if (LinkFileReplacing(target, backup)) {
@@ -655,6 +632,25 @@ WriteResult WriteFileReplacingWith(const std::string& path,
         static_cast<FileResult&>(result) = filled;
     }
     return result;
+}
+
+FileResult WriteFileReplacingIn(const HeldFolder& folder, const std::string& name, std::string_view bytes)
+{
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
+        FileResult refused = FileResult::FromErrno(EINVAL);
+        refused.created = false;
+        return refused;
+    }
+    Target target;
+    if (!target.folder.HoldSameAs(folder)) {
+        FileResult failed = FileResult::FromErrno(errno);
+        failed.created = false;
+        return failed;
+    }
+    target.name = name;
+    target.path = folder.PathOf(name);
+    const auto fill = [bytes](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); };
+    return ReplaceIn(target, true, fill, [](const Target&) {});
 }
 
 FileResult WriteWholeFile(const std::string& path, std::string_view bytes)
@@ -760,10 +756,20 @@ FileResult CopyFileReplacing(const std::string& source, const std::string& targe
 FileResult CheckFolderPath(const std::string& folder)
 {
     HeldFolder at;
-    if (!HoldStart(at, "")) {
+    return HoldFolderPath(folder, at);
+}
+
+FileResult HoldFolderPath(const std::string& folder, HeldFolder& held)
+{
+    if (!HoldStart(held, "")) {
         return FileResult::FromErrno(errno);
     }
-    return WalkFolder(at, folder);
+    FileResult walked = WalkFolder(held, folder);
+    if (!walked) {
+        held.Hold(-1);
+    }
+    held.path = folder;
+    return walked;
 }
 
 bool IsTemporaryFileNameOf(std::string_view targetName, std::string_view fileName)
@@ -785,7 +791,20 @@ bool IsTemporaryFileNameOf(std::string_view targetName, std::string_view fileNam
 
 namespace {
 
-void RemoveLeftoversIn(const HeldFolder& folder, const std::string& name)
+// The target whose temporary file `fileName` is, or "" when it is none of the writer's.
+std::string_view TargetOfTemporaryFile(std::string_view fileName)
+{
+    // "." + target + "~" + 8 hex digits + ".tmp"
+    const std::size_t around = 1 + 1 + kTagDigits + kTempSuffix.size();
+    if (fileName.size() <= around) {
+        return {};
+    }
+    const std::string_view target = fileName.substr(1, fileName.size() - around);
+    return IsTemporaryFileNameOf(target, fileName) ? target : std::string_view();
+}
+
+// RemoveLeftoversIn for the temporary files of every target whose name `isTarget` accepts.
+void RemoveLeftoversWhere(const HeldFolder& folder, const std::function<bool(std::string_view targetName)>& isTarget)
 {
     const int listed = ::openat(folder.Fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listed < 0) {
@@ -798,7 +817,8 @@ void RemoveLeftoversIn(const HeldFolder& folder, const std::string& name)
     }
     std::vector<std::string> leftovers;
     while (const dirent* entry = ::readdir(dir)) {
-        if (IsTemporaryFileNameOf(name, entry->d_name)) {
+        const std::string_view target = TargetOfTemporaryFile(entry->d_name);
+        if (!target.empty() && isTarget(target)) {
             leftovers.emplace_back(entry->d_name);
         }
     }
@@ -830,6 +850,19 @@ void RemoveLeftoversIn(const HeldFolder& folder, const std::string& name)
     }
 }
 
+void RemoveLeftoversIn(const HeldFolder& folder, const std::string& name)
+{
+    RemoveLeftoversWhere(folder, [&name](std::string_view target) { return target == name; });
+}
+
 }  // namespace
+
+void RemoveUnheldLeftovers(const std::string& folder, const std::function<bool(std::string_view targetName)>& isTarget)
+{
+    HeldFolder at;
+    if (HoldFolderPath(folder, at)) {
+        RemoveLeftoversWhere(at, isTarget);
+    }
+}
 
 }  // namespace platform::file

@@ -27,6 +27,8 @@
 // folder is touched: other programs' temporary files, files of a similar name the user made,
 // another user's files.
 
+#include "platform/file/HeldFolder.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -91,6 +93,12 @@ WriteResult WriteFileReplacingWith(const std::string& path,
                                    const std::function<FileResult(const std::string& tempPath)>& fill,
                                    const WriteOptions& options = {});
 
+// Writes `bytes` as the new content of the file `name` (a plain name, without '/') directly inside
+// a folder already held (HoldFolderPath, or a folder the program made and holds), the same way
+// but without walking any path again. The file is the program's own: a link of that name is
+// replaced by the new file, never followed.
+FileResult WriteFileReplacingIn(const HeldFolder& folder, const std::string& name, std::string_view bytes);
+
 // Writes `bytes` straight into `path` (created or truncated), with no temporary file: only for
 // a path that is itself the temporary file of one of the writes above.
 FileResult WriteWholeFile(const std::string& path, std::string_view bytes);
@@ -124,8 +132,20 @@ FileResult CopyFileReplacing(const std::string& source, const std::string& targe
 // user planted in a shared folder, or the system's reason for a part that cannot be reached.
 FileResult CheckFolderPath(const std::string& folder);
 
+// The same walk, holding the folder it ends at in `held` (with `folder` as its path), so that the
+// program then works inside that folder, not by its path again. On refusal nothing is held.
+FileResult HoldFolderPath(const std::string& folder, HeldFolder& held);
+
 // Whether `fileName` (a name without folder) is one of the temporary files the writer makes
 // for a target called `targetName`.
 bool IsTemporaryFileNameOf(std::string_view targetName, std::string_view fileName);
+
+// Removes, in the folder `folder`, the temporary files that killed writes left behind for every
+// target whose name `isTarget` accepts, by the rules of the clean-up above: only plain files of the
+// effective user that no running write holds. For a program that writes files of ever new names
+// into a folder of its own, where no later write of the same name would take them away. The
+// folder's path is walked as a write walks it (nothing is removed where it is refused); errors are
+// ignored.
+void RemoveUnheldLeftovers(const std::string& folder, const std::function<bool(std::string_view targetName)>& isTarget);
 
 }  // namespace platform::file

@@ -1,98 +1,239 @@
 #include "platform/file/FolderLock.h"
 
-#include <dirent.h>
+#include "platform/file/FileDescriptor.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <random>
 #include <vector>
 
 namespace platform::file {
 
 namespace {
 
-// Whether the descriptor and the path name the same folder, still linked into the file system.
-bool NamesSameFolder(int fd, const std::string& path)
+// The mark every HeldTempFolder carries: a file of this name and exactly this content, the user's
+// own, written once the folder is held locked.
+constexpr const char* kMarkName = ".made-for-one-run";
+constexpr std::string_view kMarkText =
+    "This folder was made by a program for one run of its own and is removed when that run is over.\n";
+
+// Folders deeper than this below a folder that is removed are left as they are.
+constexpr int kMaxDepth = 64;
+
+constexpr int kOpenFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// The names directly inside the folder held by `fd`; empty when it cannot be listed.
+std::vector<std::string> NamesIn(int fd)
+{
+    std::vector<std::string> names;
+    HeldFolder folder;
+    folder.Hold(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+    if (folder.Fd() >= 0) {
+        (void)folder.ListNames(names);
+    }
+    return names;
+}
+
+// Deletes everything inside the folder held by `fd`, going into sub-folders only as opened
+// without following a link.
+void EmptyHeldFolder(int fd, int depth)
+{
+    for (const std::string& name : NamesIn(fd)) {
+        struct stat status {};
+        if (::fstatat(fd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            continue;
+        }
+        if (!S_ISDIR(status.st_mode)) {
+            ::unlinkat(fd, name.c_str(), 0);
+            continue;
+        }
+        if (depth >= kMaxDepth) {
+            continue;
+        }
+        const FileDescriptor inner(::openat(fd, name.c_str(), kOpenFolderFlags));
+        if (inner.Get() >= 0) {
+            EmptyHeldFolder(inner.Get(), depth + 1);
+            ::unlinkat(fd, name.c_str(), AT_REMOVEDIR);
+        }
+    }
+}
+
+// Whether the entry `name` in the folder `parentFd` is still the folder held by `fd`.
+bool NamesHeldFolder(int parentFd, const std::string& name, int fd)
 {
     struct stat held {};
     struct stat named {};
-    return ::fstat(fd, &held) == 0 && held.st_nlink > 0 && ::lstat(path.c_str(), &named) == 0 &&
-           S_ISDIR(named.st_mode) && named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+    return ::fstat(fd, &held) == 0 && held.st_nlink > 0 &&
+           ::fstatat(parentFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(named.st_mode) &&
+           named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+}
+
+// Whether the folder held by `fd` carries the mark, a plain file of the effective user's.
+bool CarriesMark(int fd)
+{
+    const FileDescriptor mark(::openat(fd, kMarkName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat status {};
+    if (mark.Get() < 0 || ::fstat(mark.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_uid != ::geteuid() || status.st_size != static_cast<off_t>(kMarkText.size())) {
+        return false;
+    }
+    std::string text(kMarkText.size(), '\0');
+    return ::read(mark.Get(), text.data(), text.size()) == static_cast<ssize_t>(text.size()) && text == kMarkText;
+}
+
+bool WriteMark(int fd)
+{
+    FileDescriptor mark(::openat(fd, kMarkName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (mark.Get() < 0) {
+        return false;
+    }
+    const ssize_t written = ::write(mark.Get(), kMarkText.data(), kMarkText.size());
+    const int writeError = written < 0 ? errno : (written != static_cast<ssize_t>(kMarkText.size()) ? EIO : 0);
+    const int closeError = mark.Close() != 0 ? errno : 0;
+    errno = writeError != 0 ? writeError : closeError;
+    return errno == 0;
+}
+
+std::string RandomTag()
+{
+    static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static thread_local std::mt19937 generator{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
+    std::string tag(6, '0');
+    for (char& c : tag) {
+        c = kLetters[pick(generator)];
+    }
+    return tag;
 }
 
 }  // namespace
 
-int LockFolder(const std::string& path)
+bool HoldFolderAsNamed(const std::string& path, HeldFolder& held)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        return -1;
+    held.Hold(::open(path.empty() ? "." : path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    held.path = path;
+    return held.Fd() >= 0;
+}
+
+void RemoveFolderTreeIn(const HeldFolder& parent, const std::string& name)
+{
+    const FileDescriptor fd(::openat(parent.Fd(), name.c_str(), kOpenFolderFlags));
+    if (fd.Get() < 0) {
+        return;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return -1;
+    EmptyHeldFolder(fd.Get(), 0);
+    if (NamesHeldFolder(parent.Fd(), name, fd.Get())) {
+        ::unlinkat(parent.Fd(), name.c_str(), AT_REMOVEDIR);
     }
-    return fd;
 }
 
 void RemoveFolderTree(const std::string& folder)
 {
-    std::vector<std::string> entries;
-    if (DIR* dir = ::opendir(folder.c_str())) {
-        while (const dirent* entry = ::readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..") {
-                entries.push_back(folder + "/" + name);
-            }
-        }
-        ::closedir(dir);
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
     }
-    for (const std::string& entry : entries) {
-        struct stat status {};
-        if (::lstat(entry.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-            RemoveFolderTree(entry);
-        } else {
-            ::unlink(entry.c_str());
-        }
+    const std::size_t slash = path.rfind('/');
+    const std::string parentPath =
+        slash == std::string::npos ? std::string() : (slash == 0 ? std::string("/") : path.substr(0, slash));
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    HeldFolder parent;
+    if (name.empty() || name == "." || name == ".." || !HoldFolderAsNamed(parentPath, parent)) {
+        return;
     }
-    ::rmdir(folder.c_str());
+    RemoveFolderTreeIn(parent, name);
+}
+
+HeldTempFolder::HeldTempFolder(const HeldFolder& parent, const std::string& prefix)
+{
+    if (!m_parent.HoldSameAs(parent)) {
+        m_error = errno;
+        return;
+    }
+    Make(prefix);
 }
 
 HeldTempFolder::HeldTempFolder(const std::string& pattern)
 {
-    // Another run's cleanup may take a folder just made, before its lock is held, for a leftover
-    // and remove it: a folder gone once locked is given up for a new one.
-    for (int attempt = 0; attempt < 5 && m_path.empty(); ++attempt) {
-        std::string path = pattern;
-        if (::mkdtemp(path.data()) == nullptr) {
+    constexpr std::string_view kTemplate = "XXXXXX";
+    if (!pattern.ends_with(kTemplate)) {
+        m_error = EINVAL;
+        return;
+    }
+    const std::size_t slash = pattern.rfind('/');
+    const std::string parentPath =
+        slash == std::string::npos ? std::string() : (slash == 0 ? std::string("/") : pattern.substr(0, slash));
+    const std::string name = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
+    if (!HoldFolderAsNamed(parentPath, m_parent)) {
+        m_error = errno;
+        return;
+    }
+    Make(name.substr(0, name.size() - kTemplate.size()));
+}
+
+void HeldTempFolder::Make(const std::string& prefix)
+{
+    const uid_t user = ::geteuid();
+    constexpr int kAttempts = 64;
+    m_error = EEXIST;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const std::string name = prefix + RandomTag();
+        if (::mkdirat(m_parent.Fd(), name.c_str(), 0700) != 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
             m_error = errno;
             return;
         }
-        const int fd = LockFolder(path);
-        if (fd >= 0 && NamesSameFolder(fd, path)) {
-            m_path = std::move(path);
-            m_lock = fd;
-            m_error = 0;
-        } else {
-            m_error = EEXIST;
-            if (fd >= 0) {
-                ::close(fd);
-            }
+        // The folder is opened once, without following a link, and locked before it is marked:
+        // from then on it is told from a leftover, and everything is done inside the folder held.
+        FileDescriptor fd(::openat(m_parent.Fd(), name.c_str(), kOpenFolderFlags));
+        struct stat held {};
+        if (fd.Get() < 0 || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 || ::fstat(fd.Get(), &held) != 0 ||
+            held.st_uid != user || !NamesHeldFolder(m_parent.Fd(), name, fd.Get())) {
+            continue;
         }
+        if (!WriteMark(fd.Get())) {
+            m_error = errno != 0 ? errno : EIO;
+            EmptyHeldFolder(fd.Get(), 0);
+            if (NamesHeldFolder(m_parent.Fd(), name, fd.Get())) {
+                ::unlinkat(m_parent.Fd(), name.c_str(), AT_REMOVEDIR);
+            }
+            return;
+        }
+        m_folder.Hold(::fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0));
+        if (m_folder.Fd() < 0) {
+            m_error = errno;
+            return;
+        }
+        m_name = name;
+        m_path = m_parent.PathOf(name);
+        m_folder.path = m_path;
+        m_error = 0;
+        return;
     }
 }
 
 HeldTempFolder::~HeldTempFolder()
 {
-    if (!m_path.empty()) {
-        RemoveFolderTree(m_path);
+    if (m_folder.Fd() < 0) {
+        return;
     }
-    if (m_lock >= 0) {
-        ::close(m_lock);
+    // What it holds is removed inside the folder held; the folder itself only while its name still
+    // names it, so that nothing is removed where a link put in its place points.
+    EmptyHeldFolder(m_folder.Fd(), 0);
+    if (NamesHeldFolder(m_parent.Fd(), m_name, m_folder.Fd())) {
+        ::unlinkat(m_parent.Fd(), m_name.c_str(), AT_REMOVEDIR);
     }
+}
+
+bool HeldTempFolder::StillAtItsName() const
+{
+    return m_folder.Fd() >= 0 && NamesHeldFolder(m_parent.Fd(), m_name, m_folder.Fd());
 }
 
 bool IsTempFolderNameFrom(std::string_view prefix, std::string_view name)
@@ -109,57 +250,58 @@ bool IsTempFolderNameFrom(std::string_view prefix, std::string_view name)
     return true;
 }
 
+bool IsMarkedTempFolderIn(const HeldFolder& parent, const std::string& name)
+{
+    const FileDescriptor fd(::openat(parent.Fd(), name.c_str(), kOpenFolderFlags));
+    return fd.Get() >= 0 && CarriesMark(fd.Get());
+}
+
 namespace {
 
 // Calls `take` for each folder directly inside `parent` whose name `isOurs` accepts, that is a real
-// folder of the effective user and that no running program holds locked; the lock is held during
-// the call, so that no program takes the folder meanwhile.
-void ForEachUnheldFolder(const std::string& parent, const std::function<bool(const std::string& name)>& isOurs,
-                         const std::function<void(const std::string& path)>& take)
+// folder of the effective user carrying the mark and that no running program holds locked. The
+// folder is opened once without following a link and its lock is held during the call, so that no
+// program takes it meanwhile; `take` gets its descriptor and works inside it.
+void ForEachUnheldFolder(const HeldFolder& parent, const std::function<bool(const std::string& name)>& isOurs,
+                         const std::function<void(const std::string& name, int fd)>& take)
 {
-    std::vector<std::string> names;
-    if (DIR* dir = ::opendir(parent.empty() ? "." : parent.c_str())) {
-        while (const dirent* entry = ::readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != ".." && isOurs(name)) {
-                names.push_back(name);
-            }
-        }
-        ::closedir(dir);
+    if (parent.Fd() < 0) {
+        return;
     }
     const uid_t user = ::geteuid();
-    for (const std::string& name : names) {
-        const std::string path = (parent.empty() ? std::string(".") : parent) + "/" + name;
-        struct stat named {};
-        if (::lstat(path.c_str(), &named) != 0 || !S_ISDIR(named.st_mode) || named.st_uid != user) {
+    for (const std::string& name : NamesIn(parent.Fd())) {
+        if (!isOurs(name)) {
             continue;
         }
+        const FileDescriptor fd(::openat(parent.Fd(), name.c_str(), kOpenFolderFlags));
+        struct stat held {};
         // A running program holds its folder locked; where no lock can be taken, nothing is
         // known and the folder is left alone.
-        const int fd = LockFolder(path);
-        if (fd < 0) {
+        if (fd.Get() < 0 || ::fstat(fd.Get(), &held) != 0 || held.st_uid != user ||
+            ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 || !CarriesMark(fd.Get()) ||
+            !NamesHeldFolder(parent.Fd(), name, fd.Get())) {
             continue;
         }
-        struct stat held {};
-        if (NamesSameFolder(fd, path) && ::fstat(fd, &held) == 0 && held.st_ino == named.st_ino &&
-            held.st_dev == named.st_dev && held.st_uid == user) {
-            take(path);
-        }
-        ::close(fd);
+        take(name, fd.Get());
     }
 }
 
 }  // namespace
 
-void RemoveUnheldFolders(const std::string& parent, const std::function<bool(const std::string& name)>& isOurs)
+void RemoveUnheldFolders(const HeldFolder& parent, const std::function<bool(const std::string& name)>& isOurs)
 {
-    ForEachUnheldFolder(parent, isOurs, RemoveFolderTree);
+    ForEachUnheldFolder(parent, isOurs, [&parent](const std::string& name, int fd) {
+        EmptyHeldFolder(fd, 0);
+        if (NamesHeldFolder(parent.Fd(), name, fd)) {
+            ::unlinkat(parent.Fd(), name.c_str(), AT_REMOVEDIR);
+        }
+    });
 }
 
-bool HoldsUnheldFolder(const std::string& parent, const std::function<bool(const std::string& name)>& isOurs)
+bool HoldsUnheldFolder(const HeldFolder& parent, const std::function<bool(const std::string& name)>& isOurs)
 {
     bool found = false;
-    ForEachUnheldFolder(parent, isOurs, [&found](const std::string&) { found = true; });
+    ForEachUnheldFolder(parent, isOurs, [&found](const std::string&, int) { found = true; });
     return found;
 }
 

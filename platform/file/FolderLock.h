@@ -1,9 +1,17 @@
 #pragma once
 
-// Folders a running program works in and holds locked, so that another run (of the same program
-// or another) that finds one can tell a folder still in use from one that a killed run left
-// behind. The lock is an exclusive flock on the folder itself; the system releases it when the
-// holder's descriptor is closed, also when the holder is killed.
+// Folders a running program makes for its own use and holds locked, so that another run (of the
+// same program or another) that finds one can tell a folder still in use from one that a killed
+// run left behind. The lock is an exclusive flock on the folder itself; the system releases it
+// when the holder's descriptor is closed, also when the holder is killed.
+//
+// A name cannot tell such a folder from one of the user's that happens to look alike: each folder
+// made here carries a mark (a file of fixed name and content that the program writes into it as
+// soon as it holds it), and only a folder that carries it is ever taken for a program's own.
+// Everything is done inside folders held open by their descriptors, never by a path again, so
+// that an entry swapped for a link between two steps cannot steer a removal into another folder.
+
+#include "platform/file/HeldFolder.h"
 
 #include <functional>
 #include <string>
@@ -11,30 +19,48 @@
 
 namespace platform::file {
 
-// Takes the lock of the folder, not waiting for it. The open descriptor that holds it, or -1
-// when the path is no folder (a link is not followed) or another holder has the lock.
-int LockFolder(const std::string& path);
+// Deletes what the folder `name` inside the held folder `parent` holds and then the folder: the
+// folder is opened once (a link of that name is not followed, nothing is removed then), and
+// everything below it is removed inside the folders held open; links are removed, never followed;
+// what cannot be deleted is skipped.
+void RemoveFolderTreeIn(const HeldFolder& parent, const std::string& name);
 
-// Deletes what the folder holds and then the folder; links are removed, never followed; what
-// cannot be deleted is skipped.
+// The same for a folder given by its path: its parent is opened as the path names it, and the
+// folder itself is removed as above.
 void RemoveFolderTree(const std::string& folder);
 
-// A fresh folder made from a mkdtemp pattern (a path ending in "XXXXXX", mode 0700), held locked
-// while the object lives and removed with what it holds when the object goes.
+// A fresh folder inside a folder (a name "<prefix>" and six letters or digits, mode 0700), held
+// open and locked while the object lives, marked as the program's own, and removed with what it
+// holds when the object goes.
 class HeldTempFolder {
 public:
+    // Inside the held folder `parent`, named "<prefix>XXXXXX".
+    HeldTempFolder(const HeldFolder& parent, const std::string& prefix);
+    // From a mkdtemp pattern (a path ending in "XXXXXX"): its folder is opened as the path names it.
     explicit HeldTempFolder(const std::string& pattern);
     ~HeldTempFolder();
     HeldTempFolder(const HeldTempFolder&) = delete;
     HeldTempFolder& operator=(const HeldTempFolder&) = delete;
 
-    // Empty when no folder could be made; Error() then tells why (an errno value).
+    // Its path in the user's terms, for messages; empty when no folder could be made (Error()
+    // then tells why, an errno value).
     const std::string& Path() const { return m_path; }
     int Error() const { return m_error; }
+    // The folder held (Fd() -1 when none was made): the program works inside it.
+    const HeldFolder& Folder() const { return m_folder; }
+    // Its name in the parent folder.
+    const std::string& Name() const { return m_name; }
+    // Whether its name in the parent still names this folder (and no link or other folder put in
+    // its place meanwhile).
+    bool StillAtItsName() const;
 
 private:
+    void Make(const std::string& prefix);
+
+    HeldFolder m_parent;
+    HeldFolder m_folder;
+    std::string m_name;
     std::string m_path;
-    int m_lock = -1;
     int m_error = 0;
 };
 
@@ -42,12 +68,20 @@ private:
 // after it, as mkdtemp fills them in. A name of another shape is no folder of HeldTempFolder's.
 bool IsTempFolderNameFrom(std::string_view prefix, std::string_view name);
 
-// Removes, with what they hold, the folders directly inside `parent` whose names `isOurs`
-// accepts, that are real folders of the effective user and that no running program holds locked.
-// Links, other entries and other users' folders stay; what cannot be removed is skipped.
-void RemoveUnheldFolders(const std::string& parent, const std::function<bool(const std::string& name)>& isOurs);
+// Whether the folder `name` inside the held folder `parent` is a real folder (not a link) that
+// carries the mark of a HeldTempFolder. Running or left behind, such a folder is a program's own.
+bool IsMarkedTempFolderIn(const HeldFolder& parent, const std::string& name);
+
+// Removes, with what they hold, the folders directly inside `parent` whose names `isOurs` accepts,
+// that are real folders of the effective user carrying the mark, and that no running program holds
+// locked. Links, unmarked folders (the user's own, whatever their names), other entries and other
+// users' folders stay; what cannot be removed is skipped.
+void RemoveUnheldFolders(const HeldFolder& parent, const std::function<bool(const std::string& name)>& isOurs);
 
 // Whether `parent` holds such a folder (one RemoveUnheldFolders would remove); nothing is removed.
-bool HoldsUnheldFolder(const std::string& parent, const std::function<bool(const std::string& name)>& isOurs);
+bool HoldsUnheldFolder(const HeldFolder& parent, const std::function<bool(const std::string& name)>& isOurs);
+
+// Opens the folder `path` (as the path names it) and holds it in `held`; false when it cannot.
+bool HoldFolderAsNamed(const std::string& path, HeldFolder& held);
 
 }  // namespace platform::file

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <utility>
 
@@ -142,7 +143,30 @@ std::shared_ptr<MessageBoxHandler> CurrentMessageBoxHandler()
     return InstalledHandler();
 }
 
-int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags)
+int MessageBoxHandler::ShowList(const std::string& head, const std::vector<std::string>& lines, const std::string& tail,
+                                const std::string& caption, unsigned flags)
+{
+    return Show(JoinMessageBoxList(head, lines, tail), caption, flags);
+}
+
+std::string JoinMessageBoxList(const std::string& head, const std::vector<std::string>& lines, const std::string& tail)
+{
+    std::string text = head;
+    for (const std::string& line : lines) {
+        text += "\r\n" + line;
+    }
+    if (!tail.empty()) {
+        text += "\r\n" + tail;
+    }
+    return text;
+}
+
+namespace {
+
+// Finds the handler for a box and lets `show` ask it, on the GUI thread when the handler needs
+// that. `text` is the box's whole text, for the reporter and stderr when no handler answers.
+int ShowThroughHandler(const std::string& text, const std::string& caption, unsigned flags,
+                       const std::function<int(MessageBoxHandler&)>& show)
 {
     std::shared_ptr<MessageBoxHandler> handler = CurrentMessageBoxHandler();
     if (!handler) {
@@ -166,18 +190,34 @@ int ShowMessageBox(const std::string& text, const std::string& caption, unsigned
 
     QCoreApplication* application = QCoreApplication::instance();
     if (!handler->RunsOnGuiThread() || application == nullptr || QThread::currentThread() == application->thread()) {
-        return handler->Show(text, caption, flags);
+        return show(*handler);
     }
 
     // A worker thread: the box is shown by the GUI thread and this thread waits for the
     // answer. The handler is kept alive by the local shared pointer meanwhile.
     int answer = 0;
     const bool delivered = QMetaObject::invokeMethod(
-        application, [&] { answer = handler->Show(text, caption, flags); }, Qt::BlockingQueuedConnection);
+        application, [&] { answer = show(*handler); }, Qt::BlockingQueuedConnection);
     if (!delivered) {
         return ReportOnStderr(text, caption, flags);
     }
     return answer;
+}
+
+}  // namespace
+
+int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags)
+{
+    return ShowThroughHandler(text, caption, flags,
+                              [&](MessageBoxHandler& handler) { return handler.Show(text, caption, flags); });
+}
+
+int ShowMessageBoxWithList(const std::string& head, const std::vector<std::string>& lines, const std::string& tail,
+                           const std::string& caption, unsigned flags)
+{
+    return ShowThroughHandler(JoinMessageBoxList(head, lines, tail), caption, flags, [&](MessageBoxHandler& handler) {
+        return handler.ShowList(head, lines, tail, caption, flags);
+    });
 }
 
 MessageBoxHandlerGuard::MessageBoxHandlerGuard(std::shared_ptr<MessageBoxHandler> previous)

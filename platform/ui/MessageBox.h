@@ -73,6 +73,12 @@ public:
     // Shows the box and returns the pressed button (IdOk, IdYes, ...).
     virtual int Show(const std::string& text, const std::string& caption, unsigned flags) = 0;
 
+    // Shows a box that lists lines between a head and a tail (see ShowMessageBoxWithList). By
+    // default the box is shown as the one text JoinMessageBoxList makes of them, so that a
+    // handler that does not lay out lists sees the same text a plain box of them would have.
+    virtual int ShowList(const std::string& head, const std::vector<std::string>& lines, const std::string& tail,
+                         const std::string& caption, unsigned flags);
+
     // True when Show must run on the GUI thread; calls from other threads are then carried
     // there and wait for the answer. A handler that touches no widget and is thread-safe
     // (a test script) returns false and is called on the caller's thread.
@@ -85,6 +91,17 @@ public:
 // the box is written to stderr and the default button is returned. Callable from any thread; a worker thread waits while the GUI
 // thread shows the box, so the GUI thread must not block waiting for that worker.
 int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags);
+
+// A box that lists lines, one an item (pictures that could not be saved, say), between a head and
+// a tail that follows the list (empty: none). The Qt dialog shows the lines in a scrolling area of
+// bounded height, so that however many there are the box stays within the screen and its tail and
+// buttons can be seen. Otherwise as ShowMessageBox with the text JoinMessageBoxList gives.
+int ShowMessageBoxWithList(const std::string& head, const std::vector<std::string>& lines, const std::string& tail,
+                           const std::string& caption, unsigned flags);
+
+// The one text of such a box: the head, each line after a CR LF, and the tail after a CR LF
+// unless it is empty.
+std::string JoinMessageBoxList(const std::string& head, const std::vector<std::string>& lines, const std::string& tail);
 
 // The handler ShowMessageBox uses without an installed one while a QApplication exists. The
 // widget layer sets the Qt dialog here (UseQtMessageBoxes in MessageBoxQt.h), so this library

@@ -2,6 +2,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace platform::ui {
 
@@ -77,12 +87,38 @@ QtMessageBoxSetup QtMessageBoxSetupFor(unsigned flags)
     return setup;
 }
 
-int QtMessageBoxHandler::Show(const std::string& text, const std::string& caption, unsigned flags)
+namespace {
+
+QString FromUtf8(const std::string& text)
 {
-    const QtMessageBoxSetup setup = QtMessageBoxSetupFor(flags);
-    QMessageBox box(setup.icon, QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())),
-                    ToDisplayText(text), setup.buttons, QApplication::activeWindow());
-    box.setTextFormat(Qt::PlainText);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The message box, moved once it is placed so that its frame lies on the screen's available
+// area: centred over a window near the screen's edge, the box is kept inside by its client area
+// only, and its frame would stand over the edge.
+class OnScreenMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        const QRect available = screen()->availableGeometry();
+        const QRect frame = frameGeometry();
+        QPoint place = frame.topLeft();
+        place.setX(std::max(available.left(), std::min(place.x(), available.right() + 1 - frame.width())));
+        place.setY(std::max(available.top(), std::min(place.y(), available.bottom() + 1 - frame.height())));
+        if (place != frame.topLeft()) {
+            move(place);
+        }
+    }
+};
+
+// Shows the box modally and returns the pressed button.
+int RunBox(QMessageBox& box, const QtMessageBoxSetup& setup)
+{
     box.setDefaultButton(setup.defaultButton);
     box.setEscapeButton(setup.escapeButton);
     box.exec();
@@ -90,6 +126,94 @@ int QtMessageBoxHandler::Show(const std::string& text, const std::string& captio
     // Closing the box by other means than a button counts as Escape.
     const int answer = FromQtButton(box.standardButton(box.clickedButton()));
     return answer != 0 ? answer : FromQtButton(setup.escapeButton);
+}
+
+// Puts the lines, in a read-only scrolling area, and the tail under the box's text, above its
+// buttons. The area is as tall as the lines up to a third of the screen's available height, so
+// that the box fits on the screen however many lines there are. False when the box is not laid
+// out as expected (its text, buttons and grid not found); nothing is changed then.
+bool AddList(QMessageBox& box, const std::vector<std::string>& lines, const std::string& tail)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* buttons = box.findChild<QDialogButtonBox*>();
+    const int textIndex = grid != nullptr && text != nullptr ? grid->indexOf(text) : -1;
+    if (textIndex < 0 || buttons == nullptr || grid->indexOf(buttons) < 0) {
+        return false;
+    }
+    int textRow = 0;
+    int textColumn = 0;
+    int rowSpan = 0;
+    int columnSpan = 0;
+    grid->getItemPosition(textIndex, &textRow, &textColumn, &rowSpan, &columnSpan);
+    grid->removeWidget(buttons);
+    int row = grid->rowCount();
+
+    if (!lines.empty()) {
+        auto* list = new QPlainTextEdit(&box);
+        list->setObjectName(QStringLiteral("messageBoxList"));
+        list->setReadOnly(true);
+        list->setLineWrapMode(QPlainTextEdit::NoWrap);
+        list->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        QString joined;
+        int widest = 0;
+        const QFontMetrics metrics(list->font());
+        for (const std::string& line : lines) {
+            const QString shown = ToDisplayText(line);
+            widest = std::max(widest, metrics.horizontalAdvance(shown));
+            if (!joined.isEmpty()) {
+                joined += QLatin1Char('\n');
+            }
+            joined += shown;
+        }
+        list->setPlainText(joined);
+
+        const QRect available = box.screen()->availableGeometry();
+        const int frame = 2 * list->frameWidth() + 2 * static_cast<int>(list->document()->documentMargin());
+        // Room for the horizontal scroll bar that long lines bring, and for the pixel the area
+        // keeps free under its last line before it counts that line as shown whole.
+        const int allLines = static_cast<int>(lines.size()) * metrics.lineSpacing() + frame +
+                             list->horizontalScrollBar()->sizeHint().height() + 1;
+        list->setFixedHeight(std::min(allLines, available.height() / 3));
+        list->setMinimumWidth(
+            std::min(widest + frame + list->verticalScrollBar()->sizeHint().width(), available.width() / 2));
+        grid->addWidget(list, row++, textColumn, 1, 1);
+    }
+    if (!tail.empty()) {
+        auto* label = new QLabel(ToDisplayText(tail), &box);
+        label->setObjectName(QStringLiteral("messageBoxTail"));
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setTextInteractionFlags(static_cast<Qt::TextInteractionFlags>(
+            box.style()->styleHint(QStyle::SH_MessageBox_TextInteractionFlags, nullptr, &box)));
+        grid->addWidget(label, row++, textColumn, 1, 1);
+    }
+    grid->addWidget(buttons, row, 0, 1, grid->columnCount());
+    return true;
+}
+
+}  // namespace
+
+int QtMessageBoxHandler::Show(const std::string& text, const std::string& caption, unsigned flags)
+{
+    const QtMessageBoxSetup setup = QtMessageBoxSetupFor(flags);
+    OnScreenMessageBox box(setup.icon, FromUtf8(caption), ToDisplayText(text), setup.buttons,
+                           QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    return RunBox(box, setup);
+}
+
+int QtMessageBoxHandler::ShowList(const std::string& head, const std::vector<std::string>& lines,
+                                  const std::string& tail, const std::string& caption, unsigned flags)
+{
+    const QtMessageBoxSetup setup = QtMessageBoxSetupFor(flags);
+    OnScreenMessageBox box(setup.icon, FromUtf8(caption), ToDisplayText(head), setup.buttons,
+                           QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    if (!AddList(box, lines, tail)) {
+        box.setText(ToDisplayText(JoinMessageBoxList(head, lines, tail)));
+    }
+    return RunBox(box, setup);
 }
 
 void UseQtMessageBoxes()

@@ -23,10 +23,15 @@ int FromQtButton(QMessageBox::StandardButton button);
 
 // Shows a modal QMessageBox over the active window. Needs a QApplication and the GUI
 // thread (ShowMessageBox carries calls from other threads there). Text is shown as plain
-// text, never as markup; CR LF line breaks become line breaks.
+// text, never as markup; CR LF line breaks become line breaks. A box with a list shows the
+// head as its text, then the lines in a read-only scrolling area (object name
+// "messageBoxList") of at most a third of the screen's available height, then the tail (a label
+// named "messageBoxTail"), then the buttons.
 class QtMessageBoxHandler : public MessageBoxHandler {
 public:
     int Show(const std::string& text, const std::string& caption, unsigned flags) override;
+    int ShowList(const std::string& head, const std::vector<std::string>& lines, const std::string& tail,
+                 const std::string& caption, unsigned flags) override;
 };
 
 // Makes the Qt dialog the box ShowMessageBox shows when no handler is installed and a

@@ -1,8 +1,11 @@
 #include "tests/support/FileLocks.h"
 
+#include "platform/file/FolderLock.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -56,6 +59,35 @@ bool LockHeldByOther(const std::string& folder)
     const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
     ::close(fd);
     return held;
+}
+
+std::string FolderAKilledRunLeft(const std::string& pattern)
+{
+    int pipeFds[2] = {-1, -1};
+    if (::pipe(pipeFds) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return {};
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        // Ends without running the folder's destructor, as a killed run ends.
+        const auto* folder = new platform::file::HeldTempFolder(pattern);
+        const std::string& path = folder->Path();
+        const ssize_t written = ::write(pipeFds[1], path.data(), path.size());
+        ::_exit(written == static_cast<ssize_t>(path.size()) && !path.empty() ? 0 : 1);
+    }
+    ::close(pipeFds[1]);
+    std::string path;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
+        path.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(pipeFds[0]);
+    int status = -1;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << pattern;
+    return path;
 }
 
 }  // namespace testsupport

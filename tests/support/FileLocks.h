@@ -29,4 +29,9 @@ bool SomeoneWaitsToLock(const std::string& path);
 // lock request that may not wait is refused. A folder that cannot be opened counts as not held.
 bool LockHeldByOther(const std::string& folder);
 
+// The folder a run killed while it held a HeldTempFolder leaves behind: made, marked and then
+// let go without being removed (a child process makes it and ends at once). `pattern` is a path
+// ending in "XXXXXX"; the folder's path is returned.
+std::string FolderAKilledRunLeft(const std::string& pattern);
+
 }  // namespace testsupport

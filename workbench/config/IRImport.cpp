@@ -260,6 +260,10 @@ bool TImportIRForm::ImportFile(const std::string& path)
                         reason = "Cannot copy it to \"" + modulePath + "\": " + copied.reason;
                         return TOutcome::Failed;
                     }
+                    // An import cut short (the program killed meanwhile) left the temporary file of
+                    // its module beside the modules, and the copy above takes away only those of
+                    // this module: those of every other module go here.
+                    platform::file::RemoveUnheldLeftovers(IRModuleFolder(), IsIRModuleFileName);
                     const int number = g_pProMgr->AddIRRecord(irid);
                     if (number == 0) {
                         // The library could not be written: a module file made just now goes again.

@@ -28,8 +28,9 @@ public:
     // does nothing; a folder without such a file says string 133 and changes nothing.
     void ImportFolder(const std::string& folder);
     // Imports one file: its "Module" gives "IRUID" and "Caption"; the file is copied into
-    // "IRModules/IRModule<IRUID>.irc" (a temporary file renamed into place), then the infrared
-    // library gets its record and a new device its device-library record. A device imported
+    // "IRModules/IRModule<IRUID>.irc" (a temporary file renamed into place; the temporary files
+    // that imports cut short left there for any module, and that nothing holds, go then), then the
+    // infrared library gets its record and a new device its device-library record. A device imported
     // before keeps its records (its device-library record is added when it has none) and its
     // module file is refreshed; when that changes the module file of a device in the infrared
     // library, the user is asked first (the module's name, and that the projects using it will

@@ -13,12 +13,34 @@
 #include <fstream>
 #include <sstream>
 
+namespace {
+
+constexpr std::string_view kModulePrefix = "IRModule";
+constexpr std::string_view kModuleExtension = ".irc";
+
+}  // namespace
+
 std::string IRModulePath(const std::string& irid)
 {
     if (!IsPlainIRUID(irid)) {
         return std::string();
     }
-    return ProgramFolder() + "IRModules/IRModule" + irid + ".irc";
+    return IRModuleFolder() + std::string(kModulePrefix) + irid + std::string(kModuleExtension);
+}
+
+std::string IRModuleFolder()
+{
+    return ProgramFolder() + "IRModules/";
+}
+
+bool IsIRModuleFileName(std::string_view name)
+{
+    if (!name.starts_with(kModulePrefix) || !name.ends_with(kModuleExtension)) {
+        return false;
+    }
+    name.remove_prefix(kModulePrefix.size());
+    name.remove_suffix(kModuleExtension.size());
+    return IsPlainIRUID(std::string(name));
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 // What the infrared import and the infrared library window share: the device-library category of
 // imported infrared devices, the identifier check and the module file names.
@@ -20,6 +21,11 @@ using platform::text::IsPlainIRUID;
 // "IRModules/IRModule<IRUID>.irc" in the program's folder; empty for an identifier that is not
 // plain.
 std::string IRModulePath(const std::string& irid);
+// The folder of the module files: "IRModules/" in the program's folder.
+std::string IRModuleFolder();
+// Whether `name` (without folder) is the name of a module file: "IRModule<IRUID>.irc" with a plain
+// IRUID.
+bool IsIRModuleFileName(std::string_view name);
 
 // What a window does while another Quendral holds the library lock: it tells the user who holds
 // it (`holder`, such as "another Quendral (process 1234)") and calls `tryTake` now and then, which

@@ -24,6 +24,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,24 @@ public:
         Type(header.edDeviceName, "Radio");
         Type(header.edModel, "R1");
         ClickOk(header);
+    }
+    // How the header dialog is closed without its OK or Cancel.
+    enum class HeaderClose { Escape, CloseBox };
+    // The open header dialog closed without OK or Cancel: Escape pressed in its first field, or
+    // a close request to its window as its title bar's close box sends.
+    void CloseHeaderWithoutOK(HeaderClose how) const
+    {
+        auto& header = form->HeaderDialog();
+        ASSERT_TRUE(header.isVisible());
+        if (how == HeaderClose::Escape) {
+            Activate(&header);
+            QTest::keyClick(header.edMfgName, Qt::Key_Escape);
+        } else {
+            ASSERT_NE(header.windowHandle(), nullptr);
+            header.windowHandle()->close();
+        }
+        QApplication::processEvents();
+        ASSERT_FALSE(header.isVisible());
     }
     // A key pressed in the main window (its menu shortcuts: F9, F10, Del, F8).
     void Press(Qt::Key key) const

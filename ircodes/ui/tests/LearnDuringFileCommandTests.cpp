@@ -195,9 +195,12 @@ TEST_F(LearnDuringFileCommandTest, ALearnStartedDuringOpensSaveQuestionIsOffered
     EXPECT_EQ(peer.Received(), Bytes{});
 }
 
+// How New's header dialog is closed.
+enum class HeaderEnd { Ok, Cancel, Escape, CloseBox };
+
 struct NewCase {
     const char* what;
-    bool headerOk;
+    HeaderEnd end;
     const char* question;  // the learning dialog's second line once it opens
     int storedLength;      // the new device's first function afterwards
 };
@@ -205,8 +208,10 @@ struct NewCase {
 TEST_F(LearnDuringFileCommandTest, ALearnStartedDuringNewsSaveQuestionWaitsForTheHeaderAndGoesToTheNewDevice)
 {
     const NewCase cases[] = {
-        {"header OK: offered for the new device's function", true, "Save to Function : < None > ?", 3},
-        {"header Cancel: no file, dropped with a word", false, "No file open: code not stored", 0},
+        {"header OK: offered for the new device's function", HeaderEnd::Ok, "Save to Function : < None > ?", 3},
+        {"header Cancel: no file, dropped with a word", HeaderEnd::Cancel, "No file open: code not stored", 0},
+        {"header Escape: no file, dropped with a word", HeaderEnd::Escape, "No file open: code not stored", 0},
+        {"header close box: no file, dropped with a word", HeaderEnd::CloseBox, "No file open: code not stored", 0},
     };
     Start({IRRecord{"Power", 1, "0001", "0001", "2027-03-01"}, NoCode("Mute"), NoCode("F5")}, 3);
     for (const NewCase& c : cases) {
@@ -227,13 +232,23 @@ TEST_F(LearnDuringFileCommandTest, ALearnStartedDuringNewsSaveQuestionWaitsForTh
         auto& header = window.form->HeaderDialog();
         ASSERT_TRUE(header.isVisible());
         EXPECT_FALSE(Learning().isVisible()) << "the learning dialog opened over the header";
-        if (c.headerOk) {
-            GorvathWindow::Type(header.edMfgName, "Maker");
-            GorvathWindow::Type(header.edDeviceName, "Radio");
-            GorvathWindow::Type(header.edModel, "R1");
-            GorvathWindow::ClickOk(header);
-        } else {
-            GorvathWindow::ClickCancel(header);
+        const bool headerOk = c.end == HeaderEnd::Ok;
+        switch (c.end) {
+            case HeaderEnd::Ok:
+                GorvathWindow::Type(header.edMfgName, "Maker");
+                GorvathWindow::Type(header.edDeviceName, "Radio");
+                GorvathWindow::Type(header.edModel, "R1");
+                GorvathWindow::ClickOk(header);
+                break;
+            case HeaderEnd::Cancel:
+                GorvathWindow::ClickCancel(header);
+                break;
+            case HeaderEnd::Escape:
+                ASSERT_NO_FATAL_FAILURE(window.CloseHeaderWithoutOK(GorvathWindow::HeaderClose::Escape));
+                break;
+            case HeaderEnd::CloseBox:
+                ASSERT_NO_FATAL_FAILURE(window.CloseHeaderWithoutOK(GorvathWindow::HeaderClose::CloseBox));
+                break;
         }
         ASSERT_FALSE(header.isVisible());
         ASSERT_TRUE(testsupport::SpinUntil([&] { return Learning().isVisible(); }, 5000));
@@ -242,11 +257,10 @@ TEST_F(LearnDuringFileCommandTest, ALearnStartedDuringNewsSaveQuestionWaitsForTh
         EXPECT_LE(Learning().Msg2->fontMetrics().horizontalAdvance(Learning().Msg2->text()),
                   Learning().Msg2->contentsRect().width());
         EXPECT_EQ(Learning().lbFuncName->text().toStdString(), "None");
-        EXPECT_EQ(Learning().btOK->isEnabled(), c.headerOk);
-        if (c.headerOk) {
-            GorvathWindow::ClickOk(Learning());
-            EXPECT_TRUE(window.form->Modified());
-        }
+        EXPECT_EQ(Learning().btOK->isEnabled(), headerOk);
+        // OK stores the code only into a new device whose header was confirmed.
+        GorvathWindow::ClickOk(Learning());
+        EXPECT_EQ(window.form->Modified(), headerOk);
         EXPECT_EQ(window.form->Device().FuncCount, 1);
         EXPECT_EQ(window.form->Device().Table[0].IRLength, c.storedLength);
         EXPECT_EQ(window.Name(0), "None");

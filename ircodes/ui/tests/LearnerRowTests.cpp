@@ -14,6 +14,8 @@
 #include <QLabel>
 
 #include <functional>
+#include <ostream>
+#include <string>
 
 namespace gorvathtest {
 namespace {
@@ -78,6 +80,32 @@ protected:
         window.Activate(&Learning());
         peer.Send(kTwoWords);
         ASSERT_TRUE(testsupport::SpinUntil([&] { return !window.form->LearnTimer().isActive(); }, 5000));
+    }
+    // With no file open: the learner's connected reply leaves Learn disabled and its button opens
+    // nothing; a learn the learner starts itself stores its code nowhere, the learning dialog says
+    // so, and Return and OK tell of no completed learn.
+    void ExpectALearnIsStoredNowhere()
+    {
+        peer.Send(Bytes{ircodes::model::kConnectedByte});
+        ASSERT_TRUE(testsupport::SpinUntil(
+            [&] { return window.form->StatusPanel(0)->text() == QStringLiteral("  Qolm Connected"); }, 5000));
+        EXPECT_FALSE(window.form->Action("mLearn")->isEnabled());
+        EXPECT_FALSE(window.form->Action("sLearning")->isEnabled());
+        EXPECT_FALSE(window.form->Action("mLongIRLearn")->isEnabled());
+        window.Click("mLearn");
+        EXPECT_FALSE(Learning().isVisible());
+
+        ASSERT_NO_FATAL_FAILURE(LearnTheLearnerStarts());
+        EXPECT_EQ(Learning().Msg2->text().toStdString(), "No file open: code not stored");
+        EXPECT_FALSE(Learning().btOK->isEnabled());
+        PressInLearning(Qt::Key_Return);
+        GorvathWindow::ClickOk(Learning());
+        EXPECT_NE(Line1(), " IR Learning complete!");
+        EXPECT_EQ(window.form->Device().Table[0].IRLength, 0);
+        EXPECT_FALSE(window.form->Modified());
+        EXPECT_FALSE(window.form->Action("mSave")->isEnabled());
+        GorvathWindow::ClickCancel(Learning());
+        ASSERT_FALSE(Learning().isVisible());
     }
     // Save, with "codes.cir" as the answer to its file dialog, through its toolbar button where
     // asked and then Ctrl+S in the main window: no file is written and nothing goes to the learner.
@@ -308,40 +336,74 @@ TEST_F(LearnerRowTest, ALearnAfterANewFilesHeaderWasClosedWithoutOKIsNotStored)
     // New, its header closed with Escape: the new file was never confirmed and its grid stays
     // hidden.
     window.Click("mNew");
-    auto& header = window.form->HeaderDialog();
-    ASSERT_TRUE(header.isVisible());
-    window.Activate(&header);
-    QTest::keyClick(header.edMfgName, Qt::Key_Escape);
-    QApplication::processEvents();
-    ASSERT_FALSE(header.isVisible());
+    ASSERT_NO_FATAL_FAILURE(window.CloseHeaderWithoutOK(GorvathWindow::HeaderClose::Escape));
     ASSERT_TRUE(window.form->IRList()->isHidden());
 
-    // The learner says it is there: Learn stays disabled, and its button sends nothing.
-    peer.Send(Bytes{ircodes::model::kConnectedByte});
-    ASSERT_TRUE(testsupport::SpinUntil(
-        [&] { return window.form->StatusPanel(0)->text() == QStringLiteral("  Qolm Connected"); }, 5000));
-    EXPECT_FALSE(window.form->Action("mLearn")->isEnabled());
-    EXPECT_FALSE(window.form->Action("sLearning")->isEnabled());
-    EXPECT_FALSE(window.form->Action("mLongIRLearn")->isEnabled());
-    window.Click("mLearn");
-    EXPECT_FALSE(Learning().isVisible());
-
-    // A learn the learner starts itself: the code is stored nowhere and the dialog says so.
-    ASSERT_NO_FATAL_FAILURE(LearnTheLearnerStarts());
-    EXPECT_EQ(Learning().Msg2->text().toStdString(), "No file open: code not stored");
-    EXPECT_FALSE(Learning().btOK->isEnabled());
-    PressInLearning(Qt::Key_Return);
-    GorvathWindow::ClickOk(Learning());
-    EXPECT_NE(Line1(), " IR Learning complete!");
-    EXPECT_EQ(window.form->Device().Table[0].IRLength, 0);
-    EXPECT_FALSE(window.form->Modified());
-    EXPECT_FALSE(window.form->Action("mSave")->isEnabled());
-    GorvathWindow::ClickCancel(Learning());
-    ASSERT_FALSE(Learning().isVisible());
-
+    ASSERT_NO_FATAL_FAILURE(ExpectALearnIsStoredNowhere());
     // Ctrl+S writes no file (one without a maker or identifier, which Open would refuse).
     ExpectSaveWritesNoFile(/*theButtonToo=*/false);
 }
+
+struct HeaderClosedCase {
+    const char* name;
+    GorvathWindow::HeaderClose how;
+    // A row of the open file was moved before New, and New was told not to save the change.
+    bool openFileChanged;
+};
+
+void PrintTo(const HeaderClosedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class NewFromAnOpenFileTest : public LearnerRowTest, public ::testing::WithParamInterface<HeaderClosedCase> {};
+
+TEST_P(NewFromAnOpenFileTest, AHeaderClosedWithoutOKLeavesNoFileAsCancelDoes)
+{
+    const HeaderClosedCase& c = GetParam();
+    Start(CodedFunctions(2));
+    const std::string opened = folder.ReadFile("dev.cir");
+    if (c.openFileChanged) {
+        window.Press(Qt::Key_F10);
+        ASSERT_EQ(window.Name(1), "F0");
+        ASSERT_TRUE(window.form->Action("mSave")->isEnabled());
+        boxes.Answer(platform::ui::IdNo);
+    }
+    window.Click("mNew");
+    ASSERT_EQ(boxes.Calls().size(), c.openFileChanged ? 1u : 0u);
+    if (c.openFileChanged) {
+        EXPECT_EQ(boxes.Calls()[0].text, "File is not save,save it?");
+    }
+    ASSERT_NO_FATAL_FAILURE(window.CloseHeaderWithoutOK(c.how));
+
+    // The window is left as after Cancel: no file, the grid hidden, the file buttons grey.
+    EXPECT_FALSE(window.form->IsNewFile());
+    EXPECT_EQ(window.form->FileName(), "");
+    EXPECT_EQ(window.form->windowTitle().toStdString(), window.form->AppTitle() + " - ");
+    EXPECT_TRUE(window.form->IRList()->isHidden());
+    EXPECT_FALSE(window.form->Modified());
+    for (const char* name :
+         {"mSave", "sSave", "sSaveas", "mHeader", "sHeaderDetail", "mAddFunc", "sNewFunc", "mDelFunc", "sDelFunc",
+          "mDetail", "sDetail", "mLearn", "sLearning", "mLongIRLearn", "sLongIRLearn"}) {
+        EXPECT_FALSE(window.form->Action(name)->isEnabled()) << name;
+    }
+    EXPECT_TRUE(window.form->Action("mNew")->isEnabled());
+    EXPECT_TRUE(window.form->Action("mOpen")->isEnabled());
+
+    ASSERT_NO_FATAL_FAILURE(ExpectALearnIsStoredNowhere());
+    // Neither Save's button nor Ctrl+S writes a file with the opened file's identifier in it, and
+    // the opened file is as it was read.
+    ExpectSaveWritesNoFile(/*theButtonToo=*/true);
+    EXPECT_EQ(folder.ReadFile("dev.cir"), opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HeaderClosed, NewFromAnOpenFileTest,
+    ::testing::Values(HeaderClosedCase{"Escape", GorvathWindow::HeaderClose::Escape, false},
+                      HeaderClosedCase{"CloseBox", GorvathWindow::HeaderClose::CloseBox, false},
+                      HeaderClosedCase{"EscapeAfterAChangeNotSaved", GorvathWindow::HeaderClose::Escape, true},
+                      HeaderClosedCase{"CloseBoxAfterAChangeNotSaved", GorvathWindow::HeaderClose::CloseBox, true}),
+    [](const ::testing::TestParamInfo<HeaderClosedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LearnerRowTest, ClosingThePortEndsTheWaitOfATestSendAndSimlWorksOnceItIsOpenAgain)
 {

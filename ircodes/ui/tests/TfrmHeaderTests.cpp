@@ -98,7 +98,7 @@ TEST_F(DialogTest, CancelOfANewFilesHeaderDropsIt)
     EXPECT_EQ(form->windowTitle().toStdString(), "Gorvath v2.3" + std::string(9, ' ') + " - ");
 }
 
-TEST_F(DialogTest, TheHeaderCloseBoxOnlyEndsTheNewFileState)
+TEST_F(DialogTest, TheHeaderCloseBoxDropsANewFileAsCancelDoes)
 {
     form->mNewClick();
     TypeHeader("Maker", "TV", "M1");
@@ -107,7 +107,7 @@ TEST_F(DialogTest, TheHeaderCloseBoxOnlyEndsTheNewFileState)
     form->DetailDialog().edFuncName->setText(QStringLiteral("Mute"));
     form->DetailDialog().btOKClick();
     ASSERT_EQ(form->Device().FuncCount, 2);
-    const std::string uid = form->Device().Header.IRUID;
+    ASSERT_TRUE(form->Action("mSave")->isEnabled());
 
     form->UIDSource.Random2To99 = [] { return 5; };
     MessageBoxScript boxes;
@@ -117,16 +117,15 @@ TEST_F(DialogTest, TheHeaderCloseBoxOnlyEndsTheNewFileState)
     form->HeaderDialog().close();
     EXPECT_FALSE(form->HeaderDialog().isVisible());
     EXPECT_FALSE(form->IsNewFile());
-    // Unlike Cancel, the new file is not dropped: its reset table stays, without the new
-    // identifier, and the grid and the buttons keep their states.
-    EXPECT_EQ(form->FileName(), "Untitle.cir");
-    EXPECT_EQ(form->Device().FuncCount, 1);
-    EXPECT_EQ(form->Device().Header.IRUID, uid);
+    // The new file is dropped as by Cancel: no file is open, its grid is hidden and the file
+    // commands are off, so it is saved nowhere with the identifier of the file before it.
+    EXPECT_EQ(form->FileName(), "");
     EXPECT_FALSE(form->Modified());
-    EXPECT_TRUE(form->IRList()->isVisibleTo(form.get()));
-    EXPECT_TRUE(form->Action("mAddFunc")->isEnabled());
-    EXPECT_TRUE(form->Action("sHeaderDetail")->isEnabled());
-    EXPECT_EQ(form->windowTitle().toStdString(), "Gorvath v2.3" + std::string(9, ' ') + " - Untitle.cir");
+    EXPECT_TRUE(form->IRList()->isHidden());
+    for (const char* name : {"mSave", "sSave", "sSaveas", "mAddFunc", "sHeaderDetail", "mDelFunc", "mDetail"}) {
+        EXPECT_FALSE(form->Action(name)->isEnabled()) << name;
+    }
+    EXPECT_EQ(form->windowTitle().toStdString(), "Gorvath v2.3" + std::string(9, ' ') + " - ");
 }
 
 TEST_F(DialogTest, DetailAddsAndRenamesTrimmedNames)

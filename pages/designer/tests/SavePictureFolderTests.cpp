@@ -18,11 +18,36 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
+#include <string_view>
+
+namespace {
+
+// Runs once, the next time a rename puts "Project.xml" in place, before the save goes on.
+std::function<void()> g_afterProjectFileRenamed;
+
+}  // namespace
+
+// This test program is linked with "--wrap=renameat": the writer's renames come here, so that a
+// test can change the project folder at the moment "Project.xml" is in place and before the save
+// puts its pictures there, without waiting on any timing.
+extern "C" int __real_renameat(int oldFolder, const char* oldName, int newFolder, const char* newName);
+extern "C" int __wrap_renameat(int oldFolder, const char* oldName, int newFolder, const char* newName)
+{
+    const int renamed = __real_renameat(oldFolder, oldName, newFolder, newName);
+    if (renamed == 0 && g_afterProjectFileRenamed && std::string_view(newName) == "Project.xml") {
+        const std::function<void()> run = std::move(g_afterProjectFileRenamed);
+        g_afterProjectFileRenamed = nullptr;
+        run();
+    }
+    return renamed;
+}
 
 namespace pages::designer::testing {
 namespace {
@@ -33,6 +58,11 @@ using platform::ui::IdOk;
 class SavePictureFolderTest : public DesignerTest {
 protected:
     fs::path WidgetFolder() const { return folder.PathOf("project/Widget_img"); }
+    // The pattern of a save's staging folders in the picture folder.
+    std::string StagingPattern() const
+    {
+        return (WidgetFolder() / (std::string(packer::kPictureStagingPrefix) + "XXXXXX")).string();
+    }
 
     // The staging folders in the picture folder.
     std::vector<std::string> StagingFolders() const
@@ -117,8 +147,49 @@ protected:
         ASSERT_TRUE(home->IsPageModified());
     }
 
+    // Files of the user's in a folder of their own outside the project, and what they hold.
+    std::map<std::string, std::string> WriteUsersFiles(const std::string& where)
+    {
+        fs::remove_all(folder.PathOf(where));
+        for (const auto& [name, bytes] : kUsersFiles) {
+            folder.WriteFile(where + "/" + name, bytes);
+        }
+        return testsupport::FolderSnapshot(folder.PathOf(where));
+    }
+
+    // Every picture the project file names is in the picture folder, and none of the user's files.
+    void ExpectThePicturesAndNoneOfTheUsersFiles(const fs::path& pictures)
+    {
+        const std::vector<std::string> named = NamedPictures();
+        ASSERT_GE(named.size(), 7u);  // at least the page "Home" and its three buttons
+        for (const std::string& name : named) {
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(pictures / name))) << name;
+        }
+        for (const char* name : {"thesis.txt", "tax-2026.ods", "holiday.png", "sub"}) {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(pictures / name))) << name;
+        }
+    }
+
+    static inline const std::map<std::string, std::string> kUsersFiles = {
+        {"thesis.txt", "chapter one"}, {"tax-2026.ods", "numbers"}, {"sub/holiday.png", "the beach"}};
+
     testsupport::MessageBoxScript boxes;
 };
+
+// Exchanges the save's staging folder in the picture folder with the entry `other` (a link that
+// another member of the team made); false while there is no staging folder yet.
+bool ExchangeTheStagingFolder(const fs::path& widgetFolder, const fs::path& other)
+{
+    std::error_code error;
+    for (fs::directory_iterator it(widgetFolder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code statusError;
+        if (it->path().filename().string().starts_with(packer::kPictureStagingPrefix) &&
+            fs::is_directory(fs::symlink_status(it->path(), statusError))) {
+            return ::renameat2(AT_FDCWD, it->path().c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE) == 0;
+        }
+    }
+    return false;
+}
 
 // A project folder received as an archive whose "Widget_img" is a link to a folder of the
 // user's: neither Resave All nor a plain save after a change writes or deletes anything there,
@@ -184,14 +255,14 @@ TEST_F(SavePictureFolderTest, TheNextSaveMendsWhatASaveCutShortLeft)
     ASSERT_TRUE(frame->CloseProject());
 
     // The state the killed save left: Big's pictures only in its staging folder.
-    const fs::path leftover = WidgetFolder() / ".saving-Kx3q9Z";
-    fs::create_directory(leftover);
+    const fs::path leftover = testsupport::FolderAKilledRunLeft(StagingPattern());
+    ASSERT_FALSE(leftover.empty());
     for (const char* name : {"Big_2_normal.png", "Big_2_press.png"}) {
         fs::rename(WidgetFolder() / name, leftover / name);
     }
-    // The staging folder of a save still running in another window.
-    const fs::path running = WidgetFolder() / ".saving-Rn7w2P";
-    fs::create_directory(running);
+    // The staging folder of a save still running in another window, which holds its lock.
+    const fs::path running = testsupport::FolderAKilledRunLeft(StagingPattern());
+    ASSERT_FALSE(running.empty());
     std::ofstream(running / "Lone_6_normal.png") << "being written";
     testsupport::HeldLock held(running.string());
     const std::string file = ProjectXml();
@@ -205,7 +276,7 @@ TEST_F(SavePictureFolderTest, TheNextSaveMendsWhatASaveCutShortLeft)
     for (const std::string& name : named) {
         EXPECT_TRUE(fs::is_regular_file(WidgetFolder() / name)) << name;
     }
-    EXPECT_EQ(StagingFolders(), std::vector<std::string>{".saving-Rn7w2P"});
+    EXPECT_EQ(StagingFolders(), std::vector<std::string>{running.filename().string()});
     std::ifstream kept(running / "Lone_6_normal.png");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "being written");
 
@@ -251,8 +322,8 @@ TEST_F(SavePictureFolderTest, APictureOlderThanTheFileASaveCutShortLeftIsExporte
 
         // The state the killed save left: the file names the wider Big, whose picture is still
         // in the staging folder, while the older one is in place.
-        const fs::path leftover = WidgetFolder() / ".saving-Kx3q9Z";
-        fs::create_directory(leftover);
+        const fs::path leftover = testsupport::FolderAKilledRunLeft(StagingPattern());
+        ASSERT_FALSE(leftover.empty());
         fs::rename(picture, leftover / "Big_2_normal.png");
         folder.WriteFile("project/Widget_img/Big_2_normal.png", older);
         const passwd* nobodyUser = ::getpwnam("nobody");
@@ -347,6 +418,125 @@ TEST_F(SavePictureFolderTest, APictureFolderThatRefusesWritesIsToldWithTheProjec
         << told;
     EXPECT_EQ(ProjectXml(), file);
     EXPECT_TRUE(frame->AnyPageModified());
+}
+
+// In a project folder the whole team may write, another member exchanges the save's staging folder
+// for a link "Widget_img/.other" to a folder of the user's once the save holds it: while the pages
+// are exported, or right after "Project.xml" is written. The save goes on in the folder it made:
+// every picture lands in "Widget_img", none of the user's files moves or goes, and the box says
+// what happened.
+TEST_F(SavePictureFolderTest, AStagingFolderExchangedForALinkWhileTheSaveHoldsItSteersNothing)
+{
+    struct Case {
+        const char* name;
+        bool whileExporting;
+    };
+    for (const Case c :
+         {Case{"while the pages are exported", true}, Case{"right after Project.xml is written", false}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder.PathOf("project"));
+        const auto before = WriteUsersFiles("private");
+        OpenFixtureThroughThePane();
+        const fs::path other = WidgetFolder() / ".other";
+        fs::create_directory(WidgetFolder());
+        fs::create_directory_symlink(folder.PathOf("private"), other);
+        bool exchanged = false;
+        const auto exchange = [&] { exchanged = exchanged || ExchangeTheStagingFolder(WidgetFolder(), other); };
+
+        // Looked at whenever the progress window paints, between the pages.
+        struct AtPaint : QObject {
+            explicit AtPaint(std::function<void()> run) : m_run(std::move(run)) {}
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                auto* widget = qobject_cast<QWidget*>(watched);
+                if (event->type() == QEvent::Paint && widget != nullptr && qobject_cast<Myprocess*>(widget->window())) {
+                    m_run();
+                }
+                return false;
+            }
+            std::function<void()> m_run;
+        } atPaint(exchange);
+        if (c.whileExporting) {
+            qApp->installEventFilter(&atPaint);
+        } else {
+            g_afterProjectFileRenamed = exchange;
+        }
+        MoveBig();
+        const size_t asked = boxes.Calls().size();
+        boxes.Answer(IdOk);  // the box that tells of the exchanged folder
+        PressCtrlS();
+        qApp->removeEventFilter(&atPaint);
+        g_afterProjectFileRenamed = nullptr;
+
+        ASSERT_TRUE(exchanged);
+        EXPECT_EQ(testsupport::FolderSnapshot(folder.PathOf("private")), before);
+        ExpectThePicturesAndNoneOfTheUsersFiles(WidgetFolder());
+        ASSERT_EQ(boxes.Calls().size(), asked + 1);
+        const std::string told = boxes.Calls().back().text;
+        EXPECT_NE(told.find("was replaced by another entry while the project was saved"), std::string::npos) << told;
+        EXPECT_FALSE(frame->AnyPageModified());
+        ASSERT_TRUE(frame->CloseProject());
+    }
+    boxes.ExpectAllAnswersUsed();
+}
+
+// "Widget_img" renamed away by another member and a link to a folder of the user's put in its
+// place once "Project.xml" is written, at File > Resave All: nothing of the user's folder is
+// deleted, moved or written; the pictures stay in the folder the save opened, and the box says so.
+TEST_F(SavePictureFolderTest, APictureFolderSwappedForALinkOnceTheFileIsWrittenIsNeitherWrittenNorEmptied)
+{
+    const auto before = WriteUsersFiles("my-files");
+    OpenFixtureThroughThePane();
+    ASSERT_TRUE(frame->SaveAll());
+    const fs::path moved = folder.PathOf("project/Widget_img.moved");
+    g_afterProjectFileRenamed = [&] {
+        fs::rename(WidgetFolder(), moved);
+        fs::create_directory_symlink(folder.PathOf("my-files"), WidgetFolder());
+    };
+    const size_t asked = boxes.Calls().size();
+    boxes.Answer(IdOk);  // the box that tells of the replaced picture folder
+    ChooseMenu(QStringLiteral("File"), QStringLiteral("Resave All"));
+    ASSERT_FALSE(g_afterProjectFileRenamed);
+
+    EXPECT_EQ(testsupport::FolderSnapshot(folder.PathOf("my-files")), before);
+    ExpectThePicturesAndNoneOfTheUsersFiles(moved);
+    ASSERT_EQ(boxes.Calls().size(), asked + 1);
+    const std::string told = boxes.Calls().back().text;
+    EXPECT_NE(told.find("The picture folder \"" + WidgetFolder().string() +
+                        "\" was replaced while the project was "
+                        "saved: it is now a link to another folder (\"" +
+                        folder.PathOf("my-files") + "\")"),
+              std::string::npos)
+        << told;
+    EXPECT_NE(told.find("which is now \"" + moved.string() + "\""), std::string::npos) << told;
+    boxes.ExpectAllAnswersUsed();
+}
+
+// Folders of the user's in "Widget_img" whose names a staging folder could have ("." "saving-" and
+// six letters) survive a save with what they hold, and a save does not take them for what a save
+// cut short left: only the changed page is exported.
+TEST_F(SavePictureFolderTest, AFolderOfTheUsersNamedLikeAStagingFolderSurvivesASave)
+{
+    OpenFixtureThroughThePane();
+    ASSERT_TRUE(frame->SaveAll());
+    for (const char* name : {".saving-backup", ".saving-photos"}) {
+        folder.WriteFile(std::string("project/Widget_img/") + name + "/thesis.txt", "chapter one");
+    }
+    struct stat unchanged {};
+    ASSERT_EQ(::stat((WidgetFolder() / "Lone_6_normal.png").c_str(), &unchanged), 0);
+
+    MoveBig();
+    PressCtrlS();
+    EXPECT_FALSE(frame->AnyPageModified());
+    for (const char* name : {".saving-backup", ".saving-photos"}) {
+        EXPECT_EQ(folder.ReadFile(std::string("project/Widget_img/") + name + "/thesis.txt"), "chapter one") << name;
+    }
+    // The page "Second" did not change: its picture is the file it was.
+    struct stat after {};
+    ASSERT_EQ(::stat((WidgetFolder() / "Lone_6_normal.png").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, unchanged.st_ino);
+    EXPECT_EQ(StagingFolders(), (std::vector<std::string>{".saving-backup", ".saving-photos"}));
+    boxes.ExpectAllAnswersUsed();
 }
 
 }  // namespace

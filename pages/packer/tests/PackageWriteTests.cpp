@@ -136,16 +136,21 @@ TEST_F(PackageWriteTest, TheNextPackRemovesTheFolderAKilledPackLeft)
     ASSERT_TRUE(std::filesystem::exists(tool + "/" + leftoverFolder + "/package"));
 
     // The private folder of a pack still running, which holds its lock.
-    const std::string running = ".touchpack~0123abcd.tmp.Rn7w2P";
+    const std::string pattern = tool + "/.touchpack~0123abcd.tmp.XXXXXX";
+    const std::string running = std::filesystem::path(testsupport::FolderAKilledRunLeft(pattern)).filename();
+    ASSERT_FALSE(running.empty());
     temp.WriteFile("tool/" + running + "/package", "being written");
     testsupport::HeldLock held(tool + "/" + running);
-    // A folder of a name no pack gives.
+    // A folder of a name no pack gives, and one of the user's whose name a pack could give.
     const std::string lookalike = ".touchpack~0123abcd.tmp.keep.Rn7w2P";
     temp.WriteFile("tool/" + lookalike + "/notes.txt", "the user's");
-    std::vector<std::string> staying = {kPackageName, running, lookalike};
+    const std::string usersOwn = ".touchpack~0123abcd.tmp.Ab12Cd";
+    temp.WriteFile("tool/" + usersOwn + "/notes.txt", "the user's");
+    std::vector<std::string> staying = {kPackageName, running, lookalike, usersOwn};
     // One of another user's, where the tests may make one (as root, as in CI).
     if (::geteuid() == 0) {
-        const std::string others = ".touchpack~89abcdef.tmp.Ot4Hr9";
+        const std::string others = std::filesystem::path(testsupport::FolderAKilledRunLeft(pattern)).filename();
+        ASSERT_FALSE(others.empty());
         temp.WriteFile("tool/" + others + "/package", "another user's");
         const passwd* nobody = ::getpwnam("nobody");
         ASSERT_EQ(::chown((tool + "/" + others).c_str(), nobody != nullptr ? nobody->pw_uid : 65534, 0), 0);
@@ -159,6 +164,7 @@ TEST_F(PackageWriteTest, TheNextPackRemovesTheFolderAKilledPackLeft)
     EXPECT_EQ(testsupport::SortedNames(tool), staying);
     EXPECT_EQ(temp.ReadFile("tool/" + running + "/package"), "being written");
     EXPECT_EQ(temp.ReadFile("tool/" + lookalike + "/notes.txt"), "the user's");
+    EXPECT_EQ(temp.ReadFile("tool/" + usersOwn + "/notes.txt"), "the user's");
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "pages/packer/PackerContract.h"
 #include "pages/packer/tests/FtpServerPeer.h"
 #include "pages/packer/tests/ZipReader.h"
+#include "platform/file/FolderLock.h"
+#include "tests/support/FileLocks.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <QProcess>
@@ -120,16 +122,22 @@ TEST(PackFolderTest, ANameTheUnpackerWouldTakeForAFolderIsRefused)
 }
 
 // The folders in which the designer's saves stage their pictures ("Widget_img/.saving-XXXXXX"),
-// also those a save that was cut short left, stay out of the package; other hidden entries and a
-// folder of that name elsewhere go in as before.
+// running or left by a save that was cut short, stay out of the package; other hidden entries, a
+// folder of that name elsewhere and a folder of the user's whose name merely looks like one go in
+// as before.
 TEST(PackFolderTest, TheDesignersPictureStagingFoldersAreNotPacked)
 {
     testsupport::TempDataFolder temp;
     auto files = MakeProject(temp);
-    temp.WriteFile("project/Widget_img/.saving-Kx3q9Z/Big_2_normal.png", Binary(40));
-    temp.WriteFile("project/Widget_img/.saving-Kx3q9Z/deeper/Big_2_press.png", Binary(41));
-    temp.MakeFolder("project/Widget_img/.saving-Rn7w2P");
-    for (const char* name : {"Widget_img/.saving-notes.txt", "Resouce_img/.saving-Ab12Cd/kept.png"}) {
+    const std::string pattern = temp.PathOf("project/Widget_img/.saving-XXXXXX");
+    const std::string leftover = testsupport::FolderAKilledRunLeft(pattern);
+    ASSERT_FALSE(leftover.empty());
+    temp.WriteFile(leftover.substr(temp.Root().string().size() + 1) + "/Big_2_normal.png", Binary(40));
+    temp.WriteFile(leftover.substr(temp.Root().string().size() + 1) + "/deeper/Big_2_press.png", Binary(41));
+    const platform::file::HeldTempFolder running(pattern);
+    ASSERT_FALSE(running.Path().empty());
+    for (const char* name : {"Widget_img/.saving-notes.txt", "Resouce_img/.saving-Ab12Cd/kept.png",
+                             "Widget_img/.saving-photos/thesis.txt"}) {
         temp.WriteFile(std::string("project/") + name, name);
         files[name] = name;
     }

@@ -90,6 +90,13 @@ std::string PlantedLinkReason(const std::string& link)
     return link + " is a link that another user made in a shared folder; it is not followed, and nothing was written";
 }
 
+// The same refusal met on the way to the backup: it stops the backup only, the write goes on.
+std::string BackupPlantedLinkReason(const std::string& link)
+{
+    return link +
+           " is a link that another user made in a shared folder; it is not followed, and no backup was made there";
+}
+
 TEST(AtomicWriter, WritesNewFileAndReplacesOldOneLeavingNoTemporaryFile)
 {
     TempDataFolder folder;
@@ -395,6 +402,86 @@ TEST(AtomicWriter, AWriteEndingMeanwhileLeavesTheTemporaryFileOfAnotherWriteAlon
     }
     EXPECT_EQ(folder.ReadFile("TV.cir"), "inner");
     EXPECT_EQ(testsupport::SortedNames(folder.PathOf("")), (std::vector<std::string>{"Hall.QVZ", "TV.cir"}));
+}
+
+// A program that writes files of ever new names into a folder of its own (one per module) has
+// the leftovers of its killed writes removed for every target it names, by the writer's rules:
+// never one that a running write holds (until that write is over), nor one of a target it does not
+// name, nor a file that only looks like one, nor a folder or link of such a name, nor another
+// user's file.
+TEST(AtomicWriter, RemovingUnheldLeftoversTakesThoseOfTheNamedTargetsByTheWritersRules)
+{
+    TempDataFolder folder;
+    const std::string modules = folder.MakeFolder("modules");
+    const auto isModule = [](std::string_view target) { return target.starts_with("Module"); };
+    std::vector<std::string> removed;
+    for (const char* target : {"ModuleTV.irc", "ModuleDVD.irc", "ModuleDVD.irc"}) {
+        removed.push_back(LeaveTemporaryFileOfAKilledWrite(modules + "/" + target, "a killed import"));
+        ASSERT_TRUE(IsTemporaryFileNameOf(target, removed.back())) << removed.back();
+    }
+    const std::string busy = LeaveTemporaryFileOfAKilledWrite(modules + "/ModuleAMP.irc", "still being written");
+    const std::string notNamed = LeaveTemporaryFileOfAKilledWrite(modules + "/notes.txt", "another file's");
+    ASSERT_TRUE(IsTemporaryFileNameOf("ModuleAMP.irc", busy)) << busy;
+    ASSERT_TRUE(IsTemporaryFileNameOf("notes.txt", notNamed)) << notNamed;
+    folder.WriteFile("modules/ModuleTV.irc", "a module");
+    std::vector<std::string> kept{busy, notNamed, "ModuleTV.irc"};
+    for (const char* lookAlike :
+         {".ModuleTV.irc.0123abcd.tmp", ".ModuleTV.irc~0123ABCD.tmp", "ModuleTV.irc~0123abcd.tmp",
+          ".ModuleTV.irc~0123abcd.tmp2", ".ModuleTV.irc~0123abc.tmp"}) {
+        folder.WriteFile(std::string("modules/") + lookAlike, "kept");
+        kept.emplace_back(lookAlike);
+    }
+    folder.MakeFolder("modules/.ModuleVCR.irc~0000abcd.tmp");
+    ASSERT_EQ(::symlink("ModuleTV.irc", (modules + "/.ModuleCD.irc~0000abcd.tmp").c_str()), 0);
+    kept.insert(kept.end(), {".ModuleVCR.irc~0000abcd.tmp", ".ModuleCD.irc~0000abcd.tmp"});
+    // Handing a file to another user needs the superuser's rights (CI runs as root).
+    if (::geteuid() == 0) {
+        const std::string others = folder.WriteFile("modules/.ModuleSAT.irc~c0ffee00.tmp", "another user's");
+        ASSERT_EQ(::chown(others.c_str(), NobodyUid(), 0), 0);
+        kept.emplace_back(".ModuleSAT.irc~c0ffee00.tmp");
+    }
+    std::sort(kept.begin(), kept.end());
+    // A write in another window holds its file.
+    testsupport::HeldLock held(modules + "/" + busy);
+
+    platform::file::RemoveUnheldLeftovers(modules, isModule);
+    EXPECT_EQ(testsupport::SortedNames(modules), kept);
+    EXPECT_EQ(folder.ReadFile("modules/" + busy), "still being written");
+    EXPECT_EQ(folder.ReadFile("modules/ModuleTV.irc"), "a module");
+
+    // Once that write is over, its file (had it been left) goes too.
+    held.Release();
+    platform::file::RemoveUnheldLeftovers(modules, isModule);
+    kept.erase(std::find(kept.begin(), kept.end(), busy));
+    EXPECT_EQ(testsupport::SortedNames(modules), kept);
+}
+
+// The folder is reached as a write reaches it: through a link that another user planted in a
+// shared sticky folder nothing is removed; through the user's own link it is.
+TEST(AtomicWriter, RemovingUnheldLeftoversFollowsOnlyTheLinksAWriteFollows)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
+    }
+    struct Case {
+        const char* name;
+        uid_t linkOwner;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"another user's link to the folder", NobodyUid(), false},
+        {"the user's own link to the folder", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SharedAndPrivate place;
+        const std::string left = place.folder.WriteFile("private/.ModuleTV.irc~0123abcd.tmp", "a killed import");
+        const std::string link = place.shared + "/modules";
+        SharedAndPrivate::Plant(place.secret, link, c.linkOwner);
+
+        platform::file::RemoveUnheldLeftovers(link, [](std::string_view) { return true; });
+        EXPECT_EQ(std::filesystem::exists(left), !c.removed);
+    }
 }
 
 }  // namespace
@@ -747,7 +834,7 @@ TEST(AtomicWriter, ABackupFolderLinkPlantedByAnotherUserInASharedStickyFolderIsN
             EXPECT_EQ(result.backupReason, "");
             EXPECT_EQ(ReadBytes(kept), "version 1");
         } else {
-            EXPECT_EQ(result.backupReason, PlantedLinkReason(bak));
+            EXPECT_EQ(result.backupReason, BackupPlantedLinkReason(bak));
             EXPECT_EQ(ReadBytes(kept), "a backup the user keeps");
         }
         EXPECT_EQ(testsupport::SortedNames(secret), std::vector<std::string>{"Hall.BAK"});
@@ -814,7 +901,7 @@ TEST(AtomicWriter, AFolderSwappedForAnotherUsersLinkWhileTheWriteRunsIsNotWritte
         EXPECT_EQ(ReadBytes(moved + "/Notes.QVZ"), "version 2");
         if (c.backupBeside) {
             EXPECT_EQ(result.backupPath, evil + "/Notes.BAK");
-            EXPECT_EQ(result.backupReason, PlantedLinkReason(evil));
+            EXPECT_EQ(result.backupReason, BackupPlantedLinkReason(evil));
             EXPECT_EQ(testsupport::SortedNames(backups), std::vector<std::string>{});
         } else {
             EXPECT_EQ(result.backupPath, backups + "/Notes.BAK");
@@ -859,7 +946,7 @@ TEST(AtomicWriter, ABackupFolderSwappedForAnotherUsersLinkWhileTheWriteRunsGetsN
     ASSERT_TRUE(result) << result.reason;
     EXPECT_EQ(ReadBytes(project), "version 2");
     EXPECT_EQ(result.backupPath, bak + "/Hall.BAK");
-    EXPECT_EQ(result.backupReason, PlantedLinkReason(bak));
+    EXPECT_EQ(result.backupReason, BackupPlantedLinkReason(bak));
     EXPECT_EQ(ReadBytes(kept), "a backup the user keeps");
     EXPECT_EQ(testsupport::SortedNames(secret), std::vector<std::string>{"Hall.BAK"});
     EXPECT_EQ(testsupport::SortedNames(moved), std::vector<std::string>{});

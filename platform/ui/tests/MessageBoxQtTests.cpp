@@ -6,14 +6,21 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace platform::ui {
 namespace {
@@ -193,6 +200,129 @@ TEST(QtMessageBoxHandlerTest, WorkerThreadBoxIsShownByTheGuiThread)
     EXPECT_EQ(answer, IdNo);
     EXPECT_TRUE(seen.found);
     EXPECT_EQ(seen.text, QStringLiteral("Save to file before closing?"));
+}
+
+// The widget's rectangle on the screen.
+QRect GlobalRect(const QWidget& widget)
+{
+    return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+}
+
+// What a list box looked like on the screen when it was found.
+struct SeenListBox {
+    bool found = false;
+    QRect available;  // the screen's available geometry
+    QRect frame;      // the box's frame
+    QString head;     // the box's text
+    QString list;     // what its scrolling area holds
+    bool listScrolls = false;
+    QRect tail;  // the visible label that holds the tail's last line, empty if none
+    QRect ok;    // the OK button, when visible
+};
+
+// Which lines and tail a list box is asked for, whether the lines scroll in their area, and
+// whether the box is shown over a window in the screen's bottom right corner (else over none).
+struct ListBoxCase {
+    int lines;
+    std::string tail;
+    bool scrolls;
+    bool overWindowInTheCorner;
+};
+
+// A save whose pictures fail one by one lists one line a picture: however many there are, the
+// box stays within the screen, with its tail and its OK button in sight, and the lines scroll.
+TEST(QtMessageBoxHandlerTest, AListBoxStaysWithinTheScreenWithItsTailAndButtonInSight)
+{
+    ASSERT_NE(testsupport::EnsureGuiApplication(), nullptr);
+    const std::string tail =
+        "The project file was not saved either, so it still matches the pictures on disk:\r\n"
+        "/home/user/Projects/Fixture/Project.xml\r\n"
+        "The changes are still open here; save again once the pictures can be written.";
+    const ListBoxCase cases[] = {
+        {3, "", false, false},
+        {30, tail, true, false},
+        {700, tail, true, false},
+        {30, tail, true, true},
+    };
+    for (const ListBoxCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lines << " lines" << (c.overWindowInTheCorner ? " over a window" : ""));
+        QWidget window;
+        if (c.overWindowInTheCorner) {
+            const QRect screen = QApplication::primaryScreen()->availableGeometry();
+            window.setGeometry(QRect(screen.bottomRight() - QPoint(299, 199), QSize(300, 200)));
+            window.show();
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            ASSERT_EQ(QApplication::activeWindow(), &window);
+        }
+        std::vector<std::string> lines;
+        QStringList shownLines;
+        for (int i = 0; i < c.lines; ++i) {
+            lines.push_back("/home/user/Projects/Fixture/Widget_img/DFCButton_Button" + std::to_string(i) +
+                            "_1.png: Permission denied");
+            shownLines.push_back(QString::fromStdString(lines.back()));
+        }
+        const QString tailEnd = QString::fromStdString(tail.substr(tail.rfind('\n') + 1));
+
+        // Looks for the box once it is up, records it and clicks OK; gives up after a few
+        // seconds (closing any box still open) so that a fault cannot hang the test.
+        SeenListBox seen;
+        QTimer look;
+        look.setInterval(5);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if ((box == nullptr || !box->isVisible()) && elapsed.elapsed() < 5000) {
+                return;
+            }
+            look.stop();
+            if (box == nullptr) {
+                return;
+            }
+            seen.found = true;
+            seen.available = box->screen()->availableGeometry();
+            seen.frame = box->frameGeometry();
+            seen.head = box->text();
+            if (auto* list = box->findChild<QPlainTextEdit*>(); list != nullptr && list->isVisible()) {
+                seen.list = list->toPlainText();
+                seen.listScrolls = list->verticalScrollBar()->maximum() > 0;
+            }
+            for (QLabel* label : box->findChildren<QLabel*>()) {
+                if (!tailEnd.isEmpty() && label->isVisible() && label->text().endsWith(tailEnd)) {
+                    seen.tail = GlobalRect(*label);
+                }
+            }
+            QAbstractButton* ok = box->button(QMessageBox::Ok);
+            if (ok != nullptr && ok->isVisible()) {
+                seen.ok = GlobalRect(*ok);
+                QTest::mouseClick(ok, Qt::LeftButton);
+            } else {
+                box->reject();
+            }
+        });
+        look.start();
+
+        const auto guard = InstallMessageBoxHandler(std::make_shared<QtMessageBoxHandler>());
+        const int answer = ShowMessageBoxWithList("Some pictures could not be saved:", lines, c.tail, "Wispel", MbOk);
+
+        EXPECT_EQ(answer, IdOk);
+        ASSERT_TRUE(seen.found);
+        EXPECT_TRUE(seen.available.contains(seen.frame))
+            << "box " << seen.frame.height() << " high at " << seen.frame.y() << ", screen " << seen.available.height();
+        // At most the first line or two: a box that shows the lines as its text is told short.
+        EXPECT_EQ(seen.head.left(200).toStdString(), "Some pictures could not be saved:");
+        EXPECT_EQ(seen.list.toStdString(), shownLines.join(QLatin1Char('\n')).toStdString());
+        EXPECT_EQ(seen.listScrolls, c.scrolls);
+        if (!c.tail.empty()) {
+            EXPECT_FALSE(seen.tail.isEmpty());
+            EXPECT_TRUE(seen.available.contains(seen.tail));
+            EXPECT_TRUE(seen.frame.contains(seen.tail));
+        }
+        EXPECT_FALSE(seen.ok.isEmpty());
+        EXPECT_TRUE(seen.available.contains(seen.ok));
+        EXPECT_TRUE(seen.frame.contains(seen.ok));
+    }
 }
 
 }  // namespace

@@ -95,6 +95,50 @@ TEST(MessageBoxServiceTest, InstalledHandlerIsAskedAndItsAnswerReturned)
     EXPECT_EQ(probe->flagsSeen[0], 36u);
 }
 
+// A handler that lays out no lists, a script among them, sees the one text the box's parts make:
+// the same text a plain box of the head, the lines and the tail joined by CR LF would show.
+TEST(MessageBoxServiceTest, AListBoxReachesAHandlerWithoutListsAsTheJoinedText)
+{
+    struct Case {
+        std::string head;
+        std::vector<std::string> lines;
+        std::string tail;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"Some pictures could not be saved:",
+         {"/p/Widget_img/a.png: Permission denied", "/p/Widget_img/b.png: Permission denied"},
+         "The project file was not saved either:\r\n/p/Project.xml",
+         "Some pictures could not be saved:\r\n/p/Widget_img/a.png: Permission denied\r\n"
+         "/p/Widget_img/b.png: Permission denied\r\nThe project file was not saved either:\r\n/p/Project.xml"},
+        {"Some pictures could not be saved:",
+         {"/p/a.png: gone"},
+         "",
+         "Some pictures could not be saved:\r\n/p/a.png: gone"},
+        {"Head", {}, "Tail", "Head\r\nTail"},
+        {"Head", {"", "x"}, "", "Head\r\n\r\nx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(JoinMessageBoxList(c.head, c.lines, c.tail), c.text);
+        auto probe = std::make_shared<ProbeHandler>(IdRetry);
+        auto guard = InstallMessageBoxHandler(probe);
+        EXPECT_EQ(ShowMessageBoxWithList(c.head, c.lines, c.tail, "Wispel", MbRetryCancel | MbIconError), IdRetry);
+        EXPECT_EQ(probe->texts, std::vector<std::string>{c.text});
+        EXPECT_EQ(probe->captions, std::vector<std::string>{"Wispel"});
+        EXPECT_EQ(probe->flagsSeen, std::vector<unsigned>{MbRetryCancel | MbIconError});
+    }
+
+    // Unscripted in a test, it is reported with that text too.
+    ASSERT_NE(testsupport::EnsureGuiApplication(), nullptr);
+    std::vector<std::string> reported;
+    const UnscriptedBoxReporter previous =
+        SetUnscriptedMessageBoxReporter([&reported](const std::string& message) { reported.push_back(message); });
+    EXPECT_EQ(ShowMessageBoxWithList("Head", {"a", "b"}, "Tail", "Wispel", MbOkCancel), IdCancel);
+    SetUnscriptedMessageBoxReporter(previous);
+    EXPECT_EQ(reported, std::vector<std::string>{"unexpected message box [Wispel]: Head\r\na\r\nb\r\nTail"});
+}
+
 TEST(MessageBoxServiceTest, AnUnscriptedBoxGoesToTheReporterAndTakesItsEscapeButtonAtOnce)
 {
     ASSERT_NE(testsupport::EnsureGuiApplication(), nullptr);  // the Qt dialog would wait here

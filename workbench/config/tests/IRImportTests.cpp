@@ -3,13 +3,19 @@
 
 #include "workbench/config/tests/ConfigTestFixture.h"
 
+#include "platform/file/AtomicWriter.h"
 #include "platform/xml/XmlDocument.h"
 #include "tests/support/BytesEqual.h"
 #include "tests/support/FileLocks.h"
+#include "tests/support/FolderListing.h"
 #include "tests/support/GuiApplication.h"
 #include "workbench/config/IRImport.h"
 #include "workbench/config/IRLibFiles.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -27,6 +33,12 @@ const std::string kIRLib = "<?xml version=\"1.0\"?>\r\n<IR>\r\n<Record ID=\"3\" 
 const std::string kIRUID = "123456789012345";
 const std::string kTvFile =
     "<Module IRUID=\"123456789012345\" Caption=\"TV &amp; set\">\r\n<Key Name=\"On\" Data=\"0A0B\"/>\r\n</Module>\r\n";
+
+uid_t NobodyUid()
+{
+    const passwd* nobody = ::getpwnam("nobody");
+    return nobody != nullptr ? nobody->pw_uid : 65534;
+}
 
 // Answers each box by calling `answer` with it (while the box is up).
 class BoxWithAction : public platform::ui::MessageBoxHandler {
@@ -205,6 +217,69 @@ TEST_F(IRImportTest, BadFilesAreReportedSkippedAndNotCounted)
     testsupport::ExpectBytesEqual(kIRLib, folder.ReadFile("QuarvDB/IRLib.txt"));
     testsupport::ExpectBytesEqual(kDevLib, folder.ReadFile("QuarvDB/DevLib.txt"));
     EXPECT_FALSE(std::filesystem::exists(folder.PathOf("QuarvDB/evil.irc")));
+}
+
+// Quendral killed while it imported other modules left their temporary files beside the modules,
+// under names no later import writes again: the next import removes them. Never one that a
+// running import holds, nor a file that only looks like one, nor one of a file that is no module,
+// nor another user's file.
+TEST_F(IRImportTest, AnImportRemovesWhatCutImportsOfAnyModuleLeftAndNothingElse)
+{
+    struct Left {
+        const char* name;
+        const char* target;  // the file it is the writer's temporary file of; "" none
+        bool removed;
+        bool anotherUsers = false;
+    };
+    std::vector<Left> files = {
+        {".IRModuleDVD1.irc~0123abcd.tmp", "IRModuleDVD1.irc", true},
+        {".IRModuleDVD1.irc~89abcdef.tmp", "IRModuleDVD1.irc", true},
+        {".IRModuleTUNER_2-b.irc~00c0ffee.tmp", "IRModuleTUNER_2-b.irc", true},
+        {".IRModule123456789012345.irc~deadbeef.tmp", "IRModule123456789012345.irc", true},
+        // Held by an import still running.
+        {".IRModuleAMP3.irc~0badf00d.tmp", "IRModuleAMP3.irc", false},
+        // Not the writer's pattern.
+        {".IRModuleDVD1.irc.0123abcd.tmp", "", false},
+        {".IRModuleDVD1.irc~0123ABCD.tmp", "", false},
+        {"IRModuleDVD1.irc~0123abcd.tmp", "", false},
+        // The writer's, but of no module file.
+        {".keep.txt~0123abcd.tmp", "keep.txt", false},
+        {".IRModule.irc~0123abcd.tmp", "IRModule.irc", false},
+        {".IRModuleDVD1.ir~0123abcd.tmp", "IRModuleDVD1.ir", false},
+        {".IRModuleDVD 1.irc~0123abcd.tmp", "IRModuleDVD 1.irc", false},
+    };
+    // Handing a file to another user needs the superuser's rights (CI runs as root).
+    if (::geteuid() == 0) {
+        files.push_back({".IRModuleVCR4.irc~c0ffee00.tmp", "IRModuleVCR4.irc", false, true});
+    }
+    std::vector<std::string> kept{"IRModuleDVD1.irc", "IRModule" + kIRUID + ".irc"};
+    folder.WriteFile("IRModules/IRModuleDVD1.irc", "a module imported before");
+    for (const Left& file : files) {
+        if (*file.target != '\0') {
+            ASSERT_TRUE(platform::file::IsTemporaryFileNameOf(file.target, file.name)) << file.name;
+        }
+        const std::string made = folder.WriteFile(std::string("IRModules/") + file.name, file.name);
+        if (file.anotherUsers) {
+            ASSERT_EQ(::chown(made.c_str(), NobodyUid(), 0), 0);
+        }
+        if (!file.removed) {
+            kept.emplace_back(file.name);
+        }
+    }
+    std::sort(kept.begin(), kept.end());
+    testsupport::HeldLock running(folder.PathOf("IRModules/.IRModuleAMP3.irc~0badf00d.tmp"));
+    folder.WriteFile("in/tv.cir", kTvFile);
+
+    const auto calls = Import(folder.PathOf("in"));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].text, Completed(1));
+    testsupport::ExpectBytesEqual(kTvFile, folder.ReadFile(ModuleFile()));
+    EXPECT_EQ(testsupport::SortedNames(folder.PathOf("IRModules")), kept);
+    for (const Left& file : files) {
+        if (!file.removed) {
+            EXPECT_EQ(folder.ReadFile(std::string("IRModules/") + file.name), file.name);
+        }
+    }
 }
 
 TEST_F(IRImportTest, FailedCopyAddsNoRecord)

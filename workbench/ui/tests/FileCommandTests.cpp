@@ -4,9 +4,15 @@
 #include "UiTestFixture.h"
 
 #include "platform/ui/MessageBox.h"
+#include "tests/support/FolderListing.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace uitest {
 namespace {
@@ -234,6 +240,44 @@ TEST_F(FileCommandTest, SaveAsThatFailsKeepsThePreviousPath)
     EXPECT_TRUE(g_pProject->IsModified());
     EXPECT_EQ(Title(), "Quendral Builder - " + path);
     EXPECT_FALSE(folder.Exists("B.QVZ"));
+}
+
+// The backup folder of the preferences is a link that another user made in a shared folder (mode
+// 1777, as /tmp) to a private folder of the user's. Save As over an existing file writes the
+// project but puts no backup through that link, and the status bar says that no backup was made and
+// why, without claiming that nothing was written.
+TEST_F(MainWindowTest, SaveAsWhoseBackupFolderIsAnotherUsersLinkWritesTheProjectAndSaysOnlyNoBackupWasMade)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
+    }
+    const passwd* nobody = ::getpwnam("nobody");
+    const uid_t nobodyUid = nobody != nullptr ? nobody->pw_uid : 65534;
+    const std::string shared = folder.MakeFolder("shared");
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const std::string secret = folder.MakeFolder("private");
+    const std::string backups = shared + "/bak";
+    ASSERT_EQ(::symlink(secret.c_str(), backups.c_str()), 0);
+    ASSERT_EQ(::lchown(backups.c_str(), nobodyUid, 0), 0);
+    folder.WriteFile("Quendral.INI",
+                     "[AutoSave]\r\nstartRun=0\r\nBackup=1\r\n[Folders]\r\nLastProjectFolder=" + backups + "\r\n");
+    MakeWindow();
+    OpenProject(WriteProjectFile("a.QVZ", "A"));
+    const std::string copy = WriteProjectFile("copies/B.QVZ", "B");
+    saveDialog->answers.push_back(copy);
+
+    form->Action("mSaveAS")->trigger();
+    EXPECT_EQ(folder.ReadFile("copies/B.QVZ"), "PROJECT A");
+    EXPECT_EQ(g_pProject->GetFileName(), copy);
+    EXPECT_EQ(Title(), "Quendral Builder - " + copy);
+    EXPECT_TRUE(boxes.Calls().empty());
+    const std::string status = form->StatusPanels[1]->text().toStdString();
+    EXPECT_EQ(status, "No backup was made in " + backups + "/B.BAK: " + backups +
+                          " is a link that another user made in a shared folder; it is not followed, and no backup "
+                          "was made there.");
+    EXPECT_EQ(status.find("nothing was written"), std::string::npos) << status;
+    EXPECT_EQ(testsupport::SortedNames(secret), std::vector<std::string>{});
+    EXPECT_EQ(testsupport::SortedNames(folder.PathOf("copies")), std::vector<std::string>{"B.QVZ"});
 }
 
 TEST_F(FileCommandTest, SaveAsWithoutAProjectIsDisabledAndDoesNothing)

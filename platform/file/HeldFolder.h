@@ -1,0 +1,45 @@
+#pragma once
+
+// A folder held open by its descriptor while a program works in it, with the path by which the
+// user's path reached it. Once a folder is held, every step works inside it (by the *at calls,
+// or through ProcPathOf for a maker that takes a path), never by the path again: a folder of the
+// path that someone swaps for a link meanwhile cannot steer the work into another folder. The
+// path serves the texts shown to the user.
+
+#include <string>
+#include <vector>
+
+namespace platform::file {
+
+class HeldFolder {
+public:
+    HeldFolder() = default;
+    ~HeldFolder() { Hold(-1); }
+    HeldFolder(const HeldFolder&) = delete;
+    HeldFolder& operator=(const HeldFolder&) = delete;
+
+    // The descriptor (O_PATH or read-only: the folder need not be readable), or -1.
+    int Fd() const { return m_fd; }
+    // Holds `fd` (-1: nothing) instead of the folder held so far.
+    void Hold(int fd);
+    // Holds the same folder as `other` (a descriptor of its own), with its path; false (errno
+    // set, nothing held) when the descriptor cannot be duplicated.
+    bool HoldSameAs(const HeldFolder& other);
+    // A path to `name` in this folder ("": the folder itself) that the system resolves through the
+    // held descriptor, not through the user's path: for makers that write by a path.
+    std::string ProcPathOf(const std::string& name) const;
+    // The names directly inside the folder ("." and ".." left out), listed through the descriptor:
+    // 0, or the errno value of the failure (the folder cannot be read).
+    int ListNames(std::vector<std::string>& names) const;
+    // `name` in the folder, in the user's terms: for messages.
+    std::string PathOf(const std::string& name) const;
+
+    // The user's path to the folder, as walked: "" for the current folder, else a folder path
+    // without a trailing '/' ("/" for the root).
+    std::string path;
+
+private:
+    int m_fd = -1;
+};
+
+}  // namespace platform::file

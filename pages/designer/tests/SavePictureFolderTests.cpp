@@ -4,12 +4,15 @@
 
 #include "pages/designer/tests/DesignerFixture.h"
 #include "pages/packer/PackerContract.h"
+#include "platform/ui/MessageBoxQt.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/FileLocks.h"
 #include "tests/support/FolderListing.h"
+#include "tests/support/ShownMessageBox.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -54,6 +57,22 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::ui::IdOk;
+
+// The fixture project with that many more buttons on "Home", 40 x 40 in rows of eight right of
+// "Big": every one of them is two pictures of the page.
+std::string ProjectWithButtons(int count)
+{
+    std::string controls;
+    for (int i = 0; i < count; ++i) {
+        controls += "        <Control Name=\"Extra" + std::to_string(i) + "\" Type=\"DFCButton\" ID=\"" +
+                    std::to_string(100 + i) + "\" X=\"" + std::to_string(320 + (i % 8) * 55) + "\" Y=\"" +
+                    std::to_string(20 + (i / 8) * 55) + "\" Width=\"40\" Height=\"40\"/>\r\n";
+    }
+    std::string text = FixtureProject;
+    const std::string homeStyle = "        <Style Visible=\"True\"";
+    text.insert(text.find(homeStyle), controls);
+    return text;
+}
 
 class SavePictureFolderTest : public DesignerTest {
 protected:
@@ -537,6 +556,55 @@ TEST_F(SavePictureFolderTest, AFolderOfTheUsersNamedLikeAStagingFolderSurvivesAS
     EXPECT_EQ(after.st_ino, unchanged.st_ino);
     EXPECT_EQ(StagingFolders(), (std::vector<std::string>{".saving-backup", ".saving-photos"}));
     boxes.ExpectAllAnswersUsed();
+}
+
+// "Widget_img" read-only, "Home" with some sixty pictures changed, Ctrl+S: the real box lists every
+// picture that could not be written in a scrolling area, and stays within the screen with its
+// last sentence and its OK button in sight; the click on OK leaves the file and the page's
+// modified mark as they were.
+TEST_F(SavePictureFolderTest, ManyPicturesThatCouldNotBeSavedAreListedInABoxThatFitsTheScreen)
+{
+    ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
+    // The project folder takes any file: only the picture folder refuses.
+    ASSERT_EQ(::chmod(folder.MakeFolder("project").c_str(), 0777), 0);
+    boxes.Answer(IdOk);  // the fixture's file is of the older version
+    OpenThroughThePane(folder.WriteFile("project/Project.xml", ProjectWithButtons(28)));
+    ASSERT_TRUE(frame->SaveAll());
+    ASSERT_TRUE(QTest::qWaitFor([] { return !model::Designer().m_progressWindowUp; }, 5000));
+    ASSERT_NO_FATAL_FAILURE(MoveBig());
+    const std::string file = ProjectXml();
+    ASSERT_EQ(::chmod(WidgetFolder().c_str(), 0555), 0);
+
+    const QString lastSentence = QStringLiteral("save again once the pictures can be written.");
+    testsupport::SeenMessageBox seen;
+    {
+        const auto qtBoxes =
+            platform::ui::InstallMessageBoxHandler(std::make_shared<platform::ui::QtMessageBoxHandler>());
+        QTimer look;
+        testsupport::ClickOkOnTheShownBox(look, seen, lastSentence);
+        PressCtrlSAsNobody();
+    }
+    ::chmod(WidgetFolder().c_str(), 0755);
+
+    ASSERT_TRUE(seen.found);
+    // At most the first line or two: a box that shows the lines as its text is told short.
+    EXPECT_EQ(seen.head.left(200).toStdString(), "Some pictures could not be saved:");
+    EXPECT_GE(seen.lines.size(), 25);
+    for (const QString& line : seen.lines) {
+        EXPECT_TRUE(line.startsWith(QString::fromStdString(WidgetFolder().string() + "/"))) << line.toStdString();
+    }
+    EXPECT_TRUE(seen.available.contains(seen.frame))
+        << "box " << seen.frame.x() << "," << seen.frame.y() << " " << seen.frame.width() << "x" << seen.frame.height()
+        << ", screen " << seen.available.x() << "," << seen.available.y() << " " << seen.available.width() << "x"
+        << seen.available.height();
+    EXPECT_FALSE(seen.tail.isEmpty());
+    EXPECT_TRUE(seen.available.contains(seen.tail));
+    EXPECT_TRUE(seen.frame.contains(seen.tail));
+    EXPECT_FALSE(seen.ok.isEmpty());
+    EXPECT_TRUE(seen.available.contains(seen.ok));
+    EXPECT_TRUE(seen.frame.contains(seen.ok));
+    EXPECT_EQ(ProjectXml(), file);
+    EXPECT_TRUE(frame->AnyPageModified());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/ui/MessageBoxQt.h"
 
 #include "tests/support/GuiApplication.h"
+#include "tests/support/ShownMessageBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -202,24 +203,6 @@ TEST(QtMessageBoxHandlerTest, WorkerThreadBoxIsShownByTheGuiThread)
     EXPECT_EQ(seen.text, QStringLiteral("Save to file before closing?"));
 }
 
-// The widget's rectangle on the screen.
-QRect GlobalRect(const QWidget& widget)
-{
-    return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
-}
-
-// What a list box looked like on the screen when it was found.
-struct SeenListBox {
-    bool found = false;
-    QRect available;  // the screen's available geometry
-    QRect frame;      // the box's frame
-    QString head;     // the box's text
-    QString list;     // what its scrolling area holds
-    bool listScrolls = false;
-    QRect tail;  // the visible label that holds the tail's last line, empty if none
-    QRect ok;    // the OK button, when visible
-};
-
 // Which lines and tail a list box is asked for, whether the lines scroll in their area, and
 // whether the box is shown over a window in the screen's bottom right corner (else over none).
 struct ListBoxCase {
@@ -264,44 +247,9 @@ TEST(QtMessageBoxHandlerTest, AListBoxStaysWithinTheScreenWithItsTailAndButtonIn
         }
         const QString tailEnd = QString::fromStdString(tail.substr(tail.rfind('\n') + 1));
 
-        // Looks for the box once it is up, records it and clicks OK; gives up after a few
-        // seconds (closing any box still open) so that a fault cannot hang the test.
-        SeenListBox seen;
+        testsupport::SeenMessageBox seen;
         QTimer look;
-        look.setInterval(5);
-        QElapsedTimer elapsed;
-        elapsed.start();
-        QObject::connect(&look, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if ((box == nullptr || !box->isVisible()) && elapsed.elapsed() < 5000) {
-                return;
-            }
-            look.stop();
-            if (box == nullptr) {
-                return;
-            }
-            seen.found = true;
-            seen.available = box->screen()->availableGeometry();
-            seen.frame = box->frameGeometry();
-            seen.head = box->text();
-            if (auto* list = box->findChild<QPlainTextEdit*>(); list != nullptr && list->isVisible()) {
-                seen.list = list->toPlainText();
-                seen.listScrolls = list->verticalScrollBar()->maximum() > 0;
-            }
-            for (QLabel* label : box->findChildren<QLabel*>()) {
-                if (!tailEnd.isEmpty() && label->isVisible() && label->text().endsWith(tailEnd)) {
-                    seen.tail = GlobalRect(*label);
-                }
-            }
-            QAbstractButton* ok = box->button(QMessageBox::Ok);
-            if (ok != nullptr && ok->isVisible()) {
-                seen.ok = GlobalRect(*ok);
-                QTest::mouseClick(ok, Qt::LeftButton);
-            } else {
-                box->reject();
-            }
-        });
-        look.start();
+        testsupport::ClickOkOnTheShownBox(look, seen, tailEnd);
 
         const auto guard = InstallMessageBoxHandler(std::make_shared<QtMessageBoxHandler>());
         const int answer = ShowMessageBoxWithList("Some pictures could not be saved:", lines, c.tail, "Wispel", MbOk);
@@ -312,7 +260,7 @@ TEST(QtMessageBoxHandlerTest, AListBoxStaysWithinTheScreenWithItsTailAndButtonIn
             << "box " << seen.frame.height() << " high at " << seen.frame.y() << ", screen " << seen.available.height();
         // At most the first line or two: a box that shows the lines as its text is told short.
         EXPECT_EQ(seen.head.left(200).toStdString(), "Some pictures could not be saved:");
-        EXPECT_EQ(seen.list.toStdString(), shownLines.join(QLatin1Char('\n')).toStdString());
+        EXPECT_EQ(seen.lines.join(QLatin1Char('\n')).toStdString(), shownLines.join(QLatin1Char('\n')).toStdString());
         EXPECT_EQ(seen.listScrolls, c.scrolls);
         if (!c.tail.empty()) {
             EXPECT_FALSE(seen.tail.isEmpty());

@@ -23,33 +23,6 @@ std::size_t CopyThrough(std::string_view text, std::size_t pos, std::string_view
     return end;
 }
 
-// Copies a document type declaration starting at `pos` ("<!"): up to the '>' that is
-// outside quotes and outside the internal subset in brackets.
-std::size_t CopyDeclarationMarkup(std::string_view text, std::size_t pos, std::string& out)
-{
-    char quote = 0;
-    int bracketDepth = 0;
-    std::size_t i = pos;
-    while (i < text.size()) {
-        const char c = text[i++];
-        out += c;
-        if (quote != 0) {
-            if (c == quote) {
-                quote = 0;
-            }
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '[') {
-            ++bracketDepth;
-        } else if (c == ']' && bracketDepth > 0) {
-            --bracketDepth;
-        } else if (c == '>' && bracketDepth == 0) {
-            break;
-        }
-    }
-    return i;
-}
-
 // Copies a start or end tag starting at `pos` ('<') up to its closing '>', rewriting CR
 // bytes inside quoted values. `values` counts the tag's quoted values (one per attribute).
 std::size_t CopyTag(std::string_view text, std::size_t pos, std::string& out, std::size_t& values)
@@ -130,7 +103,11 @@ std::string Protect(std::string_view text, std::size_t& mostValuesInATag)
         } else if (rest.starts_with("<?")) {
             i = CopyThrough(text, i, "<?", "?>", out);
         } else if (rest.starts_with("<!")) {
-            i = CopyDeclarationMarkup(text, i, out);
+            // Other "<!" markup (a document type declaration, or "<![" that is no CDATA) ends, to
+            // the parser, at the first '>', whatever quotes or brackets come before it; read
+            // otherwise, an unclosed '[' or quote would hide every tag after it from the count
+            // of attributes and from the protection of their values.
+            i = CopyThrough(text, i, "<!", ">", out);
         } else {
             std::size_t values = 0;
             i = CopyTag(text, i, out, values);

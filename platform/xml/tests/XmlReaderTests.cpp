@@ -110,6 +110,37 @@ TEST(XmlReader, MarkupWhoseStartAndEndOverlapIsReadAsTheParserReadsIt)
     EXPECT_TRUE(BytesEqual("1\r2", commented.GetAttrib("c")));
 }
 
+// Other "<!" markup ends at its first '>' to the parser, whatever '[' or quote comes before it:
+// the tags after it are counted and protected as the parser reads them, so that an element with
+// too many attributes is refused, a carriage return in a value after it is kept, and what is
+// printed reads again.
+TEST(XmlReader, DeclarationMarkupEndsWhereTheParserEndsIt)
+{
+    struct Case {
+        const char* markup;
+    };
+    for (const Case c :
+         {Case{"<![CD version=\"1.0\"?>"}, Case{"<!DOCTYPE R [<!ENTITY e \"x\">"}, Case{"<!DOCTYPE R SYSTEM \"a>"}}) {
+        SCOPED_TRACE(c.markup);
+        std::string tooMany = std::string(c.markup) + "\r\n<E";
+        for (std::size_t i = 0; i <= platform::xml::kMaxXmlAttributesPerElement; ++i) {
+            tooMany += " a" + std::to_string(i) + "=\"v\"";
+        }
+        tooMany += "/>\r\n";
+        XmlDocument refused;
+        EXPECT_FALSE(refused.LoadFromText(tooMany));
+
+        XmlDocument doc;
+        ASSERT_TRUE(doc.LoadFromText(std::string(c.markup) + "\r\n<E a=\"1\r\n2\"/>\r\n"));
+        ASSERT_TRUE(doc.FindElem("E"));
+        EXPECT_TRUE(BytesEqual("1\r\n2", doc.GetAttrib("a")));
+        const std::string printed = doc.ToText();
+        XmlDocument again;
+        ASSERT_TRUE(again.LoadFromText(printed));
+        EXPECT_TRUE(BytesEqual(printed, again.ToText()));
+    }
+}
+
 TEST(XmlReader, TextCommentsAndIndentationDoNotHideElements)
 {
     XmlDocument doc;

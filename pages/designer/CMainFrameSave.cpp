@@ -82,42 +82,10 @@ std::string Folded(std::string name)
     return name;
 }
 
-// The picture folder held open for a save: the folder that holds it, and the folder itself, opened
-// once by its name without following a link. Every later step of the save (its staging folder,
-// the export, the moves, the removals) works inside these folders, never by their paths again, so
-// that an entry that someone else who may write the project folder swaps for a link meanwhile
-// cannot steer a step into another folder.
-struct HeldPictureFolder {
-    platform::file::HeldFolder parent;
-    platform::file::HeldFolder folder;
-    std::string name;
-
-    // Whether the name in the parent still names the folder held (no link or other folder put in
-    // its place since it was opened).
-    bool StillInPlace() const
-    {
-        struct stat held {};
-        struct stat named {};
-        return ::fstat(folder.Fd(), &held) == 0 && held.st_nlink > 0 &&
-               ::fstatat(parent.Fd(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(named.st_mode) &&
-               named.st_dev == held.st_dev && named.st_ino == held.st_ino;
-    }
-    // What the entry of its name is now, when a link: the text it points at; empty otherwise.
-    std::string LinkNow() const
-    {
-        char text[4096];
-        const ssize_t length = ::readlinkat(parent.Fd(), name.c_str(), text, sizeof text - 1);
-        return length > 0 ? std::string(text, static_cast<std::size_t>(length)) : std::string();
-    }
-};
-
 // Where the folder held by `folder` is now, as the system names it; empty when it cannot tell.
 std::string WhereNow(const platform::file::HeldFolder& folder)
 {
-    char text[4096];
-    const std::string proc = folder.ProcPathOf("");
-    const ssize_t length = ::readlink(proc.c_str(), text, sizeof text - 1);
-    return length > 0 ? std::string(text, static_cast<std::size_t>(length)) : std::string();
+    return platform::file::LinkTextAt(AT_FDCWD, folder.ProcPathOf(""));
 }
 
 // The entry `name` directly inside the held folder, its own status (a link not followed).
@@ -183,12 +151,6 @@ std::set<std::string> PicturesNamedOnDisk()
         return {};
     }
     return model::ExportedPicturesNamed(text);
-}
-
-// Whether the name is that of a save's picture staging folder.
-bool IsStagingName(const std::string& name)
-{
-    return packer::IsPictureStagingName(name);
 }
 
 // The pictures the file on disk names that the picture folder lacks (a save cut short after it
@@ -303,7 +265,7 @@ void RefuseLinkedPictureFolder(const fs::path& widgetFolder, const std::string& 
 }
 
 // What is told when the picture folder's name leads elsewhere once the project file is written.
-std::string ReplacedPictureFolderText(const fs::path& widgetFolder, const HeldPictureFolder& pictures)
+std::string ReplacedPictureFolderText(const fs::path& widgetFolder, const model::HeldPictureFolder& pictures)
 {
     const std::string link = pictures.LinkNow();
     const std::string now = WhereNow(pictures.folder);
@@ -327,30 +289,18 @@ std::string ReplacedStagingFolderText(const std::string& stagingPath)
 // Opens the picture folder for a save (made first when missing) and holds it. A link in its place
 // is refused with the box above; a folder that cannot be opened with the system's reason. False
 // when the save cannot go on (the box was shown).
-bool HoldPictureFolder(const fs::path& widgetFolder, HeldPictureFolder& held)
+bool HoldPictureFolderForSave(const fs::path& widgetFolder, model::HeldPictureFolder& held)
 {
-    const std::string parentPath = widgetFolder.has_parent_path() ? widgetFolder.parent_path().string() : ".";
-    held.name = widgetFolder.filename().string();
-    platform::file::FileResult opened = platform::file::HoldFolderPath(parentPath, held.parent);
-    if (opened) {
-        const int made = ::mkdirat(held.parent.Fd(), held.name.c_str(), 0777) == 0 ? 0 : errno;
-        held.folder.Hold(::openat(held.parent.Fd(), held.name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        held.folder.path = widgetFolder.string();
-        if (held.folder.Fd() < 0) {
-            // A folder that could not be made is told with the reason it could not.
-            const int error = errno == ENOENT && made != 0 && made != EEXIST ? made : errno;
-            if (const std::string link = held.LinkNow(); !link.empty()) {
-                RefuseLinkedPictureFolder(widgetFolder, link);
-                return false;
-            }
-            opened = platform::file::FileResult::FromErrno(error);
-        }
+    const model::PictureFolderHold hold = model::HoldPictureFolder(widgetFolder.string(), held);
+    if (!hold.link.empty()) {
+        RefuseLinkedPictureFolder(widgetFolder, hold.link);
+        return false;
     }
-    if (!opened) {
+    if (!hold.held) {
         const std::string path = model::GetProjectPath() + model::ProjectFileName;
         platform::ui::ShowMessageBox("The project was not saved: its picture folder \"" + widgetFolder.string() +
-                                         "\" cannot be opened: " + opened.reason + ".\r\nNothing was written: \"" +
-                                         path + "\" is as it was, and the changes are still open here.",
+                                         "\" cannot be opened: " + hold.reason + ".\r\nNothing was written: \"" + path +
+                                         "\" is as it was, and the changes are still open here.",
                                      BoxCaption(), platform::ui::MbOk | platform::ui::MbIconExclamation);
         return false;
     }
@@ -412,9 +362,12 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
     // The save writes and removes pictures in the picture folder: a link there (a project folder
     // received as an archive may hold one) would have it write and delete in the folder the link
     // points at, a folder of the user's. Nothing is written then, not "Project.xml" either, so
-    // that the file never names pictures that are not there.
-    if (const std::string link = model::PictureFolderLink(widgetFolder.string()); !link.empty()) {
-        RefuseLinkedPictureFolder(widgetFolder, link);
+    // that the file never names pictures that are not there. From here on the save works inside
+    // the picture folder it opened and checked, never by its path again.
+    std::error_code error;
+    fs::create_directories(widgetFolder.parent_path(), error);
+    model::HeldPictureFolder pictures;
+    if (!HoldPictureFolderForSave(widgetFolder, pictures)) {
         return false;
     }
     bool overwriting = false;
@@ -440,21 +393,13 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
     const int total = static_cast<int>(m_documents.size());
     m_nSavePageTotal = total;
     m_nSavePagesDone = 0;
-    std::error_code error;
-    fs::create_directories(widgetFolder.parent_path(), error);
-    // From here on the save works inside the picture folder it opened and checked, never by its
-    // path again (see HeldPictureFolder).
-    HeldPictureFolder pictures;
-    if (!HoldPictureFolder(widgetFolder, pictures)) {
-        return false;
-    }
     // A staging folder that no running save holds is what a save cut short (killed, power lost)
     // left: it may have written "Project.xml" and moved only some of its pictures into place, so
     // that a picture there is missing or older than the widget the file describes (a changed
     // text under the same picture name). Every page is exported then, as when a picture the file
     // on disk names is missing. The leftovers go once this save is written, so that a save that
     // fails leaves them for the next one to tell.
-    const bool cutShort = platform::file::HoldsUnheldFolder(pictures.folder, IsStagingName);
+    const bool cutShort = platform::file::HoldsUnheldFolder(pictures.folder, packer::IsPictureStagingName);
     const bool exportAll = exportEveryPage || overwriting || cutShort || FolderIsEmpty(pictures.folder) ||
                            NamedPictureMissing(pictures.folder);
 
@@ -524,7 +469,7 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
             if (pictures.StillInPlace()) {
                 RemoveUnnamedPictures(pictures.folder, model::ExportedPicturesNamed(written), namedBefore,
                                       exportEveryPage);
-                platform::file::RemoveUnheldFolders(pictures.folder, IsStagingName);
+                platform::file::RemoveUnheldFolders(pictures.folder, packer::IsPictureStagingName);
             } else {
                 replaced = ReplacedPictureFolderText(widgetFolder, pictures);
             }

@@ -4,9 +4,15 @@
 #include "pages/model/ProjectPaths.h"
 #include "pages/model/ProjectState.h"
 #include "platform/file/AtomicWriter.h"
+#include "platform/file/FileDescriptor.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,6 +32,30 @@ std::optional<std::string> ReadAll(const fs::path& path)
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) {
         return std::nullopt;
+    }
+    return bytes;
+}
+
+// The bytes of the file `name` in the held folder (a link of that name is not followed); empty
+// when it cannot be read.
+std::optional<std::string> ReadAllIn(const platform::file::HeldFolder& folder, const std::string& name)
+{
+    const platform::file::FileDescriptor fd(
+        ::openat(folder.Fd(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat status {};
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    std::string bytes;
+    char buffer[65536];
+    for (ssize_t got; (got = ::read(fd.Get(), buffer, sizeof buffer)) != 0;) {
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return std::nullopt;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(got));
     }
     return bytes;
 }
@@ -52,20 +82,29 @@ std::optional<std::string> CopyIntoPictureFolder(const std::string& chosenPath)
         SetProjectPath(GetProjectPath());
     }
     const std::string folder = Project().imagePath;
-    // The copy is written into the picture folder: a link there (a project folder received as
-    // an archive may hold one) would have it write into the folder the link points at, a folder
-    // of the user's. Nothing is copied then, and the widget keeps its picture.
-    if (const std::string link = PictureFolderLink(folder); !link.empty()) {
-        ReportFailure(chosenPath, "the project's " + LinkedPictureFolderText(folder, link) +
+    // The copy is written into the picture folder, held open once checked: a link there (a
+    // project folder received as an archive may hold one, or someone else who may write the
+    // project folder may put one there meanwhile) would have it write into the folder the link
+    // points at, a folder of the user's. Nothing is copied then, and the widget keeps its picture.
+    HeldPictureFolder pictures;
+    const PictureFolderHold hold = HoldPictureFolder(folder, pictures);
+    if (!hold.link.empty()) {
+        ReportFailure(chosenPath, "the project's " + LinkedPictureFolderText(folder, hold.link) +
                                       ". A picture is copied into the picture folder, never into a folder a link "
                                       "points at.\r\nNothing was copied, and the widget keeps its picture.\r\n"
                                       "Replace the link with a real folder (copy into it the pictures the project "
                                       "needs) and choose the picture again.");
         return std::nullopt;
     }
-    std::error_code error;
+    if (!hold.held) {
+        ReportFailure(chosenPath, hold.reason);
+        return std::nullopt;
+    }
     const fs::path chosen(chosenPath);
-    if (fs::equivalent(chosen.parent_path(), fs::path(folder), error)) {
+    struct stat chosenFolder {};
+    struct stat held {};
+    if (::stat(chosen.parent_path().c_str(), &chosenFolder) == 0 && ::fstat(pictures.folder.Fd(), &held) == 0 &&
+        chosenFolder.st_dev == held.st_dev && chosenFolder.st_ino == held.st_ino) {
         return chosenPath;
     }
     const std::optional<std::string> bytes = ReadAll(chosen);
@@ -83,23 +122,25 @@ std::optional<std::string> CopyIntoPictureFolder(const std::string& chosenPath)
     const std::string extension = namePath.extension().string();
     // A bounded search: past this many differing files of the same name something is wrong.
     for (int n = 0; n < 10000; ++n) {
-        const std::string candidate = folder + (n == 0 ? name : stem + "_" + std::to_string(n) + extension);
-        if (fs::exists(fs::path(candidate), error)) {
-            if (ReadAll(candidate) == bytes) {
-                return candidate;
+        const std::string candidate = n == 0 ? name : stem + "_" + std::to_string(n) + extension;
+        // A name taken is skipped, unless it holds these very bytes; a link that leads somewhere
+        // counts as taken (it is not read through), one that leads nowhere as free.
+        struct stat existing {};
+        if (::fstatat(pictures.folder.Fd(), candidate.c_str(), &existing, 0) == 0) {
+            if (ReadAllIn(pictures.folder, candidate) == bytes) {
+                return folder + candidate;
             }
             continue;
         }
         // The copy is the program's own file: a link of its name that points nowhere is replaced,
         // never written through.
-        platform::file::WriteOptions options;
-        options.replaceLink = true;
-        const platform::file::WriteResult written = platform::file::WriteFileReplacing(candidate, *bytes, options);
+        const platform::file::FileResult written =
+            platform::file::WriteFileReplacingIn(pictures.folder, candidate, *bytes);
         if (!written) {
             ReportFailure(chosenPath, written.reason);
             return std::nullopt;
         }
-        return candidate;
+        return folder + candidate;
     }
     ReportFailure(chosenPath, "no free file name is left");
     return std::nullopt;

@@ -1,8 +1,15 @@
 #include "pages/model/ProjectPaths.h"
 
 #include "pages/model/ProjectState.h"
+#include "platform/file/AtomicWriter.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QCoreApplication>
+
+#include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 
@@ -75,18 +82,42 @@ void SetProjectPath(const std::string& path)
     std::filesystem::create_directory(project.widgetImagePath, error);
 }
 
-std::string PictureFolderLink(const std::string& folder)
+bool HeldPictureFolder::StillInPlace() const
 {
-    const std::string path = FolderEntry(folder);
-    if (path.empty()) {
-        return {};
+    return platform::file::IsEntryOf(parent.Fd(), name, folder.Fd());
+}
+
+std::string HeldPictureFolder::LinkNow() const
+{
+    return platform::file::LinkTextAt(parent.Fd(), name);
+}
+
+PictureFolderHold HoldPictureFolder(const std::string& folder, HeldPictureFolder& held)
+{
+    const std::filesystem::path path(FolderEntry(folder));
+    held.name = path.filename().string();
+    if (held.name.empty() || held.name == "." || held.name == "..") {
+        return PictureFolderHold{false, {}, std::strerror(EINVAL)};
     }
-    std::error_code error;
-    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error)) || error) {
-        return {};
+    const platform::file::FileResult parent =
+        platform::file::HoldFolderPath(path.has_parent_path() ? path.parent_path().string() : ".", held.parent);
+    if (!parent) {
+        return PictureFolderHold{false, {}, parent.reason};
     }
-    const std::filesystem::path target = std::filesystem::read_symlink(path, error);
-    return error ? std::string("?") : target.string();
+    const int made = ::mkdirat(held.parent.Fd(), held.name.c_str(), 0777) == 0 ? 0 : errno;
+    held.folder.Hold(::openat(held.parent.Fd(), held.name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    held.folder.path = path.string();
+    if (held.folder.Fd() >= 0) {
+        return PictureFolderHold{true, {}, {}};
+    }
+    const int error = errno;
+    struct stat entry {};
+    if (::fstatat(held.parent.Fd(), held.name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(entry.st_mode)) {
+        const std::string link = held.LinkNow();
+        return PictureFolderHold{false, link.empty() ? std::string("?") : link, {}};
+    }
+    // A folder that could not be made is told with the reason it could not.
+    return PictureFolderHold{false, {}, std::strerror(error == ENOENT && made != 0 && made != EEXIST ? made : error)};
 }
 
 std::string LinkedPictureFolderText(const std::string& folder, const std::string& link)

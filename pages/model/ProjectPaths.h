@@ -3,6 +3,8 @@
 // The program's folder, the project's folder and its two picture folders, and the reset of
 // the project-wide values when a project is closed. Folders end in "/".
 
+#include "platform/file/HeldFolder.h"
+
 #include <string>
 
 namespace pages::model {
@@ -23,11 +25,34 @@ void SetProjectPath(const std::string& path);
 // that places the next page window at the top-left.
 void ResetProjectGlobals();
 
-// When the picture folder (given with or without its final "/") is a symbolic link, to another
-// folder or to nowhere: the link's text ("?" when it cannot be read). Empty for a real folder or
-// none. The program writes and removes pictures only in a real folder of the project, never in
-// the folder such a link points at (a project folder received as an archive may hold one).
-std::string PictureFolderLink(const std::string& folder);
+// A picture folder of the project held open: the folder that holds it and the folder itself,
+// opened once by its name without following a link. The program writes, moves and removes
+// pictures only inside the folder held, never by its path again, so that an entry that someone
+// else who may write the project folder swaps for a link meanwhile cannot steer a step into the
+// folder that link points at (nor can a link in a project folder received as an archive).
+struct HeldPictureFolder {
+    platform::file::HeldFolder parent;
+    platform::file::HeldFolder folder;
+    std::string name;
+
+    // Whether its name in the parent still names the folder held.
+    bool StillInPlace() const;
+    // What the entry of its name is now, when a link: the text it points at; empty otherwise.
+    std::string LinkNow() const;
+};
+
+// How HoldPictureFolder ended: `held`; or refused because the folder is a link (`link`: its text,
+// "?" when it cannot be read); or refused for the system's `reason`.
+struct PictureFolderHold {
+    bool held = false;
+    std::string link;
+    std::string reason;
+};
+
+// Opens the picture folder `folder` (given with or without its final "/"), made first when it is
+// missing, and holds it in `held`. The path to the project folder is walked by the writer's rule
+// for links.
+PictureFolderHold HoldPictureFolder(const std::string& folder, HeldPictureFolder& held);
 
 // The one way a refusal names such a folder, after "its " or "the project's ":
 // "picture folder \"<folder>\" is a link to another folder (\"<link>\")".

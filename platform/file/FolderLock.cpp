@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace platform::file {
@@ -30,11 +31,7 @@ constexpr int kOpenFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC
 std::vector<std::string> NamesIn(int fd)
 {
     std::vector<std::string> names;
-    HeldFolder folder;
-    folder.Hold(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
-    if (folder.Fd() >= 0) {
-        (void)folder.ListNames(names);
-    }
+    (void)ListNamesIn(fd, names);
     return names;
 }
 
@@ -62,14 +59,28 @@ void EmptyHeldFolder(int fd, int depth)
     }
 }
 
-// Whether the entry `name` in the folder `parentFd` is still the folder held by `fd`.
-bool NamesHeldFolder(int parentFd, const std::string& name, int fd)
+// Removes what the folder held by `fd` holds, then the folder itself, by its name `name` in the
+// folder `parentFd`, but only while that name still names it: nothing is removed where a link put
+// in its place points.
+void RemoveHeldFolder(int parentFd, const std::string& name, int fd)
 {
-    struct stat held {};
-    struct stat named {};
-    return ::fstat(fd, &held) == 0 && held.st_nlink > 0 &&
-           ::fstatat(parentFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(named.st_mode) &&
-           named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+    EmptyHeldFolder(fd, 0);
+    if (IsEntryOf(parentFd, name, fd)) {
+        ::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR);
+    }
+}
+
+// A path split into the folder that holds its last part ("" for the current folder) and that part.
+std::pair<std::string, std::string> SplitFolderPath(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return {std::string(), path};
+    }
+    return {slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1)};
 }
 
 // Whether the folder held by `fd` carries the mark, a plain file of the effective user's.
@@ -122,25 +133,14 @@ bool HoldFolderAsNamed(const std::string& path, HeldFolder& held)
 void RemoveFolderTreeIn(const HeldFolder& parent, const std::string& name)
 {
     const FileDescriptor fd(::openat(parent.Fd(), name.c_str(), kOpenFolderFlags));
-    if (fd.Get() < 0) {
-        return;
-    }
-    EmptyHeldFolder(fd.Get(), 0);
-    if (NamesHeldFolder(parent.Fd(), name, fd.Get())) {
-        ::unlinkat(parent.Fd(), name.c_str(), AT_REMOVEDIR);
+    if (fd.Get() >= 0) {
+        RemoveHeldFolder(parent.Fd(), name, fd.Get());
     }
 }
 
 void RemoveFolderTree(const std::string& folder)
 {
-    std::string path = folder;
-    while (path.size() > 1 && path.back() == '/') {
-        path.pop_back();
-    }
-    const std::size_t slash = path.rfind('/');
-    const std::string parentPath =
-        slash == std::string::npos ? std::string() : (slash == 0 ? std::string("/") : path.substr(0, slash));
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const auto [parentPath, name] = SplitFolderPath(folder);
     HeldFolder parent;
     if (name.empty() || name == "." || name == ".." || !HoldFolderAsNamed(parentPath, parent)) {
         return;
@@ -164,10 +164,7 @@ HeldTempFolder::HeldTempFolder(const std::string& pattern)
         m_error = EINVAL;
         return;
     }
-    const std::size_t slash = pattern.rfind('/');
-    const std::string parentPath =
-        slash == std::string::npos ? std::string() : (slash == 0 ? std::string("/") : pattern.substr(0, slash));
-    const std::string name = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
+    const auto [parentPath, name] = SplitFolderPath(pattern);
     if (!HoldFolderAsNamed(parentPath, m_parent)) {
         m_error = errno;
         return;
@@ -194,15 +191,12 @@ void HeldTempFolder::Make(const std::string& prefix)
         FileDescriptor fd(::openat(m_parent.Fd(), name.c_str(), kOpenFolderFlags));
         struct stat held {};
         if (fd.Get() < 0 || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 || ::fstat(fd.Get(), &held) != 0 ||
-            held.st_uid != user || !NamesHeldFolder(m_parent.Fd(), name, fd.Get())) {
+            held.st_uid != user || !IsEntryOf(m_parent.Fd(), name, fd.Get())) {
             continue;
         }
         if (!WriteMark(fd.Get())) {
             m_error = errno != 0 ? errno : EIO;
-            EmptyHeldFolder(fd.Get(), 0);
-            if (NamesHeldFolder(m_parent.Fd(), name, fd.Get())) {
-                ::unlinkat(m_parent.Fd(), name.c_str(), AT_REMOVEDIR);
-            }
+            RemoveHeldFolder(m_parent.Fd(), name, fd.Get());
             return;
         }
         m_folder.Hold(::fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0));
@@ -223,17 +217,12 @@ HeldTempFolder::~HeldTempFolder()
     if (m_folder.Fd() < 0) {
         return;
     }
-    // What it holds is removed inside the folder held; the folder itself only while its name still
-    // names it, so that nothing is removed where a link put in its place points.
-    EmptyHeldFolder(m_folder.Fd(), 0);
-    if (NamesHeldFolder(m_parent.Fd(), m_name, m_folder.Fd())) {
-        ::unlinkat(m_parent.Fd(), m_name.c_str(), AT_REMOVEDIR);
-    }
+    RemoveHeldFolder(m_parent.Fd(), m_name, m_folder.Fd());
 }
 
 bool HeldTempFolder::StillAtItsName() const
 {
-    return m_folder.Fd() >= 0 && NamesHeldFolder(m_parent.Fd(), m_name, m_folder.Fd());
+    return m_folder.Fd() >= 0 && IsEntryOf(m_parent.Fd(), m_name, m_folder.Fd());
 }
 
 bool IsTempFolderNameFrom(std::string_view prefix, std::string_view name)
@@ -279,7 +268,7 @@ void ForEachUnheldFolder(const HeldFolder& parent, const std::function<bool(cons
         // known and the folder is left alone.
         if (fd.Get() < 0 || ::fstat(fd.Get(), &held) != 0 || held.st_uid != user ||
             ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 || !CarriesMark(fd.Get()) ||
-            !NamesHeldFolder(parent.Fd(), name, fd.Get())) {
+            !IsEntryOf(parent.Fd(), name, fd.Get())) {
             continue;
         }
         take(name, fd.Get());
@@ -290,12 +279,8 @@ void ForEachUnheldFolder(const HeldFolder& parent, const std::function<bool(cons
 
 void RemoveUnheldFolders(const HeldFolder& parent, const std::function<bool(const std::string& name)>& isOurs)
 {
-    ForEachUnheldFolder(parent, isOurs, [&parent](const std::string& name, int fd) {
-        EmptyHeldFolder(fd, 0);
-        if (NamesHeldFolder(parent.Fd(), name, fd)) {
-            ::unlinkat(parent.Fd(), name.c_str(), AT_REMOVEDIR);
-        }
-    });
+    ForEachUnheldFolder(parent, isOurs,
+                        [&parent](const std::string& name, int fd) { RemoveHeldFolder(parent.Fd(), name, fd); });
 }
 
 bool HoldsUnheldFolder(const HeldFolder& parent, const std::function<bool(const std::string& name)>& isOurs)

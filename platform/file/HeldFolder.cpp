@@ -2,7 +2,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <climits>
 
 #include <cerrno>
 
@@ -32,8 +35,21 @@ std::string HeldFolder::ProcPathOf(const std::string& name) const
 
 int HeldFolder::ListNames(std::vector<std::string>& names) const
 {
+    return ListNamesIn(m_fd, names);
+}
+
+std::string HeldFolder::PathOf(const std::string& name) const
+{
+    if (path.empty()) {
+        return name;
+    }
+    return path.back() == '/' ? path + name : path + "/" + name;
+}
+
+int ListNamesIn(int folderFd, std::vector<std::string>& names)
+{
     names.clear();
-    const int listed = ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int listed = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listed < 0) {
         return errno;
     }
@@ -56,12 +72,24 @@ int HeldFolder::ListNames(std::vector<std::string>& names) const
     return error;
 }
 
-std::string HeldFolder::PathOf(const std::string& name) const
+bool IsEntryOf(int parentFd, const std::string& name, int folderFd)
 {
-    if (path.empty()) {
-        return name;
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(folderFd, &held) == 0 && held.st_nlink > 0 &&
+           ::fstatat(parentFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(named.st_mode) &&
+           named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+}
+
+std::string LinkTextAt(int folderFd, const std::string& name)
+{
+    std::string text(PATH_MAX, '\0');
+    const ssize_t length = ::readlinkat(folderFd, name.c_str(), text.data(), text.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= text.size()) {
+        return {};
     }
-    return path.back() == '/' ? path + name : path + "/" + name;
+    text.resize(static_cast<std::size_t>(length));
+    return text;
 }
 
 }  // namespace platform::file

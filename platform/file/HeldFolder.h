@@ -42,4 +42,16 @@ private:
     int m_fd = -1;
 };
 
+// The names directly inside the folder open as `folderFd` ("." and ".." left out): 0, or the errno
+// value of the failure (the folder cannot be read).
+int ListNamesIn(int folderFd, std::vector<std::string>& names);
+
+// Whether the entry `name` in the folder open as `parentFd` is still the folder open as `folderFd`
+// (not removed, and no link or other entry put in its place).
+bool IsEntryOf(int parentFd, const std::string& name, int folderFd);
+
+// The text of the link `name` in the folder open as `folderFd` (AT_FDCWD: `name` is a path); empty
+// when it is no link or cannot be read.
+std::string LinkTextAt(int folderFd, const std::string& name);
+
 }  // namespace platform::file

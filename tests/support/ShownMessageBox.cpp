@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 namespace testsupport {
@@ -61,6 +63,23 @@ void ClickOkOnTheShownBox(QTimer& look, SeenMessageBox& seen, const QString& tai
         }
     });
     look.start();
+}
+
+void ExpectTheBoxInSight(const SeenMessageBox& seen, bool withTail)
+{
+    ASSERT_TRUE(seen.found);
+    EXPECT_TRUE(seen.available.contains(seen.frame))
+        << "box " << seen.frame.x() << "," << seen.frame.y() << " " << seen.frame.width() << "x" << seen.frame.height()
+        << ", screen " << seen.available.x() << "," << seen.available.y() << " " << seen.available.width() << "x"
+        << seen.available.height();
+    if (withTail) {
+        EXPECT_FALSE(seen.tail.isEmpty());
+        EXPECT_TRUE(seen.available.contains(seen.tail));
+        EXPECT_TRUE(seen.frame.contains(seen.tail));
+    }
+    EXPECT_FALSE(seen.ok.isEmpty());
+    EXPECT_TRUE(seen.available.contains(seen.ok));
+    EXPECT_TRUE(seen.frame.contains(seen.ok));
 }
 
 }  // namespace testsupport

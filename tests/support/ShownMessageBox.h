@@ -28,4 +28,8 @@ struct SeenMessageBox {
 // any box still open, so that a fault cannot hang the test. `look` and `seen` must outlive the box.
 void ClickOkOnTheShownBox(QTimer& look, SeenMessageBox& seen, const QString& tailEnd);
 
+// The box that was seen stands within the screen's available area, and so do its OK button and,
+// when `withTail`, its tail, both inside the box.
+void ExpectTheBoxInSight(const SeenMessageBox& seen, bool withTail);
+
 }  // namespace testsupport

@@ -13,9 +13,11 @@
 #include "pages/ui/BtnLockDialog.h"
 #include "platform/ui/InspectorView.h"
 #include "platform/ui/InspectorViewModel.h"
+#include "tests/support/FolderListing.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/SpinUntil.h"
 
+#include <QBuffer>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFileDialog>
@@ -26,11 +28,16 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -389,6 +396,54 @@ TEST_F(PropertyDialogChoicesTest, APictureIsNotCopiedIntoALinkedPictureFolder)
         EXPECT_EQ(fs::read_symlink(pictureFolder), fs::path(c.link));
         fs::remove(pictureFolder);
     }
+}
+
+// In a project folder the whole team may write, another member renames "Resouce_img" away and puts
+// a link to a folder of the user's in its place while the chosen picture is being read (the picture
+// is a named pipe that the test fills once the swap is done). The copy still goes into the picture
+// folder that was opened and checked: nothing is written in the folder the link points at.
+TEST_F(PropertyDialogChoicesTest, APictureFolderSwappedForALinkWhileThePictureIsReadGetsNothing)
+{
+    const std::string project = OpenFixture(NinePageProject());
+    Activate(0);
+    model::CDFCControl& button = Control(1);
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(QColor(0, 0, 255));
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    }
+    const std::string chosen = folder.MakeFolder("pictures") + "/new.png";
+    ASSERT_EQ(::mkfifo(chosen.c_str(), 0600), 0);
+    folder.WriteFile("my-files/thesis.txt", "chapter one");
+    const auto before = testsupport::FolderSnapshot(folder.PathOf("my-files"));
+    const fs::path pictureFolder = fs::path(project) / "Resouce_img";
+    const fs::path moved = fs::path(project) / "Resouce_img-moved";
+
+    // Opening the pipe for writing waits until the copy opens it for reading.
+    std::thread other([&] {
+        const int pipe = ::open(chosen.c_str(), O_WRONLY);
+        fs::rename(pictureFolder, moved);
+        fs::create_directory_symlink(folder.PathOf("my-files"), pictureFolder);
+        EXPECT_EQ(::write(pipe, bytes.constData(), static_cast<size_t>(bytes.size())), bytes.size());
+        ::close(pipe);
+    });
+    frame->ShowProperties(&button);
+    QApplication::processEvents();
+    OnNextModal([&chosen](QWidget& dialog) {
+        auto* files = qobject_cast<QFileDialog*>(&dialog);
+        ASSERT_NE(files, nullptr) << dialog.metaObject()->className();
+        files->selectFile(QString::fromStdString(chosen));
+        QMetaObject::invokeMethod(files, "accept");
+    });
+    PickThroughTheEditor(24, platform::ui::AppStrings().Get(62005));
+    other.join();
+
+    EXPECT_EQ(testsupport::FolderSnapshot(folder.PathOf("my-files")), before);
+    std::ifstream copied(moved / "new.png", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copied), {}), bytes.toStdString());
 }
 
 // A background picture chosen and then undone leaves the page as it was before the choice, so

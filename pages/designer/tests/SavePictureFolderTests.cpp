@@ -593,16 +593,7 @@ TEST_F(SavePictureFolderTest, ManyPicturesThatCouldNotBeSavedAreListedInABoxThat
     for (const QString& line : seen.lines) {
         EXPECT_TRUE(line.startsWith(QString::fromStdString(WidgetFolder().string() + "/"))) << line.toStdString();
     }
-    EXPECT_TRUE(seen.available.contains(seen.frame))
-        << "box " << seen.frame.x() << "," << seen.frame.y() << " " << seen.frame.width() << "x" << seen.frame.height()
-        << ", screen " << seen.available.x() << "," << seen.available.y() << " " << seen.available.width() << "x"
-        << seen.available.height();
-    EXPECT_FALSE(seen.tail.isEmpty());
-    EXPECT_TRUE(seen.available.contains(seen.tail));
-    EXPECT_TRUE(seen.frame.contains(seen.tail));
-    EXPECT_FALSE(seen.ok.isEmpty());
-    EXPECT_TRUE(seen.available.contains(seen.ok));
-    EXPECT_TRUE(seen.frame.contains(seen.ok));
+    testsupport::ExpectTheBoxInSight(seen, true);
     EXPECT_EQ(ProjectXml(), file);
     EXPECT_TRUE(frame->AnyPageModified());
 }

@@ -256,20 +256,11 @@ TEST(QtMessageBoxHandlerTest, AListBoxStaysWithinTheScreenWithItsTailAndButtonIn
 
         EXPECT_EQ(answer, IdOk);
         ASSERT_TRUE(seen.found);
-        EXPECT_TRUE(seen.available.contains(seen.frame))
-            << "box " << seen.frame.height() << " high at " << seen.frame.y() << ", screen " << seen.available.height();
+        testsupport::ExpectTheBoxInSight(seen, !c.tail.empty());
         // At most the first line or two: a box that shows the lines as its text is told short.
         EXPECT_EQ(seen.head.left(200).toStdString(), "Some pictures could not be saved:");
         EXPECT_EQ(seen.lines.join(QLatin1Char('\n')).toStdString(), shownLines.join(QLatin1Char('\n')).toStdString());
         EXPECT_EQ(seen.listScrolls, c.scrolls);
-        if (!c.tail.empty()) {
-            EXPECT_FALSE(seen.tail.isEmpty());
-            EXPECT_TRUE(seen.available.contains(seen.tail));
-            EXPECT_TRUE(seen.frame.contains(seen.tail));
-        }
-        EXPECT_FALSE(seen.ok.isEmpty());
-        EXPECT_TRUE(seen.available.contains(seen.ok));
-        EXPECT_TRUE(seen.frame.contains(seen.ok));
     }
 }
 

@@ -36,28 +36,30 @@ std::optional<std::string> ReadAll(const fs::path& path)
     return bytes;
 }
 
-// The bytes of the file `name` in the held folder (a link of that name is not followed); empty
-// when it cannot be read.
-std::optional<std::string> ReadAllIn(const platform::file::HeldFolder& folder, const std::string& name)
+// Whether the file `name` in the held folder (a link of that name is not followed) holds exactly
+// `bytes`; a file of another size is not read.
+bool HoldsBytes(const platform::file::HeldFolder& folder, const std::string& name, const std::string& bytes)
 {
     const platform::file::FileDescriptor fd(
         ::openat(folder.Fd(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat status {};
-    if (fd.Get() < 0 || ::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        return std::nullopt;
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        static_cast<std::size_t>(status.st_size) != bytes.size()) {
+        return false;
     }
-    std::string bytes;
-    char buffer[65536];
-    for (ssize_t got; (got = ::read(fd.Get(), buffer, sizeof buffer)) != 0;) {
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return std::nullopt;
+    std::string held(bytes.size(), '\0');
+    std::size_t got = 0;
+    while (got < held.size()) {
+        const ssize_t read = ::read(fd.Get(), held.data() + got, held.size() - got);
+        if (read < 0 && errno == EINTR) {
+            continue;
         }
-        bytes.append(buffer, static_cast<std::size_t>(got));
+        if (read <= 0) {
+            return false;
+        }
+        got += static_cast<std::size_t>(read);
     }
-    return bytes;
+    return held == bytes;
 }
 
 void ReportFailure(const std::string& source, const std::string& reason)
@@ -127,7 +129,7 @@ std::optional<std::string> CopyIntoPictureFolder(const std::string& chosenPath)
         // counts as taken (it is not read through), one that leads nowhere as free.
         struct stat existing {};
         if (::fstatat(pictures.folder.Fd(), candidate.c_str(), &existing, 0) == 0) {
-            if (ReadAllIn(pictures.folder, candidate) == bytes) {
+            if (HoldsBytes(pictures.folder, candidate, *bytes)) {
                 return folder + candidate;
             }
             continue;

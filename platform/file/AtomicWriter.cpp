@@ -2,6 +2,7 @@
 
 #include "platform/file/FileDescriptor.h"
 #include "platform/file/HeldFolder.h"
+#include "platform/file/PathWalk.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -27,20 +28,6 @@ constexpr char kTagMark = '~';
 constexpr std::string_view kTempSuffix = ".tmp";
 constexpr std::size_t kTagDigits = 8;
 
-struct PathParts {
-    std::string folder;  // "" or ending in '/'
-    std::string name;
-};
-
-PathParts SplitPath(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return {std::string(), path};
-    }
-    return {path.substr(0, slash + 1), path.substr(slash + 1)};
-}
-
 std::string RandomTag()
 {
     static thread_local std::mt19937 generator{std::random_device{}()};
@@ -48,17 +35,6 @@ std::string RandomTag()
     std::snprintf(tag, sizeof tag, "%08x", static_cast<unsigned>(generator()));
     return tag;
 }
-
-// A file to write: the folder that holds it (held), its name there, and the path the user's path
-// leads to once links are followed (for the backup's name and the reasons).
-struct Target {
-    HeldFolder folder;
-    std::string name;
-    std::string path;
-};
-
-constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
-constexpr int kMaxLinks = 40;
 
 // A temporary file beside the target in its held folder, removed again unless Keep() was called.
 // While it exists this write holds a lock on it, so that the leftover cleanup of other writes (in
@@ -204,47 +180,6 @@ void SyncFolder(const HeldFolder& folder)
     }
 }
 
-// Whether the link `link` (its own lstat) in the held folder `folderFd` may be followed. The
-// system guards folders that anyone may write and that carry the sticky bit (such as /tmp): there
-// a link is followed only when it belongs to the user or to the folder's owner, since anyone else
-// could have planted it to steer the write at a file of the user's own. The writer follows links
-// itself, so it keeps the same rule (whether or not the system's guard is switched on).
-bool MayFollowLink(int folderFd, const struct stat& link)
-{
-    struct stat folderStat {};
-    if (::fstat(folderFd, &folderStat) != 0) {
-        return false;
-    }
-    constexpr mode_t kShared = S_ISVTX | S_IWOTH;
-    if ((folderStat.st_mode & kShared) != kShared) {
-        return true;
-    }
-    return link.st_uid == ::geteuid() || link.st_uid == folderStat.st_uid;
-}
-
-// What the link `name` in the held folder `folderFd` (`info` is its own lstat) points at; false
-// when it is gone or changed since it was looked at.
-bool ReadLinkText(int folderFd, const std::string& name, const struct stat& info, std::string& text)
-{
-    std::vector<char> buffer(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
-    const ssize_t length = ::readlinkat(folderFd, name.c_str(), buffer.data(), buffer.size());
-    if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) {
-        return false;
-    }
-    text.assign(buffer.data(), static_cast<std::size_t>(length));
-    return true;
-}
-
-// How the refusal of a planted link ends: what it means for the write it stopped.
-constexpr std::string_view kNothingWritten = ", and nothing was written";
-
-// The refusal of a link that MayFollowLink does not follow; `link` names it as it was met.
-FileResult PlantedLink(const std::string& link)
-{
-    return FileResult::Failure(link + " is a link that another user made in a shared folder; it is not followed" +
-                               std::string(kNothingWritten));
-}
-
 // Why no backup was made, from the refusal of the walk to the backup's folder: a planted link met
 // there stops the backup only, and the write it belongs to goes on.
 std::string BackupRefusal(std::string reason)
@@ -254,171 +189,6 @@ std::string BackupRefusal(std::string reason)
                        ", and no backup was made there");
     }
     return reason;
-}
-
-// The path `folder` + `name`, with a '/' between them where needed ("" is the current folder).
-std::string JoinPath(const std::string& folder, const std::string& name)
-{
-    if (folder.empty()) {
-        return name;
-    }
-    return folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
-// The folder above `folder`, which holds no link: its last part taken away (".." added where the
-// path gives none to take).
-std::string ParentFolder(const std::string& folder)
-{
-    if (folder.empty() || folder == ".." || folder.ends_with("/..")) {
-        return JoinPath(folder, "..");
-    }
-    if (folder == "/") {
-        return folder;
-    }
-    const std::size_t slash = folder.rfind('/');
-    if (slash == std::string::npos) {
-        return std::string();
-    }
-    return slash == 0 ? std::string("/") : folder.substr(0, slash);
-}
-
-// Adds the parts of `path` to `rest` (the parts still to walk, last part first).
-void AddParts(const std::string& path, std::vector<std::string>& rest)
-{
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const std::size_t end = std::min(path.find('/', start), path.size());
-        const std::string part = path.substr(start, end - start);
-        if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        start = end + 1;
-    }
-    rest.insert(rest.end(), parts.rbegin(), parts.rend());
-}
-
-// Holds the root folder ("/") or the current one ("", as paths relative to it are written) in
-// `at`; false (errno set) when it cannot be opened.
-bool HoldStart(HeldFolder& at, const std::string& start)
-{
-    at.Hold(::open(start.empty() ? "." : start.c_str(), kFolderFlags));
-    at.path = start;
-    return at.Fd() >= 0;
-}
-
-bool HoldRoot(HeldFolder& at)
-{
-    return HoldStart(at, "/");
-}
-
-// Walks the folder path `folder` from the held folder `at` (from the root when it is absolute)
-// part by part as the system resolves it, holding each folder met in turn, so that `at` ends
-// holding the folder `folder` names. MayFollowLink is applied to every link met on the way: a
-// folder of the path that is a link, and every link met inside what such a link points at. A link
-// another user planted in a shared folder could otherwise steer the write into a folder of the
-// user's own. ".." goes to the folder above the one held, as the system takes it. A part that
-// cannot be opened ends the walk with the system's reason.
-FileResult WalkFolder(HeldFolder& at, const std::string& folder)
-{
-    if (!folder.empty() && folder.front() == '/' && !HoldRoot(at)) {
-        return FileResult::FromErrno(errno);
-    }
-    std::vector<std::string> rest;
-    AddParts(folder, rest);
-    int followed = 0;
-    while (!rest.empty()) {
-        const std::string part = std::move(rest.back());
-        rest.pop_back();
-        if (part == "..") {
-            const int parent = ::openat(at.Fd(), "..", kFolderFlags);
-            if (parent < 0) {
-                return FileResult::FromErrno(errno);
-            }
-            at.Hold(parent);
-            at.path = ParentFolder(at.path);
-            continue;
-        }
-        const std::string next = JoinPath(at.path, part);
-        const int inner = ::openat(at.Fd(), part.c_str(), kFolderFlags | O_NOFOLLOW);
-        if (inner >= 0) {
-            at.Hold(inner);
-            at.path = next;
-            continue;
-        }
-        const int error = errno;
-        struct stat info {};
-        if (::fstatat(at.Fd(), part.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-            return FileResult::FromErrno(error);
-        }
-        // A link when opened, a folder now (or the other way round below): swapped meanwhile, the
-        // part is met again.
-        const bool changed = S_ISDIR(info.st_mode) && (error == ENOTDIR || error == ELOOP);
-        if (!S_ISLNK(info.st_mode) && !changed) {
-            return FileResult::FromErrno(error);
-        }
-        if (++followed > kMaxLinks) {
-            return FileResult::FromErrno(ELOOP);
-        }
-        if (changed) {
-            rest.push_back(part);
-            continue;
-        }
-        if (!MayFollowLink(at.Fd(), info)) {
-            return PlantedLink(next);
-        }
-        std::string pointsAt;
-        if (!ReadLinkText(at.Fd(), part, info, pointsAt)) {
-            rest.push_back(part);
-            continue;
-        }
-        if (pointsAt.front() == '/' && !HoldRoot(at)) {
-            return FileResult::FromErrno(errno);
-        }
-        AddParts(pointsAt, rest);
-    }
-    return FileResult::Success();
-}
-
-// Walks `path` to the file it names and holds that file's folder (WalkFolder). With
-// `followLink`, a symbolic link at the file's own name (or a chain of them) is followed to the
-// file it points at, so that a write changes that file and the link stays a link; a link that
-// points nowhere names the file to make. Refused: links that lead round in a circle (ELOOP), and
-// a link that another user planted in a shared folder (MayFollowLink), be it the file's own name,
-// a folder on the way to it, or one met on the way to where a link points.
-FileResult ResolveTarget(const std::string& path, bool followLink, Target& target)
-{
-    if (path.empty() || path.back() == '/') {
-        return FileResult::FromErrno(ENOENT);
-    }
-    if (!HoldStart(target.folder, "")) {
-        return FileResult::FromErrno(errno);
-    }
-    target.path = path;
-    PathParts parts = SplitPath(path);
-    for (int followed = 0; followed <= kMaxLinks; ++followed) {
-        if (FileResult walked = WalkFolder(target.folder, parts.folder); !walked) {
-            return walked;
-        }
-        // A link that names a folder ("dir/"): the file's name is that folder itself.
-        target.name = parts.name.empty() ? std::string(".") : parts.name;
-        struct stat info {};
-        if (!followLink || ::fstatat(target.folder.Fd(), target.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISLNK(info.st_mode)) {
-            return FileResult::Success();
-        }
-        if (!MayFollowLink(target.folder.Fd(), info)) {
-            return PlantedLink(target.path == path ? std::string("It") : target.path);
-        }
-        std::string pointsAt;
-        if (!ReadLinkText(target.folder.Fd(), target.name, info, pointsAt)) {
-            return FileResult::Success();  // gone or changed meanwhile: the name is taken as it is now
-        }
-        target.path = pointsAt.front() == '/' ? pointsAt : SplitPath(target.path).folder + pointsAt;
-        // The walk goes on from the link's own folder (a relative link) or from the root.
-        parts = SplitPath(pointsAt);
-    }
-    return FileResult::FromErrno(ELOOP);
 }
 
 // The refusal for an existing target that is no regular file: a write would replace the node
@@ -445,7 +215,8 @@ void RemoveLeftoversIn(const HeldFolder& folder, const std::string& name);
 // The common path of every write into a target already walked (ResolveTarget; its own link
 // followed unless `replaceLink`): a target that is no regular file or that the user may not write
 // refused, then a temporary file in the target's held folder filled by `fill` (which answers 0 or
-// an errno value), flushed to the disk, the optional step `beforeRename` (given the target), then
+// an errno value), flushed to the disk, the step `beforeRename` (given the target; a failure it
+// answers stops the write and is returned), then
 // the rename, all inside the held folder. `tempPath` gets the path by which a maker reaches the
 // temporary file through that folder.
 template <class Fill, class BeforeRename>
@@ -489,7 +260,9 @@ FileResult ReplaceIn(const Target& target, bool replaceLink, Fill fill, BeforeRe
     if (fd.Close() != 0) {
         return FileResult::FromErrno(errno);
     }
-    beforeRename(target);
+    if (FileResult mayGoOn = beforeRename(target); !mayGoOn) {
+        return mayGoOn;
+    }
     if (::renameat(folder, temp.Name().c_str(), folder, target.name.c_str()) != 0) {
         return FileResult::FromErrno(errno);
     }
@@ -591,14 +364,44 @@ void MakeBackup(const Target& target, const WriteOptions& options, WriteResult& 
     }
 }
 
+// The last steps before the new file takes the target's place: the caller's word (mayReplace) on
+// the file as it is then, and the backup.
+FileResult BeforeReplacing(const Target& target, const WriteOptions& options, WriteResult& result)
+{
+    if (options.mayReplace && !options.mayReplace(FileStamp::At(target.folder.Fd(), target.name))) {
+        result.cancelled = true;
+        return FileResult::Failure(std::string());
+    }
+    MakeBackup(target, options, result);
+    return FileResult::Success();
+}
+
 }  // namespace
 
 WriteResult WriteFileReplacing(const std::string& path, std::string_view bytes, const WriteOptions& options)
 {
     WriteResult result;
     const auto fill = [bytes](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); };
-    static_cast<FileResult&>(result) = ReplaceWith(path, options.replaceLink, fill,
-                                                   [&](const Target& target) { MakeBackup(target, options, result); });
+    static_cast<FileResult&>(result) = ReplaceWith(path, options.replaceLink, fill, [&](const Target& target) {
+        return BeforeReplacing(target, options, result);
+    });
+    return result;
+}
+
+WriteResult WriteFileReplacingAt(const HeldFolder& folder, const std::string& name, std::string_view bytes,
+                                 const WriteOptions& options)
+{
+    WriteResult result;
+    Target target;
+    if (FileResult resolved = ResolveTargetIn(folder, name, !options.replaceLink, target); !resolved) {
+        static_cast<FileResult&>(result) = resolved;
+        result.created = false;
+        return result;
+    }
+    const auto fill = [bytes](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); };
+    static_cast<FileResult&>(result) = ReplaceIn(target, options.replaceLink, fill, [&](const Target& replaced) {
+        return BeforeReplacing(replaced, options, result);
+    });
     return result;
 }
 
@@ -626,8 +429,8 @@ WriteResult WriteFileReplacingWith(const std::string& path,
         return synced;
     };
     static_cast<FileResult&>(result) = ReplaceWith(
-        path, options.replaceLink, fillByPath, [&](const Target& target) { MakeBackup(target, options, result); },
-        &tempPath);
+        path, options.replaceLink, fillByPath,
+        [&](const Target& target) { return BeforeReplacing(target, options, result); }, &tempPath);
     if (!filled) {
         static_cast<FileResult&>(result) = filled;
     }
@@ -650,7 +453,7 @@ FileResult WriteFileReplacingIn(const HeldFolder& folder, const std::string& nam
     target.name = name;
     target.path = folder.PathOf(name);
     const auto fill = [bytes](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); };
-    return ReplaceIn(target, true, fill, [](const Target&) {});
+    return ReplaceIn(target, true, fill, [](const Target&) { return FileResult::Success(); });
 }
 
 FileResult WriteWholeFile(const std::string& path, std::string_view bytes)
@@ -730,7 +533,7 @@ FileResult CopyInto(int in, const Target& target, bool replaceLink)
             }
         }
     };
-    return ReplaceIn(target, replaceLink, fill, [](const Target&) {});
+    return ReplaceIn(target, replaceLink, fill, [](const Target&) { return FileResult::Success(); });
 }
 
 }  // namespace

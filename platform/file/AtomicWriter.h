@@ -7,17 +7,18 @@
 //
 // A target that is a symbolic link is followed to the file it names: that file gets the new
 // bytes (and is the one backed up), and the link stays a link. Links are followed only where the
-// system's own guard for shared folders would follow them: a link in a folder that anyone may
-// write and that has the sticky bit (such as /tmp) is followed only when it belongs to the user
-// or to the folder's owner; a link another user planted there refuses the write. That holds for
-// every link met on the way: the file's own name, each folder of its path, and the links met
-// where such a link points; the backup's folders too (a backup refused so is not made, and
-// backupReason says why). The folders are held open as they are walked, and the write then works
-// inside the folder held, never by the path again: a folder of the path that another user swaps
-// for a link after the walk does not move the write. A target that exists but is no regular file (a folder, a named pipe, a
-// socket, a device) is refused with the reason, and stays as it was. A target that exists but
-// that the user may not write (mode 0444 for anyone but the superuser) is refused with the
-// system's reason, as opening it for writing would be, although its folder would allow the
+// system's own guard for shared folders would follow them, and that guard holds here for every
+// folder that a user other than its owner may write (its group or anyone; sticky or not, such as
+// /tmp or a team's project folder): a link there is followed only when it belongs to the user or
+// to the folder's owner; a link another user made there refuses the write. That holds for every
+// link met on the way: the file's own name, each folder of its path, and the links met where such
+// a link points; the backup's folders too (a backup refused so is not made, and backupReason says
+// why). The folders are held open as they are walked, and the write then works inside the folder
+// held, never by the path again: a folder of the path that another user swaps for a link after
+// the walk does not move the write. A target that exists but is no regular file (a folder, a
+// named pipe, a socket, a device) is refused with the reason, and stays as it was. A target that
+// exists but that the user may not write (mode 0444 for anyone but the superuser) is refused with
+// the system's reason, as opening it for writing would be, although its folder would allow the
 // rename.
 //
 // Temporary files are named ".<target name>~<8 hex digits>.tmp" and live beside the target. The
@@ -27,6 +28,7 @@
 // folder is touched: other programs' temporary files, files of a similar name the user made,
 // another user's files.
 
+#include "platform/file/FileStamp.h"
 #include "platform/file/HeldFolder.h"
 
 #include <functional>
@@ -67,9 +69,16 @@ struct WriteOptions {
     // project folder received from elsewhere): a target that is a symbolic link is not followed
     // but replaced by the new regular file; whatever the link pointed at stays untouched.
     bool replaceLink = false;
+    // When set, asked at the last moment, once the new bytes are on the disk and right before they
+    // take the target's place, with what the file to be replaced is then (`exists` false when there
+    // is none): false stops the write, nothing is replaced and the result is `cancelled`. For a
+    // program that must not replace a file another program wrote meanwhile.
+    std::function<bool(const FileStamp& replaced)> mayReplace;
 };
 
 struct WriteResult : FileResult {
+    // Set when mayReplace stopped the write (reason empty): the target is as it was.
+    bool cancelled = false;
     // Empty when the backup was made or none was asked for or there was nothing to copy.
     std::string backupReason;
     // Where the backup goes (empty when none was asked for, or the write stopped before it).
@@ -98,6 +107,12 @@ WriteResult WriteFileReplacingWith(const std::string& path,
 // but without walking any path again. The file is the program's own: a link of that name is
 // replaced by the new file, never followed.
 FileResult WriteFileReplacingIn(const HeldFolder& folder, const std::string& name, std::string_view bytes);
+
+// The same as WriteFileReplacing for the file `name` (a plain name, without '/') inside a folder
+// already held (HoldFolderPath): the path that led to the folder is not walked again, and a link at
+// the file's own name is followed by the rule above (or replaced with `replaceLink`).
+WriteResult WriteFileReplacingAt(const HeldFolder& folder, const std::string& name, std::string_view bytes,
+                                 const WriteOptions& options = {});
 
 // Writes `bytes` straight into `path` (created or truncated), with no temporary file: only for
 // a path that is itself the temporary file of one of the writes above.

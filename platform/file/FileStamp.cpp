@@ -4,13 +4,11 @@
 
 namespace platform::file {
 
-FileStamp FileStamp::Of(const std::string& path)
+namespace {
+
+FileStamp StampOf(const struct stat& status)
 {
     FileStamp stamp;
-    struct stat status {};
-    if (path.empty() || ::stat(path.c_str(), &status) != 0) {
-        return stamp;
-    }
     stamp.exists = true;
     stamp.device = static_cast<unsigned long long>(status.st_dev);
     stamp.inode = static_cast<unsigned long long>(status.st_ino);
@@ -20,13 +18,34 @@ FileStamp FileStamp::Of(const std::string& path)
     return stamp;
 }
 
+}  // namespace
+
+FileStamp FileStamp::Of(const std::string& path)
+{
+    struct stat status {};
+    if (path.empty() || ::stat(path.c_str(), &status) != 0) {
+        return FileStamp();
+    }
+    return StampOf(status);
+}
+
+FileStamp FileStamp::At(int folderFd, const std::string& name)
+{
+    struct stat status {};
+    if (name.empty() || ::fstatat(folderFd, name.c_str(), &status, 0) != 0) {
+        return FileStamp();
+    }
+    return StampOf(status);
+}
+
 bool ChangedSince(const std::string& path, const FileStamp& stamp)
 {
-    if (!stamp.exists) {
-        return false;
-    }
-    const FileStamp now = FileStamp::Of(path);
-    return now.exists && now != stamp;
+    return ChangedSince(FileStamp::Of(path), stamp);
+}
+
+bool ChangedSince(const FileStamp& now, const FileStamp& stamp)
+{
+    return stamp.exists && now.exists && now != stamp;
 }
 
 }  // namespace platform::file

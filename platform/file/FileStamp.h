@@ -20,6 +20,8 @@ struct FileStamp {
 
     // The file as it is now; `exists` is false when it cannot be looked at (missing, no access).
     static FileStamp Of(const std::string& path);
+    // The same for the file `name` inside the folder open as `folderFd`.
+    static FileStamp At(int folderFd, const std::string& name);
 
     bool operator==(const FileStamp&) const = default;
 };
@@ -28,5 +30,7 @@ struct FileStamp {
 // shrunk or written since. A file that is gone since loses nothing when it is written again, and
 // a stamp of a missing file knew nothing to keep; both give false.
 bool ChangedSince(const std::string& path, const FileStamp& stamp);
+// The same for the file as it is now, stamped as `now`.
+bool ChangedSince(const FileStamp& now, const FileStamp& stamp);
 
 }  // namespace platform::file

@@ -36,10 +36,14 @@ std::vector<std::string> NamesIn(int fd)
 }
 
 // Deletes everything inside the folder held by `fd`, going into sub-folders only as opened
-// without following a link.
+// without following a link. At the top (depth 0) the mark goes last, once everything else is gone:
+// a run killed meanwhile leaves a folder that still carries it, which the next run removes.
 void EmptyHeldFolder(int fd, int depth)
 {
     for (const std::string& name : NamesIn(fd)) {
+        if (depth == 0 && name == kMarkName) {
+            continue;
+        }
         struct stat status {};
         if (::fstatat(fd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
             continue;
@@ -56,6 +60,9 @@ void EmptyHeldFolder(int fd, int depth)
             EmptyHeldFolder(inner.Get(), depth + 1);
             ::unlinkat(fd, name.c_str(), AT_REMOVEDIR);
         }
+    }
+    if (depth == 0) {
+        ::unlinkat(fd, kMarkName, 0);
     }
 }
 
@@ -192,6 +199,14 @@ void HeldTempFolder::Make(const std::string& prefix)
         struct stat held {};
         if (fd.Get() < 0 || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 || ::fstat(fd.Get(), &held) != 0 ||
             held.st_uid != user || !IsEntryOf(m_parent.Fd(), name, fd.Get())) {
+            // Another run looked into the fresh folder first (and let it go, since it carries no
+            // mark yet), or something else took its name: the folder made here goes again while
+            // it is still empty, and is still the one made (removing an empty folder removes no
+            // file), so that no unmarked folder is left for good.
+            if (fd.Get() >= 0 && ::fstat(fd.Get(), &held) == 0 && held.st_uid == user &&
+                IsEntryOf(m_parent.Fd(), name, fd.Get())) {
+                ::unlinkat(m_parent.Fd(), name.c_str(), AT_REMOVEDIR);
+            }
             continue;
         }
         if (!WriteMark(fd.Get())) {

@@ -1,0 +1,30 @@
+#pragma once
+
+// Reading a file the user named, by the same rule for links as a write (AtomicWriter.h): the path
+// is walked part by part, and a link that another user made in a folder that others may write
+// (a team's project folder, /tmp) is not followed, so that no other member can have a file of
+// the user's own read in its place and put where the team can read it (a picture drawn into a
+// project, a file packed for a panel). The user's own links, and those of a folder's owner, are
+// followed as the system follows them. The file is opened once; what is read is that file's bytes,
+// whatever its name leads to afterwards.
+
+#include "platform/file/AtomicWriter.h"
+
+#include <cstddef>
+#include <string>
+
+namespace platform::file {
+
+// Opens the regular file `path` for reading and gives its descriptor in `fd` (owned by the
+// caller); -1 and the reason when it is refused (a link another user made, as above), missing,
+// unreadable or no regular file.
+FileResult OpenFileToRead(const std::string& path, int& fd);
+
+// The same for the file `name` inside the held folder `folder`.
+FileResult OpenFileToReadIn(const HeldFolder& folder, const std::string& name, int& fd);
+
+// Reads the whole regular file `path`, opened as above, into `bytes`; a file larger than
+// `maxBytes` is refused (nothing read).
+FileResult ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& bytes);
+
+}  // namespace platform::file

@@ -1,0 +1,241 @@
+#include "platform/file/PathWalk.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+namespace platform::file {
+
+namespace {
+
+struct PathParts {
+    std::string folder;  // "" or ending in '/'
+    std::string name;
+};
+
+PathParts SplitPath(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return {std::string(), path};
+    }
+    return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+constexpr int kMaxLinks = 40;
+
+// What the link `name` in the held folder `folderFd` (`info` is its own lstat) points at; false
+// when it is gone or changed since it was looked at.
+bool ReadLinkText(int folderFd, const std::string& name, const struct stat& info, std::string& text)
+{
+    std::vector<char> buffer(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
+    const ssize_t length = ::readlinkat(folderFd, name.c_str(), buffer.data(), buffer.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) {
+        return false;
+    }
+    text.assign(buffer.data(), static_cast<std::size_t>(length));
+    return true;
+}
+
+// The refusal of a link that MayFollowLink does not follow; `link` names it as it was met.
+FileResult PlantedLink(const std::string& link)
+{
+    return FileResult::Failure(link + " is a link that another user made in a shared folder; it is not followed" +
+                               std::string(kNothingWritten));
+}
+
+// The path `folder` + `name`, with a '/' between them where needed ("" is the current folder).
+std::string JoinPath(const std::string& folder, const std::string& name)
+{
+    if (folder.empty()) {
+        return name;
+    }
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// The folder above `folder`, which holds no link: its last part taken away (".." added where the
+// path gives none to take).
+std::string ParentFolder(const std::string& folder)
+{
+    if (folder.empty() || folder == ".." || folder.ends_with("/..")) {
+        return JoinPath(folder, "..");
+    }
+    if (folder == "/") {
+        return folder;
+    }
+    const std::size_t slash = folder.rfind('/');
+    if (slash == std::string::npos) {
+        return std::string();
+    }
+    return slash == 0 ? std::string("/") : folder.substr(0, slash);
+}
+
+// Adds the parts of `path` to `rest` (the parts still to walk, last part first).
+void AddParts(const std::string& path, std::vector<std::string>& rest)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string part = path.substr(start, end - start);
+        if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    rest.insert(rest.end(), parts.rbegin(), parts.rend());
+}
+
+bool HoldRoot(HeldFolder& at)
+{
+    return HoldStart(at, "/");
+}
+
+}  // namespace
+
+bool MayFollowLink(int folderFd, const struct stat& link)
+{
+    struct stat folderStat {};
+    if (::fstat(folderFd, &folderStat) != 0) {
+        return false;
+    }
+    // Only the owner may write the folder: whoever made a link there is the owner (or the
+    // superuser), and the link is followed as the system follows it.
+    constexpr mode_t kOthersMayWrite = S_IWGRP | S_IWOTH;
+    if ((folderStat.st_mode & kOthersMayWrite) == 0) {
+        return true;
+    }
+    return link.st_uid == ::geteuid() || link.st_uid == folderStat.st_uid;
+}
+
+bool HoldStart(HeldFolder& at, const std::string& start)
+{
+    at.Hold(::open(start.empty() ? "." : start.c_str(), kFolderFlags));
+    at.path = start;
+    return at.Fd() >= 0;
+}
+
+FileResult WalkFolder(HeldFolder& at, const std::string& folder)
+{
+    if (!folder.empty() && folder.front() == '/' && !HoldRoot(at)) {
+        return FileResult::FromErrno(errno);
+    }
+    std::vector<std::string> rest;
+    AddParts(folder, rest);
+    int followed = 0;
+    while (!rest.empty()) {
+        const std::string part = std::move(rest.back());
+        rest.pop_back();
+        if (part == "..") {
+            const int parent = ::openat(at.Fd(), "..", kFolderFlags);
+            if (parent < 0) {
+                return FileResult::FromErrno(errno);
+            }
+            at.Hold(parent);
+            at.path = ParentFolder(at.path);
+            continue;
+        }
+        const std::string next = JoinPath(at.path, part);
+        const int inner = ::openat(at.Fd(), part.c_str(), kFolderFlags | O_NOFOLLOW);
+        if (inner >= 0) {
+            at.Hold(inner);
+            at.path = next;
+            continue;
+        }
+        const int error = errno;
+        struct stat info {};
+        if (::fstatat(at.Fd(), part.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            return FileResult::FromErrno(error);
+        }
+        // A link when opened, a folder now (or the other way round below): swapped meanwhile, the
+        // part is met again.
+        const bool changed = S_ISDIR(info.st_mode) && (error == ENOTDIR || error == ELOOP);
+        if (!S_ISLNK(info.st_mode) && !changed) {
+            return FileResult::FromErrno(error);
+        }
+        if (++followed > kMaxLinks) {
+            return FileResult::FromErrno(ELOOP);
+        }
+        if (changed) {
+            rest.push_back(part);
+            continue;
+        }
+        if (!MayFollowLink(at.Fd(), info)) {
+            return PlantedLink(next);
+        }
+        std::string pointsAt;
+        if (!ReadLinkText(at.Fd(), part, info, pointsAt)) {
+            rest.push_back(part);
+            continue;
+        }
+        if (pointsAt.front() == '/' && !HoldRoot(at)) {
+            return FileResult::FromErrno(errno);
+        }
+        AddParts(pointsAt, rest);
+    }
+    return FileResult::Success();
+}
+
+namespace {
+
+// Follows the name `parts.name` from the folder `parts.folder` (walked from the folder `target`
+// holds) as ResolveTarget describes; `target.path` is the user's path to it.
+FileResult FollowToFile(PathParts parts, bool followLink, Target& target)
+{
+    const std::string asGiven = target.path;
+    for (int followed = 0; followed <= kMaxLinks; ++followed) {
+        if (FileResult walked = WalkFolder(target.folder, parts.folder); !walked) {
+            return walked;
+        }
+        // A link that names a folder ("dir/"): the file's name is that folder itself.
+        target.name = parts.name.empty() ? std::string(".") : parts.name;
+        struct stat info {};
+        if (!followLink || ::fstatat(target.folder.Fd(), target.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISLNK(info.st_mode)) {
+            return FileResult::Success();
+        }
+        if (!MayFollowLink(target.folder.Fd(), info)) {
+            return PlantedLink(target.path == asGiven ? std::string("It") : target.path);
+        }
+        std::string pointsAt;
+        if (!ReadLinkText(target.folder.Fd(), target.name, info, pointsAt)) {
+            return FileResult::Success();  // gone or changed meanwhile: the name is taken as it is now
+        }
+        target.path = pointsAt.front() == '/' ? pointsAt : SplitPath(target.path).folder + pointsAt;
+        // The walk goes on from the link's own folder (a relative link) or from the root.
+        parts = SplitPath(pointsAt);
+    }
+    return FileResult::FromErrno(ELOOP);
+}
+
+}  // namespace
+
+FileResult ResolveTarget(const std::string& path, bool followLink, Target& target)
+{
+    if (path.empty() || path.back() == '/') {
+        return FileResult::FromErrno(ENOENT);
+    }
+    if (!HoldStart(target.folder, "")) {
+        return FileResult::FromErrno(errno);
+    }
+    target.path = path;
+    return FollowToFile(SplitPath(path), followLink, target);
+}
+
+FileResult ResolveTargetIn(const HeldFolder& folder, const std::string& name, bool followLink, Target& target)
+{
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
+        return FileResult::FromErrno(EINVAL);
+    }
+    if (!target.folder.HoldSameAs(folder)) {
+        return FileResult::FromErrno(errno);
+    }
+    target.path = folder.PathOf(name);
+    return FollowToFile(PathParts{std::string(), name}, followLink, target);
+}
+
+}  // namespace platform::file

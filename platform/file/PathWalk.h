@@ -1,0 +1,57 @@
+#pragma once
+
+// How the file functions walk a path: part by part as the system resolves it, each folder held
+// open in turn, so that the step that follows works inside the folder reached and never by the
+// path again. Links are followed only where the system's guard for shared folders would follow
+// them, and that guard is kept for every folder that a user other than its owner may write (the
+// group or anyone), sticky or not: there a link is followed only when it belongs to the user or to
+// the folder's owner, since any other member could have put it there to steer a write at a file of
+// the user's own, or to have a file of hers read out where others can read it. For the file layer
+// (the writer, the reader); programs use AtomicWriter.h and FileReader.h.
+
+#include "platform/file/AtomicWriter.h"
+#include "platform/file/HeldFolder.h"
+
+#include <sys/stat.h>
+
+#include <string>
+#include <string_view>
+
+namespace platform::file {
+
+// A file reached by a walk: the folder that holds it (held), its name there, and the path the
+// user's path leads to once links are followed (for a backup's name and for the reasons).
+struct Target {
+    HeldFolder folder;
+    std::string name;
+    std::string path;
+};
+
+// Whether the link `link` (its own lstat) in the held folder `folderFd` may be followed by the
+// rule above.
+bool MayFollowLink(int folderFd, const struct stat& link);
+
+// How the refusal of a link that MayFollowLink does not follow ends for a write.
+constexpr std::string_view kNothingWritten = ", and nothing was written";
+
+// Walks the folder path `folder` from the held folder `at` (from the root when it is absolute),
+// so that `at` ends holding the folder `folder` names. Every link met on the way is checked by
+// MayFollowLink: a folder of the path that is a link, and every link met inside what such a link
+// points at. A part that cannot be opened ends the walk with the system's reason.
+FileResult WalkFolder(HeldFolder& at, const std::string& folder);
+
+// Holds the current folder ("") or the root ("/") in `at`; false (errno set) when it cannot.
+bool HoldStart(HeldFolder& at, const std::string& start);
+
+// Walks `path` to the file it names and holds that file's folder. With `followLink`, a symbolic
+// link at the file's own name (or a chain of them) is followed to the file it points at; a link
+// that points nowhere names the file to make. Refused: links that lead round in a circle (ELOOP),
+// and a link that MayFollowLink refuses, be it the file's own name, a folder on the way to it, or
+// one met on the way to where a link points.
+FileResult ResolveTarget(const std::string& path, bool followLink, Target& target);
+
+// The same for the file `name` (a plain name) inside the held folder `folder`: nothing of the path
+// that led to that folder is walked again.
+FileResult ResolveTargetIn(const HeldFolder& folder, const std::string& name, bool followLink, Target& target);
+
+}  // namespace platform::file

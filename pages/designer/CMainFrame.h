@@ -235,6 +235,9 @@ private:
     void RestoreLayout();
     // Save-all; exportEveryPage: every page is exported whatever the picture folder holds.
     bool SaveProject(bool exportEveryPage);
+    // Asks whether "Project.xml", changed on disk by another program since it was read or saved
+    // here, is overwritten; No is the default.
+    bool AskToOverwriteChangedProjectFile();
     // The progress window of a save, shown and painted once; its progress painted again.
     void OpenProgressWindow();
     void ShowSaveProgress();

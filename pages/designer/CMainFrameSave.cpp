@@ -14,6 +14,7 @@
 #include "pages/model/ProjectPaths.h"
 #include "pages/model/ProjectState.h"
 #include "pages/packer/PackerContract.h"
+#include "platform/file/FileReader.h"
 #include "platform/file/FolderLock.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
@@ -142,12 +143,13 @@ void RemoveUnnamedPictures(const platform::file::HeldFolder& folder, const std::
     }
 }
 
-// The exported pictures "Project.xml" on disk names now; none when it is missing or unreadable.
-std::set<std::string> PicturesNamedOnDisk()
+// The exported pictures "Project.xml" in the held project folder names now; none when it is missing
+// or unreadable.
+std::set<std::string> PicturesNamedOnDisk(const platform::file::HeldFolder& projectFolder)
 {
     std::string text;
-    if (!platform::xml::ReadWholeFile(model::GetProjectPath() + model::ProjectFileName,
-                                      platform::xml::kMaxXmlDocumentBytes, text)) {
+    if (!platform::file::ReadFileBytesIn(projectFolder, model::ProjectFileName, platform::xml::kMaxXmlDocumentBytes,
+                                         text)) {
         return {};
     }
     return model::ExportedPicturesNamed(text);
@@ -155,9 +157,10 @@ std::set<std::string> PicturesNamedOnDisk()
 
 // The pictures the file on disk names that the picture folder lacks (a save cut short after it
 // wrote "Project.xml" leaves them in its staging folder): a save then exports every page.
-bool NamedPictureMissing(const platform::file::HeldFolder& widgetFolder)
+bool NamedPictureMissing(const platform::file::HeldFolder& projectFolder,
+                         const platform::file::HeldFolder& widgetFolder)
 {
-    for (const std::string& name : PicturesNamedOnDisk()) {
+    for (const std::string& name : PicturesNamedOnDisk(projectFolder)) {
         struct stat status {};
         if (!EntryStatus(widgetFolder, name, status)) {
             return true;
@@ -277,6 +280,34 @@ std::string ReplacedPictureFolderText(const fs::path& widgetFolder, const model:
            "deleted.\r\nPut the picture folder back in its place and save again.";
 }
 
+// Whether the project's folder path still leads to the project folder the save opened: someone who
+// may write the folder above may have exchanged it for a link to another folder meanwhile.
+bool ProjectFolderStillInPlace(const platform::file::HeldFolder& projectFolder)
+{
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(projectFolder.Fd(), &held) == 0 && ::stat(model::GetProjectPath().c_str(), &named) == 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+// What is told when the project folder's path leads elsewhere once the project file is written.
+std::string ReplacedProjectFolderText(const platform::file::HeldFolder& projectFolder)
+{
+    std::string folder = model::GetProjectPath();
+    while (folder.size() > 1 && folder.back() == '/') {
+        folder.pop_back();
+    }
+    const std::string link = platform::file::LinkTextAt(AT_FDCWD, folder);
+    const std::string now = WhereNow(projectFolder);
+    return "The project folder \"" + folder + "\" was replaced while the project was saved" +
+           (link.empty() ? std::string() : ": it is now a link to another folder (\"" + link + "\")") +
+           ".\r\nThe project and its pictures were saved into the project folder the save had opened" +
+           (now.empty() ? std::string() : ", which is now \"" + now + "\"") +
+           "; nothing was written, moved or deleted in the folder that now has its name, and no picture was "
+           "deleted.\r\nPut the project folder back in its place (or open the project where it is now) and save "
+           "again.";
+}
+
 // What is told when the save's staging folder was exchanged for something else while it ran.
 std::string ReplacedStagingFolderText(const std::string& stagingPath)
 {
@@ -363,36 +394,37 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
     // received as an archive may hold one) would have it write and delete in the folder the link
     // points at, a folder of the user's. Nothing is written then, not "Project.xml" either, so
     // that the file never names pictures that are not there. From here on the save works inside
-    // the picture folder it opened and checked, never by its path again.
+    // the folders it opened and checked (the picture folder, and the project folder that holds it
+    // and "Project.xml"), never by their paths again.
     std::error_code error;
     fs::create_directories(widgetFolder.parent_path(), error);
     model::HeldPictureFolder pictures;
     if (!HoldPictureFolderForSave(widgetFolder, pictures)) {
         return false;
     }
+    const platform::file::HeldFolder& projectFolder = pictures.parent;
+    // The file is not replaced without the user's word when another program (or another designer)
+    // wrote it since it was read or saved here: asked now, and again at the last moment before the
+    // write, however late such a change comes.
+    platform::file::FileStamp expected = model::RememberedProjectFileStamp();
     bool overwriting = false;
-    if (!m_documents.empty() && model::ProjectFileChangedOnDisk()) {
-        // Another program (or another designer) wrote the file since it was read or saved here:
-        // it is not overwritten without the user's word.
-        const std::string path = model::GetProjectPath() + model::ProjectFileName;
-        const std::string text =
-            UseChinese() ? "项目文件在打开或保存之后已被其他程序修改：\r\n" + path +
-                               "\r\n是： 用本项目覆盖它（其他修改将丢失）\r\n否： 不保存"
-                         : "The project file was changed on disk since it was opened or saved here:\r\n" + path +
-                               "\r\nYes: overwrite it with this project (the other change is lost)\r\nNo: do not save";
-        // No is the default answer (Enter and Escape): the file on disk is kept.
-        if (platform::ui::ShowMessageBox(text, BoxCaption(),
-                                         platform::ui::MbYesNo | platform::ui::MbDefButton2 |
-                                             platform::ui::MbIconExclamation) != platform::ui::IdYes) {
+    const auto mayOverwrite = [&](const platform::file::FileStamp& now) {
+        if (!platform::file::ChangedSince(now, expected)) {
+            return true;
+        }
+        if (!AskToOverwriteChangedProjectFile()) {
             return false;
         }
-        // The file written is this window's whole project: every page's pictures go with it,
-        // so that none of the other program's pictures stays beside it.
+        // The user's word is for the file as it is now; a change after it is asked about again.
+        expected = now;
         overwriting = true;
+        return true;
+    };
+    if (!m_documents.empty() &&
+        !mayOverwrite(platform::file::FileStamp::At(projectFolder.Fd(), model::ProjectFileName))) {
+        return false;
     }
     const int total = static_cast<int>(m_documents.size());
-    m_nSavePageTotal = total;
-    m_nSavePagesDone = 0;
     // A staging folder that no running save holds is what a save cut short (killed, power lost)
     // left: it may have written "Project.xml" and moved only some of its pictures into place, so
     // that a picture there is missing or older than the widget the file describes (a changed
@@ -401,85 +433,115 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
     // fails leaves them for the next one to tell.
     const bool cutShort = platform::file::HoldsUnheldFolder(pictures.folder, packer::IsPictureStagingName);
     const bool exportAll = exportEveryPage || overwriting || cutShort || FolderIsEmpty(pictures.folder) ||
-                           NamedPictureMissing(pictures.folder);
+                           NamedPictureMissing(projectFolder, pictures.folder);
 
-    // The progress window follows the two counters; the pages are exported one by one and the
-    // window is painted after each, between event rounds that take no user input. It closes
-    // itself once the done count reaches the total, and closing the frame is refused while it
-    // is up.
-    OpenProgressWindow();
     state.m_exportFailures.clear();
     state.m_unreadablePictures.clear();
     const PictureStaging staging(pictures.folder);
     // Widgets whose picture file names would be too long are not exported; the rest of the
     // project is saved and they are named afterwards.
     std::vector<std::string> tooLong;
-    {
+    std::vector<bool> exported(m_documents.size(), false);
+    // The pages are exported one by one, those `wanted` gives that are not exported yet. The progress
+    // window follows the two counters and is painted after each page, between event rounds that
+    // take no user input. It closes itself once the done count reaches the total, and closing the
+    // frame is refused while it is up.
+    const auto exportPages = [&](const std::function<bool(CPaldrinView&)>& wanted) {
+        m_nSavePageTotal = total;
+        m_nSavePagesDone = 0;
+        OpenProgressWindow();
         const ExportFolderRedirect redirect(staging.ExportFolder());
         for (int i = 0; i < total; ++i) {
             CPaldrinView* view = m_documents[i]->GetView();
-            if (view != nullptr && (exportAll || view->IsPageModified())) {
+            if (view != nullptr && !exported[i] && wanted(*view)) {
                 for (const auto& control : view->Controls()) {
                     if (!model::PictureNamesFit(*control, control->GetName(), control->GetID())) {
                         tooLong.push_back(control->GetName() + " (" + m_documents[i]->GetTitle() + ")");
                     }
                 }
                 view->ExportPageImages();
+                exported[i] = true;
             }
             m_nSavePagesDone = i + 1;
             ShowSaveProgress();
         }
-    }
-    const std::vector<std::string> unreadable = std::move(state.m_unreadablePictures);
-    state.m_unreadablePictures.clear();
-    bool saved = true;
-    if (!state.m_exportFailures.empty()) {
+    };
+    // "Project.xml" is not written without its pictures, so that it names none that is missing.
+    const auto exportFailed = [&] {
+        if (state.m_exportFailures.empty()) {
+            return false;
+        }
         std::vector<std::string> failures;
         for (const std::string& failure : state.m_exportFailures) {
             failures.push_back(staging.InPlace(failure));
         }
-        // "Project.xml" is not written without its pictures, so that it names none that is missing.
         const std::string tail =
             "The project file was not saved either, so it still matches the pictures on disk:\r\n" +
             model::GetProjectPath() + model::ProjectFileName +
             "\r\nThe changes are still open here; save again once the pictures can be written.";
         state.m_exportFailures.clear();
         ShowMessageList("Some pictures could not be saved:", failures, tail);
-        saved = false;
+        return true;
+    };
+    exportPages([exportAll](CPaldrinView& view) { return exportAll || view.IsPageModified(); });
+    if (exportFailed()) {
+        return false;
     }
+
+    std::vector<model::IPageDocument*> documents;
+    for (const auto& document : m_documents) {
+        documents.push_back(document.get());
+    }
+    const std::set<std::string> namedBefore =
+        exportEveryPage ? std::set<std::string>() : PicturesNamedOnDisk(projectFolder);
+    const std::string failureNote = !staging.Staged() ? std::string()
+                                                      : std::string(
+                                                            "\r\nThe pictures in \"Widget_img\" were kept as "
+                                                            "they were too, so they still match the file.");
+    std::string written;
+    for (;;) {
+        platform::file::FileStamp found;
+        const model::ProjectFileWrite write = model::WriteProjectXmlIn(
+            projectFolder, documents, &written, failureNote, [&](const platform::file::FileStamp& now) {
+                found = now;
+                return !platform::file::ChangedSince(now, expected);
+            });
+        if (write == model::ProjectFileWrite::Failed) {
+            return false;
+        }
+        if (write == model::ProjectFileWrite::Written) {
+            break;
+        }
+        // Another save landed while the pictures were exported: asked as above. The file written
+        // then is this window's whole project, so every page's pictures go with it.
+        if (!mayOverwrite(found)) {
+            return false;
+        }
+        exportPages([](CPaldrinView&) { return true; });
+        if (exportFailed()) {
+            return false;
+        }
+    }
+    const std::vector<std::string> unreadable = std::move(state.m_unreadablePictures);
+    state.m_unreadablePictures.clear();
     std::vector<std::string> notInPlace;
     std::string replaced;
-    if (saved) {
-        std::vector<model::IPageDocument*> documents;
-        for (const auto& document : m_documents) {
-            documents.push_back(document.get());
+    if (!written.empty()) {
+        notInPlace = staging.PutInPlace();
+        // Files are removed only in the picture folder that the project still names: where its
+        // name (or the project folder's) now leads elsewhere, the pictures stay in the folder the
+        // save opened and nothing is removed.
+        if (!ProjectFolderStillInPlace(projectFolder)) {
+            replaced = ReplacedProjectFolderText(projectFolder);
+        } else if (pictures.StillInPlace()) {
+            RemoveUnnamedPictures(pictures.folder, model::ExportedPicturesNamed(written), namedBefore, exportEveryPage);
+            platform::file::RemoveUnheldFolders(pictures.folder, packer::IsPictureStagingName);
+        } else {
+            replaced = ReplacedPictureFolderText(widgetFolder, pictures);
         }
-        const std::set<std::string> namedBefore = exportEveryPage ? std::set<std::string>() : PicturesNamedOnDisk();
-        std::string written;
-        saved = model::WriteProjectXml(documents, &written,
-                                       !staging.Staged()
-                                           ? std::string()
-                                           : std::string("\r\nThe pictures in \"Widget_img\" were kept as they "
-                                                         "were too, so they still match the file."));
-        if (saved && !written.empty()) {
-            notInPlace = staging.PutInPlace();
-            // Files are removed only in the picture folder that the project still names: where its
-            // name now leads elsewhere, the pictures stay in the folder the save opened and nothing
-            // is removed.
-            if (pictures.StillInPlace()) {
-                RemoveUnnamedPictures(pictures.folder, model::ExportedPicturesNamed(written), namedBefore,
-                                      exportEveryPage);
-                platform::file::RemoveUnheldFolders(pictures.folder, packer::IsPictureStagingName);
-            } else {
-                replaced = ReplacedPictureFolderText(widgetFolder, pictures);
-            }
-            if (staging.Replaced()) {
-                replaced += (replaced.empty() ? "" : "\r\n") + ReplacedStagingFolderText(staging.Path());
-            }
+        if (staging.Replaced()) {
+            replaced += (replaced.empty() ? "" : "\r\n") + ReplacedStagingFolderText(staging.Path());
         }
-    }
-    if (!saved) {
-        return false;
     }
     for (const auto& document : m_documents) {
         if (CPaldrinView* view = document->GetView()) {
@@ -507,6 +569,20 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
             tooLong);
     }
     return true;
+}
+
+bool CMainFrame::AskToOverwriteChangedProjectFile()
+{
+    const std::string path = model::GetProjectPath() + model::ProjectFileName;
+    const std::string text =
+        UseChinese() ? "项目文件在打开或保存之后已被其他程序修改：\r\n" + path +
+                           "\r\n是： 用本项目覆盖它（其他修改将丢失）\r\n否： 不保存"
+                     : "The project file was changed on disk since it was opened or saved here:\r\n" + path +
+                           "\r\nYes: overwrite it with this project (the other change is lost)\r\nNo: do not save";
+    // No is the default answer (Enter and Escape): the file on disk is kept.
+    return platform::ui::ShowMessageBox(text, BoxCaption(),
+                                        platform::ui::MbYesNo | platform::ui::MbDefButton2 |
+                                            platform::ui::MbIconExclamation) == platform::ui::IdYes;
 }
 
 bool CMainFrame::ResaveAll()

@@ -138,29 +138,61 @@ std::string ProjectFileText(const std::vector<IPageDocument*>& documents)
     return text;
 }
 
+namespace {
+
+void ShowCannotSave(const std::string& path, const std::string& reason, const std::string& failureNote)
+{
+    platform::ui::ShowMessageBox("Cannot save the file \"" + path + "\": " + reason + failureNote,
+                                 platform::ui::AppStrings().Get(IdsAppName),
+                                 platform::ui::MbOk | platform::ui::MbIconExclamation);
+}
+
+}  // namespace
+
 bool WriteProjectXml(const std::vector<IPageDocument*>& documents, std::string* written, const std::string& failureNote)
 {
     if (documents.empty()) {
         // Nothing to save is not a failure: the file stays as it is.
         return true;
     }
-    const std::string path = GetProjectPath() + ProjectFileName;
-    const std::string text = ProjectFileText(documents);
-    const platform::file::WriteResult result = platform::file::WriteFileReplacing(path, text);
-    if (!result) {
-        platform::ui::ShowMessageBox("Cannot save the file \"" + path + "\": " + result.reason + failureNote,
-                                     platform::ui::AppStrings().Get(IdsAppName),
-                                     platform::ui::MbOk | platform::ui::MbIconExclamation);
+    platform::file::HeldFolder projectFolder;
+    const std::string folder = GetProjectPath();
+    if (const platform::file::FileResult held = platform::file::HoldFolderPath(folder, projectFolder); !held) {
+        ShowCannotSave(folder + ProjectFileName, held.reason, failureNote);
         return false;
     }
-    RememberProjectFile(path, platform::file::FileStamp::Of(path));
+    return WriteProjectXmlIn(projectFolder, documents, written, failureNote, nullptr) == ProjectFileWrite::Written;
+}
+
+ProjectFileWrite WriteProjectXmlIn(const platform::file::HeldFolder& projectFolder,
+                                   const std::vector<IPageDocument*>& documents, std::string* written,
+                                   const std::string& failureNote,
+                                   const std::function<bool(const platform::file::FileStamp& replaced)>& mayReplace)
+{
+    if (documents.empty()) {
+        return ProjectFileWrite::Written;
+    }
+    const std::string path = GetProjectPath() + ProjectFileName;
+    const std::string text = ProjectFileText(documents);
+    platform::file::WriteOptions options;
+    options.mayReplace = mayReplace;
+    const platform::file::WriteResult result =
+        platform::file::WriteFileReplacingAt(projectFolder, ProjectFileName, text, options);
+    if (result.cancelled) {
+        return ProjectFileWrite::ChangedMeanwhile;
+    }
+    if (!result) {
+        ShowCannotSave(path, result.reason, failureNote);
+        return ProjectFileWrite::Failed;
+    }
+    RememberProjectFile(path, platform::file::FileStamp::At(projectFolder.Fd(), ProjectFileName));
     for (IPageDocument* document : documents) {
         document->ClearModified();
     }
     if (written != nullptr) {
         *written = text;
     }
-    return true;
+    return ProjectFileWrite::Written;
 }
 
 namespace {
@@ -212,6 +244,11 @@ RememberedFile& Remembered()
 void RememberProjectFile(const std::string& path, const platform::file::FileStamp& stamp)
 {
     Remembered() = {path, stamp};
+}
+
+platform::file::FileStamp RememberedProjectFileStamp()
+{
+    return Remembered().path == GetProjectPath() + ProjectFileName ? Remembered().stamp : platform::file::FileStamp();
 }
 
 bool ProjectFileChangedOnDisk()

@@ -6,6 +6,7 @@
 #include "platform/file/FileStamp.h"
 #include "platform/xml/XmlElement.h"
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -43,6 +44,23 @@ std::string ProjectFileText(const std::vector<IPageDocument*>& documents);
 // the reason in the failure's message.
 bool WriteProjectXml(const std::vector<IPageDocument*>& documents, std::string* written = nullptr,
                      const std::string& failureNote = {});
+
+// How WriteProjectXmlIn ended.
+enum class ProjectFileWrite {
+    Written,
+    Failed,           // the message was shown; nothing changed
+    ChangedMeanwhile  // `mayReplace` refused the file found at the last moment; nothing changed, nothing shown
+};
+
+// The same, inside the project folder held as `projectFolder` (walked once, by the writer's rule
+// for links): "Project.xml" is written there and never by the project's path again, so that a
+// project folder that someone exchanges for a link while the pictures are exported cannot steer
+// the file into another folder. `mayReplace`, when set, is asked at the last moment with what the
+// file to be replaced is then (see platform::file::WriteOptions).
+ProjectFileWrite WriteProjectXmlIn(const platform::file::HeldFolder& projectFolder,
+                                   const std::vector<IPageDocument*>& documents, std::string* written,
+                                   const std::string& failureNote,
+                                   const std::function<bool(const platform::file::FileStamp& replaced)>& mayReplace);
 
 // The exported pictures a project file's text names: the file-name part (after the last "\"
 // or "/") of every attribute value of its "TargetImg" elements. Empty for a text that is no
@@ -88,5 +106,8 @@ void RememberProjectFile(const std::string& path, const platform::file::FileStam
 // "Project.xml" of the project folder is the file remembered and was changed on disk since (by
 // another program, or another designer); false for a file the designer knows nothing of.
 bool ProjectFileChangedOnDisk();
+// What the file of the project folder was when last read or written here; a stamp that does not
+// exist when the designer knows nothing of the project folder's file.
+platform::file::FileStamp RememberedProjectFileStamp();
 
 }  // namespace pages::model

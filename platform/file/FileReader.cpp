@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <utility>
 
 namespace platform::file {
 
@@ -73,13 +75,11 @@ FileResult OpenFileToReadIn(const HeldFolder& folder, const std::string& name, i
     return OpenWalked(target, fd);
 }
 
-FileResult ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& bytes)
+namespace {
+
+// Reads the whole open file `opened` (closed here) into `bytes`, refused past `maxBytes`.
+FileResult ReadOpened(int opened, std::size_t maxBytes, std::string& bytes)
 {
-    bytes.clear();
-    int opened = -1;
-    if (FileResult result = OpenFileToRead(path, opened); !result) {
-        return result;
-    }
     FileDescriptor fd(opened);
     struct stat status {};
     if (::fstat(fd.Get(), &status) != 0) {
@@ -115,6 +115,28 @@ FileResult ReadFileBytes(const std::string& path, std::size_t maxBytes, std::str
     read.resize(total);
     bytes = std::move(read);
     return FileResult::Success();
+}
+
+}  // namespace
+
+FileResult ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& bytes)
+{
+    bytes.clear();
+    int opened = -1;
+    if (FileResult result = OpenFileToRead(path, opened); !result) {
+        return result;
+    }
+    return ReadOpened(opened, maxBytes, bytes);
+}
+
+FileResult ReadFileBytesIn(const HeldFolder& folder, const std::string& name, std::size_t maxBytes, std::string& bytes)
+{
+    bytes.clear();
+    int opened = -1;
+    if (FileResult result = OpenFileToReadIn(folder, name, opened); !result) {
+        return result;
+    }
+    return ReadOpened(opened, maxBytes, bytes);
 }
 
 }  // namespace platform::file

@@ -27,4 +27,7 @@ FileResult OpenFileToReadIn(const HeldFolder& folder, const std::string& name, i
 // `maxBytes` is refused (nothing read).
 FileResult ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& bytes);
 
+// The same for the file `name` inside the held folder `folder`.
+FileResult ReadFileBytesIn(const HeldFolder& folder, const std::string& name, std::size_t maxBytes, std::string& bytes);
+
 }  // namespace platform::file

@@ -195,6 +195,24 @@ protected:
     testsupport::MessageBoxScript boxes;
 };
 
+// Runs `run` whenever the progress window paints, between the pages a save exports, while it is
+// installed as the application's event filter.
+class AtProgressPaint : public QObject {
+public:
+    explicit AtProgressPaint(std::function<void()> run) : m_run(std::move(run)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && widget != nullptr && qobject_cast<Myprocess*>(widget->window())) {
+            m_run();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_run;
+};
+
 // Exchanges the save's staging folder in the picture folder with the entry `other` (a link that
 // another member of the team made); false while there is no staging folder yet.
 bool ExchangeTheStagingFolder(const fs::path& widgetFolder, const fs::path& other)
@@ -462,32 +480,36 @@ TEST_F(SavePictureFolderTest, AStagingFolderExchangedForALinkWhileTheSaveHoldsIt
         bool exchanged = false;
         const auto exchange = [&] { exchanged = exchanged || ExchangeTheStagingFolder(WidgetFolder(), other); };
 
-        // Looked at whenever the progress window paints, between the pages.
-        struct AtPaint : QObject {
-            explicit AtPaint(std::function<void()> run) : m_run(std::move(run)) {}
-            bool eventFilter(QObject* watched, QEvent* event) override
-            {
-                auto* widget = qobject_cast<QWidget*>(watched);
-                if (event->type() == QEvent::Paint && widget != nullptr && qobject_cast<Myprocess*>(widget->window())) {
-                    m_run();
-                }
-                return false;
+        // While the pages are exported, the exchange comes once the first page is exported and
+        // before the page "Second" is: every page is exported then (Resave All), so that an export
+        // after the exchange shows where it writes.
+        bool secondExportedAfter = false;
+        AtProgressPaint atPaint([&] {
+            if (!exchanged) {
+                const std::vector<std::string> staging = StagingFolders();
+                secondExportedAfter =
+                    !staging.empty() && !fs::exists(WidgetFolder() / staging.front() / "Lone_6_normal.png");
             }
-            std::function<void()> m_run;
-        } atPaint(exchange);
+            exchange();
+        });
         if (c.whileExporting) {
             qApp->installEventFilter(&atPaint);
         } else {
             g_afterProjectFileRenamed = exchange;
         }
-        MoveBig();
         const size_t asked = boxes.Calls().size();
         boxes.Answer(IdOk);  // the box that tells of the exchanged folder
-        PressCtrlS();
+        if (c.whileExporting) {
+            ChooseMenu(QStringLiteral("File"), QStringLiteral("Resave All"));
+        } else {
+            MoveBig();
+            PressCtrlS();
+        }
         qApp->removeEventFilter(&atPaint);
         g_afterProjectFileRenamed = nullptr;
 
         ASSERT_TRUE(exchanged);
+        EXPECT_TRUE(secondExportedAfter || !c.whileExporting);
         EXPECT_EQ(testsupport::FolderSnapshot(folder.PathOf("private")), before);
         ExpectThePicturesAndNoneOfTheUsersFiles(WidgetFolder());
         ASSERT_EQ(boxes.Calls().size(), asked + 1);
@@ -596,6 +618,185 @@ TEST_F(SavePictureFolderTest, ManyPicturesThatCouldNotBeSavedAreListedInABoxThat
     testsupport::ExpectTheBoxInSight(seen, true);
     EXPECT_EQ(ProjectXml(), file);
     EXPECT_TRUE(frame->AnyPageModified());
+}
+
+// The link `link` to `target`, made as another member of the team makes it: owned by "nobody".
+void PlantLinkOfAnotherMember(const fs::path& target, const fs::path& link)
+{
+    const passwd* nobodyUser = ::getpwnam("nobody");
+    ASSERT_NE(nobodyUser, nullptr);
+    fs::create_symlink(target, link);
+    ASSERT_EQ(::lchown(link.c_str(), nobodyUser->pw_uid, nobodyUser->pw_gid), 0);
+}
+
+// In a project folder the whole team may write (0775, no sticky bit), another member replaces
+// "Project.xml" with a link to the user's private "thesis.txt": before Ctrl+S, or while the pages
+// are exported. The user answers Yes to every question: the link is not written through, the
+// thesis keeps its bytes, the box says why and the changes stay open.
+TEST_F(SavePictureFolderTest, AProjectFileReplacedByAnotherMembersLinkIsNotWrittenThrough)
+{
+    struct Case {
+        const char* name;
+        bool whileExporting;
+    };
+    for (const Case c : {Case{"before Ctrl+S", false}, Case{"while the pages are exported", true}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder.PathOf("project"));
+        fs::remove_all(folder.PathOf("private"));
+        const std::string thesis = folder.WriteFile("private/thesis.txt", "chapter one");
+        ASSERT_EQ(::chmod(folder.PathOf("private").c_str(), 0700), 0);
+        const std::string path = OpenFixtureThroughThePane();
+        ASSERT_EQ(::chmod(folder.PathOf("project").c_str(), 0775), 0);
+        ASSERT_TRUE(frame->SaveAll());
+        const auto plant = [&] {
+            fs::remove(path);
+            PlantLinkOfAnotherMember(thesis, path);
+        };
+        bool planted = false;
+        AtProgressPaint atPaint([&] {
+            if (!planted) {
+                planted = true;
+                plant();
+            }
+        });
+        MoveBig();
+        const size_t asked = boxes.Calls().size();
+        if (c.whileExporting) {
+            qApp->installEventFilter(&atPaint);
+        } else {
+            plant();
+            boxes.Answer(platform::ui::IdYes);  // the file changed on disk: overwrite it
+        }
+        boxes.Answer(IdOk);  // the save failed
+        PressCtrlS();
+        qApp->removeEventFilter(&atPaint);
+
+        EXPECT_EQ(folder.ReadFile("private/thesis.txt"), "chapter one");
+        EXPECT_TRUE(fs::is_symlink(path));
+        const std::vector<platform::ui::MessageBoxCall> calls = boxes.Calls();
+        ASSERT_EQ(calls.size(), asked + (c.whileExporting ? 1 : 2));
+        const std::string told = calls.back().text;
+        EXPECT_TRUE(told.starts_with("Cannot save the file \"" + path + "\": ")) << told;
+        EXPECT_NE(told.find("a link that another user made"), std::string::npos) << told;
+        EXPECT_TRUE(frame->AnyPageModified());
+        boxes.Answer(platform::ui::IdNo);  // close without saving
+        ASSERT_TRUE(frame->CloseProject());
+        boxes.ExpectAllAnswersUsed();
+    }
+}
+
+// In a team folder (0775), another member exchanges the user's project folder with his link to
+// another project of hers while the pages are exported. The save stays in the folder it opened:
+// the other project keeps every file, and the box says where the project went. The next Resave
+// All in that window, whose project path is now his link, writes and deletes nothing there.
+TEST_F(SavePictureFolderTest, AProjectFolderExchangedForAnotherMembersLinkSteersNothing)
+{
+    folder.WriteFile("mine/Other/Project.xml", "<Project Name=\"Other\"/>\r\n");
+    folder.WriteFile("mine/Other/Widget_img/notes.txt", "notes of the other project");
+    folder.WriteFile("mine/Other/Widget_img/Home_1_normal.png", "the other project's page");
+    const auto other = testsupport::FolderSnapshot(folder.PathOf("mine/Other"));
+    const std::string team = folder.MakeFolder("team");
+    ASSERT_EQ(::chmod(team.c_str(), 0775), 0);
+    boxes.Answer(IdOk);  // the fixture's file is of the older version
+    const std::string path = folder.WriteFile("team/Proj/Project.xml", FixtureProject);
+    OpenThroughThePane(path);
+    PlantLinkOfAnotherMember(folder.PathOf("mine/Other"), team + "/.x");
+    bool exchanged = false;
+    AtProgressPaint atPaint([&] {
+        if (!exchanged) {
+            exchanged =
+                ::renameat2(AT_FDCWD, (team + "/Proj").c_str(), AT_FDCWD, (team + "/.x").c_str(), RENAME_EXCHANGE) == 0;
+        }
+    });
+    qApp->installEventFilter(&atPaint);
+    MoveBig();
+    const size_t asked = boxes.Calls().size();
+    boxes.Answer(IdOk);  // the box that tells of the replaced project folder
+    PressCtrlS();
+    qApp->removeEventFilter(&atPaint);
+
+    ASSERT_TRUE(exchanged);
+    EXPECT_EQ(testsupport::FolderSnapshot(folder.PathOf("mine/Other")), other);
+    // The project went into its own folder, which now has the name ".x".
+    const std::string saved = folder.ReadFile("team/.x/Project.xml");
+    EXPECT_NE(saved.find("Name=\"Big\""), std::string::npos);
+    EXPECT_TRUE(fs::is_regular_file(folder.PathOf("team/.x/Widget_img/Big_2_normal.png")));
+    ASSERT_EQ(boxes.Calls().size(), asked + 1);
+    std::string told = boxes.Calls().back().text;
+    EXPECT_NE(told.find("The project folder \"" + team +
+                        "/Proj\" was replaced while the project was saved: it is "
+                        "now a link to another folder (\"" +
+                        folder.PathOf("mine/Other") + "\")"),
+              std::string::npos)
+        << told;
+    EXPECT_NE(told.find("which is now \"" + team + "/.x\""), std::string::npos) << told;
+    EXPECT_FALSE(frame->AnyPageModified());
+
+    boxes.Answer(IdOk);  // the project folder cannot be opened
+    ChooseMenu(QStringLiteral("File"), QStringLiteral("Resave All"));
+    EXPECT_EQ(testsupport::FolderSnapshot(folder.PathOf("mine/Other")), other);
+    ASSERT_EQ(boxes.Calls().size(), asked + 2);
+    told = boxes.Calls().back().text;
+    EXPECT_TRUE(told.starts_with("The project was not saved")) << told;
+    EXPECT_NE(told.find("a link that another user made"), std::string::npos) << told;
+    boxes.ExpectAllAnswersUsed();
+}
+
+// Another designer's save of the same project lands while this one exports its pictures: the file
+// is not replaced without the user's word. No keeps the other file and the changes open here; Yes
+// writes this window's whole project, every page's pictures with it.
+TEST_F(SavePictureFolderTest, AnotherSaveLandingDuringTheExportIsNotReplacedWithoutAQuestion)
+{
+    for (const int answer : {platform::ui::IdNo, platform::ui::IdYes}) {
+        SCOPED_TRACE(answer == platform::ui::IdYes ? "Yes" : "No");
+        fs::remove_all(folder.PathOf("project"));
+        const std::string path = OpenFixtureThroughThePane();
+        ASSERT_TRUE(frame->SaveAll());
+        struct stat second {};
+        ASSERT_EQ(::stat((WidgetFolder() / "Lone_6_normal.png").c_str(), &second), 0);
+        std::string theirs = ProjectXml();
+        const std::string name = "Name=\"Lone\"";
+        ASSERT_NE(theirs.find(name), std::string::npos);
+        theirs.replace(theirs.find(name), name.size(), "Name=\"Theirs\"");
+        bool landed = false;
+        AtProgressPaint atPaint([&] {
+            if (!landed && !StagingFolders().empty()) {
+                landed = true;
+                folder.WriteFile("project/Project.xml.theirs", theirs);
+                fs::rename(folder.PathOf("project/Project.xml.theirs"), path);
+            }
+        });
+        qApp->installEventFilter(&atPaint);
+        MoveBig();
+        const size_t asked = boxes.Calls().size();
+        boxes.Answer(answer);
+        PressCtrlS();
+        qApp->removeEventFilter(&atPaint);
+
+        ASSERT_TRUE(landed);
+        ASSERT_EQ(boxes.Calls().size(), asked + 1);
+        const platform::ui::MessageBoxCall asked_ = boxes.Calls().back();
+        EXPECT_EQ(asked_.text, "The project file was changed on disk since it was opened or saved here:\r\n" + path +
+                                   "\r\nYes: overwrite it with this project (the other change is lost)\r\nNo: do not "
+                                   "save");
+        EXPECT_TRUE(asked_.flags & platform::ui::MbDefButton2) << "No is the default";
+        if (answer == platform::ui::IdNo) {
+            EXPECT_EQ(ProjectXml(), theirs);
+            EXPECT_TRUE(frame->AnyPageModified());
+            boxes.Answer(platform::ui::IdNo);  // close without saving
+        } else {
+            EXPECT_NE(ProjectXml(), theirs);
+            EXPECT_NE(ProjectXml().find("Name=\"Lone\""), std::string::npos);
+            EXPECT_FALSE(frame->AnyPageModified());
+            // The page "Second" did not change, and its picture was exported again all the same.
+            struct stat after {};
+            ASSERT_EQ(::stat((WidgetFolder() / "Lone_6_normal.png").c_str(), &after), 0);
+            EXPECT_NE(after.st_ino, second.st_ino);
+        }
+        EXPECT_TRUE(StagingFolders().empty());
+        ASSERT_TRUE(frame->CloseProject());
+        boxes.ExpectAllAnswersUsed();
+    }
 }
 
 }  // namespace

@@ -660,12 +660,14 @@ bool HasFileEndingWith(const std::string& root, const std::string& ending)
 
 }  // namespace
 
-// In a folder anyone may write that has the sticky bit (mode 1777, as /tmp), another user makes
-// a link named like the user's project that leads to a private file of the user's. Following it
-// would replace that file, and the backup (a second name of the old file) would then lie in the
-// shared folder for the other user to read. A link there is followed only when it belongs to the
-// user or to the folder's owner, as the system's own guard does; else nothing is written.
-TEST(AtomicWriter, ALinkPlantedByAnotherUserInASharedStickyFolderIsNotFollowed)
+// In a folder others may write (mode 1777 as /tmp, or a team's folder the group may write, sticky
+// or not), another user makes a link named like the user's project that leads to a private file of
+// the user's. Following it would replace that file, and the backup (a second name of the old file)
+// would then lie in the shared folder for the other user to read. A link there is followed only
+// when it belongs to the user or to the folder's owner, as the system's own guard does for sticky
+// folders; else nothing is written. In a folder only its owner may write, the owner's link is
+// followed as the system follows it.
+TEST(AtomicWriter, ALinkPlantedByAnotherUserInASharedFolderIsNotFollowed)
 {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
@@ -682,7 +684,13 @@ TEST(AtomicWriter, ALinkPlantedByAnotherUserInASharedStickyFolderIsNotFollowed)
         {"another user's link in a sticky shared folder", 01777, 0, nobody, false},
         {"the user's own link in a sticky shared folder", 01777, 0, 0, true},
         {"the folder owner's link in a sticky shared folder", 01777, nobody, nobody, true},
-        {"another user's link in a shared folder without the sticky bit", 0777, 0, nobody, true},
+        {"another user's link in a shared folder without the sticky bit", 0777, 0, nobody, false},
+        {"another user's link in a folder the group may write", 0775, 0, nobody, false},
+        {"another user's link in a folder the group may write, sticky", 01775, 0, nobody, false},
+        {"another user's link in a folder only others may write", 0757, 0, nobody, false},
+        {"the user's own link in a folder the group may write", 0775, 0, 0, true},
+        {"the folder owner's link in a folder the group may write", 0775, nobody, nobody, true},
+        {"the folder owner's link in a folder only its owner may write", 0755, nobody, nobody, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,12 +9,51 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+namespace {
+
+// Set in a child that stands for a run killed while it removes its folder: the child ends at once
+// right after it removed an entry of this name.
+const char* g_endAfterRemoving = nullptr;
+// Runs once, right after the next folder is made, with the folder that holds it and its name.
+std::function<void(int parentFd, const char* name)> g_afterMakingFolder;
+
+}  // namespace
+
+// This test program is linked with "--wrap=unlinkat" and "--wrap=mkdirat": the file layer's removals
+// and new folders come here, so that a test can act at the moment it needs without any timing.
+extern "C" int __real_unlinkat(int folder, const char* name, int flags);
+extern "C" int __wrap_unlinkat(int folder, const char* name, int flags)
+{
+    const int removed = __real_unlinkat(folder, name, flags);
+    if (g_endAfterRemoving != nullptr && std::string_view(name) == g_endAfterRemoving) {
+        ::_exit(0);
+    }
+    return removed;
+}
+
+extern "C" int __real_mkdirat(int folder, const char* name, mode_t mode);
+extern "C" int __wrap_mkdirat(int folder, const char* name, mode_t mode)
+{
+    const int made = __real_mkdirat(folder, name, mode);
+    if (made == 0 && g_afterMakingFolder) {
+        const auto run = std::move(g_afterMakingFolder);
+        g_afterMakingFolder = nullptr;
+        run(folder, name);
+    }
+    return made;
+}
 
 namespace {
 
@@ -98,6 +137,67 @@ TEST(FolderLock, AFolderExchangedForALinkWhileHeldSteersNothing)
     // The link stays where the folder was, and the folder the program made is emptied.
     EXPECT_TRUE(std::filesystem::is_symlink(stagingPath));
     EXPECT_TRUE(std::filesystem::is_empty(parent + "/.other"));
+}
+
+// A run killed as its folder of pictures is removed, right after it removed the folder's mark:
+// the mark goes last, so no folder of pictures is left that no later run could tell for its own.
+// The next run's clean-up leaves no folder that holds a file.
+TEST(FolderLock, ARemovalCutAsItTakesTheMarkLeavesNoFolderOfFiles)
+{
+    TempDataFolder folder;
+    const std::string parent = folder.MakeFolder("pictures");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        auto* made = new HeldTempFolder(parent + "/.saving-XXXXXX");
+        for (int i = 0; i < 12; ++i) {
+            if (!platform::file::WriteFileReplacingIn(made->Folder(), "P" + std::to_string(i) + "_normal.png",
+                                                      "picture")) {
+                ::_exit(2);
+            }
+        }
+        g_endAfterRemoving = ".made-for-one-run";
+        delete made;
+        ::_exit(3);  // the removal never took the mark
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+
+    HeldFolder held;
+    ASSERT_TRUE(platform::file::HoldFolderAsNamed(parent, held));
+    platform::file::RemoveUnheldFolders(held,
+                                        [](const std::string& name) { return IsTempFolderNameFrom(".saving-", name); });
+    for (const std::string& name : testsupport::SortedNames(parent)) {
+        EXPECT_TRUE(testsupport::SortedNames(parent + "/" + name).empty()) << name << " still holds files";
+    }
+}
+
+// Another run looks into a fresh folder before it is locked and marked (and lets it go, since it
+// carries no mark yet): the folder made goes again while it is still empty, and a new one is made,
+// so that no empty unmarked folder is left for good.
+TEST(FolderLock, AFreshFolderWhoseLockAnotherRunTookFirstIsNotLeftBehind)
+{
+    TempDataFolder folder;
+    const std::string parent = folder.MakeFolder("pictures");
+    int taken = -1;
+    std::string first;
+    g_afterMakingFolder = [&](int parentFd, const char* name) {
+        first = name;
+        taken = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(taken, 0);
+        ASSERT_EQ(::flock(taken, LOCK_EX | LOCK_NB), 0);
+    };
+    {
+        const HeldTempFolder made(parent + "/.saving-XXXXXX");
+        ::close(taken);
+        ASSERT_FALSE(made.Path().empty());
+        ASSERT_FALSE(first.empty());
+        EXPECT_NE(std::filesystem::path(made.Path()).filename().string(), first);
+        EXPECT_EQ(testsupport::SortedNames(parent),
+                  std::vector<std::string>{std::filesystem::path(made.Path()).filename().string()});
+    }
+    EXPECT_TRUE(testsupport::SortedNames(parent).empty());
 }
 
 }  // namespace

@@ -664,7 +664,8 @@ bool HasFileEndingWith(const std::string& root, const std::string& ending)
 // a link named like the user's project that leads to a private file of the user's. Following it
 // would replace that file, and the backup (a second name of the old file) would then lie in the
 // shared folder for the other user to read. A link there is followed only when it belongs to the
-// user or to the folder's owner, as the system's own guard does; else nothing is written.
+// user or to the folder's owner, as the system's own guard does; else nothing is written. The
+// same holds in a folder others may write without the sticky bit (a team's project folder).
 TEST(AtomicWriter, ALinkPlantedByAnotherUserInASharedStickyFolderIsNotFollowed)
 {
     if (::geteuid() != 0) {
@@ -682,7 +683,7 @@ TEST(AtomicWriter, ALinkPlantedByAnotherUserInASharedStickyFolderIsNotFollowed)
         {"another user's link in a sticky shared folder", 01777, 0, nobody, false},
         {"the user's own link in a sticky shared folder", 01777, 0, 0, true},
         {"the folder owner's link in a sticky shared folder", 01777, nobody, nobody, true},
-        {"another user's link in a shared folder without the sticky bit", 0777, 0, nobody, true},
+        {"another user's link in a shared folder without the sticky bit", 0777, 0, nobody, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

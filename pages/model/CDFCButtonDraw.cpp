@@ -1,7 +1,6 @@
 #include "pages/model/CDFCButton.h"
 #include "pages/model/PictureExport.h"
-
-#include <QImageReader>
+#include "pages/model/PictureFile.h"
 
 #include <algorithm>
 #include <climits>
@@ -24,15 +23,13 @@ Rect Inset(const Rect& r, int by)
 }
 
 // The picture of the file, as it was stored (bit depth and alpha kept); null when the file is
-// missing or cannot be decoded.
-QImage LoadPicture(const std::string& path)
+// missing or cannot be decoded. `reason` (when given) says why a file could not be read.
+QImage LoadPicture(const std::string& path, std::string* reason = nullptr)
 {
     if (path.empty()) {
         return {};
     }
-    QImageReader reader(QString::fromStdString(path));
-    reader.setAutoTransform(false);
-    QImage image = reader.read();
+    QImage image = ReadPictureAsStored(path, reason);
     if (!image.isNull() && image.depth() == 32 && image.format() != QImage::Format_ARGB32 && image.hasAlphaChannel()) {
         image = image.convertToFormat(QImage::Format_ARGB32);
     }
@@ -115,12 +112,15 @@ void CDFCButton::Draw3DShadow(Canvas& canvas)
 
 bool CDFCButton::DrawStatePicture(Canvas& canvas, const std::string& path)
 {
-    QImage picture = LoadPicture(path);
+    std::string reason;
+    QImage picture = LoadPicture(path, &reason);
     if (picture.isNull()) {
         if (Designer().m_exportMode) {
             // Exported without its picture the state would be a plain face: the picture saved
-            // before stays, and the save names the picture that could not be read.
-            Designer().m_unreadablePictures.push_back(path + " (" + m_name + ")");
+            // before stays, and the save names the picture that could not be read, with the
+            // reason where the file itself could not be read (a link another member made).
+            Designer().m_unreadablePictures.push_back(path + " (" + m_name + ")" +
+                                                      (reason.empty() ? std::string() : ": " + reason));
         }
         return false;
     }

@@ -2,6 +2,7 @@
 #include "pages/model/CDFCVedio.h"
 
 #include "pages/model/PictureCopy.h"
+#include "pages/model/PictureFile.h"
 #include "pages/model/ProjectPaths.h"
 #include "pages/model/WidgetRows.h"
 
@@ -25,7 +26,7 @@ void DrawPictureArea(CDFCStatic& widget, platform::ui::Canvas& canvas, const Rec
         if (path.empty()) {
             return;
         }
-        cache = QImage(QString::fromStdString(path));
+        cache = ReadPictureFile(path);
         if (!cache.isNull()) {
             canvas.StretchBlend(inner, cache);
             return;

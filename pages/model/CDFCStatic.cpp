@@ -3,11 +3,11 @@
 #include "pages/model/PageStrings.h"
 #include "pages/model/PictureCopy.h"
 #include "pages/model/PictureExport.h"
+#include "pages/model/PictureFile.h"
 #include "pages/model/WidgetRows.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 
-#include <QImageReader>
 #include <QPainter>
 
 namespace pages::model {
@@ -42,9 +42,7 @@ bool CDFCStatic::LoadCachedPicture()
     if (m_bkImage.empty()) {
         return false;
     }
-    QImageReader reader(QString::fromStdString(m_bkImage));
-    reader.setAutoTransform(false);
-    m_cachedImage = reader.read();
+    m_cachedImage = ReadPictureAsStored(m_bkImage);
     return !m_cachedImage.isNull();
 }
 
@@ -78,12 +76,14 @@ void CDFCStatic::DrawPicture(platform::ui::Canvas& canvas)
     if (!m_imageFlag) {
         picture = canvas.CopyAreaStretched(m_rect, {m_designRect.Width(), m_designRect.Height()}, {w, h});
     } else {
-        QImageReader reader(QString::fromStdString(m_bkImage));
-        const QImage loaded = m_bkImage.empty() ? QImage() : reader.read();
+        std::string reason;
+        const QImage loaded = m_bkImage.empty() ? QImage() : ReadPictureFile(m_bkImage, &reason);
         if (loaded.isNull()) {
             // Exported without its picture the page would be a plain colour: the picture saved
-            // before stays, and the save names the picture that could not be read.
-            Designer().m_unreadablePictures.push_back(m_bkImage + " (" + m_name + ")");
+            // before stays, and the save names the picture that could not be read (with the
+            // reason where the file itself could not be read).
+            Designer().m_unreadablePictures.push_back(m_bkImage + " (" + m_name + ")" +
+                                                      (reason.empty() ? std::string() : ": " + reason));
             return;
         }
         picture = QImage(w, h, QImage::Format_RGB32);

@@ -18,6 +18,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -69,72 +70,225 @@ bool IsSafeEntryName(const std::string& name)
     }
 }
 
-// Whether the entry, relative to the project folder, is a folder in which a save of the
-// designer stages its pictures ("Widget_img/.saving-XXXXXX").
-bool IsPictureStagingFolder(const fs::path& relative)
-{
-    auto part = relative.begin();
-    if (part == relative.end() || *part != kWidgetPictureFolder) {
-        return false;
-    }
-    ++part;
-    if (part == relative.end() || !IsPictureStagingName(part->string())) {
-        return false;
-    }
-    return ++part == relative.end();
-}
+// A regular file of the project as the listing found it: its name in the package (the folders
+// from the project folder and its own name, "/" between them), its path in the user's terms (for
+// messages) and what the listing saw of it, opened without following a link.
+struct ListedFile {
+    std::string entry;
+    std::string path;
+    struct stat listed {};
+};
 
-// Whether the folder carries the mark a save leaves in its staging folder; a folder of the user's
-// whose name merely looks like one is packed as any other.
-bool CarriesStagingMark(const fs::path& folder)
+// Lists the regular files inside the held folder `folder` into `files`, and those of its
+// sub-folders right after each sub-folder (the order a recursive directory iterator gives);
+// `relative` is the folder's own entry ("" for the project folder, else ending in '/'). Every
+// entry is looked at through the folder held, never by a path: links and special files are left
+// out, linked folders and the designer's picture staging folders are not entered, and each file
+// is opened once, without following a link, to take what it is.
+PackerResult ListFiles(const platform::file::HeldFolder& folder, const std::string& relative,
+                       const std::string& projectFolder, std::vector<ListedFile>& files)
 {
-    platform::file::HeldFolder parent;
-    return platform::file::HoldFolderAsNamed(folder.parent_path().string(), parent) &&
-           platform::file::IsMarkedTempFolderIn(parent, folder.filename().string());
-}
-
-// The regular files below the folder, as names relative to it with "/"; links and special
-// files are left out, linked folders and the designer's picture staging folders are not entered.
-PackerResult CollectFiles(const fs::path& folder, std::vector<std::pair<fs::path, std::string>>& files)
-{
-    std::error_code error;
-    fs::recursive_directory_iterator it(folder, fs::directory_options::none, error);
-    if (error) {
-        return Fail("cannot read the project folder " + folder.string() + ": " + error.message());
+    std::vector<std::string> names;
+    if (const int error = folder.ListNames(names); error != 0) {
+        return Fail("cannot read the project folder " + projectFolder + ": " + std::strerror(error));
     }
-    for (const fs::recursive_directory_iterator end; it != end; it.increment(error)) {
-        if (error) {
-            return Fail("cannot read the project folder " + folder.string() + ": " + error.message());
-        }
-        const fs::file_status status = it->symlink_status(error);
-        if (error) {
-            return Fail("cannot read " + it->path().string() + ": " + error.message());
-        }
-        const fs::path relative = it->path().lexically_relative(folder);
-        if (fs::is_directory(status) && IsPictureStagingFolder(relative) && CarriesStagingMark(it->path())) {
-            it.disable_recursion_pending();
-            continue;
-        }
-        if (!fs::is_regular_file(status)) {
-            continue;
-        }
-        bool inside = !relative.empty() && relative.is_relative();
-        for (const fs::path& part : relative) {
-            if (part == ".." || part == ".") {
-                inside = false;
+    for (const std::string& name : names) {
+        const std::string entry = relative + name;
+        const std::string path = folder.PathOf(name);
+        struct stat status {};
+        if (::fstatat(folder.Fd(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT) {
+                continue;  // removed since the folder was read
             }
+            return Fail("cannot read " + path + ": " + std::strerror(errno));
         }
-        if (!inside) {
+        if (S_ISDIR(status.st_mode)) {
+            // A folder in which a save of the designer stages its pictures
+            // ("Widget_img/.saving-XXXXXX") is left out when it carries the mark such a folder
+            // has; a folder of the user's whose name merely looks like one is packed as any other.
+            if (relative == std::string(kWidgetPictureFolder) + "/" && IsPictureStagingName(name) &&
+                platform::file::IsMarkedTempFolderIn(folder, name)) {
+                continue;
+            }
+            platform::file::HeldFolder inner;
+            inner.Hold(::openat(folder.Fd(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (inner.Fd() < 0) {
+                if (errno == ELOOP || errno == ENOTDIR || errno == ENOENT) {
+                    continue;  // replaced by a link or another entry since it was looked at, or removed
+                }
+                return Fail("cannot read the project folder " + projectFolder + ": " + std::strerror(errno));
+            }
+            inner.path = path;
+            if (PackerResult listed = ListFiles(inner, entry + "/", projectFolder, files); !listed.ok) {
+                return listed;
+            }
             continue;
         }
-        std::string name = relative.generic_string();
-        if (!IsSafeEntryName(name)) {
-            return Fail("cannot pack " + it->path().string() +
+        if (!S_ISREG(status.st_mode)) {
+            continue;
+        }
+        if (!IsSafeEntryName(entry)) {
+            return Fail("cannot pack " + path +
                         ": its name holds a backslash or a \"..\" part, which the panel would take for a folder");
         }
-        files.emplace_back(it->path(), std::move(name));
+        const platform::file::FileDescriptor opened(
+            ::openat(folder.Fd(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (opened.Get() < 0) {
+            if (errno == ELOOP || errno == ENOENT) {
+                continue;  // replaced by a link since it was looked at, or removed
+            }
+            return Fail("cannot read " + path + ": " + std::strerror(errno));
+        }
+        ListedFile file{entry, path, {}};
+        if (::fstat(opened.Get(), &file.listed) != 0) {
+            return Fail("cannot read " + path + ": " + std::strerror(errno));
+        }
+        if (S_ISREG(file.listed.st_mode)) {
+            files.push_back(std::move(file));
+        }
     }
     return PackerResult{true, {}};
+}
+
+// Opens the listed file again when the package is written: from the project folder held, through
+// its folders without following a link, and only when it is still the very file the listing
+// checked (the same file on the same device). -1 when it is not, with the reason in `why`.
+int ReopenListedFile(const platform::file::HeldFolder& project, const ListedFile& file, std::string& why)
+{
+    std::optional<platform::file::FileDescriptor> inner;
+    int at = project.Fd();
+    std::size_t start = 0;
+    for (std::size_t slash = file.entry.find('/'); slash != std::string::npos; slash = file.entry.find('/', start)) {
+        const std::string part = file.entry.substr(start, slash - start);
+        inner.emplace(::openat(at, part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (inner->Get() < 0) {
+            why = "its folder " + part + " was replaced or removed while the package was written";
+            return -1;
+        }
+        at = inner->Get();
+        start = slash + 1;
+    }
+    const std::string name = file.entry.substr(start);
+    platform::file::FileDescriptor opened(
+        ::openat(at, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat now {};
+    if (opened.Get() < 0 && errno != ELOOP) {
+        why = std::string("it cannot be read any more: ") + std::strerror(errno);
+        return -1;
+    }
+    if (opened.Get() < 0 || ::fstat(opened.Get(), &now) != 0 || !S_ISREG(now.st_mode) ||
+        now.st_dev != file.listed.st_dev || now.st_ino != file.listed.st_ino) {
+        why = "it was replaced by a link or another file while the package was written";
+        return -1;
+    }
+    return ::fcntl(opened.Get(), F_DUPFD_CLOEXEC, 0);
+}
+
+// What libzip reads a listed file through: the file is opened again (ReopenListedFile) when
+// libzip starts to read it and closed when it is done, so that one file at a time is open, however
+// many the project holds. Size, time and permission bits are those the listing saw, as a source
+// made from the file's path gives them.
+struct ListedFileSource {
+    const platform::file::HeldFolder* project = nullptr;  // not owned: the pack's
+    const ListedFile* file = nullptr;                     // not owned: the pack's listing
+    std::string* failure = nullptr;                       // not owned: the first file that could not be packed
+    int fd = -1;
+    zip_uint64_t offset = 0;
+    zip_error_t error{};
+};
+
+zip_int64_t ReadListedFile(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    auto* source = static_cast<ListedFileSource*>(state);
+    const struct stat& listed = source->file->listed;
+    const auto size = static_cast<zip_uint64_t>(listed.st_size);
+    switch (command) {
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
+                                                  ZIP_SOURCE_GET_FILE_ATTRIBUTES, -1);
+        case ZIP_SOURCE_OPEN: {
+            std::string why;
+            source->fd = ReopenListedFile(*source->project, *source->file, why);
+            if (source->fd < 0) {
+                if (source->failure->empty()) {
+                    *source->failure = "cannot pack " + source->file->path + ": " + why +
+                                       "; the package was not written, so that nothing but the files checked goes in";
+                }
+                zip_error_set(&source->error, ZIP_ER_OPEN, 0);
+                return -1;
+            }
+            source->offset = 0;
+            return 0;
+        }
+        case ZIP_SOURCE_READ: {
+            // At most the size the listing saw, as a source made from the path reads.
+            const zip_uint64_t wanted = std::min(length, size - std::min(size, source->offset));
+            ssize_t got = 0;
+            do {
+                got = ::pread(source->fd, data, static_cast<std::size_t>(wanted), static_cast<off_t>(source->offset));
+            } while (got < 0 && errno == EINTR);
+            if (got < 0) {
+                zip_error_set(&source->error, ZIP_ER_READ, errno);
+                return -1;
+            }
+            source->offset += static_cast<zip_uint64_t>(got);
+            return got;
+        }
+        case ZIP_SOURCE_CLOSE:
+            if (source->fd >= 0) {
+                ::close(source->fd);
+                source->fd = -1;
+            }
+            return 0;
+        case ZIP_SOURCE_SEEK: {
+            const zip_int64_t at = zip_source_seek_compute_offset(source->offset, size, data, length, &source->error);
+            if (at < 0) {
+                return -1;
+            }
+            source->offset = static_cast<zip_uint64_t>(at);
+            return 0;
+        }
+        case ZIP_SOURCE_TELL:
+            return static_cast<zip_int64_t>(source->offset);
+        case ZIP_SOURCE_STAT: {
+            if (length < sizeof(zip_stat_t)) {
+                zip_error_set(&source->error, ZIP_ER_INVAL, 0);
+                return -1;
+            }
+            auto* stat = static_cast<zip_stat_t*>(data);
+            zip_stat_init(stat);
+            stat->mtime = listed.st_mtime;
+            stat->size = size;
+            stat->valid = ZIP_STAT_MTIME | ZIP_STAT_SIZE;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_GET_FILE_ATTRIBUTES: {
+            if (length < sizeof(zip_file_attributes_t)) {
+                zip_error_set(&source->error, ZIP_ER_INVAL, 0);
+                return -1;
+            }
+            auto* attributes = static_cast<zip_file_attributes_t*>(data);
+            zip_file_attributes_init(attributes);
+            attributes->valid = ZIP_FILE_ATTRIBUTES_HOST_SYSTEM | ZIP_FILE_ATTRIBUTES_EXTERNAL_FILE_ATTRIBUTES;
+            attributes->host_system = ZIP_OPSYS_UNIX;
+            attributes->external_file_attributes =
+                (static_cast<zip_uint32_t>(listed.st_mode) << 16) | ((listed.st_mode & S_IWUSR) != 0 ? 0u : 1u);
+            return sizeof(zip_file_attributes_t);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&source->error, data, length);
+        case ZIP_SOURCE_FREE:
+            if (source->fd >= 0) {
+                ::close(source->fd);
+            }
+            zip_error_fini(&source->error);
+            delete source;
+            return 0;
+        default:
+            zip_error_set(&source->error, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+    }
 }
 
 struct ZipDiscard {
@@ -146,8 +300,11 @@ struct ZipDiscard {
     }
 };
 
-PackerResult WriteArchive(const std::string& path, const std::vector<std::pair<fs::path, std::string>>& files)
+PackerResult WriteArchive(const std::string& path, const platform::file::HeldFolder& project,
+                          const std::vector<ListedFile>& files)
 {
+    // The first listed file that could not be packed as it was checked, said for the user.
+    std::string failure;
     int code = 0;
     std::unique_ptr<zip_t, ZipDiscard> archive(zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code));
     if (!archive) {
@@ -157,23 +314,27 @@ PackerResult WriteArchive(const std::string& path, const std::vector<std::pair<f
         zip_error_fini(&error);
         return Fail(reason);
     }
-    for (const auto& [file, name] : files) {
-        zip_source_t* source = zip_source_file(archive.get(), file.c_str(), 0, 0);
+    for (const ListedFile& file : files) {
+        auto* state = new ListedFileSource{&project, &file, &failure};
+        zip_error_init(&state->error);
+        zip_source_t* source = zip_source_function(archive.get(), ReadListedFile, state);
         if (source == nullptr) {
-            return Fail("cannot read " + file.string() + ": " + ZipReason(archive.get()));
+            zip_error_fini(&state->error);
+            delete state;
+            return Fail("cannot read " + file.path + ": " + ZipReason(archive.get()));
         }
         const zip_int64_t index =
-            zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+            zip_file_add(archive.get(), file.entry.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
         if (index < 0) {
             zip_source_free(source);
-            return Fail("cannot add " + name + ": " + ZipReason(archive.get()));
+            return Fail("cannot add " + file.entry + ": " + ZipReason(archive.get()));
         }
         if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) != 0) {
-            return Fail("cannot compress " + name + ": " + ZipReason(archive.get()));
+            return Fail("cannot compress " + file.entry + ": " + ZipReason(archive.get()));
         }
     }
     if (zip_close(archive.get()) != 0) {
-        return Fail("cannot write the package: " + ZipReason(archive.get()));
+        return Fail(!failure.empty() ? failure : "cannot write the package: " + ZipReason(archive.get()));
     }
     archive.release();
     return PackerResult{true, {}};
@@ -221,8 +382,8 @@ void RemoveLeftoverPrivateFolders(const std::string& zipPath)
 // folder, and its package is moved onto `tempPath` only once locked; `lock` keeps that lock
 // until the caller's write has renamed the package into place. The folder is held locked while
 // it lives, so that another pack tells it from one a killed pack left behind.
-PackerResult WritePackage(const std::string& tempPath, const std::vector<std::pair<fs::path, std::string>>& files,
-                          std::optional<platform::file::FileDescriptor>& lock)
+PackerResult WritePackage(const std::string& tempPath, const platform::file::HeldFolder& project,
+                          const std::vector<ListedFile>& files, std::optional<platform::file::FileDescriptor>& lock)
 {
     const platform::file::HeldTempFolder folder(PrivateFolderPattern(tempPath));
     if (folder.Path().empty()) {
@@ -230,7 +391,7 @@ PackerResult WritePackage(const std::string& tempPath, const std::vector<std::pa
     }
     // libzip reaches the folder through the descriptor held, never by its name again.
     const std::string made = folder.Folder().ProcPathOf("package");
-    if (PackerResult written = WriteArchive(made, files); !written.ok) {
+    if (PackerResult written = WriteArchive(made, project, files); !written.ok) {
         return written;
     }
     lock.emplace(::open(made.c_str(), O_RDONLY | O_CLOEXEC));
@@ -284,10 +445,17 @@ PackerResult PackFolder(const std::string& folder, const std::string& zipPath)
     if (folder.empty() || !fs::is_directory(fs::status(folder, error))) {
         return Fail("the project folder " + folder + " does not exist");
     }
-    std::vector<std::pair<fs::path, std::string>> files;
     const fs::path root = fs::path(folder).lexically_normal();
-    if (PackerResult collected = CollectFiles(root, files); !collected.ok) {
-        return collected;
+    // The project folder is walked by the writer's rule for links (a link another user made in a
+    // folder others may write is not followed) and held: everything inside is listed and read
+    // through it, never by the path again.
+    platform::file::HeldFolder project;
+    if (const platform::file::FileResult held = platform::file::HoldFolderPath(root.string(), project); !held) {
+        return Fail("cannot read the project folder " + root.string() + ": " + held.reason);
+    }
+    std::vector<ListedFile> files;
+    if (PackerResult listed = ListFiles(project, std::string(), root.string(), files); !listed.ok) {
+        return listed;
     }
     if (files.empty()) {
         return Fail("the project folder " + folder + " holds no file");
@@ -297,7 +465,7 @@ PackerResult PackFolder(const std::string& folder, const std::string& zipPath)
     std::optional<platform::file::FileDescriptor> packageLock;
     const platform::file::WriteResult written =
         platform::file::WriteFileReplacingWith(zipPath, [&](const std::string& tempPath) {
-            packed = WritePackage(tempPath, files, packageLock);
+            packed = WritePackage(tempPath, project, files, packageLock);
             return packed.ok ? platform::file::FileResult::Success()
                              : platform::file::FileResult::Failure(packed.reason);
         });

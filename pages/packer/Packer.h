@@ -19,6 +19,12 @@ struct PackerResult {
 // name and renamed over zipPath once complete; on failure zipPath is left as it was. What a pack
 // killed while it wrote left beside zipPath (its temporary file, the private folder libzip wrote
 // in) is removed, as far as it is the user's own and no running pack holds it.
+// The project folder may be one the whole team writes, where another member can replace a file by a
+// link to a file only the user may read: the folder's path is walked by the writer's rule for links
+// (AtomicWriter.h) and held, everything inside is listed through it, and each file is opened once
+// as it is listed, without following a link. The package gets the bytes of the very files listed:
+// a file replaced (by a link or another file) between the listing and the write fails the pack,
+// naming the file, and the package is not written.
 PackerResult PackFolder(const std::string& folder, const std::string& zipPath);
 
 struct FtpLogon {

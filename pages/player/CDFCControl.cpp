@@ -1,10 +1,9 @@
 #include "pages/player/CDFCControl.h"
 
 #include "pages/model/CDFCControl.h"
+#include "pages/model/PictureFile.h"
 #include "pages/player/PlayerState.h"
 #include "pages/player/ReadForms.h"
-
-#include <QImageReader>
 
 namespace pages::player {
 
@@ -126,9 +125,9 @@ QImage LoadPicture(const std::string& path)
     if (path.empty()) {
         return {};
     }
-    QImageReader reader(QString::fromStdString(path));
-    reader.setAutoTransform(false);
-    QImage image = reader.read();
+    // Read as the designer reads it: a link another member made in a shared project folder is not
+    // followed, and the picture counts as missing.
+    QImage image = model::ReadPictureAsStored(path);
     if (!image.isNull() && image.depth() == 32 && image.format() != QImage::Format_ARGB32 && image.hasAlphaChannel()) {
         image = image.convertToFormat(QImage::Format_ARGB32);
     }

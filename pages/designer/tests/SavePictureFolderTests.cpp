@@ -799,5 +799,100 @@ TEST_F(SavePictureFolderTest, AnotherSaveLandingDuringTheExportIsNotReplacedWith
     }
 }
 
+// In a project folder the whole team may write, another member replaces the picture of the button
+// "Big" ("Resouce_img/pick.png") by his link to a picture only the user may read. At her next
+// Ctrl+S that picture is not read through the link: no exported picture holds it, the picture
+// saved for the button before is kept, and the box names the picture with the reason. A link of
+// her own there is read through as before.
+TEST_F(SavePictureFolderTest, APictureReplacedByAnotherMembersLinkIsNotDrawnIntoTheExport)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
+    }
+    const QColor own(20, 160, 40);
+    const QColor privateColor(240, 20, 200);  // no other picture of the project has it
+    // Whether any exported picture holds a pixel of the private picture's colour.
+    const auto anyExportHoldsThePrivatePicture = [&] {
+        for (const auto& entry : fs::directory_iterator(WidgetFolder())) {
+            const QImage exported(QString::fromStdString(entry.path().string()));
+            for (int y = 0; y < exported.height(); ++y) {
+                for (int x = 0; x < exported.width(); ++x) {
+                    if (exported.pixelColor(x, y) == privateColor) {
+                        return true;
+                    }
+                }
+            }
+        }
+        return false;
+    };
+    struct Case {
+        const char* name;
+        bool othersLink;
+    };
+    for (const Case c : {Case{"another member's link", true}, Case{"the user's own link", false}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder.PathOf("project"));
+        fs::remove_all(folder.PathOf("private"));
+        ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
+        QImage holiday(200, 100, QImage::Format_RGB32);
+        holiday.fill(privateColor);
+        const std::string privatePicture = folder.MakeFolder("private") + "/holiday.png";
+        ASSERT_TRUE(holiday.save(QString::fromStdString(privatePicture), "PNG"));
+        ASSERT_EQ(::chmod(privatePicture.c_str(), 0600), 0);
+        ASSERT_EQ(::chmod(folder.PathOf("private").c_str(), 0700), 0);
+
+        std::string text = FixtureProject;
+        const std::string big = "Height=\"100\"/>";
+        text.replace(text.find(big), big.size(), "Height=\"100\"><Style NormalImage=\".\\pick.png\"/></Control>");
+        const std::string pick = folder.MakeFolder("project/Resouce_img") + "/pick.png";
+        for (const char* shared : {"project", "project/Resouce_img"}) {
+            ASSERT_EQ(::chmod(folder.PathOf(shared).c_str(), 0775), 0);
+        }
+        QImage picture(200, 100, QImage::Format_RGB32);
+        picture.fill(own);
+        ASSERT_TRUE(picture.save(QString::fromStdString(pick), "PNG"));
+        boxes.Answer(IdOk);  // the fixture's file is of the older version
+        OpenThroughThePane(folder.WriteFile("project/Project.xml", text));
+        PressCtrlS();
+        const std::string exported = folder.ReadFile("project/Widget_img/Big_2_normal.png");
+        ASSERT_EQ(QImage::fromData(QByteArray::fromStdString(exported)).pixelColor(100, 50), own);
+
+        // The picture replaced by a link to the private picture, and a change on the page.
+        ASSERT_EQ(::unlink(pick.c_str()), 0);
+        if (c.othersLink) {
+            ASSERT_NO_FATAL_FAILURE(PlantLinkOfAnotherMember(privatePicture, pick));
+        } else {
+            ASSERT_EQ(::symlink(privatePicture.c_str(), pick.c_str()), 0);
+        }
+        MoveBig();
+        const size_t asked = boxes.Calls().size();
+        if (c.othersLink) {
+            boxes.Answer(IdOk);  // the box that names the picture not read
+        }
+        PressCtrlS();
+        EXPECT_FALSE(frame->AnyPageModified());
+        if (c.othersLink) {
+            ASSERT_EQ(boxes.Calls().size(), asked + 1);
+            const std::string told = boxes.Calls().back().text;
+            EXPECT_TRUE(
+                told.starts_with("These pictures could not be read; the pictures saved for their widgets "
+                                 "before are kept:"))
+                << told;
+            EXPECT_NE(told.find(pick + " (Big): It is a link that another user made in a shared folder; it is not "
+                                       "followed, and the file was not read"),
+                      std::string::npos)
+                << told;
+            EXPECT_FALSE(anyExportHoldsThePrivatePicture());
+            EXPECT_TRUE(folder.ReadFile("project/Widget_img/Big_2_normal.png") == exported);
+        } else {
+            EXPECT_EQ(boxes.Calls().size(), asked);
+            const QImage drawn(QString::fromStdString(WidgetFolder().string() + "/Big_2_normal.png"));
+            EXPECT_EQ(drawn.pixelColor(100, 50), privateColor);
+        }
+        ASSERT_TRUE(frame->CloseProject());
+    }
+    boxes.ExpectAllAnswersUsed();
+}
+
 }  // namespace
 }  // namespace pages::designer::testing

@@ -1,14 +1,17 @@
 // The package's write while other writes end in the tool folder: the package being written is
-// never taken for a leftover of a killed run, and comes out byte for byte as it would alone.
+// never taken for a leftover of a killed run, and comes out byte for byte as it would alone. And
+// the project's files while they are packed: what the listing checked is what goes in.
 
 #include "pages/packer/Packer.h"
 #include "pages/packer/PackerContract.h"
+#include "pages/packer/tests/ZipReader.h"
 #include "platform/file/AtomicWriter.h"
 #include "tests/support/FileLocks.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zip.h>
@@ -27,14 +30,24 @@ namespace {
 // Runs once, the next time libzip has closed a package and before the packer goes on.
 std::function<void()> g_afterPackageClosed;
 
+// Runs once, the next time the packer asks libzip to write a package: the project folder has been
+// listed, and libzip reads the files only now.
+std::function<void()> g_beforePackageWritten;
+
 }  // namespace
 
 // This test program is linked with "--wrap=zip_close": the packer's calls of zip_close come
 // here, so a test can run another write at the moment libzip has written the package and before
-// the packer's write has renamed it into place, without waiting on any timing.
+// the packer's write has renamed it into place, without waiting on any timing; or change the
+// project folder once it is listed and before its files are read.
 extern "C" int __real_zip_close(zip_t* archive);
 extern "C" int __wrap_zip_close(zip_t* archive)
 {
+    if (g_beforePackageWritten) {
+        const std::function<void()> run = std::move(g_beforePackageWritten);
+        g_beforePackageWritten = nullptr;
+        run();
+    }
     const int closed = __real_zip_close(archive);
     if (closed == 0 && g_afterPackageClosed) {
         const std::function<void()> run = std::move(g_afterPackageClosed);
@@ -165,6 +178,83 @@ TEST_F(PackageWriteTest, TheNextPackRemovesTheFolderAKilledPackLeft)
     EXPECT_EQ(temp.ReadFile("tool/" + running + "/package"), "being written");
     EXPECT_EQ(temp.ReadFile("tool/" + lookalike + "/notes.txt"), "the user's");
     EXPECT_EQ(temp.ReadFile("tool/" + usersOwn + "/notes.txt"), "the user's");
+}
+
+// In a project folder the whole team may write, another member replaces a picture of the project
+// by his link to a file only the user may read ("thesis.txt"): already when Morvask lists the
+// folder, or once the listing is done and before libzip reads the files. Morvask, run in the tool
+// folder as the designer starts it, never packs the thesis: a link the listing finds is left out,
+// as every link is; a picture replaced after the listing fails the pack with the picture's name,
+// and the package of the run before stays as it was.
+TEST(PackProjectFilesTest, AFileReplacedByAnotherMembersLinkIsNeverPackedThroughIt)
+{
+    const std::string thesis = "Chapter one of the thesis, which no one else may read. " + std::string(4000, 'T');
+    struct Case {
+        const char* name;
+        bool afterTheListing;
+    };
+    for (const Case c : {Case{"a link in place when the folder is listed", false},
+                         Case{"a link put in place after the listing", true}}) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDataFolder temp;
+        ASSERT_EQ(::chmod(temp.Root().c_str(), 0755), 0);
+        const std::string privateFile = temp.WriteFile("private/thesis.txt", thesis);
+        ASSERT_EQ(::chmod(privateFile.c_str(), 0600), 0);
+        ASSERT_EQ(::chmod(temp.PathOf("private").c_str(), 0700), 0);
+        temp.WriteFile("project/Project.xml", "<?xml version=\"1.0\"?>\r\n<Project/>\r\n");
+        temp.WriteFile("project/Widget_img/Home_1.png", std::string(3000, '\x89'));
+        const std::string pick = temp.WriteFile("project/Resouce_img/pick.png", std::string(500, '\x42'));
+        for (const char* shared : {"project", "project/Resouce_img"}) {
+            ASSERT_EQ(::chmod(temp.PathOf(shared).c_str(), 0775), 0);
+        }
+        temp.WriteFile("tool/" + std::string(kPackageName), "the package of the run before");
+        temp.WriteFile("tool/" + std::string(kSettingsFileName),
+                       "[Zipfile]\r\nProjectpath=" + temp.PathOf("project") +
+                           "\r\nPackagename=touchpack\r\n[FTPinfo]\r\nIP=127.0.0.1\r\nnPort=2121\r\nbUpload=0\r\n");
+        // What the other member does: the picture goes, his link to the thesis takes its name.
+        const auto replace = [&] {
+            ASSERT_EQ(::unlink(pick.c_str()), 0);
+            ASSERT_EQ(::symlink(privateFile.c_str(), pick.c_str()), 0);
+            if (::geteuid() == 0) {
+                const passwd* nobody = ::getpwnam("nobody");
+                ASSERT_EQ(::lchown(pick.c_str(), nobody != nullptr ? nobody->pw_uid : 65534, 0), 0);
+            }
+        };
+        bool replaced = false;
+        if (c.afterTheListing) {
+            g_beforePackageWritten = [&] {
+                replace();
+                replaced = true;
+            };
+        } else {
+            replace();
+            replaced = true;
+        }
+
+        const PackerResult run = RunPacker(temp.PathOf("tool"), kDefaultFtpUser, kDefaultFtpPassword);
+        g_beforePackageWritten = nullptr;
+        ASSERT_TRUE(replaced);
+        EXPECT_FALSE(temp.Exists("tool/" + std::string(kSettingsFileName)));
+        const std::string package = temp.PathOf("tool/" + std::string(kPackageName));
+        const testsupport::Unpacked unpacked = testsupport::Unpack(package);
+        std::vector<std::string> entries;
+        for (const auto& [name, bytes] : unpacked.files) {
+            entries.push_back(name);
+            EXPECT_EQ(bytes.find(thesis.substr(0, 40)), std::string::npos) << name;
+        }
+        if (c.afterTheListing) {
+            EXPECT_FALSE(run.ok);
+            EXPECT_NE(run.reason.find("cannot pack " + pick + ": it was replaced by a link or another file"),
+                      std::string::npos)
+                << run.reason;
+            EXPECT_EQ(temp.ReadFile("tool/" + std::string(kPackageName)), "the package of the run before");
+        } else {
+            ASSERT_TRUE(run.ok) << run.reason;
+            ASSERT_TRUE(unpacked.ok);
+            EXPECT_EQ(entries, (std::vector<std::string>{"Project.xml", "Widget_img/Home_1.png"}));
+        }
+        EXPECT_EQ(testsupport::SortedNames(temp.PathOf("tool")), std::vector<std::string>{kPackageName});
+    }
 }
 
 }  // namespace

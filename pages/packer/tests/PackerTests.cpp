@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <map>
 #include <random>
@@ -75,6 +79,85 @@ TEST(PackFolderTest, PacksExactlyTheRegularFilesByteForByte)
     }
     // Nothing but the package is left in the tool folder.
     EXPECT_EQ(std::distance(fs::directory_iterator(temp.PathOf("tool")), fs::directory_iterator()), 1);
+}
+
+// The package is what libzip makes of the project's regular files given by their paths, in the
+// order a recursive directory iterator lists them: the same entries in the same order, with their
+// times, permission bits and bytes, though the packer reads the files it opened at its listing.
+TEST(PackFolderTest, ThePackageIsByteForByteWhatLibzipMakesOfTheFilesByTheirPaths)
+{
+    testsupport::TempDataFolder temp;
+    MakeProject(temp);
+    for (int i = 0; i < 12; ++i) {
+        temp.WriteFile("project/Widget_img/Extra_" + std::to_string(i) + "_normal.png", Binary(100 + i));
+    }
+    ASSERT_EQ(::chmod(temp.PathOf("project/Project.xml").c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(temp.PathOf("project/notes/deep/more.bin").c_str(), 0640), 0);
+    temp.MakeFolder("tool");
+    const PackerResult result = PackFolder(temp.PathOf("project"), temp.PathOf("tool/touchpack"));
+    ASSERT_TRUE(result.ok) << result.reason;
+
+    int code = 0;
+    zip_t* archive = zip_open(temp.PathOf("reference.zip").c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(archive, nullptr);
+    const fs::path root = temp.PathOf("project");
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+        if (!fs::is_regular_file(entry.symlink_status())) {
+            continue;
+        }
+        const std::string name = entry.path().lexically_relative(root).generic_string();
+        zip_source_t* source = zip_source_file(archive, entry.path().c_str(), 0, 0);
+        ASSERT_NE(source, nullptr) << name;
+        const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        ASSERT_GE(index, 0) << name;
+        ASSERT_EQ(zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0), 0);
+    }
+    ASSERT_EQ(zip_close(archive), 0);
+    EXPECT_TRUE(temp.ReadFile("tool/touchpack") == temp.ReadFile("reference.zip"));
+}
+
+// The project folder's path as the designer gives it is walked by the writer's rule for links: in
+// a folder the group may write, another member's link to a private project of the user's is not
+// followed, and nothing is packed; the user's own link there is followed as before.
+TEST(PackFolderTest, AProjectFolderReachedThroughAnotherUsersLinkInASharedFolderIsNotPacked)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
+    }
+    const passwd* nobody = ::getpwnam("nobody");
+    struct Case {
+        const char* name;
+        uid_t linkOwner;
+        bool packed;
+    };
+    const Case cases[] = {
+        {"another member's link", nobody != nullptr ? nobody->pw_uid : 65534, false},
+        {"the user's own link", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDataFolder temp;
+        ASSERT_EQ(::chmod(temp.Root().c_str(), 0755), 0);
+        const auto files = MakeProject(temp);
+        ASSERT_EQ(::chmod(temp.PathOf("project").c_str(), 0700), 0);
+        const std::string shared = temp.MakeFolder("shared");
+        ASSERT_EQ(::chmod(shared.c_str(), 0775), 0);
+        const std::string link = shared + "/project";
+        ASSERT_EQ(::symlink(temp.PathOf("project").c_str(), link.c_str()), 0);
+        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, 0), 0);
+        temp.WriteFile("tool/touchpack", "old");
+
+        const PackerResult result = PackFolder(link, temp.PathOf("tool/touchpack"));
+        if (c.packed) {
+            ASSERT_TRUE(result.ok) << result.reason;
+            EXPECT_EQ(Unpack(temp.PathOf("tool/touchpack")).files, files);
+        } else {
+            EXPECT_FALSE(result.ok);
+            EXPECT_NE(result.reason.find("is a link that another user made in a shared folder"), std::string::npos)
+                << result.reason;
+            EXPECT_EQ(temp.ReadFile("tool/touchpack"), "old");
+        }
+    }
 }
 
 TEST(PackFolderTest, AMissingFolderLeavesTheOldPackageAlone)

@@ -5,6 +5,10 @@
 
 #include <QColor>
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace pages::player::testing {
 namespace {
 
@@ -165,6 +169,46 @@ TEST_F(DrawTest, PageBackgroundPictureOrColour)
         "<Style BackColor=\"#00FF00\" BkImage=\".\\gone.png\"/></Object>");
     Paint(*missing);
     EXPECT_EQ(At(200, 150), 0x00FF00u);
+}
+
+// In a project folder the whole team may write, another member replaces the page's picture by his
+// link to a picture only the user may read: the page is drawn in its colour, as when the picture
+// is missing, and the private picture is never shown. A link of the user's own there is drawn
+// through, as before.
+TEST_F(DrawTest, APagePictureReplacedByAnotherMembersLinkIsDrawnAsMissing)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
+    }
+    ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
+    const std::string holiday = WritePicture("private/holiday.png", 8, 8, QColor(0, 0, 255));
+    ASSERT_EQ(::chmod(holiday.c_str(), 0600), 0);
+    ASSERT_EQ(::chmod(folder.PathOf("private").c_str(), 0700), 0);
+    folder.MakeFolder("Resouce_img");
+    ASSERT_EQ(::chmod(folder.PathOf("Resouce_img").c_str(), 0775), 0);
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    struct Case {
+        const char* name;
+        uid_t linkOwner;
+        WinColor drawn;
+    };
+    const Case cases[] = {
+        {"another member's link", nobody->pw_uid, 0x00FF00u},
+        {"the user's own link", ::geteuid(), 0xFF0000u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string link = folder.PathOf("Resouce_img/back.png");
+        ::unlink(link.c_str());
+        ASSERT_EQ(::symlink(holiday.c_str(), link.c_str()), 0);
+        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, 0), 0);
+        const auto page = Read<CDFCForm>(
+            "<Object Name=\"A\" Type=\"DFCForm\" Width=\"800\" Height=\"480\">"
+            "<Style BackColor=\"#00FF00\" BkImage=\".\\back.png\"/></Object>");
+        Paint(*page);
+        EXPECT_EQ(At(200, 150), c.drawn);
+    }
 }
 
 TEST_F(DrawTest, PagePicturesArePremultipliedBeforeTheyAreBlended)

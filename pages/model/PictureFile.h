@@ -1,0 +1,26 @@
+#pragma once
+
+// The pictures a page is drawn with (a button's faces and icon, a page's or a picture widget's
+// background), read from the files the project names. A project folder is often one the whole
+// team may write: there a picture may have been replaced by another member's link to a file only
+// the user may read, which the save would then draw into the exported pictures, where the team
+// can read it. So a picture file is read by the file layer's reader (platform/file/FileReader.h):
+// such a link is not followed and the picture counts as missing, with the reason; the user's own
+// files and links are read as before. The file is opened once and decoded as an image reader given
+// the file's path decodes it (the format its suffix names first, then the one its content shows).
+
+#include <QImage>
+
+#include <string>
+
+namespace pages::model {
+
+// The picture in the file `path`, as the image reader gives it by default; null when the file
+// cannot be read (then `reason`, when given, says why) or its bytes are no picture (then `reason`
+// is empty).
+QImage ReadPictureFile(const std::string& path, std::string* reason = nullptr);
+
+// The same, as the picture is stored: no turn by an orientation the file records.
+QImage ReadPictureAsStored(const std::string& path, std::string* reason = nullptr);
+
+}  // namespace pages::model

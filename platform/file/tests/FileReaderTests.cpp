@@ -1,0 +1,146 @@
+#include "platform/file/FileReader.h"
+
+#include "platform/file/AtomicWriter.h"
+#include "platform/file/FileDescriptor.h"
+#include "tests/support/TempDataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using platform::file::FileDescriptor;
+using platform::file::HeldFolder;
+using platform::file::HoldFolderPath;
+using platform::file::OpenFileToRead;
+using platform::file::OpenFileToReadIn;
+using platform::file::ReadFileBytes;
+using testsupport::TempDataFolder;
+
+uid_t NobodyUid()
+{
+    const passwd* nobody = ::getpwnam("nobody");
+    return nobody != nullptr ? nobody->pw_uid : 65534;
+}
+
+// The bytes left to read from the descriptor `fd`.
+std::string ReadAll(int fd)
+{
+    std::string bytes;
+    char buffer[256];
+    ssize_t got = 0;
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0) {
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    return bytes;
+}
+
+// A link in a folder: read through it or refused by the rule for links of the file layer. The
+// folder "place" holds the link "pick.png" to the user's private "private/holiday.png" (a folder
+// of mode 0700), its mode and owner and the link's owner as the case gives them. Each case is read
+// by the path and inside the held folder.
+TEST(FileReader, ALinkIsReadThroughOnlyWhereTheRuleForLinksFollowsIt)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a link or a folder to another user needs the superuser's rights";
+    }
+    const uid_t nobody = NobodyUid();
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        uid_t folderOwner;
+        uid_t linkOwner;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"the user's own link in a folder the group may write", 0775, 0, 0, true},
+        {"another user's link in a folder the group may write", 0775, 0, nobody, false},
+        {"another user's link in a folder anyone may write", 0777, 0, nobody, false},
+        {"another user's link in a folder of the user's that only she may write", 0755, 0, nobody, true},
+        {"the folder owner's link in a folder the group may write", 0775, nobody, nobody, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDataFolder folder;
+        ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
+        const std::string holiday = folder.WriteFile("private/holiday.png", "the beach");
+        ASSERT_EQ(::chmod(holiday.c_str(), 0600), 0);
+        ASSERT_EQ(::chmod(folder.PathOf("private").c_str(), 0700), 0);
+        const std::string place = folder.MakeFolder("place");
+        const std::string link = place + "/pick.png";
+        ASSERT_EQ(::symlink(holiday.c_str(), link.c_str()), 0);
+        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, 0), 0);
+        ASSERT_EQ(::chown(place.c_str(), c.folderOwner, 0), 0);
+        ASSERT_EQ(::chmod(place.c_str(), c.folderMode), 0);
+
+        std::string bytes = "left over";
+        const auto read = ReadFileBytes(link, 1024, bytes);
+        HeldFolder held;
+        ASSERT_TRUE(HoldFolderPath(place, held));
+        int fd = -1;
+        const auto opened = OpenFileToReadIn(held, "pick.png", fd);
+        const FileDescriptor openedIn(fd);
+        if (c.followed) {
+            ASSERT_TRUE(read) << read.reason;
+            EXPECT_EQ(bytes, "the beach");
+            ASSERT_TRUE(opened) << opened.reason;
+            EXPECT_EQ(ReadAll(openedIn.Get()), "the beach");
+        } else {
+            EXPECT_FALSE(read);
+            EXPECT_EQ(bytes, "");
+            EXPECT_NE(read.reason.find("is a link that another user made in a shared folder; it is not followed"),
+                      std::string::npos)
+                << read.reason;
+            EXPECT_TRUE(read.reason.ends_with(", and the file was not read")) << read.reason;
+            EXPECT_FALSE(opened);
+            EXPECT_EQ(openedIn.Get(), -1);
+            EXPECT_TRUE(opened.reason.ends_with(", and the file was not read")) << opened.reason;
+        }
+    }
+}
+
+// What is no regular file, or is larger than the bound, is not read, with the system's reason; a
+// named pipe that no program writes is refused at once instead of waiting for a writer.
+TEST(FileReader, OnlyARegularFileWithinTheBoundIsRead)
+{
+    TempDataFolder folder;
+    folder.WriteFile("ten.bin", "0123456789");
+    folder.MakeFolder("folder");
+    ASSERT_EQ(::mkfifo(folder.PathOf("pipe").c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        std::size_t maxBytes;
+        const char* expected;  // the bytes read, or null when refused
+        int error;             // the reason of a refusal
+    };
+    const Case cases[] = {
+        {"ten.bin", 10, "0123456789", 0}, {"ten.bin", 9, nullptr, EFBIG},    {"ten.bin", 0, nullptr, EFBIG},
+        {"pipe", 1024, nullptr, EINVAL},  {"folder", 1024, nullptr, EISDIR}, {"missing", 1024, nullptr, ENOENT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " within " + std::to_string(c.maxBytes));
+        std::string bytes = "left over";
+        const auto read = ReadFileBytes(folder.PathOf(c.name), c.maxBytes, bytes);
+        if (c.expected != nullptr) {
+            ASSERT_TRUE(read) << read.reason;
+            EXPECT_EQ(bytes, c.expected);
+        } else {
+            EXPECT_FALSE(read);
+            EXPECT_EQ(read.reason, std::strerror(c.error));
+            EXPECT_EQ(bytes, "");
+        }
+    }
+    int fd = -1;
+    const auto pipe = OpenFileToRead(folder.PathOf("pipe"), fd);
+    EXPECT_FALSE(pipe);
+    EXPECT_EQ(fd, -1);
+}
+
+}  // namespace

@@ -101,7 +101,8 @@ public:
     void DrawNormal(platform::ui::Canvas& canvas);
     void DrawPressed(platform::ui::Canvas& canvas);
     void Draw3DShadow(platform::ui::Canvas& canvas);
-    void DrawContent(platform::ui::Canvas& canvas);
+    // False when the icon could not be read while exporting (the state is then not exported).
+    bool DrawContent(platform::ui::Canvas& canvas);
     void DrawJoinNumber(platform::ui::Canvas& canvas);
     // The icon (and text) rectangles for an icon of iw x ih in the display rectangle.
     void LayoutIconOnly(int iw, int ih);

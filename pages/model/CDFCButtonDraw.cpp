@@ -2,6 +2,8 @@
 #include "pages/model/PictureExport.h"
 #include "pages/model/PictureFile.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -153,8 +155,8 @@ void CDFCButton::DrawNormal(Canvas& canvas)
                                                : Inset(m_rect, 1);
         Fill(canvas, face, m_normalColor);
     }
-    DrawContent(canvas);
-    if (pictureRead) {
+    const bool contentRead = DrawContent(canvas);
+    if (pictureRead && contentRead) {
         ExportState(canvas, false);
     }
 }
@@ -177,8 +179,8 @@ void CDFCButton::DrawPressed(Canvas& canvas)
     } else {
         canvas.FillTranslucent(m_rect, 0x00000000, 0x50);
     }
-    DrawContent(canvas);
-    if (pictureRead) {
+    const bool contentRead = DrawContent(canvas);
+    if (pictureRead && contentRead) {
         ExportState(canvas, true);
     }
 }
@@ -226,12 +228,12 @@ void CDFCButton::LayoutIconAndText(int iw, int ih)
     m_textRect.top = m_iconRect.bottom;
 }
 
-void CDFCButton::DrawContent(Canvas& canvas)
+bool CDFCButton::DrawContent(Canvas& canvas)
 {
     const unsigned format = m_label != 0 ? 0x05u : 0x25u;
     const bool hasText = !m_text.empty();
     if (!hasText && m_iconImage.empty()) {
-        return;
+        return true;
     }
     const platform::ui::CanvasFont previous = canvas.Font();
     if (hasText) {
@@ -240,13 +242,25 @@ void CDFCButton::DrawContent(Canvas& canvas)
     if (m_iconImage.empty()) {
         canvas.DrawText(Inset(m_rect, 3), m_text, format);
         canvas.Font() = previous;
-        return;
+        return true;
     }
-    QImage icon = LoadPicture(m_iconImage);
+    std::string reason;
+    QImage icon = LoadPicture(m_iconImage, &reason);
     if (icon.isNull()) {
-        m_iconImage.clear();
         canvas.Font() = previous;
-        return;
+        struct stat entry {};
+        if (!reason.empty() && ::lstat(m_iconImage.c_str(), &entry) == 0) {
+            // The icon's file is there but could not be read (a link another member made, a file
+            // the user may not read): the button keeps its icon and is drawn without it. An export
+            // leaves the state as it was saved before and names the icon.
+            if (!Designer().m_exportMode) {
+                return true;
+            }
+            Designer().m_unreadablePictures.push_back(m_iconImage + " (" + m_name + "): " + reason);
+            return false;
+        }
+        m_iconImage.clear();
+        return true;
     }
     PremultiplyAlpha(icon);
     if (!hasText) {
@@ -261,6 +275,7 @@ void CDFCButton::DrawContent(Canvas& canvas)
         canvas.DrawText(m_textRect, m_text, format);
     }
     canvas.Font() = previous;
+    return true;
 }
 
 void CDFCButton::DrawJoinNumber(Canvas& canvas)

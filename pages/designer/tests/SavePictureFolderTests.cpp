@@ -800,10 +800,10 @@ TEST_F(SavePictureFolderTest, AnotherSaveLandingDuringTheExportIsNotReplacedWith
 }
 
 // In a project folder the whole team may write, another member replaces the picture of the button
-// "Big" ("Resouce_img/pick.png") by his link to a picture only the user may read. At her next
-// Ctrl+S that picture is not read through the link: no exported picture holds it, the picture
-// saved for the button before is kept, and the box names the picture with the reason. A link of
-// her own there is read through as before.
+// "Big" ("Resouce_img/pick.png", its face or its icon) by his link to a picture only the user may
+// read. At her next Ctrl+S that picture is not read through the link: no exported picture holds
+// it, the picture saved for the button before is kept, the button keeps its icon, and the box names
+// the picture with the reason. A link of her own there is read through as before.
 TEST_F(SavePictureFolderTest, APictureReplacedByAnotherMembersLinkIsNotDrawnIntoTheExport)
 {
     if (::geteuid() != 0) {
@@ -828,8 +828,14 @@ TEST_F(SavePictureFolderTest, APictureReplacedByAnotherMembersLinkIsNotDrawnInto
     struct Case {
         const char* name;
         bool othersLink;
+        const char* style;  // how the button names the picture
     };
-    for (const Case c : {Case{"another member's link", true}, Case{"the user's own link", false}}) {
+    const char* const face = "NormalImage=\".\\pick.png\"";
+    const char* const icon = "IconImage=\".\\pick.png\"";
+    for (const Case c :
+         {Case{"another member's link as the face", true, face}, Case{"the user's own link as the face", false, face},
+          Case{"another member's link as the icon", true, icon},
+          Case{"the user's own link as the icon", false, icon}}) {
         SCOPED_TRACE(c.name);
         fs::remove_all(folder.PathOf("project"));
         fs::remove_all(folder.PathOf("private"));
@@ -843,7 +849,7 @@ TEST_F(SavePictureFolderTest, APictureReplacedByAnotherMembersLinkIsNotDrawnInto
 
         std::string text = FixtureProject;
         const std::string big = "Height=\"100\"/>";
-        text.replace(text.find(big), big.size(), "Height=\"100\"><Style NormalImage=\".\\pick.png\"/></Control>");
+        text.replace(text.find(big), big.size(), std::string("Height=\"100\"><Style ") + c.style + "/></Control>");
         const std::string pick = folder.MakeFolder("project/Resouce_img") + "/pick.png";
         for (const char* shared : {"project", "project/Resouce_img"}) {
             ASSERT_EQ(::chmod(folder.PathOf(shared).c_str(), 0775), 0);
@@ -884,6 +890,7 @@ TEST_F(SavePictureFolderTest, APictureReplacedByAnotherMembersLinkIsNotDrawnInto
                 << told;
             EXPECT_FALSE(anyExportHoldsThePrivatePicture());
             EXPECT_TRUE(folder.ReadFile("project/Widget_img/Big_2_normal.png") == exported);
+            EXPECT_NE(ProjectXml().find(c.style), std::string::npos);
         } else {
             EXPECT_EQ(boxes.Calls().size(), asked);
             const QImage drawn(QString::fromStdString(WidgetFolder().string() + "/Big_2_normal.png"));

@@ -10,6 +10,7 @@
 
 #include "pages/designer/Myprocess.h"
 #include "pages/model/DesignerShell.h"
+#include "platform/file/HeldFolder.h"
 
 #include <QMainWindow>
 #include <QPoint>
@@ -171,10 +172,13 @@ public:
     // see the value.
     void StoreOpenEdits();
 
-    // New Project made this folder in this run: only such a folder, while never saved, is
-    // removed when the project or the program is closed without an ".xml" in it.
+    // New Project has just made this folder (and its picture folders) in this run: it is held
+    // open from now on, known by its device and inode, not by its path. A folder that holds
+    // anything else is not taken for one New Project made.
     void NoteProjectCreated(const std::string& folder);
-    const std::string& CreatedProjectFolder() const { return m_createdProjectFolder; }
+    // Closing while that project was never saved: what New Project made is removed, inside the
+    // folders held, and only while the folder is still at its name and holds no ".xml" file
+    // directly inside. A folder moved or replaced since is left as it is, and a box says so.
     void RemoveUnsavedProjectFolder();
 
     // Hooks of the parts still to come: whether a transfer window is open and how to raise or
@@ -259,7 +263,17 @@ private:
     std::vector<std::unique_ptr<CPaldrinDoc>> m_documents;  // owned
     int m_menuId = 128;
     std::optional<QPoint> m_lastPageWindowPlace;
-    std::string m_createdProjectFolder;
+    // What New Project made in this run, held open from then on (see CMainFrameNewFolder.cpp).
+    struct MadeProjectFolder {
+        platform::file::HeldFolder parent;  // the folder it was made in
+        platform::file::HeldFolder folder;
+        std::string name;  // its name in `parent`
+        // The picture folders made in it, by their names there.
+        platform::file::HeldFolder pictures[2];
+        std::string pictureNames[2];
+    };
+    // Null when New Project made none, or once it was removed or left.
+    std::unique_ptr<MadeProjectFolder> m_madeProjectFolder;
     bool m_createdProjectSaved = false;
     QPointer<Myprocess> m_progressWindow;
     bool m_chinese = false;

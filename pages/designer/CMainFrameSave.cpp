@@ -1,5 +1,6 @@
 // The main frame's project-level flows: save-all and resave-all, closing the project and the
-// program, the transfer command, and the removal of a new project folder that was never saved.
+// program, and the transfer command. The removal of a new project folder that was never saved is
+// in CMainFrameNewFolder.cpp.
 
 #include "pages/designer/CMainFrame.h"
 #include "pages/designer/CPaldrinApp.h"
@@ -52,27 +53,6 @@ int Ask(int stringId, unsigned icon)
 {
     return platform::ui::ShowMessageBox(platform::ui::AppStrings().Get(stringId), BoxCaption(),
                                         platform::ui::MbYesNoCancel | icon);
-}
-
-// True when the folder holds, directly inside, a file whose name ends in ".xml" in any case.
-bool HoldsXmlFile(const fs::path& folder)
-{
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        std::string name = it->path().filename().string();
-        if (name.size() < 4) {
-            continue;
-        }
-        std::transform(name.begin(), name.end(), name.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (name.compare(name.size() - 4, 4, ".xml") == 0) {
-            std::error_code typeError;
-            if (!fs::is_directory(fs::symlink_status(it->path(), typeError))) {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 // Lower-case ASCII, for comparing file names as a case-blind file system would.
@@ -593,30 +573,6 @@ bool CMainFrame::ResaveAll()
     return SaveProject(true);
 }
 
-void CMainFrame::NoteProjectCreated(const std::string& folder)
-{
-    m_createdProjectFolder = folder;
-    m_createdProjectSaved = false;
-}
-
-void CMainFrame::RemoveUnsavedProjectFolder()
-{
-    // Only a folder New Project made in this run and that was never saved; an opened folder
-    // is never removed, whatever it holds.
-    if (m_createdProjectFolder.empty() || m_createdProjectSaved) {
-        return;
-    }
-    const fs::path folder(m_createdProjectFolder);
-    m_createdProjectFolder.clear();
-    std::error_code error;
-    if (!fs::is_directory(fs::symlink_status(folder, error)) || error) {
-        return;
-    }
-    if (!HoldsXmlFile(folder)) {
-        platform::file::RemoveFolderTree(folder.string());
-    }
-}
-
 bool CMainFrame::CloseProject()
 {
     if (closeTransferWindow) {
@@ -641,7 +597,6 @@ bool CMainFrame::CloseProject()
     m_app.ResetDesignerState();
     ResetEditState();
     RemoveUnsavedProjectFolder();
-    m_createdProjectFolder.clear();
     model::ResetProjectOnClose();
     model::findbigelement::get_instance().clear();
     model::BtnLock().RemoveAll();

@@ -7,6 +7,7 @@
 #include "ircodes/model/IRDeviceFile.h"
 
 #include "platform/file/AtomicWriter.h"
+#include "tests/support/FolderListing.h"
 #include "tests/support/MessageBoxScript.h"
 
 #include <QLabel>
@@ -387,6 +388,57 @@ TEST(FileCommandTest, ARefusedSaveSaysWhyAfterItsOwnWords)
     EXPECT_TRUE(std::filesystem::is_symlink(planted));
     EXPECT_EQ(window.form->FileName(), folder.PathOf("tv.cir"));
     ::chmod(shared.c_str(), 0755);
+}
+
+// A team's folder its group may write (mode 0775, no sticky bit): the user works on "codes.cir"
+// there, and a member replaces it with a link of his to the user's private thesis. A change, Ctrl+S
+// and Yes to the question whether to overwrite the file changed on disk: the link is not followed,
+// the thesis keeps every byte, the box says why, and the file stays modified.
+TEST(FileCommandTest, SaveOverAFileAMemberReplacedByALinkInATeamFolderWritesNothingAndSaysWhy)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
+    }
+    const passwd* nobody = ::getpwnam("nobody");
+    const uid_t nobodyUid = nobody != nullptr ? nobody->pw_uid : 65534;
+    testsupport::TempDataFolder folder;
+    ::chmod(folder.Root().c_str(), 0755);
+    const std::string secret = folder.MakeFolder("private");
+    ASSERT_EQ(::chmod(secret.c_str(), 0700), 0);
+    const std::string thesis = folder.WriteFile("private/thesis.txt", "the user's thesis, chapter 1\r\n");
+    const std::string team = folder.MakeFolder("team");
+    ASSERT_EQ(::chmod(team.c_str(), 0775), 0);
+    const std::string codes = WriteDevice(folder, "team/codes.cir", CodedFunctions(2));
+
+    GorvathWindow window;
+    window.Open(codes);
+    ASSERT_EQ(window.form->FileName(), codes);
+    ASSERT_EQ(::unlink(codes.c_str()), 0);
+    ASSERT_EQ(::symlink(thesis.c_str(), codes.c_str()), 0);
+    ASSERT_EQ(::lchown(codes.c_str(), nobodyUid, 0), 0);
+    ASSERT_NO_FATAL_FAILURE(AddFunction(window, "Mute"));
+    ASSERT_TRUE(window.form->Modified());
+
+    MessageBoxScript boxes;
+    boxes.Answer({mb::IdYes, mb::IdOk});
+    window.Activate(window.form.get());
+    QTest::keyClick(window.form.get(), Qt::Key_S, Qt::ControlModifier);
+    QApplication::processEvents();
+
+    EXPECT_EQ(FileBytes(thesis), "the user's thesis, chapter 1\r\n");
+    EXPECT_EQ(testsupport::SortedNames(secret), std::vector<std::string>{"thesis.txt"});
+    EXPECT_EQ(testsupport::SortedNames(team), std::vector<std::string>{"codes.cir"});
+    EXPECT_TRUE(std::filesystem::is_symlink(codes));
+    const auto calls = boxes.Calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_NE(calls[0].text.find("was changed on disk"), std::string::npos) << calls[0].text;
+    EXPECT_EQ(calls[1].text, "Can not save the file " + codes +
+                                 " ! \n\nIt is a link that another user made in a shared folder; it is not followed, "
+                                 "and nothing was written\nThe file on disk was not changed.");
+    EXPECT_EQ(calls[1].caption, ircodes::model::kFileErrorCaption);
+    EXPECT_TRUE(window.form->Modified());
+    EXPECT_TRUE(window.form->Action("mSave")->isEnabled());
+    EXPECT_EQ(window.form->FileName(), codes);
 }
 
 }  // namespace

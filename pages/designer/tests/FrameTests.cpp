@@ -203,9 +203,9 @@ TEST_F(FrameTest, AnOpenedFolderWithoutXmlStaysAsItIsAfterClosingTheProgram)
 TEST_F(FrameTest, ANewProjectFolderNeverSavedIsRemovedWithoutFollowingLinks)
 {
     fs::remove(folder.PathOf("project/Project.xml"));
-    const std::string target = folder.WriteFile("outside/target.txt", "not mine");
-    fs::create_symlink(folder.PathOf("outside"), folder.PathOf("project/linked"));
     frame->NoteProjectCreated(projectFolder);
+    const std::string target = folder.WriteFile("outside/target.txt", "not mine");
+    fs::create_symlink(folder.PathOf("outside"), folder.PathOf("project/Widget_img/linked"));
     EXPECT_TRUE(frame->CloseProject());
     EXPECT_FALSE(fs::exists(fs::symlink_status(projectFolder)));
     EXPECT_EQ(folder.ReadFile("outside/target.txt"), "not mine");
@@ -214,14 +214,16 @@ TEST_F(FrameTest, ANewProjectFolderNeverSavedIsRemovedWithoutFollowingLinks)
 TEST_F(FrameTest, ANewProjectFolderHoldingAnXmlFileInAnyCaseStays)
 {
     fs::remove(folder.PathOf("project/Project.xml"));
-    folder.WriteFile("project/PAGES.XML", "x");
     frame->NoteProjectCreated(projectFolder);
+    folder.WriteFile("project/PAGES.XML", "x");
+    const auto before = testsupport::FolderSnapshot(projectFolder);
     EXPECT_TRUE(frame->CloseProject());
-    EXPECT_TRUE(folder.Exists("project/PAGES.XML"));
+    EXPECT_EQ(testsupport::FolderSnapshot(projectFolder), before);
 }
 
 TEST_F(FrameTest, ANewProjectFolderOnceSavedStays)
 {
+    fs::remove(folder.PathOf("project/Project.xml"));
     frame->NoteProjectCreated(projectFolder);
     EXPECT_TRUE(frame->SaveAll());
     fs::remove(folder.PathOf("project/Project.xml"));

@@ -15,6 +15,7 @@
 #include "pages/model/XmlValueForms.h"
 #include "platform/ui/InspectorView.h"
 #include "platform/ui/InspectorViewModel.h"
+#include "tests/support/AsNobody.h"
 #include "tests/support/FolderListing.h"
 
 #include <QComboBox>
@@ -37,9 +38,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <ostream>
 #include <regex>
 
 #include <pwd.h>
@@ -1732,6 +1737,157 @@ TEST_F(NewProjectDialogTest, NewProjectMakesTheTreeAndClosingUnsavedRemovesTheFo
     EXPECT_FALSE(fs::exists(base + "Fresh"));
     EXPECT_TRUE(fs::exists(base + "Neighbour"));
 }
+
+// How an unsaved new project is closed, and what a member of the team does between New and Close.
+enum class Closing { CloseProject, CloseWindow };
+enum class Exchange { None, Swapped, MovedInside };
+
+struct UnsavedCloseCase {
+    const char* name;
+    Closing closing;
+    Exchange exchange;
+};
+
+void PrintTo(const UnsavedCloseCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class UnsavedNewProjectTest : public NewProjectDialogTest, public ::testing::WithParamInterface<UnsavedCloseCase> {};
+
+// In a team's folder its group may write (0775, no sticky bit), File > New makes "NewProj" with one
+// page, and the project is closed without saving (No), by Close Project or by closing the window.
+// In between, a member of the group (another user) may:
+// - do nothing: the folder New Project made goes, and nothing else of the team's folder;
+// - rename "NewProj" away and rename the user's own folder "Assets" to "NewProj": Assets keeps every
+//   file (also drafts/plan.txt, which the member may not delete); the folder New Project made stays
+//   where it was moved, and a box says that it was left and where it is now;
+// - move the team's folder "Shared" into the new project's "Widget_img", which the group may write:
+//   Shared keeps every file (drafts/plan.txt, which the member may not delete), and so do the
+//   folders that now hold it; the empty "Resouce_img" New Project made goes.
+TEST_P(UnsavedNewProjectTest, ClosingRemovesOnlyWhatNewProjectMade)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "a member of the team is another user: that needs the superuser's rights";
+    }
+    const UnsavedCloseCase c = GetParam();
+    const passwd* nobody = ::getpwnam("nobody");
+    const gid_t teamGroup = nobody != nullptr ? nobody->pw_gid : 65534;
+    folder.MakeFolder("settings");
+    model::CDeviceSize::get_instance().AddBrandNames("Brand");
+    ::chmod(folder.Root().c_str(), 0755);
+    const std::string team = folder.MakeFolder("team");
+    ASSERT_EQ(::chown(team.c_str(), 0, teamGroup), 0);
+    ASSERT_EQ(::chmod(team.c_str(), 0775), 0);
+    folder.WriteFile("team/Assets/logo.png", "the user's logo");
+    folder.WriteFile("team/Assets/drafts/plan.txt", "the user's plan");
+    const std::string shared = folder.MakeFolder("team/Shared");
+    ASSERT_EQ(::chown(shared.c_str(), 0, teamGroup), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 0775), 0);
+    folder.WriteFile("team/Shared/drafts/plan.txt", "the team's plan");
+    const auto assetsBefore = testsupport::FolderSnapshot(team + "/Assets");
+    const auto sharedBefore = testsupport::FolderSnapshot(shared);
+
+    // The New Project dialog, filled in and confirmed with its OK button.
+    frame->newProjectDialog = [&]() -> std::optional<std::pair<std::string, std::string>> {
+        CNewProjectDlg dialog(app->IniFile(), frame.get());
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        dialog.NameEdit()->setText(QStringLiteral("NewProj"));
+        dialog.PathEdit()->setText(QString::fromStdString(team + "/"));
+        QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
+        if (dialog.result() != QDialog::Accepted) {
+            return std::nullopt;
+        }
+        return std::make_pair(dialog.m_strProjectName, dialog.m_strProjectPath);
+    };
+    ASSERT_NO_FATAL_FAILURE(ChooseMenu(QStringLiteral("File"), QStringLiteral("New\tCtrl+N")));
+    ASSERT_EQ(frame->DocumentList().size(), 1u);
+    const std::string made = team + "/NewProj";
+    ASSERT_TRUE(fs::is_directory(made + "/Widget_img"));
+    ASSERT_TRUE(fs::is_directory(made + "/Resouce_img"));
+
+    const std::string moved = team + "/NewProj-moved";
+    std::string exchanged;
+    if (c.exchange == Exchange::Swapped) {
+        exchanged = testsupport::RunWithoutRootRights([&]() -> std::string {
+            if (::rename(made.c_str(), moved.c_str()) != 0 || ::rename((team + "/Assets").c_str(), made.c_str()) != 0) {
+                return std::string("rename: ") + std::strerror(errno);
+            }
+            return "";
+        });
+    } else if (c.exchange == Exchange::MovedInside) {
+        const std::string widgets = made + "/Widget_img";
+        ASSERT_EQ(::chown(widgets.c_str(), 0, teamGroup), 0);
+        ASSERT_EQ(::chmod(widgets.c_str(), 0775), 0);
+        exchanged = testsupport::RunWithoutRootRights([&]() -> std::string {
+            return ::rename(shared.c_str(), (widgets + "/Shared").c_str()) == 0
+                       ? ""
+                       : std::string("rename: ") + std::strerror(errno);
+        });
+    }
+    ASSERT_EQ(exchanged, "");
+
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer(platform::ui::IdNo);
+    if (c.exchange == Exchange::Swapped) {
+        boxes.Answer(IdOk);
+    }
+    if (c.closing == Closing::CloseProject) {
+        ASSERT_NO_FATAL_FAILURE(ChooseMenu(QStringLiteral("File"), QStringLiteral("Close Project")));
+        EXPECT_TRUE(frame->DocumentList().empty());
+    } else {
+        ASSERT_NE(frame->windowHandle(), nullptr);
+        frame->windowHandle()->close();
+        QApplication::processEvents();
+        EXPECT_FALSE(frame->isVisible());
+    }
+
+    const auto calls = boxes.Calls();
+    ASSERT_EQ(calls.size(), c.exchange == Exchange::Swapped ? 2u : 1u);
+    EXPECT_EQ(calls[0].text, platform::ui::AppStrings().Get(c.closing == Closing::CloseProject ? IdsCloseProjectQuestion
+                                                                                               : IdsQuitQuestion));
+    switch (c.exchange) {
+        case Exchange::None:
+            EXPECT_EQ(testsupport::SortedNames(team), (std::vector<std::string>{"Assets", "Shared"}));
+            EXPECT_EQ(testsupport::FolderSnapshot(team + "/Assets"), assetsBefore);
+            EXPECT_EQ(testsupport::FolderSnapshot(shared), sharedBefore);
+            break;
+        case Exchange::Swapped: {
+            EXPECT_EQ(testsupport::SortedNames(team), (std::vector<std::string>{"NewProj", "NewProj-moved", "Shared"}));
+            EXPECT_EQ(testsupport::FolderSnapshot(made), assetsBefore);
+            EXPECT_EQ(testsupport::FolderSnapshot(moved),
+                      (std::map<std::string, std::string>{{"Resouce_img", "folder"}, {"Widget_img", "folder"}}));
+            EXPECT_EQ(testsupport::FolderSnapshot(shared), sharedBefore);
+            EXPECT_EQ(calls[1].text,
+                      "The new project was closed without saving, but the folder made for it was not removed:\r\n" +
+                          made +
+                          "\r\nis no longer that folder (it was moved or replaced since it was made), and nothing "
+                          "there was touched.\r\nThe folder made for the project is now:\r\n" +
+                          fs::canonical(moved).string());
+            EXPECT_EQ(calls[1].flags, platform::ui::MbOk | platform::ui::MbIconExclamation);
+            break;
+        }
+        case Exchange::MovedInside:
+            EXPECT_EQ(testsupport::SortedNames(team), (std::vector<std::string>{"Assets", "NewProj"}));
+            EXPECT_EQ(testsupport::SortedNames(made), std::vector<std::string>{"Widget_img"});
+            EXPECT_EQ(testsupport::SortedNames(made + "/Widget_img"), std::vector<std::string>{"Shared"});
+            EXPECT_EQ(testsupport::FolderSnapshot(made + "/Widget_img/Shared"), sharedBefore);
+            EXPECT_EQ(testsupport::FolderSnapshot(team + "/Assets"), assetsBefore);
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exchanges, UnsavedNewProjectTest,
+    ::testing::Values(UnsavedCloseCase{"CloseProject_NothingExchanged", Closing::CloseProject, Exchange::None},
+                      UnsavedCloseCase{"CloseProject_FolderSwapped", Closing::CloseProject, Exchange::Swapped},
+                      UnsavedCloseCase{"CloseProject_FolderMovedInside", Closing::CloseProject, Exchange::MovedInside},
+                      UnsavedCloseCase{"CloseWindow_NothingExchanged", Closing::CloseWindow, Exchange::None},
+                      UnsavedCloseCase{"CloseWindow_FolderSwapped", Closing::CloseWindow, Exchange::Swapped},
+                      UnsavedCloseCase{"CloseWindow_FolderMovedInside", Closing::CloseWindow, Exchange::MovedInside}),
+    [](const ::testing::TestParamInfo<UnsavedCloseCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PanesTest, NewFormDialogRefusesEmptyAndTakenNames)
 {

@@ -660,38 +660,56 @@ bool HasFileEndingWith(const std::string& root, const std::string& ending)
 
 }  // namespace
 
-// In a folder others may write (mode 1777 as /tmp, or a team's folder the group may write, sticky
-// or not), another user makes a link named like the user's project that leads to a private file of
-// the user's. Following it would replace that file, and the backup (a second name of the old file)
-// would then lie in the shared folder for the other user to read. A link there is followed only
-// when it belongs to the user or to the folder's owner, as the system's own guard does for sticky
-// folders; else nothing is written. In a folder only its owner may write, the owner's link is
-// followed as the system follows it.
-TEST(AtomicWriter, ALinkPlantedByAnotherUserInASharedFolderIsNotFollowed)
+// In a folder that others may write (a team's folder its group may write, one anyone but its
+// group may write, or /tmp with its sticky bit), another user makes a link named like the user's
+// project that leads to a private file of the user's. Following it would replace that file, and
+// the backup (a second name of the old file) would then lie in the shared folder for the other
+// user to read. A link there is followed only when it belongs to the user or to the folder's
+// owner, as the system's own guard does for sticky folders; else nothing is written. In a folder
+// only its owner may write, every link is followed.
+TEST(AtomicWriter, ALinkInAFolderOthersMayWriteIsFollowedOnlyWhenItIsTheUsersOrTheFolderOwners)
 {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
     }
     const uid_t nobody = NobodyUid();
-    struct Case {
+    // A third user, neither the user (the superuser here) nor the folder's owner (nobody).
+    const uid_t another = nobody == 4242 ? 4343 : 4242;
+    struct Folder {
         const char* name;
+        mode_t mode;
+        bool othersMayWrite;
+    };
+    const Folder folders[] = {
+        {"a team's folder its group may write (0775)", 0775, true},
+        {"a folder anyone but its group may write (0757)", 0757, true},
+        {"a sticky folder anyone may write (1777)", 01777, true},
+        {"a folder only its owner may write (0755)", 0755, false},
+    };
+    struct Owner {
+        const char* name;
+        uid_t uid;
+        bool othersLink;
+    };
+    const Owner owners[] = {
+        {"the user's own link", 0, false},
+        {"the folder owner's link", nobody, false},
+        {"another user's link", another, true},
+    };
+    struct Case {
+        std::string name;
         mode_t folderMode;
         uid_t folderOwner;
         uid_t linkOwner;
         bool followed;
     };
-    const Case cases[] = {
-        {"another user's link in a sticky shared folder", 01777, 0, nobody, false},
-        {"the user's own link in a sticky shared folder", 01777, 0, 0, true},
-        {"the folder owner's link in a sticky shared folder", 01777, nobody, nobody, true},
-        {"another user's link in a shared folder without the sticky bit", 0777, 0, nobody, false},
-        {"another user's link in a folder the group may write", 0775, 0, nobody, false},
-        {"another user's link in a folder the group may write, sticky", 01775, 0, nobody, false},
-        {"another user's link in a folder only others may write", 0757, 0, nobody, false},
-        {"the user's own link in a folder the group may write", 0775, 0, 0, true},
-        {"the folder owner's link in a folder the group may write", 0775, nobody, nobody, true},
-        {"the folder owner's link in a folder only its owner may write", 0755, nobody, nobody, true},
-    };
+    std::vector<Case> cases;
+    for (const Folder& f : folders) {
+        for (const Owner& o : owners) {
+            cases.push_back(
+                {std::string(o.name) + " in " + f.name, f.mode, nobody, o.uid, !(o.othersLink && f.othersMayWrite)});
+        }
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SharedAndPrivate place(c.folderMode, c.folderOwner);

@@ -9,6 +9,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTest>
+
+#include <filesystem>
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -278,6 +281,112 @@ TEST_F(MainWindowTest, SaveAsWhoseBackupFolderIsAnotherUsersLinkWritesTheProject
     EXPECT_EQ(status.find("nothing was written"), std::string::npos) << status;
     EXPECT_EQ(testsupport::SortedNames(secret), std::vector<std::string>{});
     EXPECT_EQ(testsupport::SortedNames(folder.PathOf("copies")), std::vector<std::string>{"B.QVZ"});
+}
+
+// A team's project folder that its group may write (mode 0775, no sticky bit), where any member
+// may rename or replace an entry, and a private folder of the user's (0700) holding "thesis.txt".
+// A member's link there is made as another user's (nobody's), since the tests run as the superuser.
+class TeamFolderTest : public FileCommandTest {
+protected:
+    void SetUp() override
+    {
+        FileCommandTest::SetUp();
+        if (::geteuid() != 0) {
+            GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
+        }
+        ::chmod(folder.Root().c_str(), 0755);
+        ASSERT_EQ(::chmod(team.c_str(), 0775), 0);
+        ASSERT_EQ(::chmod(secret.c_str(), 0700), 0);
+    }
+
+    // What a member does: puts a link of his own at `link`, pointing at `target`.
+    static void PlantMembersLink(const std::string& target, const std::string& link)
+    {
+        const passwd* nobody = ::getpwnam("nobody");
+        ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+        ASSERT_EQ(::lchown(link.c_str(), nobody != nullptr ? nobody->pw_uid : 65534, 0), 0);
+    }
+
+    // Ctrl+S in the shown main window.
+    void PressCtrlS()
+    {
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+        QApplication::processEvents();
+    }
+
+    const std::string team = folder.MakeFolder("team");
+    const std::string secret = folder.MakeFolder("private");
+    const std::string thesis = folder.WriteFile("private/thesis.txt", "the user's thesis, chapter 1\r\n");
+};
+
+// The user works on "team/Hall.QVZ"; a member replaces it with a link of his to the user's private
+// thesis. A change, Ctrl+S, and Yes to the question whether to overwrite the file changed on disk:
+// the link is not followed, the thesis keeps every byte, and the save's failure box says why; the
+// project stays modified and stays the file it was.
+TEST_F(TeamFolderTest, SaveOverAProjectFileAMemberReplacedByALinkWritesNothingAndSaysWhy)
+{
+    const std::string project = WriteProjectFile("team/Hall.QVZ", "Hall");
+    OpenProject(project);
+    ASSERT_EQ(::unlink(project.c_str()), 0);
+    ASSERT_NO_FATAL_FAILURE(PlantMembersLink(thesis, project));
+    g_pProject->Header.SysName = "Changed";
+    g_pProject->SetModified(true);
+    form->SyncWithModel();
+    ASSERT_TRUE(Enabled("mSave"));
+
+    boxes.Answer({IdYes, platform::ui::IdOk});
+    ASSERT_NO_FATAL_FAILURE(PressCtrlS());
+
+    EXPECT_EQ(folder.ReadFile("private/thesis.txt"), "the user's thesis, chapter 1\r\n");
+    EXPECT_EQ(testsupport::SortedNames(secret), std::vector<std::string>{"thesis.txt"});
+    EXPECT_EQ(testsupport::SortedNames(team), std::vector<std::string>{"Hall.QVZ"});
+    EXPECT_TRUE(std::filesystem::is_symlink(project));
+    const auto calls = boxes.Calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_NE(calls[0].text.find("was changed on disk"), std::string::npos) << calls[0].text;
+    EXPECT_EQ(calls[1].text, "Saving file is Error\n\n" + project +
+                                 ": It is a link that another user made in a shared folder; it is not followed, and "
+                                 "nothing was written\nThe file on disk was not changed.");
+    EXPECT_EQ(calls[1].flags, platform::ui::MbOk | platform::ui::MbIconError);
+    EXPECT_TRUE(g_pProject->IsModified());
+    EXPECT_TRUE(Enabled("mSave"));
+    EXPECT_EQ(Title(), "Quendral Builder - " + project);
+}
+
+// Save As to "team/drafts/Hall.QVZ", where a member made "drafts" a link of his to the user's
+// private folder, which holds a "Hall.QVZ" of its own: nothing is written there, the box says why,
+// and the project stays the file it was.
+TEST_F(TeamFolderTest, SaveAsThroughAMembersFolderLinkWritesNothingThereAndSaysWhy)
+{
+    const std::string project = WriteProjectFile("team/Hall.QVZ", "Hall");
+    const std::string own = WriteProjectFile("private/Hall.QVZ", "Mine");
+    OpenProject(project);
+    const std::string drafts = team + "/drafts";
+    ASSERT_NO_FATAL_FAILURE(PlantMembersLink(secret, drafts));
+    g_pProject->Header.SysName = "Changed";
+    g_pProject->SetModified(true);
+    form->SyncWithModel();
+
+    const std::string target = drafts + "/Hall.QVZ";
+    saveDialog->answers.push_back(target);
+    boxes.Answer(platform::ui::IdOk);
+    form->Action("mSaveAS")->trigger();
+
+    EXPECT_EQ(folder.ReadFile("private/Hall.QVZ"), "PROJECT Mine");
+    EXPECT_EQ(folder.ReadFile("private/thesis.txt"), "the user's thesis, chapter 1\r\n");
+    EXPECT_EQ(testsupport::SortedNames(secret), (std::vector<std::string>{"Hall.QVZ", "thesis.txt"}));
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, "Saving file is Error\n\n" + target + ": " + drafts +
+                                         " is a link that another user made in a shared folder; it is not followed, "
+                                         "and nothing was written\nThe file on disk was not changed.");
+    EXPECT_EQ(testsupport::SortedNames(team), (std::vector<std::string>{"Hall.QVZ", "drafts"}));
+    EXPECT_EQ(folder.ReadFile("team/Hall.QVZ"), "PROJECT Hall");
+    EXPECT_EQ(g_pProject->GetFileName(), project);
+    EXPECT_TRUE(g_pProject->IsModified());
+    EXPECT_EQ(Title(), "Quendral Builder - " + project);
 }
 
 TEST_F(FileCommandTest, SaveAsWithoutAProjectIsDisabledAndDoesNothing)

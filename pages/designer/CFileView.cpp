@@ -285,14 +285,14 @@ bool CFileView::LoadProject(const std::string& path)
         m_frame.MdiArea()->setActiveSubWindow(window);
     }
     if (!m_renamedOnLoad.empty()) {
-        std::string text =
+        // One line a renamed page, as many as the file has pages of a shared name: listed in the
+        // box's scrolling area, so that the box and its OK stay on the screen.
+        const std::string head =
             UseChinese() ? "项目中有多个页面同名。每个页面都保留了自己的控件，以下页面以新名称打开（保存后写入文件）："
                          : "Pages of this project share a name. Each page is kept with its own widgets; "
                            "these are opened under a new name, which the next save writes:";
-        for (const std::string& line : m_renamedOnLoad) {
-            text += "\r\n" + line;
-        }
-        platform::ui::ShowMessageBox(text, BoxCaption(), platform::ui::MbOk | platform::ui::MbIconExclamation);
+        platform::ui::ShowMessageBoxWithList(head, m_renamedOnLoad, std::string(), BoxCaption(),
+                                             platform::ui::MbOk | platform::ui::MbIconExclamation);
     }
     return true;
 }

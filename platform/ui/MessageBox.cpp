@@ -144,19 +144,20 @@ std::shared_ptr<MessageBoxHandler> CurrentMessageBoxHandler()
 }
 
 int MessageBoxHandler::ShowList(const std::string& head, const std::vector<std::string>& lines, const std::string& tail,
-                                const std::string& caption, unsigned flags)
+                                const std::string& caption, unsigned flags, const std::string& lineBreak)
 {
-    return Show(JoinMessageBoxList(head, lines, tail), caption, flags);
+    return Show(JoinMessageBoxList(head, lines, tail, lineBreak), caption, flags);
 }
 
-std::string JoinMessageBoxList(const std::string& head, const std::vector<std::string>& lines, const std::string& tail)
+std::string JoinMessageBoxList(const std::string& head, const std::vector<std::string>& lines, const std::string& tail,
+                               const std::string& lineBreak)
 {
     std::string text = head;
     for (const std::string& line : lines) {
-        text += "\r\n" + line;
+        text += lineBreak + line;
     }
     if (!tail.empty()) {
-        text += "\r\n" + tail;
+        text += lineBreak + tail;
     }
     return text;
 }
@@ -213,11 +214,11 @@ int ShowMessageBox(const std::string& text, const std::string& caption, unsigned
 }
 
 int ShowMessageBoxWithList(const std::string& head, const std::vector<std::string>& lines, const std::string& tail,
-                           const std::string& caption, unsigned flags)
+                           const std::string& caption, unsigned flags, const std::string& lineBreak)
 {
-    return ShowThroughHandler(JoinMessageBoxList(head, lines, tail), caption, flags, [&](MessageBoxHandler& handler) {
-        return handler.ShowList(head, lines, tail, caption, flags);
-    });
+    return ShowThroughHandler(
+        JoinMessageBoxList(head, lines, tail, lineBreak), caption, flags,
+        [&](MessageBoxHandler& handler) { return handler.ShowList(head, lines, tail, caption, flags, lineBreak); });
 }
 
 MessageBoxHandlerGuard::MessageBoxHandlerGuard(std::shared_ptr<MessageBoxHandler> previous)

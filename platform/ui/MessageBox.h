@@ -74,10 +74,11 @@ public:
     virtual int Show(const std::string& text, const std::string& caption, unsigned flags) = 0;
 
     // Shows a box that lists lines between a head and a tail (see ShowMessageBoxWithList). By
-    // default the box is shown as the one text JoinMessageBoxList makes of them, so that a
-    // handler that does not lay out lists sees the same text a plain box of them would have.
+    // default the box is shown as the one text JoinMessageBoxList makes of them with `lineBreak`,
+    // so that a handler that does not lay out lists sees the same text a plain box of them would
+    // have.
     virtual int ShowList(const std::string& head, const std::vector<std::string>& lines, const std::string& tail,
-                         const std::string& caption, unsigned flags);
+                         const std::string& caption, unsigned flags, const std::string& lineBreak);
 
     // True when Show must run on the GUI thread; calls from other threads are then carried
     // there and wait for the answer. A handler that touches no widget and is thread-safe
@@ -92,16 +93,23 @@ public:
 // thread shows the box, so the GUI thread must not block waiting for that worker.
 int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags);
 
+// The line break between the parts of a list box's one text: CR LF, as most boxes of the programs
+// write their lines. A box whose text has always used plain line feeds passes "\n" instead, so
+// that its text stays what it was.
+inline constexpr const char* kMessageBoxLineBreak = "\r\n";
+
 // A box that lists lines, one an item (pictures that could not be saved, say), between a head and
 // a tail that follows the list (empty: none). The Qt dialog shows the lines in a scrolling area of
 // bounded height, so that however many there are the box stays within the screen and its tail and
 // buttons can be seen. Otherwise as ShowMessageBox with the text JoinMessageBoxList gives.
 int ShowMessageBoxWithList(const std::string& head, const std::vector<std::string>& lines, const std::string& tail,
-                           const std::string& caption, unsigned flags);
+                           const std::string& caption, unsigned flags,
+                           const std::string& lineBreak = kMessageBoxLineBreak);
 
-// The one text of such a box: the head, each line after a CR LF, and the tail after a CR LF
-// unless it is empty.
-std::string JoinMessageBoxList(const std::string& head, const std::vector<std::string>& lines, const std::string& tail);
+// The one text of such a box: the head, each line after a line break, and the tail after a line
+// break unless it is empty.
+std::string JoinMessageBoxList(const std::string& head, const std::vector<std::string>& lines, const std::string& tail,
+                               const std::string& lineBreak = kMessageBoxLineBreak);
 
 // The handler ShowMessageBox uses without an installed one while a QApplication exists. The
 // widget layer sets the Qt dialog here (UseQtMessageBoxes in MessageBoxQt.h), so this library

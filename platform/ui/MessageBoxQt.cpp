@@ -128,6 +128,28 @@ int RunBox(QMessageBox& box, const QtMessageBoxSetup& setup)
     return answer != 0 ? answer : FromQtButton(setup.escapeButton);
 }
 
+// The head or the tail of a list box as its label shows it: the line breaks that end the head or
+// start the tail part them from the lines in the box's one text, and the list's own frame does
+// that in the laid-out box.
+QString HeadText(const std::string& head)
+{
+    QString text = ToDisplayText(head);
+    while (text.endsWith(QLatin1Char('\n'))) {
+        text.chop(1);
+    }
+    return text;
+}
+
+QString TailText(const std::string& tail)
+{
+    QString text = ToDisplayText(tail);
+    qsizetype breaks = 0;
+    while (breaks < text.size() && text[breaks] == QLatin1Char('\n')) {
+        ++breaks;
+    }
+    return text.mid(breaks);
+}
+
 // Puts the lines, in a read-only scrolling area, and the tail under the box's text, above its
 // buttons. The area is as tall as the lines up to a third of the screen's available height, so
 // that the box fits on the screen however many lines there are. False when the box is not laid
@@ -180,7 +202,7 @@ bool AddList(QMessageBox& box, const std::vector<std::string>& lines, const std:
         grid->addWidget(list, row++, textColumn, 1, 1);
     }
     if (!tail.empty()) {
-        auto* label = new QLabel(ToDisplayText(tail), &box);
+        auto* label = new QLabel(TailText(tail), &box);
         label->setObjectName(QStringLiteral("messageBoxTail"));
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
@@ -204,14 +226,14 @@ int QtMessageBoxHandler::Show(const std::string& text, const std::string& captio
 }
 
 int QtMessageBoxHandler::ShowList(const std::string& head, const std::vector<std::string>& lines,
-                                  const std::string& tail, const std::string& caption, unsigned flags)
+                                  const std::string& tail, const std::string& caption, unsigned flags,
+                                  const std::string& lineBreak)
 {
     const QtMessageBoxSetup setup = QtMessageBoxSetupFor(flags);
-    OnScreenMessageBox box(setup.icon, FromUtf8(caption), ToDisplayText(head), setup.buttons,
-                           QApplication::activeWindow());
+    OnScreenMessageBox box(setup.icon, FromUtf8(caption), HeadText(head), setup.buttons, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     if (!AddList(box, lines, tail)) {
-        box.setText(ToDisplayText(JoinMessageBoxList(head, lines, tail)));
+        box.setText(ToDisplayText(JoinMessageBoxList(head, lines, tail, lineBreak)));
     }
     return RunBox(box, setup);
 }

@@ -26,12 +26,13 @@ int FromQtButton(QMessageBox::StandardButton button);
 // text, never as markup; CR LF line breaks become line breaks. A box with a list shows the
 // head as its text, then the lines in a read-only scrolling area (object name
 // "messageBoxList") of at most a third of the screen's available height, then the tail (a label
-// named "messageBoxTail"), then the buttons.
+// named "messageBoxTail"), then the buttons; line breaks that end the head or start the tail are
+// not shown, the list stands between them.
 class QtMessageBoxHandler : public MessageBoxHandler {
 public:
     int Show(const std::string& text, const std::string& caption, unsigned flags) override;
     int ShowList(const std::string& head, const std::vector<std::string>& lines, const std::string& tail,
-                 const std::string& caption, unsigned flags) override;
+                 const std::string& caption, unsigned flags, const std::string& lineBreak) override;
 };
 
 // Makes the Qt dialog the box ShowMessageBox shows when no handler is installed and a

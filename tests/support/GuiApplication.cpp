@@ -4,6 +4,7 @@
 #include "tests/support/LeakSuppressions.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QtGlobal>
 
 namespace testsupport {
@@ -16,8 +17,13 @@ QApplication* EnsureGuiApplication()
     if (QCoreApplication* existing = QCoreApplication::instance())
         return qobject_cast<QApplication*>(existing);
 
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform with one screen of 1024 x 768, the smallest the programs are used
+    // on, so that what a window or a box shows of itself is tested where room is scarcest. Its
+    // plain name (what the test runner sets) stands for that screen too; a platform named with
+    // options of its own is used as named.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" SUITE_SOURCE_DIR "/tests/support/OffscreenScreen.json");
 
     static int argc = 1;
     static char programName[] = "suite-tests";

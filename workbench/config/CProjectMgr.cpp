@@ -22,8 +22,10 @@
 #include "workbench/symbols/QuendralStrings.h"
 
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 CProjectMgr_T* g_pProMgr = nullptr;
 
@@ -257,8 +259,11 @@ void CProjectMgr_T::ShowKeptFields() const
     if (g_pProject == nullptr) {
         return;
     }
-    std::string list;
-    const auto describe = [&list](const CLogicModule_T* symbol) {
+    // One line a device and one a binding it keeps, a blank line between two devices: a module
+    // used on many ports can keep many bindings, so the box lists them in its scrolling area and
+    // its last sentence and OK stay in sight.
+    std::vector<std::string> lines;
+    const auto describe = [&lines](const CLogicModule_T* symbol) {
         if (symbol == nullptr || symbol->KeptFields().empty()) {
             return;
         }
@@ -266,15 +271,18 @@ void CProjectMgr_T::ShowKeptFields() const
         if (device.empty()) {
             device = symbol->Name.empty() ? symbol->Caption : symbol->Caption + " : " + symbol->Name;
         }
-        list += "\n" + device + "\n";
+        if (!lines.empty()) {
+            lines.emplace_back();
+        }
+        lines.push_back(device);
         for (const CLogicModule_T::TKeptField& kept : symbol->KeptFields()) {
-            list += std::string(kept.IsInput ? "    input " : "    output ") + std::to_string(kept.Pos);
+            std::string line = std::string(kept.IsInput ? "    input " : "    output ") + std::to_string(kept.Pos);
             if (!kept.FirstValue().empty()) {
-                list += " (" + kept.FirstValue() + ")";
+                line += " (" + kept.FirstValue() + ")";
             }
             const std::string signal = kept.SignalName();
-            list += signal.empty() ? std::string(": no signal") : ": signal " + signal;
-            list += "\n";
+            line += signal.empty() ? std::string(": no signal") : ": signal " + signal;
+            lines.push_back(std::move(line));
         }
     };
     for (const CLogicModule_T* symbol : g_pProject->DeviceModules) {
@@ -283,14 +291,16 @@ void CProjectMgr_T::ShowKeptFields() const
     for (const CLogicModule_T* symbol : g_pProject->LogicModules) {
         describe(symbol);
     }
-    if (list.empty()) {
+    if (lines.empty()) {
         return;
     }
-    platform::ui::ShowMessageBox(
+    // The box's text has always broken its lines with plain line feeds and set the list apart
+    // by a blank line on each side; a handler that shows the one text still gets it so.
+    platform::ui::ShowMessageBoxWithList(
         "The module of these devices no longer has a function at these positions (a new version of "
-        "the module has fewer):\n" +
-            list +
-            "\nTheir bindings are kept in the project file as they were read until you delete or replace the "
-            "device; they are not compiled.",
-        AppText(kStrOpen), platform::ui::MbOk | platform::ui::MbIconWarning);
+        "the module has fewer):\n",
+        lines,
+        "\nTheir bindings are kept in the project file as they were read until you delete or replace the "
+        "device; they are not compiled.",
+        AppText(kStrOpen), platform::ui::MbOk | platform::ui::MbIconWarning, "\n");
 }

@@ -15,8 +15,10 @@
 #include "pages/model/XmlValueForms.h"
 #include "platform/ui/InspectorView.h"
 #include "platform/ui/InspectorViewModel.h"
+#include "platform/ui/MessageBoxQt.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/FolderListing.h"
+#include "tests/support/ShownMessageBox.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -300,6 +302,11 @@ TEST_F(PanesTest, CustomSizeComesFromTheLastPage)
     EXPECT_EQ(model::Project().screenRect.bottom, 600);
 }
 
+// The first sentence of the box that names the pages opened under a new name.
+constexpr const char* kPagesShareANameHead =
+    "Pages of this project share a name. Each page is kept with its own widgets; these are opened under a new "
+    "name, which the next save writes:";
+
 // Pages are found by name: of two pages of one name, the later one is opened under a name of
 // its own, both keep their widgets, the user is told, and the save writes both.
 TEST_F(PanesTest, DuplicateNamesOpenEachPageWithItsOwnWidgetsUnderANameOfItsOwn)
@@ -311,7 +318,8 @@ TEST_F(PanesTest, DuplicateNamesOpenEachPageWithItsOwnWidgetsUnderANameOfItsOwn)
                                      Page("A", 3, 800, 480, false, Button("Later", 4)) +
                                      Page("A_2", 5, 800, 480, false, Button("Other", 6)))));
     ASSERT_EQ(boxes.Calls().size(), 1u);
-    EXPECT_NE(boxes.Calls()[0].text.find("\"A\" -> \"A_3\""), std::string::npos) << boxes.Calls()[0].text;
+    EXPECT_EQ(boxes.Calls()[0].text, std::string(kPagesShareANameHead) + "\r\n\"A\" -> \"A_3\"");
+    EXPECT_EQ(boxes.Calls()[0].flags, platform::ui::MbOk | platform::ui::MbIconExclamation);
     ASSERT_EQ(Titles(), (std::vector<std::string>{"A", "A_3", "A_2"}));
     EXPECT_EQ(Captions(Pane().PageFolder()), (std::vector<std::string>{"A", "A_3", "A_2"}));
     EXPECT_EQ(View(0)->Controls().at(1)->GetName(), "First");
@@ -337,6 +345,42 @@ TEST_F(PanesTest, DuplicateNamesOpenEachPageWithItsOwnWidgetsUnderANameOfItsOwn)
     }
     EXPECT_EQ(names, (std::vector<std::string>{"A", "First", "A_3", "Later", "A_2", "Other"}));
     EXPECT_EQ(boxes.Calls().size(), 1u);
+}
+
+// Sixty pages named "Lobby", opened through the pane: the real box names the fifty-nine opened
+// under a new name one a line in its scrolling area, in the order of the file, and on the tests'
+// screen of 1024 x 768 it stands whole with its OK in sight.
+TEST_F(PanesTest, ManyPagesOfOneNameAreListedInABoxThatFitsTheScreen)
+{
+    std::string pages;
+    QStringList renamed;
+    for (int i = 1; i <= 60; ++i) {
+        pages += Page("Lobby", i, 800, 480, i == 1);
+        if (i > 1) {
+            renamed.push_back(QStringLiteral("\"Lobby\" -> \"Lobby_%1\"").arg(i));
+        }
+    }
+
+    testsupport::SeenMessageBox seen;
+    bool opened = false;
+    {
+        const auto qtBoxes =
+            platform::ui::InstallMessageBoxHandler(std::make_shared<platform::ui::QtMessageBoxHandler>());
+        QTimer look;
+        testsupport::ClickOkOnTheShownBox(look, seen, QString());
+        opened = Open(ProjectText("2", "0", pages));
+    }
+
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(seen.found);
+    EXPECT_LE(seen.available.width(), 1024);
+    EXPECT_LE(seen.available.height(), 768);
+    // At most the first line or two: a box that shows the lines as its text is told short.
+    EXPECT_EQ(seen.head.left(200).toStdString(), kPagesShareANameHead);
+    EXPECT_EQ(seen.lines.join(QLatin1Char('\n')).toStdString(), renamed.join(QLatin1Char('\n')).toStdString());
+    EXPECT_TRUE(seen.listScrolls);
+    testsupport::ExpectTheBoxInSight(seen, false);
+    EXPECT_EQ(Titles().size(), 60u);
 }
 
 TEST_F(PanesTest, OlderVersionWarnsAndOpens)

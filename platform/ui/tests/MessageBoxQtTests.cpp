@@ -264,5 +264,35 @@ TEST(QtMessageBoxHandlerTest, AListBoxStaysWithinTheScreenWithItsTailAndButtonIn
     }
 }
 
+// A box whose one text parts its list from its head and tail by blank lines shows those parts
+// without them: the list's frame stands between them. The lines, blank ones among them, are
+// shown as given, and so are the line breaks inside the head and the tail.
+TEST(QtMessageBoxHandlerTest, AListBoxShowsNoBlankLineBetweenItsHeadItsListAndItsTail)
+{
+    ASSERT_NE(testsupport::EnsureGuiApplication(), nullptr);
+    SeenBox seen;
+    QString list;
+    QString tail;
+    AnswerNextBox(seen, [&list, &tail](QMessageBox& box) {
+        if (auto* area = box.findChild<QPlainTextEdit*>(QStringLiteral("messageBoxList"))) {
+            list = area->toPlainText();
+        }
+        if (auto* label = box.findChild<QLabel*>(QStringLiteral("messageBoxTail"))) {
+            tail = label->text();
+        }
+        box.button(QMessageBox::Ok)->click();
+    });
+
+    const auto guard = InstallMessageBoxHandler(std::make_shared<QtMessageBoxHandler>());
+    const int answer = ShowMessageBoxWithList("These have\nno function:\n", {"Port-1", "    input 4", "", "Port-2"},
+                                              "\n\nThey are kept.\nThey are not compiled.", "Open", MbOk, "\n");
+
+    EXPECT_EQ(answer, IdOk);
+    ASSERT_TRUE(seen.found);
+    EXPECT_EQ(seen.text.toStdString(), "These have\nno function:");
+    EXPECT_EQ(list.toStdString(), "Port-1\n    input 4\n\nPort-2");
+    EXPECT_EQ(tail.toStdString(), "They are kept.\nThey are not compiled.");
+}
+
 }  // namespace
 }  // namespace platform::ui

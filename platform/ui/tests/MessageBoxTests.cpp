@@ -96,34 +96,53 @@ TEST(MessageBoxServiceTest, InstalledHandlerIsAskedAndItsAnswerReturned)
 }
 
 // A handler that lays out no lists, a script among them, sees the one text the box's parts make:
-// the same text a plain box of the head, the lines and the tail joined by CR LF would show.
+// the same text a plain box of the head, the lines and the tail joined by the box's line break
+// (CR LF unless the box names another) would show.
 TEST(MessageBoxServiceTest, AListBoxReachesAHandlerWithoutListsAsTheJoinedText)
 {
     struct Case {
         std::string head;
         std::vector<std::string> lines;
         std::string tail;
+        std::string lineBreak;  // empty: the default one
         std::string text;
     };
     const Case cases[] = {
         {"Some pictures could not be saved:",
          {"/p/Widget_img/a.png: Permission denied", "/p/Widget_img/b.png: Permission denied"},
          "The project file was not saved either:\r\n/p/Project.xml",
+         "",
          "Some pictures could not be saved:\r\n/p/Widget_img/a.png: Permission denied\r\n"
          "/p/Widget_img/b.png: Permission denied\r\nThe project file was not saved either:\r\n/p/Project.xml"},
         {"Some pictures could not be saved:",
          {"/p/a.png: gone"},
          "",
+         "",
          "Some pictures could not be saved:\r\n/p/a.png: gone"},
-        {"Head", {}, "Tail", "Head\r\nTail"},
-        {"Head", {"", "x"}, "", "Head\r\n\r\nx"},
+        {"Head", {}, "Tail", "", "Head\r\nTail"},
+        {"Head", {"", "x"}, "", "", "Head\r\n\r\nx"},
+        {"Head", {"x"}, "Tail", "\r\n", "Head\r\nx\r\nTail"},
+        // A box written with plain line feeds, blank lines around its list and between its groups.
+        {"These have no function:\n",
+         {"Port-1 : TV", "    input 4 (Mute): signal S4", "", "Port-2 : TV", "    output 5: no signal"},
+         "\nThey are not compiled.",
+         "\n",
+         "These have no function:\n\nPort-1 : TV\n    input 4 (Mute): signal S4\n\nPort-2 : TV\n"
+         "    output 5: no signal\n\nThey are not compiled."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(JoinMessageBoxList(c.head, c.lines, c.tail), c.text);
         auto probe = std::make_shared<ProbeHandler>(IdRetry);
         auto guard = InstallMessageBoxHandler(probe);
-        EXPECT_EQ(ShowMessageBoxWithList(c.head, c.lines, c.tail, "Wispel", MbRetryCancel | MbIconError), IdRetry);
+        if (c.lineBreak.empty()) {
+            EXPECT_EQ(JoinMessageBoxList(c.head, c.lines, c.tail), c.text);
+            EXPECT_EQ(ShowMessageBoxWithList(c.head, c.lines, c.tail, "Wispel", MbRetryCancel | MbIconError), IdRetry);
+        } else {
+            EXPECT_EQ(JoinMessageBoxList(c.head, c.lines, c.tail, c.lineBreak), c.text);
+            EXPECT_EQ(
+                ShowMessageBoxWithList(c.head, c.lines, c.tail, "Wispel", MbRetryCancel | MbIconError, c.lineBreak),
+                IdRetry);
+        }
         EXPECT_EQ(probe->texts, std::vector<std::string>{c.text});
         EXPECT_EQ(probe->captions, std::vector<std::string>{"Wispel"});
         EXPECT_EQ(probe->flagsSeen, std::vector<unsigned>{MbRetryCancel | MbIconError});

@@ -62,14 +62,12 @@ bool HoldsXmlFile(const platform::file::HeldFolder& folder)
 {
     std::vector<std::string> names;
     (void)folder.ListNames(names);
-    for (std::string name : names) {
-        if (name.size() < 4) {
-            continue;
-        }
-        std::transform(name.begin(), name.end(), name.begin(),
+    for (const std::string& name : names) {
+        std::string folded = name;
+        std::transform(folded.begin(), folded.end(), folded.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         struct stat status {};
-        if (name.ends_with(".xml") &&
+        if (folded.size() >= 4 && folded.ends_with(".xml") &&
             (::fstatat(folder.Fd(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(status.st_mode))) {
             return true;
         }

@@ -251,12 +251,6 @@ platform::file::FileStamp RememberedProjectFileStamp()
     return Remembered().path == GetProjectPath() + ProjectFileName ? Remembered().stamp : platform::file::FileStamp();
 }
 
-bool ProjectFileChangedOnDisk()
-{
-    const std::string path = GetProjectPath() + ProjectFileName;
-    return Remembered().path == path && platform::file::ChangedSince(path, Remembered().stamp);
-}
-
 LoadedPage ReadPageElement(const XmlElement& element, IControlView* view)
 {
     LoadedPage loaded;

@@ -103,9 +103,6 @@ bool ReadProjectXml(LoadedProject& project);
 
 // The project file as the designer read it (its stamp taken before the read) or last wrote it.
 void RememberProjectFile(const std::string& path, const platform::file::FileStamp& stamp);
-// "Project.xml" of the project folder is the file remembered and was changed on disk since (by
-// another program, or another designer); false for a file the designer knows nothing of.
-bool ProjectFileChangedOnDisk();
 // What the file of the project folder was when last read or written here; a stamp that does not
 // exist when the designer knows nothing of the project folder's file.
 platform::file::FileStamp RememberedProjectFileStamp();

@@ -29,6 +29,17 @@ bool DropRootRights()
 
 }  // namespace
 
+uid_t NobodyUid()
+{
+    const passwd* nobody = ::getpwnam("nobody");
+    return nobody != nullptr ? nobody->pw_uid : 65534;
+}
+
+bool MakeLinkOwnedBy(const std::string& target, const std::string& link, uid_t owner)
+{
+    return ::symlink(target.c_str(), link.c_str()) == 0 && ::lchown(link.c_str(), owner, 0) == 0;
+}
+
 std::string RunWithoutRootRights(const std::function<std::string()>& action)
 {
     int pipeFds[2];

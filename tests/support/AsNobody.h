@@ -1,9 +1,20 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <functional>
 #include <string>
 
 namespace testsupport {
+
+// The user "nobody" (65534 where the system names none): the other member of a team in tests
+// that hand a link or a folder to another user.
+uid_t NobodyUid();
+
+// Makes the link `link` to `target` and gives it to `owner` (without following it), as that user
+// would have made it; true when both steps worked. Handing it to another user needs the
+// superuser's rights.
+bool MakeLinkOwnedBy(const std::string& target, const std::string& link, uid_t owner);
 
 // Runs `action` in a forked child without the rights of the superuser (as "nobody" when the
 // tests run as root, as in CI; as the same user otherwise), so that a folder made read-only

@@ -7,6 +7,7 @@
 #include "ircodes/model/IRDeviceFile.h"
 
 #include "platform/file/AtomicWriter.h"
+#include "tests/support/AsNobody.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/MessageBoxScript.h"
 
@@ -399,8 +400,6 @@ TEST(FileCommandTest, SaveOverAFileAMemberReplacedByALinkInATeamFolderWritesNoth
     if (::geteuid() != 0) {
         GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
     }
-    const passwd* nobody = ::getpwnam("nobody");
-    const uid_t nobodyUid = nobody != nullptr ? nobody->pw_uid : 65534;
     testsupport::TempDataFolder folder;
     ::chmod(folder.Root().c_str(), 0755);
     const std::string secret = folder.MakeFolder("private");
@@ -414,8 +413,7 @@ TEST(FileCommandTest, SaveOverAFileAMemberReplacedByALinkInATeamFolderWritesNoth
     window.Open(codes);
     ASSERT_EQ(window.form->FileName(), codes);
     ASSERT_EQ(::unlink(codes.c_str()), 0);
-    ASSERT_EQ(::symlink(thesis.c_str(), codes.c_str()), 0);
-    ASSERT_EQ(::lchown(codes.c_str(), nobodyUid, 0), 0);
+    ASSERT_TRUE(testsupport::MakeLinkOwnedBy(thesis, codes, testsupport::NobodyUid()));
     ASSERT_NO_FATAL_FAILURE(AddFunction(window, "Mute"));
     ASSERT_TRUE(window.form->Modified());
 

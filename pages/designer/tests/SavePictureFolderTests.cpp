@@ -623,10 +623,7 @@ TEST_F(SavePictureFolderTest, ManyPicturesThatCouldNotBeSavedAreListedInABoxThat
 // The link `link` to `target`, made as another member of the team makes it: owned by "nobody".
 void PlantLinkOfAnotherMember(const fs::path& target, const fs::path& link)
 {
-    const passwd* nobodyUser = ::getpwnam("nobody");
-    ASSERT_NE(nobodyUser, nullptr);
-    fs::create_symlink(target, link);
-    ASSERT_EQ(::lchown(link.c_str(), nobodyUser->pw_uid, nobodyUser->pw_gid), 0);
+    ASSERT_TRUE(testsupport::MakeLinkOwnedBy(target.string(), link.string(), testsupport::NobodyUid()));
 }
 
 // In a project folder the whole team may write (0775, no sticky bit), another member replaces

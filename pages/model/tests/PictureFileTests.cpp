@@ -1,5 +1,6 @@
 #include "pages/model/PictureFile.h"
 
+#include "tests/support/AsNobody.h"
 #include "tests/support/GuiApplication.h"
 #include "tests/support/TempDataFolder.h"
 
@@ -110,9 +111,7 @@ TEST(PictureFile, AFileThatCannotBeReadGivesItsReason)
     if (::geteuid() != 0) {
         GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
     }
-    const passwd* nobody = ::getpwnam("nobody");
-    ASSERT_EQ(::symlink(holiday.c_str(), (pictures + "/pick.png").c_str()), 0);
-    ASSERT_EQ(::lchown((pictures + "/pick.png").c_str(), nobody != nullptr ? nobody->pw_uid : 65534, 0), 0);
+    ASSERT_TRUE(testsupport::MakeLinkOwnedBy(holiday, pictures + "/pick.png", testsupport::NobodyUid()));
     for (const bool asStored : {false, true}) {
         const QImage read = asStored ? ReadPictureAsStored(pictures + "/pick.png", &reason)
                                      : ReadPictureFile(pictures + "/pick.png", &reason);

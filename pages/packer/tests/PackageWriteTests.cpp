@@ -6,6 +6,7 @@
 #include "pages/packer/PackerContract.h"
 #include "pages/packer/tests/ZipReader.h"
 #include "platform/file/AtomicWriter.h"
+#include "tests/support/AsNobody.h"
 #include "tests/support/FileLocks.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/TempDataFolder.h"
@@ -214,11 +215,8 @@ TEST(PackProjectFilesTest, AFileReplacedByAnotherMembersLinkIsNeverPackedThrough
         // What the other member does: the picture goes, his link to the thesis takes its name.
         const auto replace = [&] {
             ASSERT_EQ(::unlink(pick.c_str()), 0);
-            ASSERT_EQ(::symlink(privateFile.c_str(), pick.c_str()), 0);
-            if (::geteuid() == 0) {
-                const passwd* nobody = ::getpwnam("nobody");
-                ASSERT_EQ(::lchown(pick.c_str(), nobody != nullptr ? nobody->pw_uid : 65534, 0), 0);
-            }
+            ASSERT_TRUE(testsupport::MakeLinkOwnedBy(privateFile, pick,
+                                                     ::geteuid() == 0 ? testsupport::NobodyUid() : ::geteuid()));
         };
         bool replaced = false;
         if (c.afterTheListing) {

@@ -6,6 +6,7 @@
 #include "pages/packer/tests/FtpServerPeer.h"
 #include "pages/packer/tests/ZipReader.h"
 #include "platform/file/FolderLock.h"
+#include "tests/support/AsNobody.h"
 #include "tests/support/FileLocks.h"
 #include "tests/support/TempDataFolder.h"
 
@@ -124,14 +125,13 @@ TEST(PackFolderTest, AProjectFolderReachedThroughAnotherUsersLinkInASharedFolder
     if (::geteuid() != 0) {
         GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
     }
-    const passwd* nobody = ::getpwnam("nobody");
     struct Case {
         const char* name;
         uid_t linkOwner;
         bool packed;
     };
     const Case cases[] = {
-        {"another member's link", nobody != nullptr ? nobody->pw_uid : 65534, false},
+        {"another member's link", testsupport::NobodyUid(), false},
         {"the user's own link", 0, true},
     };
     for (const Case& c : cases) {
@@ -143,8 +143,7 @@ TEST(PackFolderTest, AProjectFolderReachedThroughAnotherUsersLinkInASharedFolder
         const std::string shared = temp.MakeFolder("shared");
         ASSERT_EQ(::chmod(shared.c_str(), 0775), 0);
         const std::string link = shared + "/project";
-        ASSERT_EQ(::symlink(temp.PathOf("project").c_str(), link.c_str()), 0);
-        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, 0), 0);
+        ASSERT_TRUE(testsupport::MakeLinkOwnedBy(temp.PathOf("project"), link, c.linkOwner));
         temp.WriteFile("tool/touchpack", "old");
 
         const PackerResult result = PackFolder(link, temp.PathOf("tool/touchpack"));

@@ -2,6 +2,7 @@
 #include "pages/player/CDFCProgress.h"
 #include "pages/player/CDFCVideo.h"
 #include "pages/player/tests/PlayerFixture.h"
+#include "tests/support/AsNobody.h"
 
 #include <QColor>
 
@@ -186,23 +187,20 @@ TEST_F(DrawTest, APagePictureReplacedByAnotherMembersLinkIsDrawnAsMissing)
     ASSERT_EQ(::chmod(folder.PathOf("private").c_str(), 0700), 0);
     folder.MakeFolder("Resouce_img");
     ASSERT_EQ(::chmod(folder.PathOf("Resouce_img").c_str(), 0775), 0);
-    const passwd* nobody = ::getpwnam("nobody");
-    ASSERT_NE(nobody, nullptr);
     struct Case {
         const char* name;
         uid_t linkOwner;
         WinColor drawn;
     };
     const Case cases[] = {
-        {"another member's link", nobody->pw_uid, 0x00FF00u},
+        {"another member's link", testsupport::NobodyUid(), 0x00FF00u},
         {"the user's own link", ::geteuid(), 0xFF0000u},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string link = folder.PathOf("Resouce_img/back.png");
         ::unlink(link.c_str());
-        ASSERT_EQ(::symlink(holiday.c_str(), link.c_str()), 0);
-        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, 0), 0);
+        ASSERT_TRUE(testsupport::MakeLinkOwnedBy(holiday, link, c.linkOwner));
         const auto page = Read<CDFCForm>(
             "<Object Name=\"A\" Type=\"DFCForm\" Width=\"800\" Height=\"480\">"
             "<Style BackColor=\"#00FF00\" BkImage=\".\\back.png\"/></Object>");

@@ -2,6 +2,7 @@
 
 #include "platform/file/AtomicWriter.h"
 #include "platform/file/FileDescriptor.h"
+#include "tests/support/AsNobody.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -24,11 +25,8 @@ using platform::file::OpenFileToReadIn;
 using platform::file::ReadFileBytes;
 using testsupport::TempDataFolder;
 
-uid_t NobodyUid()
-{
-    const passwd* nobody = ::getpwnam("nobody");
-    return nobody != nullptr ? nobody->pw_uid : 65534;
-}
+using testsupport::MakeLinkOwnedBy;
+using testsupport::NobodyUid;
 
 // The bytes left to read from the descriptor `fd`.
 std::string ReadAll(int fd)
@@ -75,8 +73,7 @@ TEST(FileReader, ALinkIsReadThroughOnlyWhereTheRuleForLinksFollowsIt)
         ASSERT_EQ(::chmod(folder.PathOf("private").c_str(), 0700), 0);
         const std::string place = folder.MakeFolder("place");
         const std::string link = place + "/pick.png";
-        ASSERT_EQ(::symlink(holiday.c_str(), link.c_str()), 0);
-        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, 0), 0);
+        ASSERT_TRUE(MakeLinkOwnedBy(holiday, link, c.linkOwner));
         ASSERT_EQ(::chown(place.c_str(), c.folderOwner, 0), 0);
         ASSERT_EQ(::chmod(place.c_str(), c.folderMode), 0);
 

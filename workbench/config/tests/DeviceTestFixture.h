@@ -7,6 +7,7 @@
 #include "platform/ui/InspectorRows.h"
 #include "platform/ui/TreeNodes.h"
 #include "tests/support/GuiApplication.h"
+#include "workbench/config/CFileMgr.h"
 #include "workbench/config/CHostBase.h"
 #include "workbench/config/CInterObject.h"
 #include "workbench/config/CNetObject.h"
@@ -104,6 +105,14 @@ protected:
         ASSERT_NE(testsupport::EnsureGuiApplication(), nullptr);
         StartWorkbench();
         g_pProject = new CProject_T;
+    }
+
+    // The real file manager in place of the fake one, for tests that open real project files.
+    void UseRealFileManager()
+    {
+        delete g_pFileMgr;
+        files = nullptr;
+        g_pFileMgr = new CFileMgr_T;
     }
 
     // A picture of the size in the data folder, in one colour.

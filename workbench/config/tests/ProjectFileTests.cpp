@@ -62,10 +62,7 @@ protected:
     void SetUp() override
     {
         DeviceTest::SetUp();
-        // The real file manager in place of the fake one.
-        delete g_pFileMgr;
-        files = nullptr;
-        g_pFileMgr = new CFileMgr_T;
+        UseRealFileManager();
         folder.WriteFile("LogicModules/Logic312.CMX", kGate);
     }
 

@@ -28,10 +28,7 @@ protected:
     void SetUp() override
     {
         DeviceTest::SetUp();
-        // The real file manager in place of the fake one.
-        delete g_pFileMgr;
-        files = nullptr;
-        g_pFileMgr = new CFileMgr_T;
+        UseRealFileManager();
         WritePicture("host.bmp", 600, 150);
     }
 

@@ -4,6 +4,7 @@
 #include "UiTestFixture.h"
 
 #include "platform/ui/MessageBox.h"
+#include "tests/support/AsNobody.h"
 #include "tests/support/FolderListing.h"
 
 #include <QLabel>
@@ -302,9 +303,7 @@ protected:
     // What a member does: puts a link of his own at `link`, pointing at `target`.
     static void PlantMembersLink(const std::string& target, const std::string& link)
     {
-        const passwd* nobody = ::getpwnam("nobody");
-        ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
-        ASSERT_EQ(::lchown(link.c_str(), nobody != nullptr ? nobody->pw_uid : 65534, 0), 0);
+        ASSERT_TRUE(testsupport::MakeLinkOwnedBy(target, link, testsupport::NobodyUid()));
     }
 
     // Ctrl+S in the shown main window.

@@ -17,6 +17,7 @@
 #include "pages/model/GUIbtnlock.h"
 #include "pages/model/ProjectState.h"
 #include "pages/ui/BtnLockDialog.h"
+#include "platform/ui/OnScreen.h"
 #include "platform/ui/StringTable.h"
 
 #include <QAction>
@@ -927,6 +928,17 @@ void CMainFrame::RestoreLayout()
         resize(1200, 800);
     }
     restoreState(settings->value(QStringLiteral("WindowState")).toByteArray());
+}
+
+// The size of a first start, or one kept from a larger screen, is fitted to the screen the frame
+// is shown on, so that the panes at its edges are in sight.
+void CMainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_fittedToScreen && !isMaximized() && !isFullScreen()) {
+        m_fittedToScreen = true;
+        platform::ui::KeepFrameOnScreen(*this);
+    }
 }
 
 // ---- documents ----

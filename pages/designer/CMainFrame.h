@@ -220,6 +220,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateActions();
@@ -277,6 +278,8 @@ private:
     bool m_createdProjectSaved = false;
     QPointer<Myprocess> m_progressWindow;
     bool m_chinese = false;
+    // Whether the frame was fitted to its screen at its first show.
+    bool m_fittedToScreen = false;
 };
 
 }  // namespace pages::designer

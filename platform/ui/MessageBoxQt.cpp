@@ -1,5 +1,7 @@
 #include "platform/ui/MessageBoxQt.h"
 
+#include "platform/ui/OnScreen.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -105,14 +107,7 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event);
-        const QRect available = screen()->availableGeometry();
-        const QRect frame = frameGeometry();
-        QPoint place = frame.topLeft();
-        place.setX(std::max(available.left(), std::min(place.x(), available.right() + 1 - frame.width())));
-        place.setY(std::max(available.top(), std::min(place.y(), available.bottom() + 1 - frame.height())));
-        if (place != frame.topLeft()) {
-            move(place);
-        }
+        KeepFrameOnScreen(*this);
     }
 };
 

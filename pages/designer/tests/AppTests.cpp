@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSettings>
 #include <QShortcut>
 #include <QToolBar>
@@ -88,6 +89,26 @@ TEST_F(AppTest, TheFrameHasItsPanesToolbarsAndTheMenuWithoutAPage)
     EXPECT_EQ(frame->Action(ID_APP_EXIT)->text(), QStringLiteral("Exis"));
     EXPECT_EQ(frame->Action(ID_ZOOM_ALL)->statusTip(), QStringLiteral("single windows zoom "));
     EXPECT_EQ(frame->Action(ID_ZOOM_ALL)->toolTip(), QStringLiteral("zoom all"));
+}
+
+// The frame of a first start, and of a start after one on a larger screen, stands within the
+// screen's available area (1024 x 768 here): the panes at its edges are in sight.
+TEST_F(AppTest, TheFrameFitsASmallScreenAtAFirstStartAndAfterALargerScreen)
+{
+    const QRect available = frame->screen()->availableGeometry();
+    const auto frameSize = [this] {
+        return std::to_string(frame->frameGeometry().width()) + "x" + std::to_string(frame->frameGeometry().height());
+    };
+    EXPECT_TRUE(available.contains(frame->frameGeometry())) << "first start: " << frameSize();
+
+    // A frame laid out on a larger screen is closed, and the program starts again here.
+    frame->setGeometry(0, 0, 1600, 1000);
+    frame->close();
+    QApplication::processEvents();
+    frame = std::make_unique<CMainFrame>(*app);
+    frame->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(available.contains(frame->frameGeometry())) << "after a larger screen: " << frameSize();
 }
 
 // Whether a picture shows anything: some pixel is not fully transparent.

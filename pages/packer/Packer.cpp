@@ -79,13 +79,17 @@ struct ListedFile {
     struct stat listed {};
 };
 
+// Folders nested deeper than this in a project are refused: each level holds a folder open, and
+// a tree a member made deep enough would otherwise run the pack out of descriptors or stack.
+constexpr int kMaxFolderDepth = 64;
+
 // Lists the regular files inside the held folder `folder` into `files`, and those of its
 // sub-folders right after each sub-folder (the order a recursive directory iterator gives);
-// `relative` is the folder's own entry ("" for the project folder, else ending in '/'). Every
-// entry is looked at through the folder held, never by a path: links and special files are left
-// out, linked folders and the designer's picture staging folders are not entered, and each file
-// is opened once, without following a link, to take what it is.
-PackerResult ListFiles(const platform::file::HeldFolder& folder, const std::string& relative,
+// `relative` is the folder's own entry ("" for the project folder, else ending in '/'), `depth`
+// its depth below the project folder. Every entry is looked at through the folder held, never by
+// a path: links and special files are left out, linked folders and the designer's picture staging
+// folders are not entered, and each file is opened without following a link, to take what it is.
+PackerResult ListFiles(const platform::file::HeldFolder& folder, const std::string& relative, int depth,
                        const std::string& projectFolder, std::vector<ListedFile>& files)
 {
     std::vector<std::string> names;
@@ -110,6 +114,10 @@ PackerResult ListFiles(const platform::file::HeldFolder& folder, const std::stri
                 platform::file::IsMarkedTempFolderIn(folder, name)) {
                 continue;
             }
+            if (depth >= kMaxFolderDepth) {
+                return Fail("cannot pack " + path + ": the project's folders are nested more than " +
+                            std::to_string(kMaxFolderDepth) + " deep");
+            }
             platform::file::HeldFolder inner;
             inner.Hold(::openat(folder.Fd(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             if (inner.Fd() < 0) {
@@ -119,7 +127,7 @@ PackerResult ListFiles(const platform::file::HeldFolder& folder, const std::stri
                 return Fail("cannot read the project folder " + projectFolder + ": " + std::strerror(errno));
             }
             inner.path = path;
-            if (PackerResult listed = ListFiles(inner, entry + "/", projectFolder, files); !listed.ok) {
+            if (PackerResult listed = ListFiles(inner, entry + "/", depth + 1, projectFolder, files); !listed.ok) {
                 return listed;
             }
             continue;
@@ -454,7 +462,7 @@ PackerResult PackFolder(const std::string& folder, const std::string& zipPath)
         return Fail("cannot read the project folder " + root.string() + ": " + held.reason);
     }
     std::vector<ListedFile> files;
-    if (PackerResult listed = ListFiles(project, std::string(), root.string(), files); !listed.ok) {
+    if (PackerResult listed = ListFiles(project, std::string(), 0, root.string(), files); !listed.ok) {
         return listed;
     }
     if (files.empty()) {

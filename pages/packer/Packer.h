@@ -21,10 +21,11 @@ struct PackerResult {
 // in) is removed, as far as it is the user's own and no running pack holds it.
 // The project folder may be one the whole team writes, where another member can replace a file by a
 // link to a file only the user may read: the folder's path is walked by the writer's rule for links
-// (AtomicWriter.h) and held, everything inside is listed through it, and each file is opened once
-// as it is listed, without following a link. The package gets the bytes of the very files listed:
-// a file replaced (by a link or another file) between the listing and the write fails the pack,
-// naming the file, and the package is not written.
+// (AtomicWriter.h) and held, everything inside is listed through it, and each file is opened as it
+// is listed, without following a link. When the package is written each file is opened again the
+// same way and must still be the very file listed (its device and inode): a file replaced (by a
+// link or another file) between the listing and the write fails the pack, naming the file, and the
+// package is not written.
 PackerResult PackFolder(const std::string& folder, const std::string& zipPath);
 
 struct FtpLogon {

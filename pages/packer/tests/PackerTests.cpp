@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -200,6 +199,37 @@ TEST(PackFolderTest, ANameTheUnpackerWouldTakeForAFolderIsRefused)
     for (const auto& [entry, bytes] : unpacked.files) {
         EXPECT_EQ(entry.find('\\'), std::string::npos) << entry;
         EXPECT_EQ(("/" + entry + "/").find("/../"), std::string::npos) << entry;
+    }
+}
+
+// Folders nested 64 deep below the project folder are packed; one level more fails the pack with
+// the folder's name, and the old package stays: a tree made deep enough would otherwise run the
+// pack out of open folders.
+TEST(PackFolderTest, FoldersNestedDeeperThanTheBoundFailThePackWithTheirName)
+{
+    for (const int levels : {64, 65}) {
+        SCOPED_TRACE(levels);
+        testsupport::TempDataFolder temp;
+        std::string entry;
+        for (int i = 0; i < levels; ++i) {
+            entry += "d/";
+        }
+        entry += "deep.txt";
+        temp.WriteFile("project/Project.xml", "<Project/>");
+        temp.WriteFile("project/" + entry, "at the bottom");
+        temp.WriteFile("tool/touchpack", "old");
+        const PackerResult result = PackFolder(temp.PathOf("project"), temp.PathOf("tool/touchpack"));
+        if (levels == 64) {
+            ASSERT_TRUE(result.ok) << result.reason;
+            EXPECT_EQ(Unpack(temp.PathOf("tool/touchpack")).files.at(entry), "at the bottom");
+        } else {
+            EXPECT_FALSE(result.ok);
+            EXPECT_NE(result.reason.find(temp.PathOf("project/" + entry.substr(0, 2 * 65 - 1)) +
+                                         ": the project's folders are nested more than 64 deep"),
+                      std::string::npos)
+                << result.reason;
+            EXPECT_EQ(temp.ReadFile("tool/touchpack"), "old");
+        }
     }
 }
 

@@ -269,9 +269,8 @@ private:
         platform::file::HeldFolder parent;  // the folder it was made in
         platform::file::HeldFolder folder;
         std::string name;  // its name in `parent`
-        // The picture folders made in it, by their names there.
+        // The picture folders made in it ("Resouce_img", then "Widget_img"; -1 where none was).
         platform::file::HeldFolder pictures[2];
-        std::string pictureNames[2];
     };
     // Null when New Project made none, or once it was removed or left.
     std::unique_ptr<MadeProjectFolder> m_madeProjectFolder;

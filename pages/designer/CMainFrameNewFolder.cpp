@@ -23,6 +23,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace pages::designer {
@@ -67,7 +68,7 @@ bool HoldsXmlFile(const platform::file::HeldFolder& folder)
         std::transform(folded.begin(), folded.end(), folded.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         struct stat status {};
-        if (folded.size() >= 4 && folded.ends_with(".xml") &&
+        if (folded.ends_with(".xml") &&
             (::fstatat(folder.Fd(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(status.st_mode))) {
             return true;
         }
@@ -121,32 +122,24 @@ void CMainFrame::NoteProjectCreated(const std::string& folder)
 {
     m_madeProjectFolder.reset();
     m_createdProjectSaved = false;
-    std::string path = folder;
-    while (path.size() > 1 && path.back() == '/') {
-        path.pop_back();
-    }
-    const std::size_t slash = path.rfind('/');
     auto made = std::make_unique<MadeProjectFolder>();
-    made->name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::string parentPath =
-        slash == std::string::npos ? std::string() : path.substr(0, std::max<std::size_t>(slash, 1));
+    const auto [parentPath, name] = platform::file::SplitFolderPath(folder);
+    made->name = name;
     if (made->name.empty() || made->name == "." || made->name == ".." ||
         !platform::file::HoldFolderPath(parentPath, made->parent) ||
         !HoldOwnFolderIn(made->parent, made->name, made->folder)) {
         return;
     }
     // Just made, it holds the picture folders and nothing else, and they hold nothing.
-    std::vector<std::string> pictureNames;
+    static_assert(std::size(kPictureFolders) == std::extent_v<decltype(MadeProjectFolder::pictures)>);
     for (std::size_t i = 0; i < std::size(kPictureFolders); ++i) {
-        made->pictureNames[i] = kPictureFolders[i];
-        pictureNames.push_back(kPictureFolders[i]);
-        if (!HoldOwnFolderIn(made->folder, made->pictureNames[i], made->pictures[i])) {
+        if (!HoldOwnFolderIn(made->folder, kPictureFolders[i], made->pictures[i])) {
             made->pictures[i].Hold(-1);
         } else if (!HoldsOnly(made->pictures[i], {})) {
             return;
         }
     }
-    if (!HoldsOnly(made->folder, pictureNames)) {
+    if (!HoldsOnly(made->folder, std::vector<std::string>(std::begin(kPictureFolders), std::end(kPictureFolders)))) {
         return;
     }
     m_madeProjectFolder = std::move(made);
@@ -175,7 +168,7 @@ void CMainFrame::RemoveUnsavedProjectFolder()
     }
     for (std::size_t i = 0; i < std::size(kPictureFolders); ++i) {
         if (made->pictures[i].Fd() >= 0) {
-            RemovePictureFolder(made->folder, made->pictureNames[i], made->pictures[i]);
+            RemovePictureFolder(made->folder, kPictureFolders[i], made->pictures[i]);
         }
     }
     // Anything else in it (put there since) keeps the folder: only an empty one is removed.

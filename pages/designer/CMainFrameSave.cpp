@@ -247,17 +247,25 @@ void RefuseLinkedPictureFolder(const fs::path& widgetFolder, const std::string& 
         BoxCaption(), platform::ui::MbOk | platform::ui::MbIconExclamation);
 }
 
-// What is told when the picture folder's name leads elsewhere once the project file is written.
-std::string ReplacedPictureFolderText(const fs::path& widgetFolder, const model::HeldPictureFolder& pictures)
+// What is told when the name of a folder the save opened (`what`: "picture folder" or "project
+// folder", at `path`) leads elsewhere once the project file is written: `link` is the link now in
+// its place (empty: another entry), `now` where the folder opened is now, `saved` what went into it.
+std::string ReplacedFolderText(const std::string& what, const std::string& path, const std::string& link,
+                               const std::string& now, const std::string& saved, const std::string& putBack)
 {
-    const std::string link = pictures.LinkNow();
-    const std::string now = WhereNow(pictures.folder);
-    return "The picture folder \"" + widgetFolder.string() + "\" was replaced while the project was saved" +
-           (link.empty() ? std::string() : ": it is now a link to another folder (\"" + link + "\")") +
-           ".\r\nThe pictures were saved into the picture folder the save had opened" +
+    return "The " + what + " \"" + path + "\" was replaced while the project was saved" +
+           (link.empty() ? std::string() : ": it is now a link to another folder (\"" + link + "\")") + ".\r\n" +
+           saved + " saved into the " + what + " the save had opened" +
            (now.empty() ? std::string() : ", which is now \"" + now + "\"") +
            "; nothing was written, moved or deleted in the folder that now has its name, and no picture was "
-           "deleted.\r\nPut the picture folder back in its place and save again.";
+           "deleted.\r\nPut the " +
+           what + " back in its place" + putBack + " and save again.";
+}
+
+std::string ReplacedPictureFolderText(const fs::path& widgetFolder, const model::HeldPictureFolder& pictures)
+{
+    return ReplacedFolderText("picture folder", widgetFolder.string(), pictures.LinkNow(), WhereNow(pictures.folder),
+                              "The pictures were", "");
 }
 
 // Whether the project's folder path still leads to the project folder the save opened: someone who
@@ -270,22 +278,12 @@ bool ProjectFolderStillInPlace(const platform::file::HeldFolder& projectFolder)
            held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
-// What is told when the project folder's path leads elsewhere once the project file is written.
 std::string ReplacedProjectFolderText(const platform::file::HeldFolder& projectFolder)
 {
-    std::string folder = model::GetProjectPath();
-    while (folder.size() > 1 && folder.back() == '/') {
-        folder.pop_back();
-    }
-    const std::string link = platform::file::LinkTextAt(AT_FDCWD, folder);
-    const std::string now = WhereNow(projectFolder);
-    return "The project folder \"" + folder + "\" was replaced while the project was saved" +
-           (link.empty() ? std::string() : ": it is now a link to another folder (\"" + link + "\")") +
-           ".\r\nThe project and its pictures were saved into the project folder the save had opened" +
-           (now.empty() ? std::string() : ", which is now \"" + now + "\"") +
-           "; nothing was written, moved or deleted in the folder that now has its name, and no picture was "
-           "deleted.\r\nPut the project folder back in its place (or open the project where it is now) and save "
-           "again.";
+    const std::string folder = platform::file::FolderEntryPath(model::GetProjectPath());
+    return ReplacedFolderText("project folder", folder, platform::file::LinkTextAt(AT_FDCWD, folder),
+                              WhereNow(projectFolder), "The project and its pictures were",
+                              " (or open the project where it is now)");
 }
 
 // What is told when the save's staging folder was exchanged for something else while it ran.

@@ -24,20 +24,6 @@ Rect Inset(const Rect& r, int by)
     return {r.left + by, r.top + by, r.right - by, r.bottom - by};
 }
 
-// The picture of the file, as it was stored (bit depth and alpha kept); null when the file is
-// missing or cannot be decoded. `reason` (when given) says why a file could not be read.
-QImage LoadPicture(const std::string& path, std::string* reason = nullptr)
-{
-    if (path.empty()) {
-        return {};
-    }
-    QImage image = ReadPictureAsStored(path, reason);
-    if (!image.isNull() && image.depth() == 32 && image.format() != QImage::Format_ARGB32 && image.hasAlphaChannel()) {
-        image = image.convertToFormat(QImage::Format_ARGB32);
-    }
-    return image;
-}
-
 // Toward zero, saturated at the int range: a font height or size read from the file can be
 // scaled beyond it.
 int Trunc(double value)
@@ -115,7 +101,7 @@ void CDFCButton::Draw3DShadow(Canvas& canvas)
 bool CDFCButton::DrawStatePicture(Canvas& canvas, const std::string& path)
 {
     std::string reason;
-    QImage picture = LoadPicture(path, &reason);
+    QImage picture = ReadPictureToDraw(path, &reason);
     if (picture.isNull()) {
         if (Designer().m_exportMode) {
             // Exported without its picture the state would be a plain face: the picture saved
@@ -245,7 +231,7 @@ bool CDFCButton::DrawContent(Canvas& canvas)
         return true;
     }
     std::string reason;
-    QImage icon = LoadPicture(m_iconImage, &reason);
+    QImage icon = ReadPictureToDraw(m_iconImage, &reason);
     if (icon.isNull()) {
         canvas.Font() = previous;
         struct stat entry {};

@@ -62,4 +62,19 @@ QImage ReadPictureAsStored(const std::string& path, std::string* reason)
     return ReadPicture(path, true, reason);
 }
 
+QImage ReadPictureToDraw(const std::string& path, std::string* reason)
+{
+    if (path.empty()) {
+        if (reason != nullptr) {
+            reason->clear();
+        }
+        return {};
+    }
+    QImage image = ReadPictureAsStored(path, reason);
+    if (!image.isNull() && image.depth() == 32 && image.format() != QImage::Format_ARGB32 && image.hasAlphaChannel()) {
+        image = image.convertToFormat(QImage::Format_ARGB32);
+    }
+    return image;
+}
+
 }  // namespace pages::model

@@ -23,4 +23,9 @@ QImage ReadPictureFile(const std::string& path, std::string* reason = nullptr);
 // The same, as the picture is stored: no turn by an orientation the file records.
 QImage ReadPictureAsStored(const std::string& path, std::string* reason = nullptr);
 
+// A button's face or icon, or a page's picture, as it is drawn: read as stored (bit depth and alpha
+// kept, a 32-bit picture with alpha in ARGB32); null for an empty path (`reason` empty) and as
+// ReadPictureAsStored otherwise.
+QImage ReadPictureToDraw(const std::string& path, std::string* reason = nullptr);
+
 }  // namespace pages::model

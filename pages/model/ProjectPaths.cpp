@@ -35,15 +35,6 @@ std::string ProgramFolder()
     return folder;
 }
 
-// The folder's own entry: with its final "/" the path would name what a link there points at.
-std::string FolderEntry(std::string path)
-{
-    while (path.size() > 1 && path.back() == '/') {
-        path.pop_back();
-    }
-    return path;
-}
-
 }  // namespace
 
 std::string GetAppPath()
@@ -94,7 +85,7 @@ std::string HeldPictureFolder::LinkNow() const
 
 PictureFolderHold HoldPictureFolder(const std::string& folder, HeldPictureFolder& held)
 {
-    const std::filesystem::path path(FolderEntry(folder));
+    const std::filesystem::path path(platform::file::FolderEntryPath(folder));
     held.name = path.filename().string();
     if (held.name.empty() || held.name == "." || held.name == "..") {
         return PictureFolderHold{false, {}, std::strerror(EINVAL)};
@@ -122,7 +113,8 @@ PictureFolderHold HoldPictureFolder(const std::string& folder, HeldPictureFolder
 
 std::string LinkedPictureFolderText(const std::string& folder, const std::string& link)
 {
-    return "picture folder \"" + FolderEntry(folder) + "\" is a link to another folder (\"" + link + "\")";
+    return "picture folder \"" + platform::file::FolderEntryPath(folder) + "\" is a link to another folder (\"" + link +
+           "\")";
 }
 
 void ResetProjectGlobals()

@@ -1,4 +1,6 @@
 #include "pages/player/CDFCButton.h"
+
+#include "pages/model/PictureFile.h"
 #include "pages/player/ReadForms.h"
 
 #include <algorithm>
@@ -47,7 +49,7 @@ void CDFCButton::Draw(Canvas& canvas)
 
 void CDFCButton::DrawFacePicture(Canvas& canvas, const std::string& path)
 {
-    QImage picture = LoadPicture(path);
+    QImage picture = model::ReadPictureToDraw(path);
     if (picture.isNull()) {
         return;
     }
@@ -150,7 +152,7 @@ void CDFCButton::DrawCaption(Canvas& canvas)
         canvas.Font() = previous;
         return;
     }
-    QImage icon = LoadPicture(m_iconImage);
+    QImage icon = model::ReadPictureToDraw(m_iconImage);
     // An icon that cannot be read has no size to lay out by: it is left out, the caption
     // keeps the whole button.
     if (icon.isNull() || icon.width() <= 0 || icon.height() <= 0) {

@@ -1,7 +1,6 @@
 #include "pages/player/CDFCControl.h"
 
 #include "pages/model/CDFCControl.h"
-#include "pages/model/PictureFile.h"
 #include "pages/player/PlayerState.h"
 #include "pages/player/ReadForms.h"
 
@@ -118,20 +117,6 @@ void FillColor(platform::ui::Canvas& canvas, const Rect& rect, platform::ui::Win
     canvas.Brush() = platform::ui::CanvasBrush{color, platform::ui::BrushStyle::Solid};
     canvas.FillRect(rect);
     canvas.Brush() = brush;
-}
-
-QImage LoadPicture(const std::string& path)
-{
-    if (path.empty()) {
-        return {};
-    }
-    // Read as the designer reads it: a link another member made in a shared project folder is not
-    // followed, and the picture counts as missing.
-    QImage image = model::ReadPictureAsStored(path);
-    if (!image.isNull() && image.depth() == 32 && image.format() != QImage::Format_ARGB32 && image.hasAlphaChannel()) {
-        image = image.convertToFormat(QImage::Format_ARGB32);
-    }
-    return image;
 }
 
 }  // namespace pages::player

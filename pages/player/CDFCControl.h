@@ -110,8 +110,5 @@ protected:
 // Drawing helpers shared by the widget classes.
 Rect Inset(const Rect& rect, int by);
 void FillColor(platform::ui::Canvas& canvas, const Rect& rect, platform::ui::WinColor color);
-// The picture of the file (bit depth and alpha kept), read anew; null when missing or not a
-// picture.
-QImage LoadPicture(const std::string& path);
 
 }  // namespace pages::player

@@ -1,5 +1,7 @@
 #include "pages/player/CDFCStatic.h"
 
+#include "pages/model/PictureFile.h"
+
 namespace pages::player {
 
 CDFCStatic::CDFCStatic()
@@ -26,7 +28,7 @@ void CDFCStatic::DrawBackground(platform::ui::Canvas& canvas, bool premultiply)
 {
     const Rect area = Inset(m_rect, 1);
     if (m_imageFlag) {
-        QImage picture = LoadPicture(m_bkImage);
+        QImage picture = model::ReadPictureToDraw(m_bkImage);
         if (!picture.isNull()) {
             if (premultiply) {
                 PremultiplyAlpha(picture);

@@ -77,19 +77,6 @@ void RemoveHeldFolder(int parentFd, const std::string& name, int fd)
     }
 }
 
-// A path split into the folder that holds its last part ("" for the current folder) and that part.
-std::pair<std::string, std::string> SplitFolderPath(std::string path)
-{
-    while (path.size() > 1 && path.back() == '/') {
-        path.pop_back();
-    }
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return {std::string(), path};
-    }
-    return {slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1)};
-}
-
 // Whether the folder held by `fd` carries the mark, a plain file of the effective user's.
 bool CarriesMark(int fd)
 {

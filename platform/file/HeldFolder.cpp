@@ -46,6 +46,24 @@ std::string HeldFolder::PathOf(const std::string& name) const
     return path.back() == '/' ? path + name : path + "/" + name;
 }
 
+std::string FolderEntryPath(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    return path;
+}
+
+std::pair<std::string, std::string> SplitFolderPath(const std::string& path)
+{
+    const std::string entry = FolderEntryPath(path);
+    const std::size_t slash = entry.rfind('/');
+    if (slash == std::string::npos) {
+        return {std::string(), entry};
+    }
+    return {slash == 0 ? std::string("/") : entry.substr(0, slash), entry.substr(slash + 1)};
+}
+
 int ListNamesIn(int folderFd, std::vector<std::string>& names)
 {
     names.clear();

@@ -7,6 +7,7 @@
 // path serves the texts shown to the user.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::file {
@@ -49,6 +50,14 @@ int ListNamesIn(int folderFd, std::vector<std::string>& names);
 // Whether the entry `name` in the folder open as `parentFd` is still the folder open as `folderFd`
 // (not removed, and no link or other entry put in its place).
 bool IsEntryOf(int parentFd, const std::string& name, int folderFd);
+
+// A folder's own entry: `path` without its final '/' ("/" stays the root), since with it the path
+// would name what a link there points at.
+std::string FolderEntryPath(std::string path);
+
+// A folder path split into the folder that holds its last part ("" for the current folder, "/" for
+// the root) and that part, a final '/' left out.
+std::pair<std::string, std::string> SplitFolderPath(const std::string& path);
 
 // The text of the link `name` in the folder open as `folderFd` (AT_FDCWD: `name` is a path); empty
 // when it is no link or cannot be read.

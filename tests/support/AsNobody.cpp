@@ -21,10 +21,7 @@ bool DropRootRights()
     if (::geteuid() != 0) {
         return true;
     }
-    const passwd* nobody = ::getpwnam("nobody");
-    const uid_t uid = nobody != nullptr ? nobody->pw_uid : 65534;
-    const gid_t gid = nobody != nullptr ? nobody->pw_gid : 65534;
-    return ::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0 && ::geteuid() != 0;
+    return ::setgroups(0, nullptr) == 0 && ::setgid(NobodyGid()) == 0 && ::setuid(NobodyUid()) == 0 && ::geteuid() != 0;
 }
 
 }  // namespace
@@ -33,6 +30,12 @@ uid_t NobodyUid()
 {
     const passwd* nobody = ::getpwnam("nobody");
     return nobody != nullptr ? nobody->pw_uid : 65534;
+}
+
+gid_t NobodyGid()
+{
+    const passwd* nobody = ::getpwnam("nobody");
+    return nobody != nullptr ? nobody->pw_gid : 65534;
 }
 
 bool MakeLinkOwnedBy(const std::string& target, const std::string& link, uid_t owner)
@@ -96,8 +99,7 @@ std::string RunWithoutRootRights(const std::function<std::string()>& action)
 EffectivelyNobody::EffectivelyNobody()
 {
     if (::geteuid() == 0) {
-        const passwd* nobody = ::getpwnam("nobody");
-        m_dropped = ::seteuid(nobody != nullptr ? nobody->pw_uid : 65534) == 0;
+        m_dropped = ::seteuid(NobodyUid()) == 0;
         m_root = m_dropped;
     } else {
         m_dropped = true;

@@ -10,6 +10,8 @@ namespace testsupport {
 // The user "nobody" (65534 where the system names none): the other member of a team in tests
 // that hand a link or a folder to another user.
 uid_t NobodyUid();
+// Its group (65534 where the system names none): the team's group in tests of a team's folder.
+gid_t NobodyGid();
 
 // Makes the link `link` to `target` and gives it to `owner` (without following it), as that user
 // would have made it; true when both steps worked. Handing it to another user needs the

@@ -18,7 +18,6 @@
 #include <functional>
 #include <iterator>
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -358,8 +357,7 @@ TEST(FileCommandTest, ARefusedSaveSaysWhyAfterItsOwnWords)
     if (::geteuid() != 0) {
         GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
     }
-    const passwd* nobody = ::getpwnam("nobody");
-    const uid_t nobodyUid = nobody != nullptr ? nobody->pw_uid : 65534;
+    const uid_t nobodyUid = testsupport::NobodyUid();
     testsupport::TempDataFolder folder;
     folder.MakeFolder("private");
     const std::string shared = folder.MakeFolder("shared");

@@ -49,7 +49,6 @@
 #include <ostream>
 #include <regex>
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -1671,8 +1670,7 @@ TEST_F(NewProjectDialogTest, AFolderReachedThroughAnotherUsersLinkInASharedFolde
     if (::geteuid() != 0) {
         GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
     }
-    const passwd* nobody = ::getpwnam("nobody");
-    const uid_t nobodyUid = nobody != nullptr ? nobody->pw_uid : 65534;
+    const uid_t nobodyUid = testsupport::NobodyUid();
     folder.MakeFolder("settings");
     model::CDeviceSize::get_instance().AddBrandNames("Brand");
     ::chmod(folder.Root().c_str(), 0755);
@@ -1815,8 +1813,7 @@ TEST_P(UnsavedNewProjectTest, ClosingRemovesOnlyWhatNewProjectMade)
         GTEST_SKIP() << "a member of the team is another user: that needs the superuser's rights";
     }
     const UnsavedCloseCase c = GetParam();
-    const passwd* nobody = ::getpwnam("nobody");
-    const gid_t teamGroup = nobody != nullptr ? nobody->pw_gid : 65534;
+    const gid_t teamGroup = testsupport::NobodyGid();
     folder.MakeFolder("settings");
     model::CDeviceSize::get_instance().AddBrandNames("Brand");
     ::chmod(folder.Root().c_str(), 0755);

@@ -11,7 +11,6 @@
 #include "tests/support/FolderListing.h"
 #include "tests/support/TempDataFolder.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -166,8 +165,7 @@ TEST_F(PackageWriteTest, TheNextPackRemovesTheFolderAKilledPackLeft)
         const std::string others = std::filesystem::path(testsupport::FolderAKilledRunLeft(pattern)).filename();
         ASSERT_FALSE(others.empty());
         temp.WriteFile("tool/" + others + "/package", "another user's");
-        const passwd* nobody = ::getpwnam("nobody");
-        ASSERT_EQ(::chown((tool + "/" + others).c_str(), nobody != nullptr ? nobody->pw_uid : 65534, 0), 0);
+        ASSERT_EQ(::chown((tool + "/" + others).c_str(), testsupport::NobodyUid(), 0), 0);
         staying.push_back(others);
     }
     std::sort(staying.begin(), staying.end());

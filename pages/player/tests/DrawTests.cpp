@@ -6,7 +6,6 @@
 
 #include <QColor>
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

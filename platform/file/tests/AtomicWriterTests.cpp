@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -35,11 +34,7 @@ using platform::file::WriteOptions;
 using testsupport::RunWithoutRootRights;
 using testsupport::TempDataFolder;
 
-uid_t NobodyUid()
-{
-    const passwd* nobody = ::getpwnam("nobody");
-    return nobody != nullptr ? nobody->pw_uid : 65534;
-}
+using testsupport::NobodyUid;
 
 // A test folder laid out as a machine's shared folder and a user's private one: "shared", which
 // anyone may write and which has the sticky bit (mode 1777, as /tmp), and "private" (0700).

@@ -5,6 +5,7 @@
 
 #include "platform/file/AtomicWriter.h"
 #include "platform/xml/XmlDocument.h"
+#include "tests/support/AsNobody.h"
 #include "tests/support/BytesEqual.h"
 #include "tests/support/FileLocks.h"
 #include "tests/support/FolderListing.h"
@@ -12,7 +13,6 @@
 #include "workbench/config/IRImport.h"
 #include "workbench/config/IRLibFiles.h"
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,11 +34,7 @@ const std::string kIRUID = "123456789012345";
 const std::string kTvFile =
     "<Module IRUID=\"123456789012345\" Caption=\"TV &amp; set\">\r\n<Key Name=\"On\" Data=\"0A0B\"/>\r\n</Module>\r\n";
 
-uid_t NobodyUid()
-{
-    const passwd* nobody = ::getpwnam("nobody");
-    return nobody != nullptr ? nobody->pw_uid : 65534;
-}
+using testsupport::NobodyUid;
 
 // Answers each box by calling `answer` with it (while the box is up).
 class BoxWithAction : public platform::ui::MessageBoxHandler {

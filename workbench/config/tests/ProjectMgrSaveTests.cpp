@@ -8,7 +8,6 @@
 #include "tests/support/AsNobody.h"
 #include "tests/support/BytesEqual.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -185,8 +184,7 @@ TEST_F(SaveTest, SaveThroughALinkReplacesOnlyWhatTheSystemWouldFollowAndBacksItU
     if (::geteuid() != 0) {
         GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
     }
-    const passwd* nobody = ::getpwnam("nobody");
-    const uid_t nobodyUid = nobody != nullptr ? nobody->pw_uid : 65534;
+    const uid_t nobodyUid = testsupport::NobodyUid();
     ::chmod(folder.Root().c_str(), 0755);
     const std::string shared = folder.MakeFolder("shared");
     ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);

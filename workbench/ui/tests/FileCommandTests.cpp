@@ -14,7 +14,6 @@
 
 #include <filesystem>
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -255,8 +254,7 @@ TEST_F(MainWindowTest, SaveAsWhoseBackupFolderIsAnotherUsersLinkWritesTheProject
     if (::geteuid() != 0) {
         GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
     }
-    const passwd* nobody = ::getpwnam("nobody");
-    const uid_t nobodyUid = nobody != nullptr ? nobody->pw_uid : 65534;
+    const uid_t nobodyUid = testsupport::NobodyUid();
     const std::string shared = folder.MakeFolder("shared");
     ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
     const std::string secret = folder.MakeFolder("private");

@@ -15,6 +15,7 @@
 #include "pages/model/ProjectPaths.h"
 #include "pages/model/ProjectState.h"
 #include "pages/packer/PackerContract.h"
+#include "platform/file/AtomicWriter.h"
 #include "platform/file/FileReader.h"
 #include "platform/file/FolderLock.h"
 #include "platform/ui/MessageBox.h"
@@ -374,8 +375,12 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
     // that the file never names pictures that are not there. From here on the save works inside
     // the folders it opened and checked (the picture folder, and the project folder that holds it
     // and "Project.xml"), never by their paths again.
-    std::error_code error;
-    fs::create_directories(widgetFolder.parent_path(), error);
+    // A project folder removed since it was opened is made again, by the rule for links: no folder
+    // is made where another member's link on the way points.
+    {
+        platform::file::HeldFolder made;
+        (void)platform::file::MakeFolderPath(widgetFolder.parent_path().string(), made);
+    }
     model::HeldPictureFolder pictures;
     if (!HoldPictureFolderForSave(widgetFolder, pictures)) {
         return false;

@@ -562,17 +562,31 @@ FileResult CheckFolderPath(const std::string& folder)
     return HoldFolderPath(folder, at);
 }
 
-FileResult HoldFolderPath(const std::string& folder, HeldFolder& held)
+namespace {
+
+FileResult WalkAndHold(const std::string& folder, HeldFolder& held, bool makeMissing)
 {
     if (!HoldStart(held, "")) {
         return FileResult::FromErrno(errno);
     }
-    FileResult walked = WalkFolder(held, folder);
+    FileResult walked = WalkFolder(held, folder, makeMissing);
     if (!walked) {
         held.Hold(-1);
     }
     held.path = folder;
     return walked;
+}
+
+}  // namespace
+
+FileResult HoldFolderPath(const std::string& folder, HeldFolder& held)
+{
+    return WalkAndHold(folder, held, false);
+}
+
+FileResult MakeFolderPath(const std::string& folder, HeldFolder& held)
+{
+    return WalkAndHold(folder, held, true);
 }
 
 bool IsTemporaryFileNameOf(std::string_view targetName, std::string_view fileName)

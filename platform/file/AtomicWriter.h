@@ -151,6 +151,10 @@ FileResult CheckFolderPath(const std::string& folder);
 // program then works inside that folder, not by its path again. On refusal nothing is held.
 FileResult HoldFolderPath(const std::string& folder, HeldFolder& held);
 
+// The same, making the folders of the path that do not exist on the way (each inside the folder
+// reached, so that none is made where a link the rule refuses points).
+FileResult MakeFolderPath(const std::string& folder, HeldFolder& held);
+
 // Whether `fileName` (a name without folder) is one of the temporary files the writer makes
 // for a target called `targetName`.
 bool IsTemporaryFileNameOf(std::string_view targetName, std::string_view fileName);

@@ -119,7 +119,7 @@ bool HoldStart(HeldFolder& at, const std::string& start)
     return at.Fd() >= 0;
 }
 
-FileResult WalkFolder(HeldFolder& at, const std::string& folder)
+FileResult WalkFolder(HeldFolder& at, const std::string& folder, bool makeMissing)
 {
     if (!folder.empty() && folder.front() == '/' && !HoldRoot(at)) {
         return FileResult::FromErrno(errno);
@@ -149,7 +149,19 @@ FileResult WalkFolder(HeldFolder& at, const std::string& folder)
         const int error = errno;
         struct stat info {};
         if (::fstatat(at.Fd(), part.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-            return FileResult::FromErrno(error);
+            if (!makeMissing || errno != ENOENT) {
+                return FileResult::FromErrno(error);
+            }
+            // Made inside the folder held, then met again like any other part (made or put there
+            // meanwhile by someone else, it is checked as such); the bound below ends a race.
+            if (::mkdirat(at.Fd(), part.c_str(), 0777) != 0 && errno != EEXIST) {
+                return FileResult::FromErrno(errno);
+            }
+            if (++followed > kMaxLinks) {
+                return FileResult::FromErrno(ELOOP);
+            }
+            rest.push_back(part);
+            continue;
         }
         // A link when opened, a folder now (or the other way round below): swapped meanwhile, the
         // part is met again.

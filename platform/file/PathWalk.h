@@ -37,8 +37,9 @@ constexpr std::string_view kNothingWritten = ", and nothing was written";
 // Walks the folder path `folder` from the held folder `at` (from the root when it is absolute),
 // so that `at` ends holding the folder `folder` names. Every link met on the way is checked by
 // MayFollowLink: a folder of the path that is a link, and every link met inside what such a link
-// points at. A part that cannot be opened ends the walk with the system's reason.
-FileResult WalkFolder(HeldFolder& at, const std::string& folder);
+// points at. A part that cannot be opened ends the walk with the system's reason; with
+// `makeMissing`, a part that does not exist is made (inside the folder held) and the walk goes on.
+FileResult WalkFolder(HeldFolder& at, const std::string& folder, bool makeMissing = false);
 
 // Holds the current folder ("") or the root ("/") in `at`; false (errno set) when it cannot.
 bool HoldStart(HeldFolder& at, const std::string& start);

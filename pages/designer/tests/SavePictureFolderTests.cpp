@@ -739,6 +739,36 @@ TEST_F(SavePictureFolderTest, AProjectFolderExchangedForAnotherMembersLinkSteers
     boxes.ExpectAllAnswersUsed();
 }
 
+// In a team folder (0775), the folder that holds the user's project ("team/2026") is renamed away by
+// another member, who puts his link to a private folder of the user's in its place. The project
+// folder is then missing at the user's Ctrl+S: it is not made again through his link (nothing
+// appears in the private folder), and the box says why nothing was saved.
+TEST_F(SavePictureFolderTest, AProjectFolderGoneBehindAnotherMembersLinkIsNotMadeThroughIt)
+{
+    const std::string mine = folder.MakeFolder("mine");
+    const std::string team = folder.MakeFolder("team");
+    ASSERT_EQ(::chmod(team.c_str(), 0775), 0);
+    boxes.Answer(IdOk);  // the fixture's file is of the older version
+    const std::string path = folder.WriteFile("team/2026/Proj/Project.xml", FixtureProject);
+    OpenThroughThePane(path);
+    ASSERT_EQ(::rename((team + "/2026").c_str(), (team + "/2026.old").c_str()), 0);
+    PlantLinkOfAnotherMember(mine, team + "/2026");
+    MoveBig();
+    const size_t asked = boxes.Calls().size();
+    boxes.Answer(IdOk);  // the project was not saved
+    PressCtrlS();
+
+    EXPECT_TRUE(fs::is_empty(mine));
+    ASSERT_EQ(boxes.Calls().size(), asked + 1);
+    const std::string told = boxes.Calls().back().text;
+    EXPECT_TRUE(told.starts_with("The project was not saved")) << told;
+    EXPECT_NE(told.find("a link that another user made"), std::string::npos) << told;
+    EXPECT_TRUE(frame->AnyPageModified());
+    boxes.Answer(platform::ui::IdNo);  // close without saving
+    ASSERT_TRUE(frame->CloseProject());
+    boxes.ExpectAllAnswersUsed();
+}
+
 // Another designer's save of the same project lands while this one exports its pictures: the file
 // is not replaced without the user's word. No keeps the other file and the changes open here; Yes
 // writes this window's whole project, every page's pictures with it.

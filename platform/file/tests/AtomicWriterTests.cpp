@@ -53,8 +53,7 @@ struct SharedAndPrivate {
     // Makes the link `link` to `target`, owned by `owner` (another user's when handed to nobody).
     static void Plant(const std::string& target, const std::string& link, uid_t owner)
     {
-        ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
-        ASSERT_EQ(::lchown(link.c_str(), owner, 0), 0);
+        ASSERT_TRUE(testsupport::MakeLinkOwnedBy(target, link, owner));
     }
 
     // Makes "shared/<name>", a real folder of another user's (nobody's) that anyone may write.
@@ -654,6 +653,52 @@ bool HasFileEndingWith(const std::string& root, const std::string& ending)
 }
 
 }  // namespace
+
+// Making a folder path in a team's folder (0775): the missing folders are made one inside the
+// other, and the last one is held. Where a folder of the path is a link, the folders are made where
+// it points only when the rule follows it (the user's own link); through another user's link
+// nothing is made, and the reason says why.
+TEST(AtomicWriter, MakingAFolderPathMakesNothingThroughAnotherUsersLink)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
+    }
+    struct Case {
+        const char* name;
+        bool link;
+        uid_t linkOwner;
+        bool made;
+    };
+    const Case cases[] = {
+        {"no link on the way", false, 0, true},
+        {"the user's own link on the way", true, 0, true},
+        {"another user's link on the way", true, NobodyUid(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SharedAndPrivate place(0775);
+        const std::string team = place.shared;
+        if (c.link) {
+            SharedAndPrivate::Plant(place.secret, team + "/2026", c.linkOwner);
+        }
+        platform::file::HeldFolder held;
+        const platform::file::FileResult made = platform::file::MakeFolderPath(team + "/2026/Lobby/Proj", held);
+        const std::string where = (c.link ? place.secret : team + "/2026") + "/Lobby/Proj";
+        if (c.made) {
+            ASSERT_TRUE(made) << made.reason;
+            struct stat heldStatus {};
+            struct stat madeStatus {};
+            ASSERT_EQ(::fstat(held.Fd(), &heldStatus), 0);
+            ASSERT_EQ(::stat(where.c_str(), &madeStatus), 0);
+            EXPECT_EQ(heldStatus.st_ino, madeStatus.st_ino);
+        } else {
+            EXPECT_FALSE(made);
+            EXPECT_EQ(made.reason, PlantedLinkReason(team + "/2026"));
+            EXPECT_EQ(held.Fd(), -1);
+            EXPECT_TRUE(std::filesystem::is_empty(place.secret));
+        }
+    }
+}
 
 // In a folder that others may write (a team's folder its group may write, one anyone but its
 // group may write, or /tmp with its sticky bit), another user makes a link named like the user's

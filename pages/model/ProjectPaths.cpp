@@ -96,9 +96,8 @@ PictureFolderHold HoldPictureFolder(const std::string& folder, HeldPictureFolder
         return PictureFolderHold{false, {}, parent.reason};
     }
     const int made = ::mkdirat(held.parent.Fd(), held.name.c_str(), 0777) == 0 ? 0 : errno;
-    held.folder.Hold(::openat(held.parent.Fd(), held.name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    held.folder.path = path.string();
-    if (held.folder.Fd() >= 0) {
+    if (platform::file::HoldFolderIn(held.parent, held.name, held.folder)) {
+        held.folder.path = path.string();
         return PictureFolderHold{true, {}, {}};
     }
     const int error = errno;

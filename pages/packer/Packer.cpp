@@ -119,14 +119,12 @@ PackerResult ListFiles(const platform::file::HeldFolder& folder, const std::stri
                             std::to_string(kMaxFolderDepth) + " deep");
             }
             platform::file::HeldFolder inner;
-            inner.Hold(::openat(folder.Fd(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            if (inner.Fd() < 0) {
+            if (!platform::file::HoldFolderIn(folder, name, inner)) {
                 if (errno == ELOOP || errno == ENOTDIR || errno == ENOENT) {
                     continue;  // replaced by a link or another entry since it was looked at, or removed
                 }
                 return Fail("cannot read the project folder " + projectFolder + ": " + std::strerror(errno));
             }
-            inner.path = path;
             if (PackerResult listed = ListFiles(inner, entry + "/", depth + 1, projectFolder, files); !listed.ok) {
                 return listed;
             }

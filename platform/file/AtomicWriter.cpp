@@ -293,11 +293,6 @@ FileResult CopyInto(int in, const Target& target, bool replaceLink);
 
 }  // namespace
 
-FileResult FileResult::FromErrno(int error)
-{
-    return Failure(std::strerror(error));
-}
-
 namespace {
 
 // The old file becomes the backup without copying its bytes: a second name for the same file is

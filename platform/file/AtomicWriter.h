@@ -28,6 +28,7 @@
 // folder is touched: other programs' temporary files, files of a similar name the user made,
 // another user's files.
 
+#include "platform/file/FileResult.h"
 #include "platform/file/FileStamp.h"
 #include "platform/file/HeldFolder.h"
 
@@ -36,23 +37,6 @@
 #include <string_view>
 
 namespace platform::file {
-
-// The outcome of a file operation: success, or the reason the system gave for the step that
-// failed (strerror text, "Permission denied", "No space left on device").
-struct FileResult {
-    bool ok = false;
-    std::string reason;
-    // False when the failure came before any file was made (the temporary file could not be
-    // created): callers whose messages tell "cannot create" from "cannot write" use it.
-    bool created = true;
-
-    explicit operator bool() const { return ok; }
-
-    static FileResult Success() { return FileResult{true, std::string(), true}; }
-    static FileResult Failure(std::string why) { return FileResult{false, std::move(why), true}; }
-    // Failure with strerror(error).
-    static FileResult FromErrno(int error);
-};
 
 struct WriteOptions {
     // When not empty and the target exists: once the new bytes are safely in their temporary

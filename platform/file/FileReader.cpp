@@ -15,6 +15,8 @@ namespace platform::file {
 
 namespace {
 
+constexpr const char* kNotARegularFile = "Not a regular file";
+
 // The refusal of the walk, in a reader's terms: nothing was written does not apply to a read.
 FileResult ReadRefusal(FileResult refused)
 {
@@ -29,6 +31,13 @@ FileResult ReadRefusal(FileResult refused)
 // the walk looked is not read through either), and only a regular file is kept.
 FileResult OpenWalked(const Target& target, int& fd)
 {
+    // A device is not even opened (opening one may act on it); what is swapped in after this look
+    // is caught by the look at what was opened below.
+    struct stat entry {};
+    if (::fstatat(target.folder.Fd(), target.name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+        (S_ISCHR(entry.st_mode) || S_ISBLK(entry.st_mode) || S_ISFIFO(entry.st_mode) || S_ISSOCK(entry.st_mode))) {
+        return FileResult::Failure(kNotARegularFile);
+    }
     FileDescriptor opened(
         ::openat(target.folder.Fd(), target.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (opened.Get() < 0) {
@@ -42,7 +51,7 @@ FileResult OpenWalked(const Target& target, int& fd)
         return FileResult::FromErrno(errno);
     }
     if (!S_ISREG(status.st_mode)) {
-        return FileResult::FromErrno(S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
+        return S_ISDIR(status.st_mode) ? FileResult::FromErrno(EISDIR) : FileResult::Failure(kNotARegularFile);
     }
     // Reads wait for their data as usual; the open alone did not (a named pipe put there).
     const int flags = ::fcntl(opened.Get(), F_GETFL);

@@ -8,7 +8,8 @@
 // followed as the system follows them. The file is opened once; what is read is that file's bytes,
 // whatever its name leads to afterwards.
 
-#include "platform/file/AtomicWriter.h"
+#include "platform/file/FileResult.h"
+#include "platform/file/HeldFolder.h"
 
 #include <cstddef>
 #include <string>
@@ -17,7 +18,8 @@ namespace platform::file {
 
 // Opens the regular file `path` for reading and gives its descriptor in `fd` (owned by the
 // caller); -1 and the reason when it is refused (a link another user made, as above), missing,
-// unreadable or no regular file.
+// unreadable or no regular file ("Not a regular file" for a named pipe, a socket or a device, which
+// is never opened for reading: a pipe would wait for a writer, a device never end).
 FileResult OpenFileToRead(const std::string& path, int& fd);
 
 // The same for the file `name` inside the held folder `folder`.

@@ -19,12 +19,48 @@ void HeldFolder::Hold(int fd)
     m_fd = fd;
 }
 
+void HeldFolder::Enter(int innerFd)
+{
+    if (innerFd >= 0 && !m_throughOthersFolder) {
+        struct stat outer {};
+        struct stat inner {};
+        if (m_fd < 0 || ::fstat(m_fd, &outer) != 0 || ::fstat(innerFd, &inner) != 0) {
+            // What cannot be looked at is not trusted.
+            m_throughOthersFolder = true;
+        } else {
+            m_throughOthersFolder = OthersMayWrite(outer.st_mode) && inner.st_uid != ::geteuid() && inner.st_uid != 0 &&
+                                    inner.st_uid != outer.st_uid;
+        }
+    }
+    Hold(innerFd);
+}
+
 bool HeldFolder::HoldSameAs(const HeldFolder& other)
 {
     const int fd = other.Fd() < 0 ? -1 : ::fcntl(other.Fd(), F_DUPFD_CLOEXEC, 0);
     Hold(fd);
     path = fd < 0 ? std::string() : other.path;
+    m_throughOthersFolder = other.m_throughOthersFolder;
     return fd >= 0;
+}
+
+bool HoldFolderIn(const HeldFolder& parent, const std::string& name, HeldFolder& inner)
+{
+    const int fd = ::openat(parent.Fd(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        inner.Hold(-1);
+        return false;
+    }
+    // The road so far is the parent's; Enter adds this step to it.
+    if (!inner.HoldSameAs(parent)) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return false;
+    }
+    inner.Enter(fd);
+    inner.path = parent.PathOf(name);
+    return true;
 }
 
 std::string HeldFolder::ProcPathOf(const std::string& name) const

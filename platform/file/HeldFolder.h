@@ -21,11 +21,24 @@ public:
 
     // The descriptor (O_PATH or read-only: the folder need not be readable), or -1.
     int Fd() const { return m_fd; }
-    // Holds `fd` (-1: nothing) instead of the folder held so far.
+    // Holds `fd` (-1: nothing) instead of the folder held so far, on the same road (see
+    // ThroughOthersFolder).
     void Hold(int fd);
-    // Holds the same folder as `other` (a descriptor of its own), with its path; false (errno
-    // set, nothing held) when the descriptor cannot be duplicated.
+    // Holds `innerFd`, a folder opened by its name inside the folder held now without following a
+    // link, as the next step of the road: the road goes through another user's folder from here
+    // on when that folder stands in a folder that others may write and belongs to another user
+    // than the effective user, the superuser and the owner of the folder it stands in.
+    void Enter(int innerFd);
+    // Holds the same folder as `other` (a descriptor of its own), with its path and its road;
+    // false (errno set, nothing held) when the descriptor cannot be duplicated.
     bool HoldSameAs(const HeldFolder& other);
+    // Whether the road to this folder went through a folder of another user's that stands in a
+    // folder others may write (a team's folder): that user may have put his folder there in place
+    // of one of the user's, and below it he decides what every name leads to. So on such a road
+    // no link is followed but the user's own and the superuser's.
+    bool ThroughOthersFolder() const { return m_throughOthersFolder; }
+    // Starts a new road (a walk from the current folder or the root).
+    void StartRoad() { m_throughOthersFolder = false; }
     // A path to `name` in this folder ("": the folder itself) that the system resolves through the
     // held descriptor, not through the user's path: for makers that write by a path.
     std::string ProcPathOf(const std::string& name) const;
@@ -41,7 +54,20 @@ public:
 
 private:
     int m_fd = -1;
+    bool m_throughOthersFolder = false;
 };
+
+// Whether a folder of the mode `mode` may be written by users other than its owner (its group or
+// anyone).
+constexpr bool OthersMayWrite(unsigned mode)
+{
+    return (mode & 0022U) != 0;
+}
+
+// Holds the folder `name` (a plain name) of the held folder `parent` in `inner` without following
+// a link, as the next step of the parent's road (HeldFolder::Enter), with its path; false (errno
+// set, nothing held) when it is no folder or cannot be opened.
+bool HoldFolderIn(const HeldFolder& parent, const std::string& name, HeldFolder& inner);
 
 // The names directly inside the folder open as `folderFd` ("." and ".." left out): 0, or the errno
 // value of the failure (the folder cannot be read).

@@ -41,10 +41,13 @@ bool ReadLinkText(int folderFd, const std::string& name, const struct stat& info
     return true;
 }
 
-// The refusal of a link that MayFollowLink does not follow; `link` names it as it was met.
-FileResult PlantedLink(const std::string& link)
+// The refusal of a link that MayFollowLink does not follow in `folder`; `link` names it as it was
+// met.
+FileResult PlantedLink(const std::string& link, const HeldFolder& folder)
 {
-    return FileResult::Failure(link + " is a link that another user made in a shared folder; it is not followed" +
+    const char* const where =
+        folder.ThroughOthersFolder() ? " in a folder of another user's inside a shared folder" : " in a shared folder";
+    return FileResult::Failure(link + " is a link that another user made" + where + "; it is not followed" +
                                std::string(kNothingWritten));
 }
 
@@ -90,23 +93,30 @@ void AddParts(const std::string& path, std::vector<std::string>& rest)
     rest.insert(rest.end(), parts.rbegin(), parts.rend());
 }
 
+// Goes on at the root (a path or a link's text that starts with '/'), on the same road.
 bool HoldRoot(HeldFolder& at)
 {
-    return HoldStart(at, "/");
+    at.Hold(::open("/", kFolderFlags));
+    at.path = "/";
+    return at.Fd() >= 0;
 }
 
 }  // namespace
 
-bool MayFollowLink(int folderFd, const struct stat& link)
+bool MayFollowLink(const HeldFolder& folder, const struct stat& link)
 {
+    // On a road through another user's folder, he decides what is there and below: only a link
+    // that he cannot have made is followed.
+    if (folder.ThroughOthersFolder()) {
+        return link.st_uid == ::geteuid() || link.st_uid == 0;
+    }
     struct stat folderStat {};
-    if (::fstat(folderFd, &folderStat) != 0) {
+    if (::fstat(folder.Fd(), &folderStat) != 0) {
         return false;
     }
     // Only the owner may write the folder: whoever made a link there is the owner (or the
     // superuser), and the link is followed as the system follows it.
-    constexpr mode_t kOthersMayWrite = S_IWGRP | S_IWOTH;
-    if ((folderStat.st_mode & kOthersMayWrite) == 0) {
+    if (!OthersMayWrite(folderStat.st_mode)) {
         return true;
     }
     return link.st_uid == ::geteuid() || link.st_uid == folderStat.st_uid;
@@ -114,6 +124,7 @@ bool MayFollowLink(int folderFd, const struct stat& link)
 
 bool HoldStart(HeldFolder& at, const std::string& start)
 {
+    at.StartRoad();
     at.Hold(::open(start.empty() ? "." : start.c_str(), kFolderFlags));
     at.path = start;
     return at.Fd() >= 0;
@@ -142,7 +153,7 @@ FileResult WalkFolder(HeldFolder& at, const std::string& folder, bool makeMissin
         const std::string next = JoinPath(at.path, part);
         const int inner = ::openat(at.Fd(), part.c_str(), kFolderFlags | O_NOFOLLOW);
         if (inner >= 0) {
-            at.Hold(inner);
+            at.Enter(inner);
             at.path = next;
             continue;
         }
@@ -176,8 +187,8 @@ FileResult WalkFolder(HeldFolder& at, const std::string& folder, bool makeMissin
             rest.push_back(part);
             continue;
         }
-        if (!MayFollowLink(at.Fd(), info)) {
-            return PlantedLink(next);
+        if (!MayFollowLink(at, info)) {
+            return PlantedLink(next, at);
         }
         std::string pointsAt;
         if (!ReadLinkText(at.Fd(), part, info, pointsAt)) {
@@ -210,8 +221,8 @@ FileResult FollowToFile(PathParts parts, bool followLink, Target& target)
             !S_ISLNK(info.st_mode)) {
             return FileResult::Success();
         }
-        if (!MayFollowLink(target.folder.Fd(), info)) {
-            return PlantedLink(target.path == asGiven ? std::string("It") : target.path);
+        if (!MayFollowLink(target.folder, info)) {
+            return PlantedLink(target.path == asGiven ? std::string("It") : target.path, target.folder);
         }
         std::string pointsAt;
         if (!ReadLinkText(target.folder.Fd(), target.name, info, pointsAt)) {

@@ -6,10 +6,13 @@
 // them, and that guard is kept for every folder that a user other than its owner may write (the
 // group or anyone), sticky or not: there a link is followed only when it belongs to the user or to
 // the folder's owner, since any other member could have put it there to steer a write at a file of
-// the user's own, or to have a file of hers read out where others can read it. For the file layer
-// (the writer, the reader); programs use AtomicWriter.h and FileReader.h.
+// the user's own, or to have a file of hers read out where others can read it. A member may also
+// rename a folder of the user's away and put a folder of his own in its place: once the walk has
+// entered a folder of another user's that stands in a folder others may write (HeldFolder's
+// road), it follows no link but the user's own and the superuser's, there and below. For the file
+// layer (the writer, the reader); programs use AtomicWriter.h and FileReader.h.
 
-#include "platform/file/AtomicWriter.h"
+#include "platform/file/FileResult.h"
 #include "platform/file/HeldFolder.h"
 
 #include <sys/stat.h>
@@ -27,9 +30,9 @@ struct Target {
     std::string path;
 };
 
-// Whether the link `link` (its own lstat) in the held folder `folderFd` may be followed by the
-// rule above.
-bool MayFollowLink(int folderFd, const struct stat& link);
+// Whether the link `link` (its own lstat) in the held folder `folder` may be followed by the rule
+// above, on the road that led to that folder.
+bool MayFollowLink(const HeldFolder& folder, const struct stat& link);
 
 // How the refusal of a link that MayFollowLink does not follow ends for a write.
 constexpr std::string_view kNothingWritten = ", and nothing was written";

@@ -65,10 +65,14 @@ bool XmlDocument::Load(const std::string& path)
     return Load(path, kMaxXmlDocumentBytes);
 }
 
-bool XmlDocument::Load(const std::string& path, std::size_t maxBytes)
+bool XmlDocument::Load(const std::string& path, std::size_t maxBytes, std::string* reason)
 {
     std::string bytes;
-    if (!ReadWholeFile(path, std::min(maxBytes, kMaxXmlDocumentBytes), bytes)) {
+    const file::FileResult read = ReadWholeFile(path, std::min(maxBytes, kMaxXmlDocumentBytes), bytes);
+    if (reason != nullptr) {
+        *reason = read.reason;
+    }
+    if (!read) {
         Reset(kStandardXmlDeclaration);
         return false;
     }

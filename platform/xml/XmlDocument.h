@@ -51,7 +51,10 @@ public:
     // the document is empty as if newly made (declaration on) and false is returned.
     bool Load(const std::string& path);
     // The same with a smaller bound: a file over `maxBytes` fails before anything is read.
-    bool Load(const std::string& path, std::size_t maxBytes);
+    // `reason`, when given, says why a file could not be read (the file layer's reader refuses,
+    // among others, a link another user made in a folder others may write); it is left empty when
+    // the file was read but is not well-formed.
+    bool Load(const std::string& path, std::size_t maxBytes, std::string* reason = nullptr);
     // The same for a text held in memory.
     bool LoadFromText(std::string_view text);
 

@@ -1,4 +1,5 @@
 #include "platform/file/AtomicWriter.h"
+#include "platform/file/FileReader.h"
 
 #include "tests/support/AsNobody.h"
 #include "tests/support/FileLocks.h"
@@ -787,6 +788,90 @@ TEST(AtomicWriter, ALinkInAFolderOthersMayWriteIsFollowedOnlyWhenItIsTheUsersOrT
             EXPECT_FALSE(CopyFileReplacing(folder.WriteFile("source", "copied"), link));
             EXPECT_EQ(ReadBytes(important), "the user's own text");
         }
+    }
+}
+
+// A member of the team renames the user's project folder in the team's folder (0775) away and makes
+// a real folder of his own under its name (0755, or 2775 as the team's folders are), with his link
+// in it to a private file or folder of the user's. In his own folder he is the owner, but he could
+// have put that folder on the road: no link of his there or below it is followed, for a write, a
+// read or a folder made, while the user's own link is followed as before, and so is everything in
+// a folder of the team folder's own owner, and a member's link in a folder that stands in no folder
+// others may write. A member's folder without links is written and read as before.
+TEST(AtomicWriter, ALinkInAMembersFolderPutInAFolderOthersMayWriteIsNotFollowed)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a folder and a link to other users needs the superuser's rights";
+    }
+    const uid_t member = NobodyUid();
+    const uid_t teamOwner = member == 4242 ? 4343 : 4242;
+    struct Case {
+        const char* name;
+        mode_t teamMode;  // the team's folder, owned by teamOwner
+        uid_t projOwner;  // the folder "Proj" in it
+        mode_t projMode;
+        uid_t linkOwner;  // the links in "Proj" (or in "Proj/Deeper")
+        bool deeper;      // the links stand one folder further down, in a folder of the member's
+        bool followed;
+    };
+    const Case cases[] = {
+        {"the member's link in his folder (0755)", 0775, member, 0755, member, false, false},
+        {"the member's link in his folder (2775)", 0775, member, 02775, member, false, false},
+        {"the member's link in a folder below his folder", 0775, member, 0755, member, true, false},
+        {"the member's link in his folder in a sticky folder (1777)", 01777, member, 0755, member, false, false},
+        {"the user's own link in the member's folder", 0775, member, 0755, 0, false, true},
+        {"the team folder owner's link in his own folder", 0775, teamOwner, 0755, teamOwner, false, true},
+        {"the member's link in his folder in a folder only its owner may write", 0755, member, 0755, member, false,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SharedAndPrivate place(c.teamMode, teamOwner);
+        const std::string thesis = place.folder.WriteFile("private/thesis.txt", "the user's own text");
+        const std::string proj = place.folder.MakeFolder("shared/Proj");
+        std::string links = proj;
+        if (c.deeper) {
+            links = place.folder.MakeFolder("shared/Proj/Deeper");
+            ASSERT_EQ(::chown(links.c_str(), member, 0), 0);
+        }
+        ASSERT_EQ(::chown(proj.c_str(), c.projOwner, 0), 0);
+        ASSERT_EQ(::chmod(proj.c_str(), c.projMode), 0);
+        SharedAndPrivate::Plant(thesis, links + "/Project.xml", c.linkOwner);
+        SharedAndPrivate::Plant(place.secret, links + "/Pictures", c.linkOwner);
+        const std::string plain = place.folder.WriteFile(
+            std::string(c.deeper ? "shared/Proj/Deeper" : "shared/Proj") + "/Page1.xml", "the member's page");
+        ASSERT_EQ(::chown(plain.c_str(), member, 0), 0);
+
+        const auto written = WriteFileReplacing(links + "/Project.xml", "the project");
+        std::string read;
+        const auto readThrough = platform::file::ReadFileBytes(links + "/Project.xml", 1024, read);
+        platform::file::HeldFolder held;
+        const auto made = platform::file::MakeFolderPath(links + "/Pictures/Widget_img", held);
+        if (c.followed) {
+            ASSERT_TRUE(written) << written.reason;
+            EXPECT_TRUE(readThrough) << readThrough.reason;
+            EXPECT_EQ(read, "the project");
+            EXPECT_TRUE(made) << made.reason;
+            EXPECT_TRUE(std::filesystem::is_directory(place.secret + "/Widget_img"));
+        } else {
+            const std::string how =
+                " is a link that another user made in a folder of another user's inside a shared "
+                "folder; it is not followed";
+            EXPECT_FALSE(written);
+            // The file's own name is the link: the reason calls it "It", as for every such link.
+            EXPECT_EQ(written.reason, "It" + how + ", and nothing was written");
+            EXPECT_FALSE(readThrough);
+            EXPECT_EQ(readThrough.reason, "It" + how + ", and the file was not read");
+            EXPECT_EQ(read, "");
+            EXPECT_FALSE(made);
+            EXPECT_EQ(made.reason, links + "/Pictures" + how + ", and nothing was written");
+            EXPECT_EQ(ReadBytes(thesis), "the user's own text");
+            EXPECT_EQ(testsupport::SortedNames(place.secret), std::vector<std::string>{"thesis.txt"});
+        }
+        // A file of the member's (no link) is written and read as before.
+        EXPECT_TRUE(WriteFileReplacing(plain, "the user's page")) << plain;
+        EXPECT_TRUE(platform::file::ReadFileBytes(plain, 1024, read));
+        EXPECT_EQ(read, "the user's page");
     }
 }
 

@@ -102,23 +102,31 @@ TEST(FileReader, ALinkIsReadThroughOnlyWhereTheRuleForLinksFollowsIt)
     }
 }
 
-// What is no regular file, or is larger than the bound, is not read, with the system's reason; a
-// named pipe that no program writes is refused at once instead of waiting for a writer.
+// What is no regular file, or is larger than the bound, is not read, with the reason in plain words;
+// a named pipe that no program writes, or a device that never ends, is refused at once instead of
+// waiting for a writer or reading without end (also through the user's own link).
 TEST(FileReader, OnlyARegularFileWithinTheBoundIsRead)
 {
     TempDataFolder folder;
     folder.WriteFile("ten.bin", "0123456789");
     folder.MakeFolder("folder");
     ASSERT_EQ(::mkfifo(folder.PathOf("pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", folder.PathOf("zero.png").c_str()), 0);
+    const std::string notRegular = "Not a regular file";
     struct Case {
         const char* name;
         std::size_t maxBytes;
         const char* expected;  // the bytes read, or null when refused
-        int error;             // the reason of a refusal
+        std::string reason;    // the reason of a refusal
     };
     const Case cases[] = {
-        {"ten.bin", 10, "0123456789", 0}, {"ten.bin", 9, nullptr, EFBIG},    {"ten.bin", 0, nullptr, EFBIG},
-        {"pipe", 1024, nullptr, EINVAL},  {"folder", 1024, nullptr, EISDIR}, {"missing", 1024, nullptr, ENOENT},
+        {"ten.bin", 10, "0123456789", ""},
+        {"ten.bin", 9, nullptr, std::strerror(EFBIG)},
+        {"ten.bin", 0, nullptr, std::strerror(EFBIG)},
+        {"pipe", 1024, nullptr, notRegular},
+        {"zero.png", 1U << 30, nullptr, notRegular},
+        {"folder", 1024, nullptr, std::strerror(EISDIR)},
+        {"missing", 1024, nullptr, std::strerror(ENOENT)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " within " + std::to_string(c.maxBytes));
@@ -129,7 +137,7 @@ TEST(FileReader, OnlyARegularFileWithinTheBoundIsRead)
             EXPECT_EQ(bytes, c.expected);
         } else {
             EXPECT_FALSE(read);
-            EXPECT_EQ(read.reason, std::strerror(c.error));
+            EXPECT_EQ(read.reason, c.reason);
             EXPECT_EQ(bytes, "");
         }
     }

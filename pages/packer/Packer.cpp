@@ -375,7 +375,8 @@ void RemoveLeftoverPrivateFolders(const std::string& zipPath)
     const std::string name = package.filename().string();
     const std::string parent = package.has_parent_path() ? package.parent_path().string() : std::string(".");
     platform::file::HeldFolder held;
-    if (platform::file::HoldFolderAsNamed(parent, held)) {
+    // The package's folder is walked by the rule for links, as the package's write walks it.
+    if (platform::file::HoldFolderPath(parent, held)) {
         platform::file::RemoveUnheldFolders(
             held, [&name](const std::string& entry) { return IsPrivateFolderNameOf(name, entry); });
     }

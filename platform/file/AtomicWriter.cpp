@@ -1,6 +1,7 @@
 #include "platform/file/AtomicWriter.h"
 
 #include "platform/file/FileDescriptor.h"
+#include "platform/file/FileReader.h"
 #include "platform/file/HeldFolder.h"
 #include "platform/file/PathWalk.h"
 
@@ -538,10 +539,14 @@ FileResult CopyFileReplacing(const std::string& source, const std::string& targe
     if (source == target) {
         return FileResult::Failure("source and target are the same file");
     }
-    FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-    if (in.Get() < 0) {
-        return FileResult::FromErrno(errno);
+    // The source is read by the same rule for links as the target is written, and only a regular
+    // file is read (a named pipe would wait for a writer, a device never end).
+    int opened = -1;
+    if (FileResult readable = OpenFileToRead(source, opened); !readable) {
+        readable.created = false;
+        return readable;
     }
+    FileDescriptor in(opened);
     Target to;
     FileResult resolved = ResolveTarget(target, true, to);
     if (!resolved) {

@@ -210,6 +210,31 @@ TEST(AtomicWriter, CopyReplacesTargetAndRefusesItselfAndMissingSources)
     EXPECT_FALSE(missing);
     EXPECT_EQ(missing.reason, std::strerror(ENOENT));
     EXPECT_EQ(folder.ReadFile("b.irc"), std::string("x\0y", 3));
+
+    // A named pipe as the source is refused at once instead of waiting for a writer for good.
+    ASSERT_EQ(::mkfifo(folder.PathOf("pipe.cir").c_str(), 0600), 0);
+    const auto pipe = CopyFileReplacing(folder.PathOf("pipe.cir"), target);
+    EXPECT_FALSE(pipe);
+    EXPECT_EQ(pipe.reason, "Not a regular file");
+    EXPECT_EQ(folder.ReadFile("b.irc"), std::string("x\0y", 3));
+}
+
+// A copy reads its source by the rule for links: another member's link in a team's folder (0775) to
+// a private file of the user's is not read, so its bytes never reach the copy.
+TEST(AtomicWriter, ACopyDoesNotReadItsSourceThroughAnotherMembersLink)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
+    }
+    SharedAndPrivate place(0775);
+    const std::string thesis = place.folder.WriteFile("private/thesis.txt", "the user's own text");
+    SharedAndPrivate::Plant(thesis, place.shared + "/Remote.cir", NobodyUid());
+    const std::string target = place.folder.WriteFile("Remote.irc", "old");
+    const auto copied = CopyFileReplacing(place.shared + "/Remote.cir", target);
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(copied.reason,
+              "It is a link that another user made in a shared folder; it is not followed, and the file was not read");
+    EXPECT_EQ(place.folder.ReadFile("Remote.irc"), "old");
 }
 
 TEST(AtomicWriter, TemporaryFileNamePattern)

@@ -186,8 +186,9 @@ protected:
     // The serial transfer thread and the search thread.
     static void DownloadThreadProc(CCommLink* link);
     static void SearchBaudThreadProc(CCommLink* link);
-    // Shows the system's text of a file error, caption 59407.
-    void ReportFileError(int error);
+    // Shows why the file to send could not be read (the system's text, or the file layer's reason
+    // for not reading it), caption 59407.
+    void ReportFileError(const std::string& reason);
     // The failure post of a transfer thread, with the text the view shows for it.
     void PostFailure(unsigned code, const std::string& text = {});
     // The view's message for a transfer that is already running.

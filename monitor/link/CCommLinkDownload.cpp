@@ -75,9 +75,9 @@ void CCommLink::PostFailure(unsigned code, const std::string& text)
     Post(kPostTransferFailed, static_cast<std::intptr_t>(code));
 }
 
-void CCommLink::ReportFileError(int error)
+void CCommLink::ReportFileError(const std::string& reason)
 {
-    ShowInfo(platform::serial::SystemErrorText(error));
+    ShowInfo(reason);
 }
 
 bool CCommLink::RefuseWhileTransferring()
@@ -117,9 +117,9 @@ int CCommLink::DownloadProgram(int isSystem, int trailerYes)
     m_lineClosedAtStart = false;
     m_announcementRefused = false;
     std::vector<std::uint8_t> file;
-    int error = 0;
-    if (!ReadTransferFile(m_transferPath, file, error)) {
-        ReportFileError(error);
+    std::string reason;
+    if (!ReadTransferFile(m_transferPath, file, reason)) {
+        ReportFileError(reason);
         return 0;
     }
     std::vector<std::uint8_t> frame = BuildFrame(file, FrameTrailer(isSystem, trailerYes));
@@ -167,9 +167,9 @@ int CCommLink::DownloadTouchFile(const char* path)
         return 0;
     }
     const std::string file = path != nullptr ? std::string(path) : m_touchPath;
-    int error = 0;
-    if (!ReadTransferFile(file, m_transferBuffer, error)) {
-        ReportFileError(error);
+    std::string reason;
+    if (!ReadTransferFile(file, m_transferBuffer, reason)) {
+        ReportFileError(reason);
         return 0;
     }
     m_transferPath = file;
@@ -190,9 +190,9 @@ int CCommLink::SendRawFile(const char* path)
         return 0;
     }
     const std::string file = path != nullptr ? std::string(path) : m_transferPath;
-    int error = 0;
-    if (!ReadTransferFile(file, m_transferBuffer, error)) {
-        ReportFileError(error);
+    std::string reason;
+    if (!ReadTransferFile(file, m_transferBuffer, reason)) {
+        ReportFileError(reason);
         return 0;
     }
     m_transferPath = file;

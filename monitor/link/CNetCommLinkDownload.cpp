@@ -74,9 +74,9 @@ int CNetCommLink::DownloadProgram(int isSystem, int trailerYes)
     m_lineClosedAtStart = false;
     m_announcementRefused = false;
     std::vector<std::uint8_t> file;
-    int error = 0;
-    if (!ReadTransferFile(m_transferPath, file, error)) {
-        ReportFileError(error);
+    std::string reason;
+    if (!ReadTransferFile(m_transferPath, file, reason)) {
+        ReportFileError(reason);
         return 0;
     }
     std::vector<std::uint8_t> frame = BuildFrame(file, FrameTrailer(isSystem, trailerYes));
@@ -138,9 +138,9 @@ int CNetCommLink::SendRawFile(const char* path)
         return 0;
     }
     const std::string file = path != nullptr ? std::string(path) : m_transferPath;
-    int error = 0;
-    if (!ReadTransferFile(file, m_transferBuffer, error)) {
-        ReportFileError(error);
+    std::string reason;
+    if (!ReadTransferFile(file, m_transferBuffer, reason)) {
+        ReportFileError(reason);
         return 0;
     }
     m_transferPath = file;

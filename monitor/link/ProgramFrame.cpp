@@ -1,5 +1,8 @@
 #include "monitor/link/ProgramFrame.h"
 
+#include "platform/file/FileDescriptor.h"
+#include "platform/file/FileReader.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,55 +42,48 @@ bool FitsInFrame(std::uint64_t fileLength)
     return fileLength + 6 <= 0xFFFFFFFFull;
 }
 
-bool ReadTransferFile(const std::string& path, std::vector<std::uint8_t>& bytes, int& error)
+bool ReadTransferFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& reason)
 {
     bytes.clear();
-    error = 0;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = errno;
+    reason.clear();
+    auto refuse = [&reason, &bytes](int error) {
+        reason = platform::file::FileResult::FromErrno(error).reason;
+        bytes.clear();
+        return false;
+    };
+    // The file is opened by the file layer's rule for links: another member's link put in the
+    // program's place in a shared folder is not followed, and a pipe or a device is not opened.
+    int opened = -1;
+    if (const platform::file::FileResult result = platform::file::OpenFileToRead(path, opened); !result) {
+        reason = result.reason;
         return false;
     }
+    const platform::file::FileDescriptor fd(opened);
     struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        error = errno;
-        ::close(fd);
-        return false;
-    }
-    if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) {
-        error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-        ::close(fd);
-        return false;
+    if (::fstat(fd.Get(), &info) != 0) {
+        return refuse(errno);
     }
     const auto size = static_cast<std::uint64_t>(info.st_size);
     if (!FitsInFrame(size)) {
-        error = EFBIG;
-        ::close(fd);
-        return false;
+        return refuse(EFBIG);
     }
     try {
         bytes.resize(static_cast<std::size_t>(size));
     } catch (const std::bad_alloc&) {
-        error = ENOMEM;
-        ::close(fd);
-        return false;
+        return refuse(ENOMEM);
     }
     std::size_t got = 0;
     while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        const ssize_t n = ::read(fd.Get(), bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n <= 0) {
             // A file that shrank while it was read is a short read: refused as an I/O error.
-            error = n < 0 ? errno : EIO;
-            ::close(fd);
-            bytes.clear();
-            return false;
+            return refuse(n < 0 ? errno : EIO);
         }
         got += static_cast<std::size_t>(n);
     }
-    ::close(fd);
     return true;
 }
 

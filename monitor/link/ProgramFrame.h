@@ -22,8 +22,10 @@ std::uint8_t FrameTrailer(int isSystem, int trailerYes);
 // True when a file of this many bytes can travel in a frame: its length + 6 fits in 32 bits.
 bool FitsInFrame(std::uint64_t fileLength);
 
-// Reads a whole file for a transfer. On failure `error` gets an errno value (EFBIG for a file
-// too large to frame) and the result is false; nothing is read past the frame limit.
-bool ReadTransferFile(const std::string& path, std::vector<std::uint8_t>& bytes, int& error);
+// Reads a whole file for a transfer, opened by the file layer's reader (platform/file/FileReader.h):
+// a link another user made in a folder others may write is not followed, and only a regular file
+// is read. On failure `reason` says why (the system's text, "File too large" for a file too large
+// to frame, the reader's refusal) and the result is false; nothing is read past the frame limit.
+bool ReadTransferFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& reason);
 
 }  // namespace monitor::link

@@ -110,8 +110,13 @@ LoadResult LoadProject(const std::string& path, PlayerProject& project)
                        "The file is larger than " + std::to_string(platform::xml::kMaxXmlDocumentBytes) + " bytes.");
     }
     std::string text;
-    if (!platform::xml::ReadWholeFile(path, platform::xml::kMaxXmlDocumentBytes, text)) {
-        return Failure(LoadStatus::Unreadable, "The file cannot be read.");
+    if (const platform::file::FileResult read =
+            platform::xml::ReadWholeFile(path, platform::xml::kMaxXmlDocumentBytes, text);
+        !read) {
+        // The reader's reason tells the user why: a link another member put in a shared folder,
+        // no regular file, the system's refusal.
+        return Failure(LoadStatus::Unreadable,
+                       read.reason.empty() ? "The file cannot be read." : "The file cannot be read.\r\n" + read.reason);
     }
     XmlElement document;
     std::string declaration;

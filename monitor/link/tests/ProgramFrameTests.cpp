@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 using namespace monitor::link;
 using testsupport::HexBytes;
@@ -61,20 +62,21 @@ TEST(ProgramFrame, ReadingRefusesMissingFoldersAndHugeFiles)
 {
     testsupport::TempDataFolder folder;
     std::vector<std::uint8_t> bytes;
-    int error = 0;
+    std::string reason;
     const std::string path = folder.WriteFile("a.bin", std::string("\x01\x02\x03", 3));
-    ASSERT_TRUE(ReadTransferFile(path, bytes, error));
+    ASSERT_TRUE(ReadTransferFile(path, bytes, reason));
     EXPECT_EQ(HexText(bytes), "01 02 03");
+    EXPECT_EQ(reason, "");
 
-    EXPECT_FALSE(ReadTransferFile(folder.PathOf("missing.bin"), bytes, error));
-    EXPECT_EQ(error, ENOENT);
-    EXPECT_FALSE(ReadTransferFile(folder.PathOf(""), bytes, error));
-    EXPECT_EQ(error, EISDIR);
+    EXPECT_FALSE(ReadTransferFile(folder.PathOf("missing.bin"), bytes, reason));
+    EXPECT_EQ(reason, std::strerror(ENOENT));
+    EXPECT_FALSE(ReadTransferFile(folder.PathOf(""), bytes, reason));
+    EXPECT_EQ(reason, std::strerror(EISDIR));
 
     const std::string huge = folder.PathOf("huge.bin");
     ASSERT_EQ(::truncate(folder.WriteFile("huge.bin", "").c_str(), 0x100000000ll), 0);
-    EXPECT_FALSE(ReadTransferFile(huge, bytes, error));
-    EXPECT_EQ(error, EFBIG);
+    EXPECT_FALSE(ReadTransferFile(huge, bytes, reason));
+    EXPECT_EQ(reason, std::strerror(EFBIG));
     EXPECT_TRUE(bytes.empty());
 }
 

@@ -4,6 +4,9 @@
 #include "pages/player/tests/PlayerFixture.h"
 #include "tests/support/AsNobody.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 
 namespace pages::player::testing {
@@ -203,6 +206,54 @@ TEST_F(ProjectLoadTest, FileThatCannotBeReadIsRefusedWithItsReason)
     });
     EXPECT_EQ(outcome, "");
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+}
+
+// In a team folder the group may write, the project file is another member's link to a project
+// only the user may read, straight in the team folder or in a folder of his own there: the private
+// project is not loaded, and the message says why. The user's own link there loads as before.
+TEST_F(ProjectLoadTest, AProjectFileThatIsAnotherMembersLinkToAPrivateProjectIsNotLoadedAndTheMessageSaysWhy)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
+    }
+    const std::string secret = folder.WriteFile("private/Project.xml", OnePage(800, 480));
+    ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+    ASSERT_EQ(::chmod(folder.PathOf("private").c_str(), 0700), 0);
+    const std::string team = folder.MakeFolder("team");
+    ASSERT_EQ(::chmod(team.c_str(), 0775), 0);
+    // The member's own folder in the team folder, as "mkdir Proj" by him leaves it.
+    const std::string his = folder.MakeFolder("team/Proj");
+    ASSERT_EQ(::chown(his.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
+    struct Case {
+        const char* name;
+        std::string link;
+        uid_t owner;
+        std::string why;  // empty: loaded
+    };
+    const Case cases[] = {
+        {"another member's link in the team folder", team + "/Project.xml", testsupport::NobodyUid(),
+         "It is a link that another user made in a shared folder; it is not followed, and the file was not read"},
+        {"another member's link in his folder in the team folder", his + "/Project.xml", testsupport::NobodyUid(),
+         "It is a link that another user made in a folder of another user's inside a shared folder; it is not "
+         "followed, and the file was not read"},
+        {"the user's own link in the team folder", team + "/Mine.xml", ::geteuid(), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(testsupport::MakeLinkOwnedBy(secret, c.link, c.owner));
+        ClearProject(GetProject());
+        const LoadResult result = LoadProject(c.link, GetProject());
+        if (c.why.empty()) {
+            EXPECT_TRUE(result.Loaded()) << result.reason;
+            EXPECT_EQ(GetProject().Name, u"P");
+            continue;
+        }
+        EXPECT_EQ(result.status, LoadStatus::Unreadable);
+        EXPECT_EQ(LoadFailureMessage(c.link, result),
+                  "Cannot show the page project \"" + c.link + "\":\r\nThe file cannot be read.\r\n" + c.why);
+        EXPECT_TRUE(GetProject().kinds.empty());
+        EXPECT_TRUE(GetProject().Name.empty());
+    }
 }
 
 // Bad files: each one either loads with safe values or is refused with its reason; the

@@ -141,21 +141,49 @@ TEST(FolderLock, AFolderExchangedForALinkWhileHeldSteersNothing)
 
 // A run killed as its folder of pictures is removed, right after it removed the folder's mark:
 // the mark goes last, so no folder of pictures is left that no later run could tell for its own.
-// The next run's clean-up leaves no folder that holds a file.
+// The folder is listed with files after the mark, whatever order the file system lists names in
+// (by a hash of the name, newest first, oldest first): a removal in the listed order would take
+// the mark before them. The next run's clean-up leaves no folder that holds a file.
 TEST(FolderLock, ARemovalCutAsItTakesTheMarkLeavesNoFolderOfFiles)
 {
     TempDataFolder folder;
     const std::string parent = folder.MakeFolder("pictures");
     const pid_t child = ::fork();
     if (child == 0) {
+        constexpr const char* kMark = ".made-for-one-run";
         auto* made = new HeldTempFolder(parent + "/.saving-XXXXXX");
-        for (int i = 0; i < 12; ++i) {
-            if (!platform::file::WriteFileReplacingIn(made->Folder(), "P" + std::to_string(i) + "_normal.png",
-                                                      "picture")) {
+        const int fd = made->Folder().Fd();
+        int written = 0;
+        const auto writePicture = [&] {
+            return platform::file::WriteFileReplacingIn(made->Folder(), "P" + std::to_string(written++) + "_normal.png",
+                                                        "picture");
+        };
+        for (int i = 0; i < 6; ++i) {
+            if (!writePicture()) {
                 ::_exit(2);
             }
         }
-        g_endAfterRemoving = ".made-for-one-run";
+        // The mark's entry made again after these pictures and before the next ones: a listing by
+        // age has pictures on both sides of it.
+        if (::renameat(fd, kMark, fd, ".mark-moved") != 0 || ::renameat(fd, ".mark-moved", fd, kMark) != 0) {
+            ::_exit(4);
+        }
+        for (int i = 0; i < 6; ++i) {
+            if (!writePicture()) {
+                ::_exit(2);
+            }
+        }
+        // A listing by a hash of the names has a picture after the mark once enough pictures are there.
+        std::vector<std::string> listed;
+        while (platform::file::ListNamesIn(fd, listed) == 0 && !listed.empty() && listed.back() == kMark) {
+            if (written >= 4096 || !writePicture()) {
+                ::_exit(5);
+            }
+        }
+        if (listed.empty() || listed.back() == kMark) {
+            ::_exit(5);
+        }
+        g_endAfterRemoving = kMark;
         delete made;
         ::_exit(3);  // the removal never took the mark
     }
@@ -163,6 +191,12 @@ TEST(FolderLock, ARemovalCutAsItTakesTheMarkLeavesNoFolderOfFiles)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0);
+
+    // When the mark went, every picture listed after it had gone before it.
+    const std::vector<std::string> left = testsupport::SortedNames(parent);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(testsupport::SortedNames(parent + "/" + left[0]), std::vector<std::string>{})
+        << "pictures were left after the mark went";
 
     HeldFolder held;
     ASSERT_TRUE(platform::file::HoldFolderAsNamed(parent, held));

@@ -5,6 +5,8 @@
 #include "monitor/ui/CSeldrunView.h"
 #include "monitor/ui/MonitorStrings.h"
 #include "platform/app/Desktop.h"
+#include "platform/file/FileDescriptor.h"
+#include "platform/file/FileReader.h"
 #include "platform/instance/SingleInstance.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTableFile.h"
@@ -90,10 +92,14 @@ CMainFrame* CSeldrunApp::CreateMainWindow(const std::string& file, platform::ins
 {
     // The file given becomes the document: one that cannot be opened ends the start.
     if (!file.empty()) {
-        std::ifstream probe(file, std::ios::binary);
+        // Opened as the download will read it: by the rule for links, a regular file only (a named
+        // pipe given here would hold the start for good).
+        int opened = -1;
+        const platform::file::FileResult probe = platform::file::OpenFileToRead(file, opened);
+        const platform::file::FileDescriptor probed(opened);
         if (!probe) {
             std::string text = platform::ui::AppStrings().Get(kStrOpenFailed);
-            const std::string reason = std::strerror(errno);
+            const std::string& reason = probe.reason;
             if (const auto at = text.find("%1"); at != std::string::npos) {
                 text.replace(at, 2, file);
             }

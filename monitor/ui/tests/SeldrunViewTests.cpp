@@ -15,6 +15,8 @@
 #include "tests/support/peers/PtyPeer.h"
 #include "tests/support/peers/TcpPeer.h"
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QHelpEvent>
 #include <QIcon>
@@ -574,6 +576,17 @@ TEST_F(SeldrunFixture, AFileOnTheCommandLineIsAskedForWithItsFlag)
     ASSERT_EQ(boxes.Calls().size(), 2u);
     EXPECT_NE(boxes.Calls()[1].text.find("No such file or directory"), std::string::npos);
     EXPECT_EQ(m_app->m_pMainFrame, nullptr);
+
+    // A named pipe given as the file ends the start at once with its reason, instead of holding it
+    // until some program writes into the pipe.
+    const std::string pipe = m_folder.PathOf("p/Fifo.pgu");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    boxes.Answer(platform::ui::IdOk);
+    EXPECT_EQ(m_app->CreateMainWindow(pipe), nullptr);
+    ASSERT_EQ(boxes.Calls().size(), 3u);
+    EXPECT_NE(boxes.Calls()[2].text.find("Not a regular file"), std::string::npos) << boxes.Calls()[2].text;
+    EXPECT_EQ(m_app->m_pMainFrame, nullptr);
+    boxes.ExpectAllAnswersUsed();
 }
 
 TEST_F(MonitorOnPty, StatusBarItemHidesTheBarAndShowsItsCheck)

@@ -216,9 +216,14 @@ bool CFileView::LoadProject(const std::string& path)
     std::string declaration;
     // The file as it was before it was read: a later save tells a change made since.
     const platform::file::FileStamp stamp = platform::file::FileStamp::Of(path);
-    if (!platform::xml::ReadWholeFile(path, platform::xml::kMaxXmlDocumentBytes, text) ||
-        !platform::xml::ParseXmlText(text, *document, declaration) || document->children.empty()) {
-        ShowMessage("The file could not be read as a project:\r\n" + path);
+    // The file layer's reader refuses, among others, a link that another member of a team made
+    // to a file of the user's: the box then says why on a line of its own; a file that was read
+    // but is no project says nothing more.
+    const platform::file::FileResult read =
+        platform::xml::ReadWholeFile(path, platform::xml::kMaxXmlDocumentBytes, text);
+    if (!read || !platform::xml::ParseXmlText(text, *document, declaration) || document->children.empty()) {
+        ShowMessage("The file could not be read as a project:\r\n" + path +
+                    (read ? std::string() : "\r\n" + read.reason));
         return false;
     }
     const platform::xml::XmlElement& root = *document->children.front();

@@ -27,6 +27,9 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <climits>
 #include <filesystem>
 
@@ -234,20 +237,26 @@ bool CNewProjectDlg::OnOK()
     // The project folder and its picture folders are made in the folder typed: a link another
     // user planted on the way (in a shared folder such as /tmp) would have them made in a folder
     // of the user's own that the link points at, as a save of the project would be refused there.
-    if (const platform::file::FileResult reachable = platform::file::CheckFolderPath(path); !reachable) {
+    // The folder checked is held, and every folder is made inside the one held before it, never by
+    // its path again: a member of a team who puts his link in place of a folder of the path
+    // meanwhile does not steer them into a folder of the user's.
+    platform::file::HeldFolder typed;
+    if (const platform::file::FileResult reachable = platform::file::HoldFolderPath(path, typed); !reachable) {
         Say(reachable.reason);
         return false;
     }
     const std::string folder = path + name;
-    if (fs::exists(fs::symlink_status(folder, error))) {
+    struct stat entry {};
+    if (::fstatat(typed.Fd(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0) {
         Say("Could not enter the exist project name !!! \r\nPlease enter another one ");
         return false;
     }
-    if (!fs::create_directory(folder, error) || error) {
+    platform::file::HeldFolder made;
+    if (::mkdirat(typed.Fd(), name.c_str(), 0777) != 0 || !platform::file::HoldFolderIn(typed, name, made)) {
         Say(platform::ui::AppStrings().Get(IdsProjectNameExists));
         return false;
     }
-    model::SetProjectPath(folder);
+    model::SetProjectPath(folder, made);
     try {
         if (byDefault) {
             model::Project().DeviceIndex = m_sizeList->itemData(index).toInt();

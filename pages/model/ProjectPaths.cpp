@@ -55,22 +55,54 @@ std::string GetProjectPath()
     return project.projectPath;
 }
 
-void SetProjectPath(const std::string& path)
+namespace {
+
+// The picture folders of a project folder: the pictures the user chose, the pictures a save exports.
+constexpr const char* kPictureFolderNames[] = {"Resouce_img", "Widget_img"};
+
+// The project folder becomes `path`, the picture folders its two; false for an empty path, which
+// would put the picture folders at the root of the file system.
+bool SetProjectPaths(const std::string& path)
 {
-    // An empty path would put the picture folders at the root of the file system.
     if (path.empty()) {
-        return;
+        return false;
     }
     ProjectState& project = Project();
     project.projectPath = path;
-    if (project.projectPath.empty() || project.projectPath.back() != '/') {
+    if (project.projectPath.back() != '/') {
         project.projectPath += '/';
     }
-    project.imagePath = project.projectPath + "Resouce_img/";
-    project.widgetImagePath = project.projectPath + "Widget_img/";
-    std::error_code error;
-    std::filesystem::create_directory(project.imagePath, error);
-    std::filesystem::create_directory(project.widgetImagePath, error);
+    project.imagePath = project.projectPath + kPictureFolderNames[0] + "/";
+    project.widgetImagePath = project.projectPath + kPictureFolderNames[1] + "/";
+    return true;
+}
+
+// Makes the picture folders inside the held project folder; one that exists stays.
+void MakePictureFoldersIn(const platform::file::HeldFolder& projectFolder)
+{
+    for (const char* name : kPictureFolderNames) {
+        (void)::mkdirat(projectFolder.Fd(), name, 0777);
+    }
+}
+
+}  // namespace
+
+void SetProjectPath(const std::string& path)
+{
+    if (!SetProjectPaths(path)) {
+        return;
+    }
+    platform::file::HeldFolder projectFolder;
+    if (platform::file::HoldFolderPath(Project().projectPath, projectFolder)) {
+        MakePictureFoldersIn(projectFolder);
+    }
+}
+
+void SetProjectPath(const std::string& path, const platform::file::HeldFolder& projectFolder)
+{
+    if (SetProjectPaths(path)) {
+        MakePictureFoldersIn(projectFolder);
+    }
 }
 
 bool HeldPictureFolder::StillInPlace() const

@@ -17,8 +17,14 @@ std::string GetProjectPath();
 
 // The project folder becomes the path (with "/" appended when missing); the picture folders
 // become its "Resouce_img/" and "Widget_img/", and both are made on disk (an existing one
-// stays; a failure is not reported). An empty path changes nothing.
+// stays; a failure is not reported). An empty path changes nothing. They are made inside the
+// project folder as the file layer's walk reaches it by the rule for links: where the walk is
+// refused (another member's link on the way) nothing is made, so that no folder appears where
+// his link points.
 void SetProjectPath(const std::string& path);
+// The same for a project folder already held (just made): the picture folders are made inside
+// the folder held, and its path is not walked again.
+void SetProjectPath(const std::string& path, const platform::file::HeldFolder& projectFolder);
 
 // Empties the project name, project folder, start page name and both picture folders, runs
 // the reset hooks, clears the project-open, reading and new-sub-page flags and sets the flag

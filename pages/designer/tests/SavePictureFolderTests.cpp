@@ -1,8 +1,10 @@
 // What a save meets in the picture folder "Widget_img": a link to a folder of the user's in its
 // place, the staging folders of a save that was cut short (and those a running save holds), and
-// a folder the save may not write into.
+// a folder the save may not write into; and what it meets in a team's folder where another member
+// replaced the project folder, or a folder on its way, by a folder or a link of his own.
 
 #include "pages/designer/tests/DesignerFixture.h"
+#include "pages/designer/tests/OtherMember.h"
 #include "pages/packer/PackerContract.h"
 #include "platform/ui/MessageBoxQt.h"
 #include "tests/support/AsNobody.h"
@@ -620,18 +622,15 @@ TEST_F(SavePictureFolderTest, ManyPicturesThatCouldNotBeSavedAreListedInABoxThat
     EXPECT_TRUE(frame->AnyPageModified());
 }
 
-// The link `link` to `target`, made as another member of the team makes it: owned by "nobody".
-void PlantLinkOfAnotherMember(const fs::path& target, const fs::path& link)
-{
-    ASSERT_TRUE(testsupport::MakeLinkOwnedBy(target.string(), link.string(), testsupport::NobodyUid()));
-}
-
 // In a project folder the whole team may write (0775, no sticky bit), another member replaces
 // "Project.xml" with a link to the user's private "thesis.txt": before Ctrl+S, or while the pages
 // are exported. The user answers Yes to every question: the link is not written through, the
 // thesis keeps its bytes, the box says why and the changes stay open.
 TEST_F(SavePictureFolderTest, AProjectFileReplacedByAnotherMembersLinkIsNotWrittenThrough)
 {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
+    }
     struct Case {
         const char* name;
         bool whileExporting;
@@ -682,61 +681,132 @@ TEST_F(SavePictureFolderTest, AProjectFileReplacedByAnotherMembersLinkIsNotWritt
     }
 }
 
-// In a team folder (0775), another member exchanges the user's project folder with his link to
-// another project of hers while the pages are exported. The save stays in the folder it opened:
-// the other project keeps every file, and the box says where the project went. The next Resave
-// All in that window, whose project path is now his link, writes and deletes nothing there.
+// In a team folder (0775), another member renames the user's project folder away and puts a folder
+// of his own in its place (0755, or 2775 for the group), holding his link "Project.xml" to her
+// private "thesis.txt". At Ctrl+S the user answers Yes to the file changed on disk: the link is
+// not written through, the thesis keeps its bytes, the box says why and the changes stay open.
+TEST_F(SavePictureFolderTest, AProjectFileInAnotherMembersOwnFolderIsNotWrittenThrough)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "another member's folder and link need the superuser's rights";
+    }
+    for (const mode_t mode : kMembersFolderModes) {
+        SCOPED_TRACE(ModeText(mode));
+        fs::remove_all(folder.PathOf("team"));
+        fs::remove_all(folder.PathOf("private"));
+        const std::string thesis = folder.WriteFile("private/thesis.txt", "chapter one");
+        ASSERT_EQ(::chmod(folder.PathOf("private").c_str(), 0700), 0);
+        const std::string team = folder.MakeFolder("team");
+        ASSERT_EQ(::chmod(team.c_str(), 0775), 0);
+        boxes.Answer(IdOk);  // the fixture's file is of the older version
+        const std::string path = folder.WriteFile("team/Proj/Project.xml", FixtureProject);
+        OpenThroughThePane(path);
+        ASSERT_NO_FATAL_FAILURE(PutFolderOfAnotherMemberInPlace(team + "/Proj", mode));
+        ASSERT_NO_FATAL_FAILURE(PlantLinkOfAnotherMember(thesis, path));
+        MoveBig();
+        const size_t asked = boxes.Calls().size();
+        boxes.Answer(platform::ui::IdYes);  // the file changed on disk: overwrite it
+        boxes.Answer(IdOk);                 // the save failed
+        PressCtrlS();
+
+        EXPECT_EQ(folder.ReadFile("private/thesis.txt"), "chapter one");
+        EXPECT_TRUE(fs::is_symlink(path));
+        EXPECT_EQ(folder.ReadFile("team/Proj.hers/Project.xml"), FixtureProject);
+        const std::vector<platform::ui::MessageBoxCall> calls = boxes.Calls();
+        ASSERT_EQ(calls.size(), asked + 2);
+        EXPECT_TRUE(calls[asked].text.starts_with("The project file was changed on disk")) << calls[asked].text;
+        const std::string told = calls.back().text;
+        EXPECT_TRUE(told.starts_with("Cannot save the file \"" + path + "\": ")) << told;
+        EXPECT_NE(told.find("a link that another user made in a folder of another user's inside a shared folder; it "
+                            "is not followed, and nothing was written"),
+                  std::string::npos)
+            << told;
+        EXPECT_TRUE(frame->AnyPageModified());
+        boxes.Answer(platform::ui::IdNo);  // close without saving
+        ASSERT_TRUE(frame->CloseProject());
+        boxes.ExpectAllAnswersUsed();
+    }
+}
+
+// In a team folder (0775), another member exchanges the user's project folder while the pages are
+// exported: with another project of hers in the team folder itself (a real folder), or with his
+// link to another project of hers. The save stays in the folder it opened: the other project keeps
+// every file, and the box says where the project went. After his link, the next Resave All in
+// that window, whose project path is now his link, writes and deletes nothing there.
 TEST_F(SavePictureFolderTest, AProjectFolderExchangedForAnotherMembersLinkSteersNothing)
 {
-    folder.WriteFile("mine/Other/Project.xml", "<Project Name=\"Other\"/>\r\n");
-    folder.WriteFile("mine/Other/Widget_img/notes.txt", "notes of the other project");
-    folder.WriteFile("mine/Other/Widget_img/Home_1_normal.png", "the other project's page");
-    const auto other = testsupport::FolderSnapshot(folder.PathOf("mine/Other"));
-    const std::string team = folder.MakeFolder("team");
-    ASSERT_EQ(::chmod(team.c_str(), 0775), 0);
-    boxes.Answer(IdOk);  // the fixture's file is of the older version
-    const std::string path = folder.WriteFile("team/Proj/Project.xml", FixtureProject);
-    OpenThroughThePane(path);
-    PlantLinkOfAnotherMember(folder.PathOf("mine/Other"), team + "/.x");
-    bool exchanged = false;
-    AtProgressPaint atPaint([&] {
-        if (!exchanged) {
-            exchanged =
-                ::renameat2(AT_FDCWD, (team + "/Proj").c_str(), AT_FDCWD, (team + "/.x").c_str(), RENAME_EXCHANGE) == 0;
+    struct Case {
+        const char* name;
+        bool othersLink;
+    };
+    for (const Case c : {Case{"the user's other project itself", false},
+                         Case{"another member's link to another project of hers", true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.othersLink && ::geteuid() != 0) {
+            GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
         }
-    });
-    qApp->installEventFilter(&atPaint);
-    MoveBig();
-    const size_t asked = boxes.Calls().size();
-    boxes.Answer(IdOk);  // the box that tells of the replaced project folder
-    PressCtrlS();
-    qApp->removeEventFilter(&atPaint);
+        fs::remove_all(folder.PathOf("team"));
+        fs::remove_all(folder.PathOf("mine"));
+        // The other project: in the team folder, or in her own folder where his link points.
+        const std::string otherProject = c.othersLink ? "mine/Other" : "team/Other";
+        folder.WriteFile(otherProject + "/Project.xml", "<Project Name=\"Other\"/>\r\n");
+        folder.WriteFile(otherProject + "/Widget_img/notes.txt", "notes of the other project");
+        folder.WriteFile(otherProject + "/Widget_img/Home_1_normal.png", "the other project's page");
+        const auto other = testsupport::FolderSnapshot(folder.PathOf(otherProject));
+        const std::string team = folder.MakeFolder("team");
+        ASSERT_EQ(::chmod(team.c_str(), 0775), 0);
+        boxes.Answer(IdOk);  // the fixture's file is of the older version
+        const std::string path = folder.WriteFile("team/Proj/Project.xml", FixtureProject);
+        OpenThroughThePane(path);
+        // The entry exchanged with the user's project folder.
+        const std::string exchangedWith = c.othersLink ? team + "/.x" : team + "/Other";
+        if (c.othersLink) {
+            PlantLinkOfAnotherMember(folder.PathOf("mine/Other"), exchangedWith);
+        }
+        bool exchanged = false;
+        AtProgressPaint atPaint([&] {
+            if (!exchanged) {
+                exchanged = ::renameat2(AT_FDCWD, (team + "/Proj").c_str(), AT_FDCWD, exchangedWith.c_str(),
+                                        RENAME_EXCHANGE) == 0;
+            }
+        });
+        qApp->installEventFilter(&atPaint);
+        MoveBig();
+        const size_t asked = boxes.Calls().size();
+        boxes.Answer(IdOk);  // the box that tells of the replaced project folder
+        PressCtrlS();
+        qApp->removeEventFilter(&atPaint);
 
-    ASSERT_TRUE(exchanged);
-    EXPECT_EQ(testsupport::FolderSnapshot(folder.PathOf("mine/Other")), other);
-    // The project went into its own folder, which now has the name ".x".
-    const std::string saved = folder.ReadFile("team/.x/Project.xml");
-    EXPECT_NE(saved.find("Name=\"Big\""), std::string::npos);
-    EXPECT_TRUE(fs::is_regular_file(folder.PathOf("team/.x/Widget_img/Big_2_normal.png")));
-    ASSERT_EQ(boxes.Calls().size(), asked + 1);
-    std::string told = boxes.Calls().back().text;
-    EXPECT_NE(told.find("The project folder \"" + team +
-                        "/Proj\" was replaced while the project was saved: it is "
-                        "now a link to another folder (\"" +
-                        folder.PathOf("mine/Other") + "\")"),
-              std::string::npos)
-        << told;
-    EXPECT_NE(told.find("which is now \"" + team + "/.x\""), std::string::npos) << told;
-    EXPECT_FALSE(frame->AnyPageModified());
+        ASSERT_TRUE(exchanged);
+        // The other project is where his link points, or now in the place of the user's project.
+        EXPECT_EQ(testsupport::FolderSnapshot(c.othersLink ? folder.PathOf("mine/Other") : team + "/Proj"), other);
+        // The project went into its own folder, which now has the name of what it was exchanged with.
+        const std::string saved = folder.ReadFile(c.othersLink ? "team/.x/Project.xml" : "team/Other/Project.xml");
+        EXPECT_NE(saved.find("Name=\"Big\""), std::string::npos);
+        EXPECT_TRUE(fs::is_regular_file(exchangedWith + "/Widget_img/Big_2_normal.png"));
+        ASSERT_EQ(boxes.Calls().size(), asked + 1);
+        std::string told = boxes.Calls().back().text;
+        EXPECT_NE(told.find("The project folder \"" + team + "/Proj\" was replaced while the project was saved" +
+                            (c.othersLink
+                                 ? ": it is now a link to another folder (\"" + folder.PathOf("mine/Other") + "\").\r\n"
+                                 : std::string(".\r\n"))),
+                  std::string::npos)
+            << told;
+        EXPECT_NE(told.find("which is now \"" + exchangedWith + "\""), std::string::npos) << told;
+        EXPECT_FALSE(frame->AnyPageModified());
 
-    boxes.Answer(IdOk);  // the project folder cannot be opened
-    ChooseMenu(QStringLiteral("File"), QStringLiteral("Resave All"));
-    EXPECT_EQ(testsupport::FolderSnapshot(folder.PathOf("mine/Other")), other);
-    ASSERT_EQ(boxes.Calls().size(), asked + 2);
-    told = boxes.Calls().back().text;
-    EXPECT_TRUE(told.starts_with("The project was not saved")) << told;
-    EXPECT_NE(told.find("a link that another user made"), std::string::npos) << told;
-    boxes.ExpectAllAnswersUsed();
+        if (c.othersLink) {
+            boxes.Answer(IdOk);  // the project folder cannot be opened
+            ChooseMenu(QStringLiteral("File"), QStringLiteral("Resave All"));
+            EXPECT_EQ(testsupport::FolderSnapshot(folder.PathOf("mine/Other")), other);
+            ASSERT_EQ(boxes.Calls().size(), asked + 2);
+            told = boxes.Calls().back().text;
+            EXPECT_TRUE(told.starts_with("The project was not saved")) << told;
+            EXPECT_NE(told.find("a link that another user made"), std::string::npos) << told;
+        }
+        ASSERT_TRUE(frame->CloseProject());
+        boxes.ExpectAllAnswersUsed();
+    }
 }
 
 // In a team folder (0775), the folder that holds the user's project ("team/2026") is renamed away by
@@ -745,6 +815,9 @@ TEST_F(SavePictureFolderTest, AProjectFolderExchangedForAnotherMembersLinkSteers
 // appears in the private folder), and the box says why nothing was saved.
 TEST_F(SavePictureFolderTest, AProjectFolderGoneBehindAnotherMembersLinkIsNotMadeThroughIt)
 {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
+    }
     const std::string mine = folder.MakeFolder("mine");
     const std::string team = folder.MakeFolder("team");
     ASSERT_EQ(::chmod(team.c_str(), 0775), 0);
@@ -767,6 +840,132 @@ TEST_F(SavePictureFolderTest, AProjectFolderGoneBehindAnotherMembersLinkIsNotMad
     boxes.Answer(platform::ui::IdNo);  // close without saving
     ASSERT_TRUE(frame->CloseProject());
     boxes.ExpectAllAnswersUsed();
+}
+
+// In a team folder (0775), another member renames the folder that holds the user's project
+// ("team/2026") away and puts a folder of his own in its place (0755, or 2775 for the group),
+// holding his link "Proj" to a folder of hers: another project of hers, at Resave All; or a folder
+// of hers that does not exist yet, at Ctrl+S after a change. Nothing goes through his link: the
+// other project keeps its "Project.xml" and pictures, nothing is made in her private folder, and
+// the box says why nothing was saved.
+TEST_F(SavePictureFolderTest, ASaveThroughAnotherMembersOwnFolderReachesNothingOfTheUsers)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "another member's folder and link need the superuser's rights";
+    }
+    struct Case {
+        const char* name;
+        bool resaveAll;  // else Ctrl+S after a change, his link pointing where nothing is yet
+    };
+    for (const Case c : {Case{"Resave All, his link to another project of hers", true},
+                         Case{"Ctrl+S, his link to a folder of hers not made yet", false}}) {
+        for (const mode_t mode : kMembersFolderModes) {
+            SCOPED_TRACE(std::string(c.name) + ", his folder " + ModeText(mode));
+            fs::remove_all(folder.PathOf("team"));
+            fs::remove_all(folder.PathOf("mine"));
+            const std::string mine = folder.MakeFolder("mine");
+            ASSERT_EQ(::chmod(mine.c_str(), 0700), 0);
+            if (c.resaveAll) {
+                folder.WriteFile("mine/Other/Project.xml", "<Project Name=\"Other\"/>\r\n");
+                folder.WriteFile("mine/Other/Widget_img/notes.txt", "notes of the other project");
+                folder.WriteFile("mine/Other/Widget_img/Home_1_normal.png", "the other project's page");
+            }
+            const auto before = testsupport::FolderSnapshot(mine);
+            const std::string team = folder.MakeFolder("team");
+            ASSERT_EQ(::chmod(team.c_str(), 0775), 0);
+            boxes.Answer(IdOk);  // the fixture's file is of the older version
+            OpenThroughThePane(folder.WriteFile("team/2026/Proj/Project.xml", FixtureProject));
+            ASSERT_NO_FATAL_FAILURE(PutFolderOfAnotherMemberInPlace(team + "/2026", mode));
+            ASSERT_NO_FATAL_FAILURE(
+                PlantLinkOfAnotherMember(mine + (c.resaveAll ? "/Other" : "/NotYet"), team + "/2026/Proj"));
+            const size_t asked = boxes.Calls().size();
+            boxes.Answer(IdOk);  // the project was not saved
+            if (c.resaveAll) {
+                ChooseMenu(QStringLiteral("File"), QStringLiteral("Resave All"));
+            } else {
+                MoveBig();
+                PressCtrlS();
+            }
+
+            EXPECT_EQ(testsupport::FolderSnapshot(mine), before);
+            ASSERT_EQ(boxes.Calls().size(), asked + 1);
+            const std::string told = boxes.Calls().back().text;
+            EXPECT_TRUE(told.starts_with("The project was not saved")) << told;
+            EXPECT_NE(told.find(team + "/2026/Proj is a link that another user made in a folder of another user's "
+                                       "inside a shared folder; it is not followed"),
+                      std::string::npos)
+                << told;
+            EXPECT_EQ(frame->AnyPageModified(), !c.resaveAll);
+            if (!c.resaveAll) {
+                boxes.Answer(platform::ui::IdNo);  // close without saving
+            }
+            ASSERT_TRUE(frame->CloseProject());
+            boxes.ExpectAllAnswersUsed();
+        }
+    }
+}
+
+// A project another member made in the team folder (0775): his folder (0755, or 2775 for the
+// group), his "Project.xml", his picture folders and his picture, no link in any of them. The user
+// opens it, changes it and saves it with Ctrl+S, and resaves it, as any project of hers: the
+// pictures are exported (the button's face drawn from his picture), and no box but the one of the
+// older version is shown.
+TEST_F(SavePictureFolderTest, AProjectAnotherMemberMadeIsOpenedSavedAndResavedAsAnyOther)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "another member's folder and files need the superuser's rights";
+    }
+    const QColor his(30, 90, 200);
+    // The test's folder is the team folder.
+    ASSERT_EQ(::chmod(folder.Root().c_str(), 0775), 0);
+    for (const mode_t mode : kMembersFolderModes) {
+        SCOPED_TRACE(ModeText(mode));
+        fs::remove_all(folder.PathOf("project"));
+        std::string text = FixtureProject;
+        const std::string big = "Height=\"100\"/>";
+        text.replace(text.find(big), big.size(), "Height=\"100\"><Style NormalImage=\".\\pick.png\"/></Control>");
+        const std::string path = folder.WriteFile("project/Project.xml", text);
+        folder.MakeFolder("project/Widget_img");
+        QImage picture(200, 100, QImage::Format_RGB32);
+        picture.fill(his);
+        ASSERT_TRUE(
+            picture.save(QString::fromStdString(folder.MakeFolder("project/Resouce_img") + "/pick.png"), "PNG"));
+        // Everything in it is his.
+        std::vector<fs::path> entries{folder.PathOf("project")};
+        for (const auto& entry : fs::recursive_directory_iterator(folder.PathOf("project"))) {
+            entries.push_back(entry.path());
+        }
+        for (const fs::path& entry : entries) {
+            ASSERT_EQ(::lchown(entry.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
+            ASSERT_EQ(::chmod(entry.c_str(), fs::is_directory(entry) ? mode : 0644), 0);
+        }
+
+        const size_t asked = boxes.Calls().size();
+        boxes.Answer(IdOk);  // the fixture's file is of the older version
+        frame->FileView()->chooseProjectFile = [path] { return std::optional<std::string>(path); };
+        ChooseMenu(QStringLiteral("File"), QStringLiteral("Open...\tCtrl+O"));
+        ASSERT_EQ(frame->DocumentList().size(), 2u);
+        MoveBig();
+        PressCtrlS();
+        EXPECT_FALSE(frame->AnyPageModified());
+        const std::string saved = ProjectXml();
+        EXPECT_NE(saved, text);
+        EXPECT_NE(saved.find("pick.png"), std::string::npos);
+        const QString bigPicture = QString::fromStdString((WidgetFolder() / "Big_2_normal.png").string());
+        EXPECT_EQ(QImage(bigPicture).pixelColor(100, 50), his);
+        ChooseMenu(QStringLiteral("File"), QStringLiteral("Resave All"));
+        EXPECT_EQ(ProjectXml(), saved);
+        EXPECT_EQ(QImage(bigPicture).pixelColor(100, 50), his);
+        // Every picture exported for the pages and widgets that the file names is there.
+        const std::vector<std::string> named = NamedPictures();
+        EXPECT_GE(named.size(), 8u);
+        for (const std::string& name : named) {
+            EXPECT_TRUE(name == "pick.png" || fs::is_regular_file(WidgetFolder() / name)) << name;
+        }
+        EXPECT_EQ(boxes.Calls().size(), asked + 1);
+        ASSERT_TRUE(frame->CloseProject());
+        boxes.ExpectAllAnswersUsed();
+    }
 }
 
 // Another designer's save of the same project lands while this one exports its pictures: the file
@@ -828,9 +1027,11 @@ TEST_F(SavePictureFolderTest, AnotherSaveLandingDuringTheExportIsNotReplacedWith
 
 // In a project folder the whole team may write, another member replaces the picture of the button
 // "Big" ("Resouce_img/pick.png", its face or its icon) by his link to a picture only the user may
-// read. At her next Ctrl+S that picture is not read through the link: no exported picture holds
-// it, the picture saved for the button before is kept, the button keeps its icon, and the box names
-// the picture with the reason. A link of her own there is read through as before.
+// read: in her picture folder, or in a picture folder of his own (0755, or 2775 for the group) that
+// he put in place of hers. At her next Ctrl+S that picture is not read through the link: no
+// exported picture holds it, the picture saved for the button before is kept, the button keeps its
+// icon, and the box names the picture with the reason. A link of her own there is read through as
+// before.
 TEST_F(SavePictureFolderTest, APictureReplacedByAnotherMembersLinkIsNotDrawnIntoTheExport)
 {
     if (::geteuid() != 0) {
@@ -856,13 +1057,17 @@ TEST_F(SavePictureFolderTest, APictureReplacedByAnotherMembersLinkIsNotDrawnInto
         const char* name;
         bool othersLink;
         const char* style;  // how the button names the picture
+        mode_t hisFolder;   // the mode of his picture folder put in place of hers; 0: none
     };
     const char* const face = "NormalImage=\".\\pick.png\"";
     const char* const icon = "IconImage=\".\\pick.png\"";
     for (const Case c :
-         {Case{"another member's link as the face", true, face}, Case{"the user's own link as the face", false, face},
-          Case{"another member's link as the icon", true, icon},
-          Case{"the user's own link as the icon", false, icon}}) {
+         {Case{"another member's link as the face", true, face, 0},
+          Case{"the user's own link as the face", false, face, 0},
+          Case{"another member's link as the icon", true, icon, 0},
+          Case{"the user's own link as the icon", false, icon, 0},
+          Case{"another member's link in his own picture folder (0755) as the face", true, face, 0755},
+          Case{"another member's link in his own picture folder (2775) as the icon", true, icon, 02775}}) {
         SCOPED_TRACE(c.name);
         fs::remove_all(folder.PathOf("project"));
         fs::remove_all(folder.PathOf("private"));
@@ -891,7 +1096,11 @@ TEST_F(SavePictureFolderTest, APictureReplacedByAnotherMembersLinkIsNotDrawnInto
         ASSERT_EQ(QImage::fromData(QByteArray::fromStdString(exported)).pixelColor(100, 50), own);
 
         // The picture replaced by a link to the private picture, and a change on the page.
-        ASSERT_EQ(::unlink(pick.c_str()), 0);
+        if (c.hisFolder != 0) {
+            ASSERT_NO_FATAL_FAILURE(PutFolderOfAnotherMemberInPlace(folder.PathOf("project/Resouce_img"), c.hisFolder));
+        } else {
+            ASSERT_EQ(::unlink(pick.c_str()), 0);
+        }
         if (c.othersLink) {
             ASSERT_NO_FATAL_FAILURE(PlantLinkOfAnotherMember(privatePicture, pick));
         } else {
@@ -911,8 +1120,10 @@ TEST_F(SavePictureFolderTest, APictureReplacedByAnotherMembersLinkIsNotDrawnInto
                 told.starts_with("These pictures could not be read; the pictures saved for their widgets "
                                  "before are kept:"))
                 << told;
-            EXPECT_NE(told.find(pick + " (Big): It is a link that another user made in a shared folder; it is not "
-                                       "followed, and the file was not read"),
+            EXPECT_NE(told.find(pick + " (Big): It is a link that another user made" +
+                                (c.hisFolder != 0 ? " in a folder of another user's inside a shared folder"
+                                                  : " in a shared folder") +
+                                "; it is not followed, and the file was not read"),
                       std::string::npos)
                 << told;
             EXPECT_FALSE(anyExportHoldsThePrivatePicture());

@@ -330,6 +330,57 @@ TEST(MorvaskTest, FailuresExitNonZeroWithAReasonAndDeleteTheSettings)
     EXPECT_NE(bare.err.find("Init.ini"), std::string::npos) << bare.err;
 }
 
+// The project's path leads through a folder of another member's in a team folder (0775), put there
+// in place of one of the user's (his, 0755 or 2775 for the group), that holds his link to her
+// private project: nothing of hers is packed, and Morvask leaves with a non-zero code and the
+// reason. Her own link there is followed as before.
+TEST(MorvaskTest, AProjectPathThroughAnotherMembersOwnFolderPacksNothingOfTheUsers)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "another member's folder and link need the superuser's rights";
+    }
+    struct Case {
+        const char* name;
+        uid_t linkOwner;
+        mode_t hisFolder;
+        bool packed;
+    };
+    const Case cases[] = {
+        {"his link, his folder 0755", testsupport::NobodyUid(), 0755, false},
+        {"his link, his folder 2775", testsupport::NobodyUid(), 02775, false},
+        {"her own link, his folder 0755", 0, 0755, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDataFolder temp;
+        ASSERT_EQ(::chmod(temp.Root().c_str(), 0755), 0);
+        const auto files = MakeProject(temp);
+        ASSERT_EQ(::chmod(temp.PathOf("project").c_str(), 0700), 0);
+        const std::string team = temp.MakeFolder("team");
+        ASSERT_EQ(::chmod(team.c_str(), 0775), 0);
+        const std::string his = temp.MakeFolder("team/2026");
+        ASSERT_EQ(::chown(his.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
+        ASSERT_EQ(::chmod(his.c_str(), c.hisFolder), 0);
+        ASSERT_TRUE(testsupport::MakeLinkOwnedBy(temp.PathOf("project"), his + "/Proj", c.linkOwner));
+        WriteInit(temp, his + "/Proj/", "2121", "0");
+
+        const ProgramRun run = RunMorvask(temp.PathOf("tool"));
+        if (c.packed) {
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+            EXPECT_EQ(Unpack(temp.PathOf("tool/touchpack")).files, files);
+        } else {
+            EXPECT_NE(run.exitCode, 0);
+            EXPECT_NE(
+                run.err.find(his + "/Proj is a link that another user made in a folder of another user's inside a "
+                                   "shared folder; it is not followed"),
+                std::string::npos)
+                << run.err;
+            EXPECT_FALSE(temp.Exists("tool/touchpack"));
+        }
+        EXPECT_FALSE(temp.Exists("tool/Init.ini"));
+    }
+}
+
 TEST(MorvaskTest, UploadsThePackageToTheFtpServer)
 {
     testsupport::TempDataFolder temp;

@@ -9,6 +9,7 @@
 
 #include "pages/designer/CMainFrame.h"
 #include "pages/designer/DesignerStrings.h"
+#include "pages/model/ProjectPaths.h"
 #include "pages/packer/PackerContract.h"
 #include "platform/file/AtomicWriter.h"
 #include "platform/file/FolderLock.h"
@@ -31,7 +32,7 @@ namespace pages::designer {
 namespace {
 
 // The picture folders New Project makes in the project folder (see model::SetProjectPath).
-constexpr const char* kPictureFolders[] = {"Resouce_img", packer::kWidgetPictureFolder};
+constexpr const auto& kPictureFolders = model::kPictureFolderNames;
 
 constexpr int kHoldFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 

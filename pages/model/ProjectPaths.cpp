@@ -57,9 +57,6 @@ std::string GetProjectPath()
 
 namespace {
 
-// The picture folders of a project folder: the pictures the user chose, the pictures a save exports.
-constexpr const char* kPictureFolderNames[] = {"Resouce_img", "Widget_img"};
-
 // The project folder becomes `path`, the picture folders its two; false for an empty path, which
 // would put the picture folders at the root of the file system.
 bool SetProjectPaths(const std::string& path)

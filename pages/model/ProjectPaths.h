@@ -15,6 +15,10 @@ std::string GetAppPath();
 // The project folder; when none is set it first becomes the program's folder.
 std::string GetProjectPath();
 
+// The names of a project folder's two picture folders: the pictures the user chose, the pictures a
+// save exports.
+inline constexpr const char* kPictureFolderNames[] = {"Resouce_img", "Widget_img"};
+
 // The project folder becomes the path (with "/" appended when missing); the picture folders
 // become its "Resouce_img/" and "Widget_img/", and both are made on disk (an existing one
 // stays; a failure is not reported). An empty path changes nothing. They are made inside the

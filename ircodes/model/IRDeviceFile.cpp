@@ -73,9 +73,10 @@ IRReadResult ReadInto(XmlDocument& doc, IRDevice& device, int& functionsInFile)
 
 }  // namespace
 
-IRReadResult ReadIRDevice(const std::string& path, IRDevice& device, XmlDocument& doc, int* functionsInFile)
+IRReadResult ReadIRDevice(const std::string& path, IRDevice& device, XmlDocument& doc, int* functionsInFile,
+                          std::string* unreadable)
 {
-    doc.Load(path, platform::xml::kMaxDefinitionFileBytes);
+    doc.Load(path, platform::xml::kMaxDefinitionFileBytes, unreadable);
     // The table is large; the copy lives on the heap.
     auto parsed = std::make_unique<IRDevice>();
     parsed->Header = device.Header;

@@ -32,9 +32,12 @@ std::string TooManyFunctionsMessage(int functionsInFile);
 // file besides a missing or malformed file or one without a "Module" root: a "FUNC_QTY" that is
 // not a whole number from 1 to 200, a "MaxCount" that is not a whole number, an "IRUID" that is
 // not a plain name. A file of more than 200 functions gives TooManyFunctions, with their number
-// in `functionsInFile` when given. `doc` receives the loaded document.
+// in `functionsInFile` when given. `doc` receives the loaded document. A file that could not be
+// read at all (missing, unreadable, a link another user made in a shared folder, which the file
+// layer's reader does not follow) is NotIRFile too; `unreadable`, when given, then gets the
+// reader's reason, and is emptied when the file was read.
 IRReadResult ReadIRDevice(const std::string& path, IRDevice& device, platform::xml::XmlDocument& doc,
-                          int* functionsInFile = nullptr);
+                          int* functionsInFile = nullptr, std::string* unreadable = nullptr);
 IRReadResult ReadIRDevice(const std::string& path, IRDevice& device);
 
 // Builds the whole file of the device into the empty document `doc` (no declaration line).

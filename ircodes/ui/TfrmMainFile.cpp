@@ -377,14 +377,19 @@ void TfrmMain::mOpenClick()
     // made since.
     const platform::file::FileStamp stamp = platform::file::FileStamp::Of(path);
     int functionsInFile = 0;
-    switch (ReadIRDevice(path, *m_device, *doc, &functionsInFile)) {
+    std::string unreadable;
+    switch (ReadIRDevice(path, *m_device, *doc, &functionsInFile, &unreadable)) {
         case IRReadResult::Read:
             break;
         case IRReadResult::TooManyFunctions:
             mb::ShowMessageBox(TooManyFunctionsMessage(functionsInFile), kFileErrorCaption, mb::MbOk | mb::MbIconError);
             return;
         case IRReadResult::NotIRFile:
-            mb::ShowMessageBox(kNotIRFileMessage, kFileErrorCaption, mb::MbOk | mb::MbIconError);
+            // A file that could not be read at all is named with the reader's reason (a link another
+            // user made in a shared folder is not followed).
+            mb::ShowMessageBox(unreadable.empty() ? std::string(kNotIRFileMessage)
+                                                  : kNotIRFileMessage + ("\n\n" + path + ": " + unreadable),
+                               kFileErrorCaption, mb::MbOk | mb::MbIconError);
             return;
         case IRReadResult::UnsupportedFormat:
             mb::ShowMessageBox(kUnsupportedFormatMessage, kFileErrorCaption, mb::MbOk | mb::MbIconError);

@@ -267,7 +267,9 @@ private:
     int m_StatusNumber = -1;         // the step of the last status shown; -1 after any other text
     bool m_StatusItemShown = false;  // whether it named an item
     std::chrono::steady_clock::time_point m_StatusShownAt;
-    void InternalError(const std::string& message);
+    // Ends the run with diagnostic 7002 and `message` in the status line; `subject`, when given,
+    // goes with the record, so that the list's line says it too.
+    void InternalError(const std::string& message, const std::string& subject = std::string());
     void SaveProgram();
     // A member for the group: its address is the RF text read as hexadecimal ("0x" + text).
     static WirelessTPStruct_T MakeMember(const TCompilePortView& port, CLogicModule_T* symbol);

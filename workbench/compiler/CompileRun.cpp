@@ -130,11 +130,11 @@ void Compile_T::RaiseDiagnostic(int code, CLogicModule_T* module, CSignal_T* sig
     }
 }
 
-void Compile_T::InternalError(const std::string& message)
+void Compile_T::InternalError(const std::string& message, const std::string& subject)
 {
     // The record and its count come first: once the button is enabled the user may close the
     // dialog, and everything the list will show must be there by then.
-    RaiseDiagnostic(kDiagInternalError, nullptr, nullptr, -1);
+    RaiseDiagnostic(kDiagInternalError, nullptr, nullptr, -1, subject);
     ShowStatus(kInternalErrorStatus + message);
     if (m_pForm != nullptr) {
         m_pForm->EnableButton();
@@ -176,6 +176,10 @@ void Compile_T::Compile()
             SaveProgram();
         }
         ShowStatus(kStrDone, std::string());
+    } catch (const EProgramFileError& failure) {
+        // The program file was not written: the list's line names the file and the writer's reason
+        // as well, which the narrow status line cannot show whole.
+        InternalError(failure.what(), failure.what());
     } catch (const std::exception& failure) {
         InternalError(failure.what());
     } catch (...) {

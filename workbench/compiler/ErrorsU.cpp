@@ -86,6 +86,10 @@ std::string FormatText(const TErrors& record)
         body = FormatPattern(text, {record.Signal->Name});
     } else if (record.Module == nullptr && !record.Subject.empty()) {
         body = FormatPattern(text, {record.Subject});
+        if (text.find('%') == std::string::npos) {
+            // A text with no place for what the record names (the internal error): it follows.
+            body += "  " + record.Subject;
+        }
     } else {
         body = text;
     }

@@ -34,6 +34,7 @@ std::string FormatPattern(std::string_view pattern, const std::vector<std::strin
 // - a symbol and a slot, no signal: with the symbol's name, the name of the slot's signal and the
 //   position when the position is above 0; else the body is empty;
 // - a signal only: with the signal's name;
+// - neither, with a subject: with the subject; a text without a directive has it after two blanks;
 // - otherwise (symbol and signal, or neither): the text unformatted.
 std::string FormatText(const TErrors& record);
 

@@ -2,6 +2,7 @@
 
 #include "platform/file/AtomicWriter.h"
 #include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlReader.h"
 #include "platform/xml/XmlStreamWriter.h"
 #include "workbench/config/COptionMgr.h"
 #include "workbench/config/CProject.h"
@@ -56,8 +57,15 @@ TReadResult CFileMgr_T::OpenProjectFile(const std::string& path)
 {
     platform::xml::XmlDocument doc;
     TLoadingScope loading;
-    if (!doc.Load(path)) {
-        // Refused before anything was read: the current project stays as it is.
+    std::string unreadable;
+    if (!doc.Load(path, platform::xml::kMaxXmlDocumentBytes, &unreadable)) {
+        // Refused before anything was read: the current project stays as it is. A file that could
+        // not be read at all (a link the file layer does not follow) says why.
+        if (!unreadable.empty()) {
+            TReadResult refused = TReadResult::Failure(TReadResult::TKind::Missing, path, "not read");
+            refused.Reason = std::move(unreadable);
+            return refused;
+        }
         return TReadResult::Failure(TReadResult::TKind::WrongType, path, "not an XML document");
     }
     if (!doc.FindElem("PROJECT") || doc.GetAttrib("File") != "TALVERON") {

@@ -14,12 +14,13 @@ public:
     virtual ~CFileMgr_T() = default;
 
     // Reads the project file at `path` into a new current project (g_pProject); Ok when it was
-    // read completely. It tells the user nothing: the result says what failed. A file that is not a
-    // project file (not XML, no root "PROJECT", "File" not "TALVERON") is refused (WrongType)
-    // before the current project is touched; a file that fails later (Broken) leaves a new,
-    // half-read project in g_pProject, which the caller deletes. Program symbols left out on the way
-    // are listed in LeftOut (see CProject_T::LoadXml), whether the file was read or not. The
-    // loading flag is set while the file is read.
+    // read completely. It tells the user nothing: the result says what failed. A file that cannot be
+    // read (Missing, with the file layer's reason) or is not a project file (not XML, no root
+    // "PROJECT", "File" not "TALVERON": WrongType) is refused before the current project is
+    // touched; a file that fails later (Broken) leaves a new, half-read project in g_pProject,
+    // which the caller deletes. Program symbols left out on the way are listed in LeftOut (see
+    // CProject_T::LoadXml), whether the file was read or not. The loading flag is set while the
+    // file is read.
     virtual TReadResult OpenProjectFile(const std::string& path);
 
     // Writes the current project's file to `path` (the caller passes a temporary file beside the

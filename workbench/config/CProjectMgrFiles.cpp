@@ -35,7 +35,8 @@ constexpr const char* kFileChangedChoices =
 // The messages of a project file read: first one per part left out, in the order the read met
 // them (a device's own message; for a program symbol string 119 for one that could not be made,
 // 134 for one whose placed state could not be read); then string 114 for a file that is no
-// project file, string 125 for one whose content failed.
+// project file or could not be read (then with the file and the reason it was not read), string
+// 125 for one whose content failed.
 void ShowProjectReadError(const TReadResult& read)
 {
     for (const TReadResult& part : read.LeftOut) {
@@ -51,7 +52,9 @@ void ShowProjectReadError(const TReadResult& read)
             break;
         case TReadResult::TKind::Missing:
         case TReadResult::TKind::WrongType:
-            ShowErrorText(ProjectFileText(kStrFileTypeError));
+            ShowErrorText(read.Reason.empty()
+                              ? ProjectFileText(kStrFileTypeError)
+                              : ProjectFileText(kStrFileTypeError) + "\n\n" + read.File + ": " + read.Reason);
             break;
         case TReadResult::TKind::Broken:
             ShowErrorText(ProjectFileText(kStrFileOpenError));

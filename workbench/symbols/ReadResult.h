@@ -24,6 +24,10 @@ struct TReadResult {
     // The string number of the message that tells the user of this failure, when the part that
     // failed knows it (a device object of the project); 0: the caller chooses by the kind.
     int MessageId = 0;
+    // Why the file itself could not be read, as the file layer says it ("Permission denied", a link
+    // another user made in a shared folder): the caller shows it with its message. Empty when the
+    // file was read, whatever its content.
+    std::string Reason{};
 
     static TReadResult Success(std::string file)
     {

@@ -8,6 +8,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -190,6 +192,34 @@ TEST(IRDeviceFileTests, RefusedFilesLeaveTheDeviceUnchanged)
     auto device = SampleDevice();
     EXPECT_EQ(ReadIRDevice(folder.PathOf("missing.cir"), *device), IRReadResult::NotIRFile);
     EXPECT_EQ(device->FuncCount, 2);
+}
+
+// A file that cannot be read at all is refused as no device file, with the reader's reason; a file
+// that was read gives none, whatever its content.
+TEST(IRDeviceFileTests, AFileThatCannotBeReadGivesTheReadersReason)
+{
+    TempDataFolder folder;
+    const std::string pipe = folder.PathOf("pipe.cir");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const struct {
+        const char* what;
+        std::string path;
+        IRReadResult result;
+        std::string reason;
+    } cases[] = {
+        {"missing", folder.PathOf("missing.cir"), IRReadResult::NotIRFile, std::strerror(ENOENT)},
+        {"a folder", folder.MakeFolder("folder.cir"), IRReadResult::NotIRFile, std::strerror(EISDIR)},
+        {"a named pipe", pipe, IRReadResult::NotIRFile, "Not a regular file"},
+        {"not XML", folder.WriteFile("text.cir", "hello"), IRReadResult::NotIRFile, ""},
+        {"a device file", folder.WriteFile("good.cir", DeviceText("1", 1)), IRReadResult::Read, ""},
+    };
+    for (const auto& c : cases) {
+        auto device = SampleDevice();
+        platform::xml::XmlDocument doc;
+        std::string unreadable = "left from before";
+        EXPECT_EQ(ReadIRDevice(c.path, *device, doc, nullptr, &unreadable), c.result) << c.what;
+        EXPECT_EQ(unreadable, c.reason) << c.what;
+    }
 }
 
 TEST(IRDeviceFileTests, AFileOfMoreFunctionsThanTheTableHoldsSaysHowMany)

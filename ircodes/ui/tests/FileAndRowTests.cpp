@@ -437,5 +437,130 @@ TEST(FileCommandTest, SaveOverAFileAMemberReplacedByALinkInATeamFolderWritesNoth
     EXPECT_EQ(window.form->FileName(), codes);
 }
 
+// A team's folder its group may write (mode 0775, no sticky bit) holding the user's folder
+// "team/Proj", and a private folder of the user's (0700) holding "thesis.txt". A member of the team
+// is the user "nobody", since the tests run as the superuser.
+struct TeamFolder {
+    TeamFolder()
+    {
+        ::chmod(folder.Root().c_str(), 0755);
+        ::chmod(secret.c_str(), 0700);
+        ::chmod(team.c_str(), 0775);
+    }
+
+    // What any member may do there: `mv Proj Proj.hers; mkdir Proj`, the new "Proj" his own folder
+    // of the mode `mode`.
+    void PutMembersFolderInPlaceOfProj(mode_t mode) const
+    {
+        ASSERT_EQ(::rename(proj.c_str(), (proj + ".hers").c_str()), 0);
+        ASSERT_EQ(::mkdir(proj.c_str(), 0700), 0);
+        ASSERT_EQ(::chown(proj.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
+        ASSERT_EQ(::chmod(proj.c_str(), mode), 0);
+    }
+
+    testsupport::TempDataFolder folder;
+    const std::string secret = folder.MakeFolder("private");
+    const std::string thesis = folder.WriteFile("private/thesis.txt", "the user's thesis, chapter 1\r\n");
+    const std::string team = folder.MakeFolder("team");
+    const std::string proj = folder.MakeFolder("team/Proj");
+};
+
+// The modes of the member's folder: only he may write it, or his group too.
+const mode_t kMembersFolderModes[] = {0755, 02775};
+
+// The user works on "team/Proj/codes.cir"; the member puts his folder in place of "Proj", with a
+// link "codes.cir" of his to the user's private thesis. A change, Ctrl+S and Yes to the question
+// whether to overwrite the file changed on disk: the thesis keeps every byte, the box says why,
+// and the file stays modified.
+TEST(FileCommandTest, SaveThroughALinkInAFolderAMemberPutInPlaceOfTheUsersWritesNothingAndSaysWhy)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a folder and a link to another user needs the superuser's rights";
+    }
+    for (const mode_t mode : kMembersFolderModes) {
+        SCOPED_TRACE(mode);
+        const TeamFolder shared;
+        const std::string codes = WriteDevice(shared.folder, "team/Proj/codes.cir", CodedFunctions(2));
+        GorvathWindow window;
+        window.Open(codes);
+        ASSERT_EQ(window.form->FileName(), codes);
+        ASSERT_NO_FATAL_FAILURE(shared.PutMembersFolderInPlaceOfProj(mode));
+        ASSERT_TRUE(testsupport::MakeLinkOwnedBy(shared.thesis, codes, testsupport::NobodyUid()));
+        ASSERT_NO_FATAL_FAILURE(AddFunction(window, "Mute"));
+        ASSERT_TRUE(window.form->Modified());
+
+        MessageBoxScript boxes;
+        boxes.Answer({mb::IdYes, mb::IdOk});
+        window.Activate(window.form.get());
+        QTest::keyClick(window.form.get(), Qt::Key_S, Qt::ControlModifier);
+        QApplication::processEvents();
+
+        EXPECT_EQ(FileBytes(shared.thesis), "the user's thesis, chapter 1\r\n");
+        EXPECT_EQ(testsupport::SortedNames(shared.secret), std::vector<std::string>{"thesis.txt"});
+        EXPECT_EQ(testsupport::SortedNames(shared.proj), std::vector<std::string>{"codes.cir"});
+        EXPECT_TRUE(std::filesystem::is_symlink(codes));
+        EXPECT_EQ(NamesIn(shared.proj + ".hers/codes.cir"), (std::vector<std::string>{"F0", "F1"}));
+        const auto calls = boxes.Calls();
+        ASSERT_EQ(calls.size(), 2u);
+        EXPECT_NE(calls[0].text.find("was changed on disk"), std::string::npos) << calls[0].text;
+        EXPECT_EQ(calls[1].text, "Can not save the file " + codes +
+                                     " ! \n\nIt is a link that another user made in a folder of another user's inside "
+                                     "a shared folder; it is not followed, and nothing was written\nThe file on disk "
+                                     "was not changed.");
+        EXPECT_EQ(calls[1].caption, ircodes::model::kFileErrorCaption);
+        EXPECT_TRUE(window.form->Modified());
+        EXPECT_TRUE(window.form->Action("mSave")->isEnabled());
+        EXPECT_EQ(window.form->FileName(), codes);
+    }
+}
+
+// Open of a device file that is a member's link to a private device file of the user's, straight in
+// the team's folder or in the member's folder put in place of the user's: nothing is read, the
+// device open before stays, and the box says why.
+TEST(FileCommandTest, OpenOfAMembersLinkToAPrivateFileOpensNothingAndSaysWhy)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a folder and a link to another user needs the superuser's rights";
+    }
+    const struct {
+        const char* what;
+        const char* link;
+        mode_t hisFolder;  // 0: none
+        const char* where;
+    } cases[] = {
+        {"straight in the team's folder", "team/codes.cir", 0, "shared folder"},
+        {"in his folder of mode 0755", "team/Proj/codes.cir", 0755, "folder of another user's inside a shared folder"},
+        {"in his folder of mode 2775", "team/Proj/codes.cir", 02775, "folder of another user's inside a shared folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TeamFolder shared;
+        const std::string tv = WriteDevice(shared.folder, "team/tv.cir", CodedFunctions(2));
+        const std::string mine = WriteDevice(shared.folder, "private/mine.cir", CodedFunctions(5));
+        GorvathWindow window;
+        window.Open(tv);
+        ASSERT_EQ(window.form->FileName(), tv);
+        if (c.hisFolder != 0) {
+            ASSERT_NO_FATAL_FAILURE(shared.PutMembersFolderInPlaceOfProj(c.hisFolder));
+        }
+        const std::string link = shared.folder.PathOf(c.link);
+        ASSERT_TRUE(testsupport::MakeLinkOwnedBy(mine, link, testsupport::NobodyUid()));
+
+        MessageBoxScript boxes;
+        boxes.Answer(mb::IdOk);
+        window.Open(link);
+
+        ASSERT_EQ(boxes.Calls().size(), 1u);
+        EXPECT_EQ(boxes.Calls()[0].text, std::string(ircodes::model::kNotIRFileMessage) + "\n\n" + link +
+                                             ": It is a link that another user made in a " + c.where +
+                                             "; it is not followed, and the file was not read");
+        EXPECT_EQ(boxes.Calls()[0].caption, ircodes::model::kFileErrorCaption);
+        EXPECT_EQ(window.form->FileName(), tv);
+        EXPECT_EQ(window.form->Device().FuncCount, 2);
+        EXPECT_EQ(window.Name(0), "F0");
+        EXPECT_FALSE(window.form->Modified());
+    }
+}
+
 }  // namespace
 }  // namespace gorvathtest

@@ -279,10 +279,14 @@ TEST_F(CompileRunTest, ASaveRefusedByTheSystemNamesFileAndReasonAndKeepsTheOldPr
     const std::string failure = testsupport::RunWithoutRootRights([&]() -> std::string {
         auto compiler = Run(Host(0));
         const std::string status = progress.Statuses().empty() ? std::string() : progress.Statuses().back();
-        const std::string expected =
-            "Compiler inter Error!  Cannot create file \"" + path + "\". " + std::strerror(EACCES);
-        if (status != expected) {
+        const std::string why = "Cannot create file \"" + path + "\". " + std::strerror(EACCES);
+        if (status != "Compiler inter Error!  " + why) {
             return "status: " + status;
+        }
+        // The list's line says it too.
+        const std::string line = errors.empty() ? std::string() : Lines(errors).back();
+        if (line != "[Error]   Compiler inter error !  " + why) {
+            return "line: " + line;
         }
         return compiler->SavedFile().empty() ? "" : "saved file named";
     });

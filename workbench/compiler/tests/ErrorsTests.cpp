@@ -30,6 +30,28 @@ TEST_F(ErrorsTest, FormatsByTheFieldsThatAreSet)
     EXPECT_EQ(Line(7002, nullptr, nullptr, -1), "[Error]   Compiler inter error !");
 }
 
+// What a record names without a symbol or signal goes where its text has a place for it; a text
+// without one (the internal error, which then names the program file the run could not write and
+// why) has it after two blanks.
+TEST_F(ErrorsTest, ASubjectGoesInItsPlaceOrFollowsATextWithoutOne)
+{
+    const struct {
+        int code;
+        const char* subject;
+        const char* line;
+    } cases[] = {
+        {7010, "Lamp", "[Error]   Lamp(Device) has no module file in the library,nothing is saved"},
+        {7002, "Cannot create file \"/p/Hall.pgu\". 100% full",
+         "[Error]   Compiler inter error !  Cannot create file \"/p/Hall.pgu\". 100% full"},
+    };
+    for (const auto& c : cases) {
+        TErrors record;
+        record.Set(c.code, nullptr, nullptr, -1);
+        record.Subject = c.subject;
+        EXPECT_EQ(FormatText(record), c.line) << c.code;
+    }
+}
+
 TEST_F(ErrorsTest, SymbolAndSignalTogetherGiveTheTextUnformatted)
 {
     CSignal_T* s = AddSignal("S");

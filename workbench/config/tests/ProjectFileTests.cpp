@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -212,7 +213,37 @@ TEST_F(ProjectFileTest, ReaderReturnsWhatFailedAndTellsNobody)
         EXPECT_EQ(read.File, path);
         EXPECT_EQ(read.Ok(), c.kind == TReadResult::TKind::Read);
         EXPECT_EQ(read.Detail.empty(), read.Ok()) << "a failure says what failed";
+        EXPECT_EQ(read.Reason, "") << "the file itself was read";
         EXPECT_TRUE(script.Calls().empty());
+        EXPECT_FALSE(g_pOptionMgr->IsLoading());
+    }
+}
+
+// A file that cannot be read at all is refused before the open project is touched, with the
+// reader's reason for the caller to show.
+TEST_F(ProjectFileTest, ReaderGivesTheReasonAFileCouldNotBeRead)
+{
+    const std::string pipe = folder.PathOf("pipe.QVZ");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const struct {
+        const char* what;
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {"missing", folder.PathOf("missing.QVZ"), std::strerror(ENOENT)},
+        {"a folder", folder.MakeFolder("folder.QVZ"), std::strerror(EISDIR)},
+        {"a named pipe", pipe, "Not a regular file"},
+    };
+    g_pProject->Header.SysName = "Open";
+    CProject_T* const open = g_pProject;
+    for (const auto& c : cases) {
+        testsupport::MessageBoxScript script;  // any box fails the test
+        const TReadResult read = g_pFileMgr->OpenProjectFile(c.path);
+        EXPECT_EQ(read.Kind, TReadResult::TKind::Missing) << c.what;
+        EXPECT_EQ(read.File, c.path) << c.what;
+        EXPECT_EQ(read.Reason, c.reason) << c.what;
+        EXPECT_EQ(g_pProject, open) << c.what;
+        EXPECT_EQ(g_pProject->Header.SysName, "Open") << c.what;
         EXPECT_FALSE(g_pOptionMgr->IsLoading());
     }
 }

@@ -1,0 +1,256 @@
+// Open, Save and Convert/Compile through the main window when the user's project folder stands in
+// a team's folder and another member has put a folder of his own in its place: what he decides
+// there (his links to the user's private files) is not followed, and the user is told why.
+
+#include "UiTestFixture.h"
+
+#include "platform/ui/MessageBox.h"
+#include "tests/support/AsNobody.h"
+#include "tests/support/FolderListing.h"
+#include "workbench/compiler/CompilerStrings.h"
+#include "workbench/ui/CompileCommand.h"
+#include "workbench/ui/CompileDlg.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace uitest {
+namespace {
+
+using platform::ui::IdOk;
+using platform::ui::IdYes;
+
+// What the reader and the writer say of a member's link below a folder of his in a team's folder.
+constexpr const char* kHisLinkInHisFolder =
+    " is a link that another user made in a folder of another user's inside a shared folder; it is not followed";
+
+// A project file as the real file manager reads it.
+std::string RealProjectFileText(const std::string& sysName)
+{
+    return "<?xml version=\"1.0\"?>\r\n<PROJECT File=\"TALVERON\" SysName=\"" + sysName + "\" FontSize=\"9\"/>\r\n";
+}
+
+// A team's folder that its group may write (mode 0775, no sticky bit) holding the user's project
+// folder "team/Proj", and a private folder of the user's (0700) holding "thesis.txt". Backups are
+// on. A member is the user "nobody", since the tests run as the superuser.
+class TeamProjectTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        if (::geteuid() != 0) {
+            GTEST_SKIP() << "handing a folder and a link to another user needs the superuser's rights";
+        }
+        ::chmod(folder.Root().c_str(), 0755);
+        ASSERT_EQ(::chmod(team.c_str(), 0775), 0);
+        ASSERT_EQ(::chmod(secret.c_str(), 0700), 0);
+        folder.WriteFile("Quendral.INI", "[AutoSave]\r\nstartRun=0\r\nBackup=1\r\n");
+        MakeWindow();
+    }
+
+    // What any member may do in the team's folder: `mv Proj Proj.hers; mkdir Proj`, the new "Proj"
+    // his own folder of the mode `mode`.
+    void PutMembersFolderInPlaceOfProj(mode_t mode)
+    {
+        ASSERT_EQ(::rename(proj.c_str(), (proj + ".hers").c_str()), 0);
+        ASSERT_EQ(::mkdir(proj.c_str(), 0700), 0);
+        ASSERT_EQ(::chown(proj.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
+        ASSERT_EQ(::chmod(proj.c_str(), mode), 0);
+    }
+
+    // A link of the member's at `link`, pointing at `target`.
+    static void PlantMembersLink(const std::string& target, const std::string& link)
+    {
+        ASSERT_TRUE(testsupport::MakeLinkOwnedBy(target, link, testsupport::NobodyUid()));
+    }
+
+    // The project files are read and written by the program's own file manager.
+    void UseTheRealFileManager()
+    {
+        delete g_pFileMgr;
+        g_pFileMgr = new CFileMgr_T;
+        files = nullptr;
+    }
+
+    // Ctrl+S in the shown main window.
+    void PressCtrlS()
+    {
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+        QApplication::processEvents();
+    }
+
+    // Open from the menu, the file chooser answering `path`: the file is opened, or a box says why
+    // not (answered OK).
+    void OpenFromTheMenu(const std::string& path)
+    {
+        openDialog->answers.push_back(path);
+        boxes.Answer(IdOk);
+        form->Action("mOpen")->trigger();
+    }
+
+    std::vector<std::string> ResultLines() const
+    {
+        std::vector<std::string> lines;
+        for (int i = 0; i < form->CompileResult->count(); ++i) {
+            lines.push_back(form->CompileResult->item(i)->text().toStdString());
+        }
+        return lines;
+    }
+
+    const std::string team = folder.MakeFolder("team");
+    const std::string proj = folder.MakeFolder("team/Proj");
+    const std::string secret = folder.MakeFolder("private");
+    const std::string thesis = folder.WriteFile("private/thesis.txt", "the user's thesis, chapter 1\r\n");
+};
+
+// The same, with the mode of the member's folder as the parameter: 0755 (only he may write it) or
+// 2775 (his group may write it too).
+class MembersFolderTest : public TeamProjectTest, public ::testing::WithParamInterface<mode_t> {};
+
+// The user works on "team/Proj/Demo.QVZ"; the member puts his folder in place of "Proj" with a link
+// "Demo.pgu" of his to the user's private notes. Convert/Compile: the notes keep every byte, nothing
+// counts as compiled, and the error line of the list says which file was not written and why.
+TEST_P(MembersFolderTest, CompileThroughHisLinkWritesNothingAndTheErrorLineSaysWhy)
+{
+    LoadCompilerStrings();
+    const std::string project = WriteProjectFile("team/Proj/Demo.QVZ", "Demo");
+    OpenProject(project);
+    g_pProject->SetHost(std::make_unique<TestHost>(*g_pProject));
+    const std::string notes = folder.WriteFile("private/notes.txt", "the user's notes\r\n");
+    ASSERT_NO_FATAL_FAILURE(PutMembersFolderInPlaceOfProj(GetParam()));
+    const std::string program = proj + "/Demo.pgu";
+    ASSERT_NO_FATAL_FAILURE(PlantMembersLink(notes, program));
+
+    std::string errorCount;
+    std::string status;
+    std::vector<std::string> compiledFiles;
+    form->SetCompileDialog([&] {
+        TCompileDialogHooks hooks;
+        // Once the run lets the dialog close, what it shows is noted and OK is clicked.
+        hooks.RunModal = [&](TCompileForm& dialog) {
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (dialog.Button1->isEnabled()) {
+                    poll.stop();
+                    errorCount = dialog.Errors->text().toStdString();
+                    status = dialog.StatusShow->text().toStdString();
+                    dialog.Button1->click();
+                }
+            });
+            poll.start(2);
+            return dialog.exec();
+        };
+        hooks.CompiledFile = [&compiledFiles](const std::string& path, const platform::file::FileStamp&,
+                                              unsigned long long) { compiledFiles.push_back(path); };
+        return RunCompileDialog(hooks);
+    });
+    form->Action("mCompileForm")->trigger();
+
+    EXPECT_EQ(folder.ReadFile("private/notes.txt"), "the user's notes\r\n");
+    EXPECT_EQ(testsupport::SortedNames(secret), (std::vector<std::string>{"notes.txt", "thesis.txt"}));
+    EXPECT_EQ(testsupport::SortedNames(proj), std::vector<std::string>{"Demo.pgu"});
+    EXPECT_TRUE(std::filesystem::is_symlink(program));
+    const std::string why =
+        "Cannot create file \"" + program + "\". It" + kHisLinkInHisFolder + ", and nothing was written";
+    EXPECT_EQ(errorCount, "1");
+    EXPECT_EQ(status, "Compiler inter Error!  " + why);
+    EXPECT_EQ(ResultLines(), std::vector<std::string>{"[Error]   Compiler inter error !  " + why});
+    EXPECT_TRUE(compiledFiles.empty());
+    EXPECT_EQ(form->m_CompiledFile, "");
+}
+
+// The same folder with a link "Demo.QVZ" of his to the user's private thesis in place of her
+// project. A change, Ctrl+S, and Yes to the question whether to overwrite the file changed on
+// disk: the thesis keeps every byte and gets no backup beside it, the box says why, and the project
+// stays modified and the file it was.
+TEST_P(MembersFolderTest, SaveThroughHisLinkWritesNothingAndSaysWhy)
+{
+    const std::string project = WriteProjectFile("team/Proj/Demo.QVZ", "Demo");
+    OpenProject(project);
+    ASSERT_NO_FATAL_FAILURE(PutMembersFolderInPlaceOfProj(GetParam()));
+    ASSERT_NO_FATAL_FAILURE(PlantMembersLink(thesis, project));
+    g_pProject->Header.SysName = "Changed";
+    g_pProject->SetModified(true);
+    form->SyncWithModel();
+    ASSERT_TRUE(Enabled("mSave"));
+
+    boxes.Answer({IdYes, IdOk});
+    ASSERT_NO_FATAL_FAILURE(PressCtrlS());
+
+    EXPECT_EQ(folder.ReadFile("private/thesis.txt"), "the user's thesis, chapter 1\r\n");
+    EXPECT_EQ(testsupport::SortedNames(secret), std::vector<std::string>{"thesis.txt"});
+    EXPECT_EQ(testsupport::SortedNames(proj), std::vector<std::string>{"Demo.QVZ"});
+    EXPECT_TRUE(std::filesystem::is_symlink(project));
+    EXPECT_EQ(folder.ReadFile("team/Proj.hers/Demo.QVZ"), "PROJECT Demo");
+    const auto calls = boxes.Calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_NE(calls[0].text.find("was changed on disk"), std::string::npos) << calls[0].text;
+    EXPECT_EQ(calls[1].text, "Saving file is Error\n\n" + project + ": It" + kHisLinkInHisFolder +
+                                 ", and nothing was written\nThe file on disk was not changed.");
+    EXPECT_EQ(calls[1].flags, platform::ui::MbOk | platform::ui::MbIconError);
+    EXPECT_TRUE(g_pProject->IsModified());
+    EXPECT_TRUE(Enabled("mSave"));
+    EXPECT_EQ(g_pProject->GetFileName(), project);
+    EXPECT_EQ(Title(), "Quendral Builder - " + project);
+}
+
+// Open of "team/Proj/Demo.QVZ" once it is a link of the member's, in his folder, to a private
+// project of the user's: it is not opened, the project open before stays, and the box says why.
+TEST_P(MembersFolderTest, OpenOfHisLinkToAPrivateProjectOpensNothingAndSaysWhy)
+{
+    UseTheRealFileManager();
+    const std::string hall = folder.WriteFile("team/Hall.QVZ", RealProjectFileText("Hall"));
+    const std::string mine = folder.WriteFile("private/Mine.QVZ", RealProjectFileText("Mine"));
+    OpenProject(hall);
+    CProject_T* const open = g_pProject;
+    ASSERT_NO_FATAL_FAILURE(PutMembersFolderInPlaceOfProj(GetParam()));
+    const std::string link = proj + "/Demo.QVZ";
+    ASSERT_NO_FATAL_FAILURE(PlantMembersLink(mine, link));
+
+    OpenFromTheMenu(link);
+
+    EXPECT_EQ(g_pProject, open);
+    EXPECT_EQ(g_pProject->Header.SysName, "Hall");
+    EXPECT_EQ(Title(), "Quendral Builder - " + hall);
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text,
+              "File type is Error\n\n" + link + ": It" + kHisLinkInHisFolder + ", and the file was not read");
+    EXPECT_EQ(boxes.Calls()[0].flags, platform::ui::MbOk | platform::ui::MbIconError);
+}
+
+INSTANTIATE_TEST_SUITE_P(HisFolderModes, MembersFolderTest, ::testing::Values(mode_t{0755}, mode_t{02775}));
+
+// Open of a project file that a member replaced with a link of his, straight in the team's folder,
+// to a private project of the user's: it is not opened, and the box says why.
+TEST_F(TeamProjectTest, OpenOfAMembersLinkInTheTeamFolderOpensNothingAndSaysWhy)
+{
+    UseTheRealFileManager();
+    const std::string mine = folder.WriteFile("private/Mine.QVZ", RealProjectFileText("Mine"));
+    const std::string link = team + "/Demo.QVZ";
+    ASSERT_NO_FATAL_FAILURE(PlantMembersLink(mine, link));
+
+    OpenFromTheMenu(link);
+
+    EXPECT_EQ(g_pProject, nullptr);
+    EXPECT_EQ(Title(), "Quendral Builder - No Name");
+    EXPECT_FALSE(Enabled("mSaveAS"));
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text,
+              "File type is Error\n\n" + link +
+                  ": It is a link that another user made in a shared folder; it is not followed, and the file was "
+                  "not read");
+}
+
+}  // namespace
+}  // namespace uitest

@@ -101,14 +101,15 @@ void CDFCButton::Draw3DShadow(Canvas& canvas)
 bool CDFCButton::DrawStatePicture(Canvas& canvas, const std::string& path)
 {
     std::string reason;
-    QImage picture = ReadPictureToDraw(path, &reason);
+    std::string pictureReason;
+    QImage picture = ReadPictureToDraw(path, &reason, &pictureReason);
     if (picture.isNull()) {
         if (Designer().m_exportMode) {
             // Exported without its picture the state would be a plain face: the picture saved
             // before stays, and the save names the picture that could not be read, with the
-            // reason where the file itself could not be read (a link another member made).
-            Designer().m_unreadablePictures.push_back(path + " (" + m_name + ")" +
-                                                      (reason.empty() ? std::string() : ": " + reason));
+            // reason: the file's (a link another member made, no regular file) or the picture's.
+            Designer().m_unreadablePictures.push_back(path + " (" + m_name +
+                                                      "): " + (reason.empty() ? pictureReason : reason));
         }
         return false;
     }

@@ -77,13 +77,15 @@ void CDFCStatic::DrawPicture(platform::ui::Canvas& canvas)
         picture = canvas.CopyAreaStretched(m_rect, {m_designRect.Width(), m_designRect.Height()}, {w, h});
     } else {
         std::string reason;
-        const QImage loaded = m_bkImage.empty() ? QImage() : ReadPictureFile(m_bkImage, &reason);
+        std::string pictureReason;
+        const QImage loaded = m_bkImage.empty() ? QImage() : ReadPictureFile(m_bkImage, &reason, &pictureReason);
         if (loaded.isNull()) {
             // Exported without its picture the page would be a plain colour: the picture saved
-            // before stays, and the save names the picture that could not be read (with the
-            // reason where the file itself could not be read).
+            // before stays, and the save names the picture that could not be read, with the
+            // reason: the file's or the picture's.
+            const std::string why = reason.empty() ? pictureReason : reason;
             Designer().m_unreadablePictures.push_back(m_bkImage + " (" + m_name + ")" +
-                                                      (reason.empty() ? std::string() : ": " + reason));
+                                                      (why.empty() ? std::string() : ": " + why));
             return;
         }
         picture = QImage(w, h, QImage::Format_RGB32);

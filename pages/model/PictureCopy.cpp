@@ -1,10 +1,12 @@
 #include "pages/model/PictureCopy.h"
 
 #include "pages/model/PageStrings.h"
+#include "pages/model/PictureFile.h"
 #include "pages/model/ProjectPaths.h"
 #include "pages/model/ProjectState.h"
 #include "platform/file/AtomicWriter.h"
 #include "platform/file/FileDescriptor.h"
+#include "platform/file/FileReader.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 
@@ -14,27 +16,12 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace pages::model {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::optional<std::string> ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return bytes;
-}
 
 // Whether the file `name` in the held folder (a link of that name is not followed) holds exactly
 // `bytes`; a file of another size is not read.
@@ -109,9 +96,14 @@ std::optional<std::string> CopyIntoPictureFolder(const std::string& chosenPath)
         chosenFolder.st_dev == held.st_dev && chosenFolder.st_ino == held.st_ino) {
         return chosenPath;
     }
-    const std::optional<std::string> bytes = ReadAll(chosen);
-    if (!bytes) {
-        ReportFailure(chosenPath, "the file cannot be read");
+    // The chosen file is read by the file layer's reader: a link another member made in a folder
+    // the team may write is not followed (the file of the user's it leads to would be copied
+    // where the team reads it), a named pipe or a device is not opened (a pipe would wait for a
+    // writer for good, a device never end), and a file larger than any picture is not read.
+    std::string bytes;
+    if (const platform::file::FileResult read = platform::file::ReadFileBytes(chosenPath, MaxPictureFileBytes, bytes);
+        !read) {
+        ReportFailure(chosenPath, read.reason);
         return std::nullopt;
     }
     const std::string name = FileNameOf(chosenPath);
@@ -129,7 +121,7 @@ std::optional<std::string> CopyIntoPictureFolder(const std::string& chosenPath)
         // counts as taken (it is not read through), one that leads nowhere as free.
         struct stat existing {};
         if (::fstatat(pictures.folder.Fd(), candidate.c_str(), &existing, 0) == 0) {
-            if (HoldsBytes(pictures.folder, candidate, *bytes)) {
+            if (HoldsBytes(pictures.folder, candidate, bytes)) {
                 return folder + candidate;
             }
             continue;
@@ -137,7 +129,7 @@ std::optional<std::string> CopyIntoPictureFolder(const std::string& chosenPath)
         // The copy is the program's own file: a link of its name that points nowhere is replaced,
         // never written through.
         const platform::file::FileResult written =
-            platform::file::WriteFileReplacingIn(pictures.folder, candidate, *bytes);
+            platform::file::WriteFileReplacingIn(pictures.folder, candidate, bytes);
         if (!written) {
             ReportFailure(chosenPath, written.reason);
             return std::nullopt;

@@ -8,6 +8,10 @@
 //   ("name_1.png", "name_2.png", ...);
 // - a picture folder that is a link (to another folder, or to nowhere) takes no copy: the copy
 //   is refused, as one that cannot be made;
+// - the chosen file is read by the file layer's reader (platform/file/FileReader.h), at most
+//   MaxPictureFileBytes: another member's link in a folder the team may write is not followed,
+//   and a named pipe, a device or a file larger than any picture is not read; the box then
+//   gives the reader's reason;
 // - a copy that cannot be made is reported in a message box and gives nullopt, so the
 //   widget keeps its old reference.
 

@@ -5,7 +5,10 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace pages::model {
 
@@ -23,54 +26,100 @@ private:
     QString m_path;
 };
 
-QImage ReadPicture(const std::string& path, bool asStored, std::string* reason)
+// Why the image reader gave no picture from the opened file, in plain words: its own words
+// ("Unable to read image data") are the same whether the bytes are no picture, a picture too
+// large for it to make, or a damaged one. The file's header is read again to tell them apart.
+std::string WhyNoPicture(QFile& file)
+{
+    if (!file.seek(0)) {
+        return "The picture could not be read";
+    }
+    QImageReader header(&file);
+    const QSize size = header.size();
+    if (!size.isValid()) {
+        return "Not a picture";
+    }
+    // The reader refuses to make a picture of more bytes than its allocation limit (in
+    // megabytes), counted at the picture's own bit depth; 32 bits where its header does not say.
+    const QImage::Format format = header.imageFormat();
+    const long long bitsPerPixel = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+    const long long limit = static_cast<long long>(QImageReader::allocationLimit()) << 20;
+    const long long bytes = static_cast<long long>(size.width()) * size.height() * bitsPerPixel / 8;
+    if (limit > 0 && bytes > limit) {
+        return "Too large to draw (" + std::to_string(size.width()) + " x " + std::to_string(size.height()) +
+               " pixels)";
+    }
+    return "The picture is damaged or incomplete";
+}
+
+QImage ReadPicture(const std::string& path, bool asStored, std::string* reason, std::string* pictureReason)
 {
     if (reason != nullptr) {
         reason->clear();
     }
+    if (pictureReason != nullptr) {
+        pictureReason->clear();
+    }
+    const auto refuse = [reason](const std::string& why) {
+        if (reason != nullptr) {
+            *reason = why;
+        }
+        return QImage();
+    };
     int fd = -1;
     if (const platform::file::FileResult opened = platform::file::OpenFileToRead(path, fd); !opened) {
-        if (reason != nullptr) {
-            *reason = opened.reason;
-        }
-        return {};
+        return refuse(opened.reason);
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return refuse(platform::file::FileResult::FromErrno(error).reason);
+    }
+    if (static_cast<unsigned long long>(status.st_size) > MaxPictureFileBytes) {
+        ::close(fd);
+        return refuse(platform::file::FileResult::FromErrno(EFBIG).reason);
     }
     OpenedPictureFile file(QString::fromStdString(path));
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        if (reason != nullptr) {
-            *reason = file.errorString().toStdString();
-        }
-        return {};
+        return refuse(file.errorString().toStdString());
     }
     QImageReader reader(&file);
     if (asStored) {
         reader.setAutoTransform(false);
     }
-    return reader.read();
+    QImage picture = reader.read();
+    if (picture.isNull() && pictureReason != nullptr) {
+        *pictureReason = WhyNoPicture(file);
+    }
+    return picture;
 }
 
 }  // namespace
 
-QImage ReadPictureFile(const std::string& path, std::string* reason)
+QImage ReadPictureFile(const std::string& path, std::string* reason, std::string* pictureReason)
 {
-    return ReadPicture(path, false, reason);
+    return ReadPicture(path, false, reason, pictureReason);
 }
 
-QImage ReadPictureAsStored(const std::string& path, std::string* reason)
+QImage ReadPictureAsStored(const std::string& path, std::string* reason, std::string* pictureReason)
 {
-    return ReadPicture(path, true, reason);
+    return ReadPicture(path, true, reason, pictureReason);
 }
 
-QImage ReadPictureToDraw(const std::string& path, std::string* reason)
+QImage ReadPictureToDraw(const std::string& path, std::string* reason, std::string* pictureReason)
 {
     if (path.empty()) {
         if (reason != nullptr) {
             reason->clear();
         }
+        if (pictureReason != nullptr) {
+            pictureReason->clear();
+        }
         return {};
     }
-    QImage image = ReadPictureAsStored(path, reason);
+    QImage image = ReadPictureAsStored(path, reason, pictureReason);
     if (!image.isNull() && image.depth() == 32 && image.format() != QImage::Format_ARGB32 && image.hasAlphaChannel()) {
         image = image.convertToFormat(QImage::Format_ARGB32);
     }

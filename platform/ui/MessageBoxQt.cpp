@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
 
@@ -145,10 +147,29 @@ QString TailText(const std::string& tail)
     return text.mid(breaks);
 }
 
+// The rows `line` takes in the list, wrapped as the list wraps it at `width` pixels.
+int WrappedRows(const QString& line, const QFont& font, int width)
+{
+    QTextLayout layout(line, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    int rows = 0;
+    layout.beginLayout();
+    for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+        row.setLineWidth(width);
+        ++rows;
+    }
+    layout.endLayout();
+    return std::max(rows, 1);
+}
+
 // Puts the lines, in a read-only scrolling area, and the tail under the box's text, above its
-// buttons. The area is as tall as the lines up to a third of the screen's available height, so
-// that the box fits on the screen however many lines there are. False when the box is not laid
-// out as expected (its text, buttons and grid not found); nothing is changed then.
+// buttons. A line wider than the area (a long path with its reason) wraps in it, so that it is
+// read whole without scrolling sideways. The area is as tall as the wrapped lines up to a third
+// of the screen's available height, so that the box fits on the screen however many lines there
+// are. False when the box is not laid out as expected (its text, buttons and grid not found);
+// nothing is changed then.
 bool AddList(QMessageBox& box, const std::vector<std::string>& lines, const std::string& tail)
 {
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
@@ -170,30 +191,35 @@ bool AddList(QMessageBox& box, const std::vector<std::string>& lines, const std:
         auto* list = new QPlainTextEdit(&box);
         list->setObjectName(QStringLiteral("messageBoxList"));
         list->setReadOnly(true);
-        list->setLineWrapMode(QPlainTextEdit::NoWrap);
+        list->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        list->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        QString joined;
+        QStringList shown;
         int widest = 0;
         const QFontMetrics metrics(list->font());
         for (const std::string& line : lines) {
-            const QString shown = ToDisplayText(line);
-            widest = std::max(widest, metrics.horizontalAdvance(shown));
-            if (!joined.isEmpty()) {
-                joined += QLatin1Char('\n');
-            }
-            joined += shown;
+            shown.push_back(ToDisplayText(line));
+            widest = std::max(widest, metrics.horizontalAdvance(shown.back()));
         }
-        list->setPlainText(joined);
+        list->setPlainText(shown.join(QLatin1Char('\n')));
 
         const QRect available = box.screen()->availableGeometry();
         const int frame = 2 * list->frameWidth() + 2 * static_cast<int>(list->document()->documentMargin());
-        // Room for the horizontal scroll bar that long lines bring, and for the pixel the area
-        // keeps free under its last line before it counts that line as shown whole.
-        const int allLines = static_cast<int>(lines.size()) * metrics.lineSpacing() + frame +
-                             list->horizontalScrollBar()->sizeHint().height() + 1;
+        const int scrollBar = list->verticalScrollBar()->sizeHint().width();
+        const int width = std::min(widest + frame + scrollBar, available.width() / 2);
+        // The lines as they wrap at the area's narrowest, beside the scroll bar; a wider area
+        // wraps them in no more rows.
+        const int textWidth = std::max(width - frame - scrollBar, 1);
+        int rows = 0;
+        for (const QString& line : shown) {
+            rows += WrappedRows(line, list->font(), textWidth);
+        }
+        // Room for the pixel the area keeps free under its last line before it counts that line
+        // as shown whole.
+        const int allLines = rows * metrics.lineSpacing() + frame + 1;
         list->setFixedHeight(std::min(allLines, available.height() / 3));
-        list->setMinimumWidth(
-            std::min(widest + frame + list->verticalScrollBar()->sizeHint().width(), available.width() / 2));
+        list->setMinimumWidth(width);
         grid->addWidget(list, row++, textColumn, 1, 1);
     }
     if (!tail.empty()) {

@@ -25,9 +25,10 @@ int FromQtButton(QMessageBox::StandardButton button);
 // thread (ShowMessageBox carries calls from other threads there). Text is shown as plain
 // text, never as markup; CR LF line breaks become line breaks. A box with a list shows the
 // head as its text, then the lines in a read-only scrolling area (object name
-// "messageBoxList") of at most a third of the screen's available height, then the tail (a label
-// named "messageBoxTail"), then the buttons; line breaks that end the head or start the tail are
-// not shown, the list stands between them.
+// "messageBoxList") of at most a third of the screen's available height, a line wider than the
+// area wrapped in it (never scrolled sideways), then the tail (a label named "messageBoxTail"),
+// then the buttons; line breaks that end the head or start the tail are not shown, the list
+// stands between them.
 class QtMessageBoxHandler : public MessageBoxHandler {
 public:
     int Show(const std::string& text, const std::string& caption, unsigned flags) override;

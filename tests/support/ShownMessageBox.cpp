@@ -48,6 +48,7 @@ void ClickOkOnTheShownBox(QTimer& look, SeenMessageBox& seen, const QString& tai
         if (auto* list = box->findChild<QPlainTextEdit*>(); list != nullptr && list->isVisible()) {
             seen.lines = list->toPlainText().split(QLatin1Char('\n'));
             seen.listScrolls = list->verticalScrollBar()->maximum() > 0;
+            seen.listScrollsSideways = list->horizontalScrollBar()->maximum() > 0;
         }
         for (QLabel* label : box->findChildren<QLabel*>()) {
             if (!tailEnd.isEmpty() && label->isVisible() && label->text().endsWith(tailEnd)) {

@@ -19,6 +19,8 @@ struct SeenMessageBox {
     QString head;       // the box's text
     QStringList lines;  // what its scrolling list holds, one entry a line (none without a list)
     bool listScrolls = false;
+    // Whether a line of the list is wider than its area, which then scrolls sideways.
+    bool listScrollsSideways = false;
     QRect tail;  // the visible label that ends with the text looked for, empty if none
     QRect ok;    // the OK button, when visible
 };

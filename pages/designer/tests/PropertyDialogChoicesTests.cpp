@@ -6,6 +6,7 @@
 #include "pages/designer/CPropertiesWnd.h"
 #include "pages/designer/ProjectDialogs.h"
 #include "pages/designer/tests/DesignerFixture.h"
+#include "pages/designer/tests/OpenedFileHook.h"
 #include "pages/model/CDFCButton.h"
 #include "pages/model/CDFCStatic.h"
 #include "pages/model/PageStrings.h"
@@ -28,16 +29,11 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
-#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -399,9 +395,9 @@ TEST_F(PropertyDialogChoicesTest, APictureIsNotCopiedIntoALinkedPictureFolder)
 }
 
 // In a project folder the whole team may write, another member renames "Resouce_img" away and puts
-// a link to a folder of the user's in its place while the chosen picture is being read (the picture
-// is a named pipe that the test fills once the swap is done). The copy still goes into the picture
-// folder that was opened and checked: nothing is written in the folder the link points at.
+// a link to a folder of the user's in its place while the chosen picture is being read (at the
+// moment the copy opens it). The copy still goes into the picture folder that was opened and
+// checked: nothing is written in the folder the link points at.
 TEST_F(PropertyDialogChoicesTest, APictureFolderSwappedForALinkWhileThePictureIsReadGetsNothing)
 {
     const std::string project = OpenFixture(NinePageProject());
@@ -415,20 +411,17 @@ TEST_F(PropertyDialogChoicesTest, APictureFolderSwappedForALinkWhileThePictureIs
         buffer.open(QIODevice::WriteOnly);
         ASSERT_TRUE(picture.save(&buffer, "PNG"));
     }
-    const std::string chosen = folder.MakeFolder("pictures") + "/new.png";
-    ASSERT_EQ(::mkfifo(chosen.c_str(), 0600), 0);
+    const std::string chosen = folder.WriteFile("pictures/new.png", bytes.toStdString());
     folder.WriteFile("my-files/thesis.txt", "chapter one");
     const auto before = testsupport::FolderSnapshot(folder.PathOf("my-files"));
     const fs::path pictureFolder = fs::path(project) / "Resouce_img";
     const fs::path moved = fs::path(project) / "Resouce_img-moved";
 
-    // Opening the pipe for writing waits until the copy opens it for reading.
-    std::thread other([&] {
-        const int pipe = ::open(chosen.c_str(), O_WRONLY);
+    bool swapped = false;
+    BeforeNextOpenOf("new.png", [&] {
         fs::rename(pictureFolder, moved);
         fs::create_directory_symlink(folder.PathOf("my-files"), pictureFolder);
-        EXPECT_EQ(::write(pipe, bytes.constData(), static_cast<size_t>(bytes.size())), bytes.size());
-        ::close(pipe);
+        swapped = true;
     });
     frame->ShowProperties(&button);
     QApplication::processEvents();
@@ -439,8 +432,8 @@ TEST_F(PropertyDialogChoicesTest, APictureFolderSwappedForALinkWhileThePictureIs
         QMetaObject::invokeMethod(files, "accept");
     });
     PickThroughTheEditor(24, platform::ui::AppStrings().Get(62005));
-    other.join();
 
+    ASSERT_TRUE(swapped);
     EXPECT_EQ(testsupport::FolderSnapshot(folder.PathOf("my-files")), before);
     std::ifstream copied(moved / "new.png", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copied), {}), bytes.toStdString());

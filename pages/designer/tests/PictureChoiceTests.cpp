@@ -1,0 +1,347 @@
+// "Browse File..." of a page's background, taken as the user takes it: a click on the row's value
+// opens its list, a click on the choice opens the file chooser, where the picture is chosen. The
+// chosen file is read by the rule for links and as a regular file of a picture's size at most:
+// another member's link to a file of the user's, a named pipe, a device or a huge file is not
+// copied into the project, and the box says why; the user's own pictures are copied as always.
+
+#include "pages/designer/CPropertiesWnd.h"
+#include "pages/designer/tests/DesignerFixture.h"
+#include "pages/model/CDFCStatic.h"
+#include "pages/model/PictureFile.h"
+#include "platform/ui/InspectorView.h"
+#include "platform/ui/InspectorViewModel.h"
+#include "tests/support/AsNobody.h"
+#include "tests/support/BlankPng.h"
+#include "tests/support/FolderListing.h"
+#include "tests/support/MessageBoxScript.h"
+#include "tests/support/SpinUntil.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QPointer>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <thread>
+#include <vector>
+
+namespace pages::designer::testing {
+namespace {
+
+// What a private file of the user's holds: no byte of it may reach the project.
+constexpr const char* kThesis = "chapter one of the thesis";
+
+class PictureChoiceTest : public DesignerTest {
+protected:
+    void SetUp() override
+    {
+        DesignerTest::SetUp();
+        m_driver.setInterval(5);
+        QObject::connect(&m_driver, &QTimer::timeout, [this] { DriveModal(); });
+    }
+
+    void TearDown() override
+    {
+        m_driver.stop();
+        DesignerTest::TearDown();
+    }
+
+    // "Browse File..." of the page's BackgroundImage row, through the row's list, the file chooser
+    // answered with `path`. Returns once the choice has been handled.
+    void BrowseForThePageBackground(const std::string& path)
+    {
+        m_step = [path](QWidget& dialog) {
+            auto* files = qobject_cast<QFileDialog*>(&dialog);
+            ASSERT_NE(files, nullptr) << dialog.metaObject()->className();
+            files->selectFile(QString::fromStdString(path));
+            QMetaObject::invokeMethod(files, "accept");
+        };
+        m_ran = false;
+        m_driver.start();
+
+        platform::ui::InspectorRow* row = PaneRow(18);
+        ASSERT_NE(row, nullptr);
+        platform::ui::InspectorView& grid = *frame->PropertiesWnd()->GridView();
+        const QModelIndex value = grid.IndexOf(row, platform::ui::InspectorViewModel::ValueColumn);
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        grid.scrollTo(value);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualRect(value).center());
+        QPointer<QComboBox> combo = qobject_cast<QComboBox*>(grid.indexWidget(value));
+        ASSERT_NE(combo, nullptr) << "the row's list did not open";
+        const int item = combo->findText(QString::fromStdString(platform::ui::AppStrings().Get(62005)));
+        ASSERT_GE(item, 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return combo->hasFocus(); })) << "the list has not got the focus";
+        combo->showPopup();
+        QAbstractItemView* popup = combo->view();
+        ASSERT_TRUE(testsupport::SpinUntil([&] { return popup->isVisible(); }, 5000));
+        const QRect at = popup->visualRect(popup->model()->index(item, combo->modelColumn()));
+        QTest::mouseMove(popup->viewport(), at.center());
+        QTest::mouseClick(popup->viewport(), Qt::LeftButton, Qt::NoModifier, at.center());
+        ASSERT_TRUE(testsupport::SpinUntil([&] { return m_ran; }, 10000)) << "no file chooser came up";
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+
+    // Every file under the project folder, by its path there, with its bytes.
+    std::map<std::string, std::string> ProjectFiles() const
+    {
+        return testsupport::FolderSnapshot(folder.PathOf("project"));
+    }
+
+private:
+    void DriveModal()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !m_step) {
+            return;
+        }
+        m_driver.stop();
+        auto step = std::move(m_step);
+        m_step = nullptr;
+        step(*modal);
+        m_ran = true;
+    }
+
+    QTimer m_driver;
+    std::function<void(QWidget&)> m_step;
+    bool m_ran = false;
+};
+
+// The texts of the boxes shown.
+std::vector<std::string> BoxTexts(const testsupport::MessageBoxScript& boxes)
+{
+    std::vector<std::string> texts;
+    for (const platform::ui::MessageBoxCall& call : boxes.Calls()) {
+        texts.push_back(call.text);
+    }
+    return texts;
+}
+
+// Whether any file of `files` holds the private file's bytes.
+bool AnyHoldsTheThesis(const std::map<std::string, std::string>& files)
+{
+    for (const auto& [path, bytes] : files) {
+        if (bytes.find(kThesis) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Stands by a named pipe while a choice is handled: should anything open the pipe to read it (a
+// read that would wait for a writer for good), it is let go at once (opened for writing and
+// closed, so that the read ends), and that is told; a test without the mend fails instead of
+// hanging.
+class PipeWatch {
+public:
+    explicit PipeWatch(std::string path)
+        : m_path(std::move(path)), m_thread([this] {
+              while (!m_stop) {
+                  const int writer = ::open(m_path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                  if (writer >= 0) {
+                      m_readerWaited = true;
+                      ::close(writer);
+                      return;
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+              }
+          })
+    {}
+    ~PipeWatch() { Stop(); }
+    PipeWatch(const PipeWatch&) = delete;
+    PipeWatch& operator=(const PipeWatch&) = delete;
+
+    // Whether something opened the pipe to read it.
+    bool Stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+        return m_readerWaited;
+    }
+
+private:
+    std::string m_path;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_readerWaited{false};
+    std::thread m_thread;
+};
+
+// A file chosen that is no picture file to copy: a named pipe (the read would wait for good, the
+// window dead), the endless device /dev/zero through the user's own link (read until the memory
+// ran out), a file larger than any picture. Each is refused at once, the box gives the reader's
+// reason, nothing is copied and the page keeps its background; the window goes on, and the next
+// choice of a picture of the user's own is copied.
+TEST_F(PictureChoiceTest, APipeADeviceOrAHugeFileChosenIsRefusedAtOnceWithTheReason)
+{
+    OpenFixture();
+    Activate(0);
+    auto& page = dynamic_cast<model::CDFCStatic&>(Control(0));
+    const std::string art = folder.MakeFolder("art");
+    const std::string pipe = art + "/pipe.png";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0) << std::strerror(errno);
+    const std::string zero = art + "/zero.png";
+    ASSERT_EQ(::symlink("/dev/zero", zero.c_str()), 0) << std::strerror(errno);
+    const std::string huge = folder.WriteFile("art/scan.png", "");
+    ASSERT_EQ(::truncate(huge.c_str(), static_cast<off_t>(model::MaxPictureFileBytes + 1)), 0);
+    const std::string own = folder.WriteFile("art/wall.png", testsupport::BlankPng(16, 16));
+    frame->ShowProperties(&page);
+    QApplication::processEvents();
+
+    struct Case {
+        const char* what;
+        std::string chosen;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a named pipe", pipe, "Not a regular file"},
+        {"/dev/zero through the user's own link", zero, "Not a regular file"},
+        {"a file larger than any picture", huge, std::strerror(EFBIG)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = ProjectFiles();
+        testsupport::MessageBoxScript boxes;
+        boxes.Answer(platform::ui::IdOk);
+        PipeWatch watch(pipe);
+        BrowseForThePageBackground(c.chosen);
+        EXPECT_FALSE(watch.Stop()) << "the pipe was opened to be read";
+
+        const std::string told =
+            "The picture could not be copied into the project's picture folder:\r\n" + c.chosen + "\r\n" + c.reason;
+        EXPECT_EQ(BoxTexts(boxes), std::vector<std::string>{told});
+        EXPECT_EQ(ProjectFiles(), before);
+        EXPECT_EQ(page.GetBkImage(), "");
+        EXPECT_FALSE(page.HasImage());
+        EXPECT_EQ(PaneRow(18)->Value(), "");
+        boxes.ExpectAllAnswersUsed();
+    }
+
+    // The window lives: a picture of the user's own is copied as before.
+    BrowseForThePageBackground(own);
+    EXPECT_EQ(page.GetBkImage(), model::Project().imagePath + "wall.png");
+    EXPECT_EQ(folder.ReadFile("project/Resouce_img/wall.png"), folder.ReadFile("art/wall.png"));
+}
+
+// In the team's folder (0775, no sticky bit) another member puts a link named like a picture that
+// leads to the user's private thesis: straight in a folder the team may write, or in a folder of
+// his own there. Chosen through "Browse File...", the link is not followed: no byte of the thesis
+// reaches the project, the box says why, and the page keeps its background. A link of the user's
+// own in the same folder is followed, and its picture copied under the link's name.
+TEST_F(PictureChoiceTest, AnotherMembersLinkToAPrivateFileChosenIsNotCopied)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
+    }
+    ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
+    const std::string thesis = folder.WriteFile("private/thesis.txt", kThesis);
+    const std::string holiday = folder.WriteFile("private/holiday.png", testsupport::BlankPng(12, 9));
+    ASSERT_EQ(::chmod(thesis.c_str(), 0600), 0);
+    ASSERT_EQ(::chmod(folder.PathOf("private").c_str(), 0700), 0);
+    const std::string art = folder.MakeFolder("team/art");
+    const std::string his = folder.MakeFolder("team/his");
+    for (const std::string& shared : {folder.PathOf("team"), art}) {
+        ASSERT_EQ(::chmod(shared.c_str(), 0775), 0);
+    }
+    ASSERT_EQ(::chown(his.c_str(), testsupport::NobodyUid(), static_cast<gid_t>(-1)), 0);
+    ASSERT_TRUE(testsupport::MakeLinkOwnedBy(thesis, art + "/logo.png", testsupport::NobodyUid()));
+    ASSERT_TRUE(testsupport::MakeLinkOwnedBy(thesis, his + "/logo.png", testsupport::NobodyUid()));
+    ASSERT_EQ(::symlink(holiday.c_str(), (art + "/mine.png").c_str()), 0);
+
+    OpenFixture();
+    Activate(0);
+    auto& page = dynamic_cast<model::CDFCStatic&>(Control(0));
+    frame->ShowProperties(&page);
+    QApplication::processEvents();
+    struct Case {
+        const char* what;
+        std::string chosen;
+        const char* where;  // where the link stands, as the reason names it
+    };
+    const Case cases[] = {
+        {"a member's link in the team's folder", art + "/logo.png", "a shared folder"},
+        {"a member's link in his folder inside the team's folder", his + "/logo.png",
+         "a folder of another user's inside a shared folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = ProjectFiles();
+        testsupport::MessageBoxScript boxes;
+        boxes.Answer(platform::ui::IdOk);
+        BrowseForThePageBackground(c.chosen);
+
+        const std::string told = "The picture could not be copied into the project's picture folder:\r\n" + c.chosen +
+                                 "\r\nIt is a link that another user made in " + c.where +
+                                 "; it is not followed, and the file was not read";
+        EXPECT_EQ(BoxTexts(boxes), std::vector<std::string>{told});
+        EXPECT_FALSE(AnyHoldsTheThesis(ProjectFiles()));
+        EXPECT_EQ(ProjectFiles(), before);
+        EXPECT_EQ(page.GetBkImage(), "");
+        EXPECT_EQ(PaneRow(18)->Value(), "");
+        boxes.ExpectAllAnswersUsed();
+    }
+
+    // Her own link beside them: followed, its picture copied under the link's name.
+    BrowseForThePageBackground(art + "/mine.png");
+    EXPECT_EQ(page.GetBkImage(), model::Project().imagePath + "mine.png");
+    EXPECT_EQ(folder.ReadFile("project/Resouce_img/mine.png"), testsupport::BlankPng(12, 9));
+    EXPECT_FALSE(AnyHoldsTheThesis(ProjectFiles()));
+}
+
+// The user's own pictures are copied as before: byte for byte, under the chosen file's name (a
+// link's own name for a link of hers), a name taken by other bytes giving the copy a free one; a
+// picture chosen from the picture folder itself is used where it is, not copied again.
+TEST_F(PictureChoiceTest, ThePicturesOfTheUsersOwnAreCopiedAsBefore)
+{
+    const std::string wall = folder.WriteFile("art/wall.png", testsupport::BlankPng(16, 16));
+    const std::string beach = folder.WriteFile("photos/beach.png", testsupport::BlankPng(20, 10));
+    const std::string otherWall = folder.WriteFile("photos/wall.png", testsupport::BlankPng(30, 10));
+    const std::string link = folder.PathOf("art/link.png");
+    ASSERT_EQ(::symlink("../photos/beach.png", link.c_str()), 0);
+    OpenFixture();
+    Activate(0);
+    auto& page = dynamic_cast<model::CDFCStatic&>(Control(0));
+    frame->ShowProperties(&page);
+    QApplication::processEvents();
+    testsupport::MessageBoxScript boxes;
+
+    struct Case {
+        const char* what;
+        std::function<std::string()> chosen;  // taken when the case runs: the picture folder's path
+        std::string name;                     // of the file in the picture folder the page names
+        std::string bytes;
+    };
+    const auto inPictureFolder = [] { return model::Project().imagePath + "wall.png"; };
+    const Case cases[] = {
+        {"a picture of her own", [&] { return wall; }, "wall.png", folder.ReadFile("art/wall.png")},
+        {"her own link", [&] { return link; }, "link.png", folder.ReadFile("photos/beach.png")},
+        {"another picture of the same name", [&] { return otherWall; }, "wall_1.png",
+         folder.ReadFile("photos/wall.png")},
+        {"a picture in the picture folder", inPictureFolder, "wall.png", folder.ReadFile("art/wall.png")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BrowseForThePageBackground(c.chosen());
+        EXPECT_EQ(page.GetBkImage(), model::Project().imagePath + c.name);
+        EXPECT_TRUE(page.HasImage());
+        EXPECT_EQ(folder.ReadFile("project/Resouce_img/" + c.name), c.bytes);
+    }
+    // Nothing was copied twice.
+    EXPECT_EQ(testsupport::SortedNames(folder.PathOf("project/Resouce_img")),
+              (std::vector<std::string>{"link.png", "wall.png", "wall_1.png"}));
+    EXPECT_TRUE(boxes.Calls().empty());
+}
+
+}  // namespace
+}  // namespace pages::designer::testing

@@ -6,6 +6,7 @@
 
 #include "pages/designer/CPropertiesWnd.h"
 #include "pages/designer/tests/DesignerFixture.h"
+#include "pages/designer/tests/PropertyPickFixture.h"
 #include "pages/model/CDFCStatic.h"
 #include "pages/model/PictureFile.h"
 #include "platform/ui/InspectorView.h"
@@ -40,56 +41,19 @@ namespace {
 // What a private file of the user's holds: no byte of it may reach the project.
 constexpr const char* kThesis = "chapter one of the thesis";
 
-class PictureChoiceTest : public DesignerTest {
+class PictureChoiceTest : public PropertyPickTest {
 protected:
-    void SetUp() override
-    {
-        DesignerTest::SetUp();
-        m_driver.setInterval(5);
-        QObject::connect(&m_driver, &QTimer::timeout, [this] { DriveModal(); });
-    }
-
-    void TearDown() override
-    {
-        m_driver.stop();
-        DesignerTest::TearDown();
-    }
-
     // "Browse File..." of the page's BackgroundImage row, through the row's list, the file chooser
     // answered with `path`. Returns once the choice has been handled.
     void BrowseForThePageBackground(const std::string& path)
     {
-        m_step = [path](QWidget& dialog) {
+        OnNextModal([path](QWidget& dialog) {
             auto* files = qobject_cast<QFileDialog*>(&dialog);
             ASSERT_NE(files, nullptr) << dialog.metaObject()->className();
             files->selectFile(QString::fromStdString(path));
             QMetaObject::invokeMethod(files, "accept");
-        };
-        m_ran = false;
-        m_driver.start();
-
-        platform::ui::InspectorRow* row = PaneRow(18);
-        ASSERT_NE(row, nullptr);
-        platform::ui::InspectorView& grid = *frame->PropertiesWnd()->GridView();
-        const QModelIndex value = grid.IndexOf(row, platform::ui::InspectorViewModel::ValueColumn);
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-        grid.scrollTo(value);
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualRect(value).center());
-        QPointer<QComboBox> combo = qobject_cast<QComboBox*>(grid.indexWidget(value));
-        ASSERT_NE(combo, nullptr) << "the row's list did not open";
-        const int item = combo->findText(QString::fromStdString(platform::ui::AppStrings().Get(62005)));
-        ASSERT_GE(item, 0);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return combo->hasFocus(); })) << "the list has not got the focus";
-        combo->showPopup();
-        QAbstractItemView* popup = combo->view();
-        ASSERT_TRUE(testsupport::SpinUntil([&] { return popup->isVisible(); }, 5000));
-        const QRect at = popup->visualRect(popup->model()->index(item, combo->modelColumn()));
-        QTest::mouseMove(popup->viewport(), at.center());
-        QTest::mouseClick(popup->viewport(), Qt::LeftButton, Qt::NoModifier, at.center());
-        ASSERT_TRUE(testsupport::SpinUntil([&] { return m_ran; }, 10000)) << "no file chooser came up";
-        QApplication::processEvents();
-        QApplication::processEvents();
+        });
+        PickThroughTheEditor(18, platform::ui::AppStrings().Get(62005));
     }
 
     // Every file under the project folder, by its path there, with its bytes.
@@ -97,24 +61,6 @@ protected:
     {
         return testsupport::FolderSnapshot(folder.PathOf("project"));
     }
-
-private:
-    void DriveModal()
-    {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || !m_step) {
-            return;
-        }
-        m_driver.stop();
-        auto step = std::move(m_step);
-        m_step = nullptr;
-        step(*modal);
-        m_ran = true;
-    }
-
-    QTimer m_driver;
-    std::function<void(QWidget&)> m_step;
-    bool m_ran = false;
 };
 
 // The texts of the boxes shown.

@@ -108,8 +108,7 @@ bool CDFCButton::DrawStatePicture(Canvas& canvas, const std::string& path)
             // Exported without its picture the state would be a plain face: the picture saved
             // before stays, and the save names the picture that could not be read, with the
             // reason: the file's (a link another member made, no regular file) or the picture's.
-            Designer().m_unreadablePictures.push_back(path + " (" + m_name +
-                                                      "): " + (reason.empty() ? pictureReason : reason));
+            Designer().NoteUnreadablePicture(path, m_name, reason, pictureReason);
         }
         return false;
     }
@@ -243,7 +242,7 @@ bool CDFCButton::DrawContent(Canvas& canvas)
             if (!Designer().m_exportMode) {
                 return true;
             }
-            Designer().m_unreadablePictures.push_back(m_iconImage + " (" + m_name + "): " + reason);
+            Designer().NoteUnreadablePicture(m_iconImage, m_name, reason);
             return false;
         }
         m_iconImage.clear();

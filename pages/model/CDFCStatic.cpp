@@ -83,9 +83,7 @@ void CDFCStatic::DrawPicture(platform::ui::Canvas& canvas)
             // Exported without its picture the page would be a plain colour: the picture saved
             // before stays, and the save names the picture that could not be read, with the
             // reason: the file's or the picture's.
-            const std::string why = reason.empty() ? pictureReason : reason;
-            Designer().m_unreadablePictures.push_back(m_bkImage + " (" + m_name + ")" +
-                                                      (why.empty() ? std::string() : ": " + why));
+            Designer().NoteUnreadablePicture(m_bkImage, m_name, reason, pictureReason);
             return;
         }
         picture = QImage(w, h, QImage::Format_RGB32);

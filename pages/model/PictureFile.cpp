@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace pages::model {
@@ -42,10 +43,17 @@ std::string WhyNoPicture(QFile& file)
     // The reader refuses to make a picture of more bytes than its allocation limit (in
     // megabytes), counted at the picture's own bit depth; 32 bits where its header does not say.
     const QImage::Format format = header.imageFormat();
-    const long long bitsPerPixel = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
-    const long long limit = static_cast<long long>(QImageReader::allocationLimit()) << 20;
-    const long long bytes = static_cast<long long>(size.width()) * size.height() * bitsPerPixel / 8;
-    if (limit > 0 && bytes > limit) {
+    // The header's width and height are the file's own: compared as a count of pixels against the
+    // pixels the limit allows, which cannot overflow whatever the header says.
+    const unsigned long long bitsPerPixel =
+        format == QImage::Format_Invalid
+            ? 32
+            : std::max(1U, static_cast<unsigned>(QImage::toPixelFormat(format).bitsPerPixel()));
+    const unsigned long long limitBytes = static_cast<unsigned long long>(std::max(QImageReader::allocationLimit(), 0))
+                                          << 20;
+    const unsigned long long pixels =
+        static_cast<unsigned long long>(size.width()) * static_cast<unsigned long long>(size.height());
+    if (limitBytes > 0 && pixels > limitBytes * 8 / bitsPerPixel) {
         return "Too large to draw (" + std::to_string(size.width()) + " x " + std::to_string(size.height()) +
                " pixels)";
     }

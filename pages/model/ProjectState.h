@@ -55,9 +55,16 @@ struct DesignerState {
     // path again. Null otherwise: pictures then go to widgetImagePath. Not owned: the save's.
     const platform::file::HeldFolder* m_exportFolder = nullptr;
     // Pictures a widget is drawn with that could not be read during the running export: the
-    // widget's exported picture of that state is then kept as it was. "picture (widget)" each;
-    // the save reports them and empties the list.
+    // widget's exported picture of that state is then kept as it was. "picture (widget): reason"
+    // each (NoteUnreadablePicture); the save reports them and empties the list.
     std::vector<std::string> m_unreadablePictures;
+
+    // Notes the picture `picture` of the widget `widget` as not read during the running export,
+    // with the reason: the file's own (`fileReason`, a link another member made, no regular file)
+    // where the file could not be read, else the picture's (`pictureReason`: not a picture, too
+    // large to draw).
+    void NoteUnreadablePicture(const std::string& picture, const std::string& widget, const std::string& fileReason,
+                               const std::string& pictureReason = std::string());
 };
 
 ProjectState& Project();

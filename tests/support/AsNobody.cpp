@@ -43,6 +43,12 @@ bool MakeLinkOwnedBy(const std::string& target, const std::string& link, uid_t o
     return ::symlink(target.c_str(), link.c_str()) == 0 && ::lchown(link.c_str(), owner, 0) == 0;
 }
 
+bool PutFolderOfAnotherMemberInPlace(const std::string& path, mode_t mode)
+{
+    return ::rename(path.c_str(), (path + ".hers").c_str()) == 0 && ::mkdir(path.c_str(), 0700) == 0 &&
+           ::chown(path.c_str(), NobodyUid(), NobodyGid()) == 0 && ::chmod(path.c_str(), mode) == 0;
+}
+
 std::string RunWithoutRootRights(const std::function<std::string()>& action)
 {
     int pipeFds[2];

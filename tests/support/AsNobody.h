@@ -18,6 +18,12 @@ gid_t NobodyGid();
 // superuser's rights.
 bool MakeLinkOwnedBy(const std::string& target, const std::string& link, uid_t owner);
 
+// What another member of a team may do in a folder the team may write: renames the folder `path`
+// away ("<path>.hers") and makes a folder of his own (nobody's, the mode `mode`) under its name, as
+// `mv Proj Proj.hers; mkdir Proj` does. True when every step worked; it needs the superuser's
+// rights.
+bool PutFolderOfAnotherMemberInPlace(const std::string& path, mode_t mode);
+
 // Runs `action` in a forked child without the rights of the superuser (as "nobody" when the
 // tests run as root, as in CI; as the same user otherwise), so that a folder made read-only
 // really refuses writes. The action answers "" when all went as expected, or a description of

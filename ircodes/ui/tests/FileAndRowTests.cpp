@@ -13,6 +13,8 @@
 
 #include <QLabel>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -452,10 +454,7 @@ struct TeamFolder {
     // of the mode `mode`.
     void PutMembersFolderInPlaceOfProj(mode_t mode) const
     {
-        ASSERT_EQ(::rename(proj.c_str(), (proj + ".hers").c_str()), 0);
-        ASSERT_EQ(::mkdir(proj.c_str(), 0700), 0);
-        ASSERT_EQ(::chown(proj.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
-        ASSERT_EQ(::chmod(proj.c_str(), mode), 0);
+        ASSERT_TRUE(testsupport::PutFolderOfAnotherMemberInPlace(proj, mode)) << std::strerror(errno);
     }
 
     testsupport::TempDataFolder folder;

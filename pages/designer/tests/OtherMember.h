@@ -30,12 +30,7 @@ inline void PlantLinkOfAnotherMember(const std::filesystem::path& target, const 
 // write: a folder owned by "nobody".
 inline void PutFolderOfAnotherMemberInPlace(const std::filesystem::path& path, mode_t mode)
 {
-    std::filesystem::path hers = path;
-    hers += ".hers";
-    ASSERT_EQ(::rename(path.c_str(), hers.c_str()), 0) << std::strerror(errno);
-    ASSERT_EQ(::mkdir(path.c_str(), 0700), 0) << std::strerror(errno);
-    ASSERT_EQ(::chown(path.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
-    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+    ASSERT_TRUE(testsupport::PutFolderOfAnotherMemberInPlace(path.string(), mode)) << std::strerror(errno);
 }
 
 // How another member makes a folder of his own: for himself, or for the team's group (setgid).

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include <sys/stat.h>
@@ -60,10 +62,7 @@ protected:
     // his own folder of the mode `mode`.
     void PutMembersFolderInPlaceOfProj(mode_t mode)
     {
-        ASSERT_EQ(::rename(proj.c_str(), (proj + ".hers").c_str()), 0);
-        ASSERT_EQ(::mkdir(proj.c_str(), 0700), 0);
-        ASSERT_EQ(::chown(proj.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
-        ASSERT_EQ(::chmod(proj.c_str(), mode), 0);
+        ASSERT_TRUE(testsupport::PutFolderOfAnotherMemberInPlace(proj, mode)) << std::strerror(errno);
     }
 
     // A link of the member's at `link`, pointing at `target`.

@@ -2,6 +2,7 @@
 
 #include "platform/file/FileDescriptor.h"
 #include "platform/file/FileReader.h"
+#include "platform/file/FolderLock.h"
 #include "platform/file/HeldFolder.h"
 #include "platform/file/PathWalk.h"
 
@@ -15,6 +16,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -37,12 +39,15 @@ std::string RandomTag()
     return tag;
 }
 
-// A temporary file beside the target in its held folder, removed again unless Keep() was called.
-// While it exists this write holds a lock on it, so that the leftover cleanup of other writes (in
-// this process or another) leaves it alone.
+// A temporary file of the target `targetName` (in the held folder `targetFolder`) in the folder
+// `place` (the target's folder itself or a private folder inside it, see TemporaryPlace), removed
+// again unless Keep() was called. While it exists this write holds a lock on it, so that the
+// leftover cleanup of other writes (in this process or another) leaves it alone.
 class TemporaryFile {
 public:
-    TemporaryFile(const HeldFolder& folder, const std::string& targetName) : m_folder(folder), m_target(targetName) {}
+    TemporaryFile(const HeldFolder& place, const HeldFolder& targetFolder, const std::string& targetName)
+        : m_folder(place), m_targetFolder(targetFolder), m_target(targetName)
+    {}
     ~TemporaryFile()
     {
         if (!m_name.empty() && !m_kept) {
@@ -77,7 +82,7 @@ public:
             m_lockFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
             m_name = candidate;
             struct stat targetStat {};
-            if (::fstatat(m_folder.Fd(), m_target.c_str(), &targetStat, AT_SYMLINK_NOFOLLOW) == 0 &&
+            if (::fstatat(m_targetFolder.Fd(), m_target.c_str(), &targetStat, AT_SYMLINK_NOFOLLOW) == 0 &&
                 S_ISREG(targetStat.st_mode)) {
                 (void)::fchmod(fd, targetStat.st_mode & 07777);
             }
@@ -114,8 +119,17 @@ public:
         return EEXIST;
     }
 
-    // The file's name in the held folder.
+    // The file's name in its folder.
     const std::string& Name() const { return m_name; }
+    // Renames the file over the target; 0 or an errno value. Once renamed it is kept.
+    int RenameOverTarget()
+    {
+        if (::renameat(m_folder.Fd(), m_name.c_str(), m_targetFolder.Fd(), m_target.c_str()) != 0) {
+            return errno;
+        }
+        Keep();
+        return 0;
+    }
     // The file has been renamed into place: it is no longer removed, nor locked.
     void Keep()
     {
@@ -147,10 +161,56 @@ private:
     }
 
     const HeldFolder& m_folder;
+    const HeldFolder& m_targetFolder;
     std::string m_target;
     std::string m_name;
     int m_lockFd = -1;
     bool m_kept = false;
+};
+
+// The name prefix of the private folder a write makes for its temporary file beside the target
+// `targetName`: ".<target name>~", then six letters or digits.
+std::string PrivateFolderPrefix(std::string_view targetName)
+{
+    return "." + std::string(targetName) + kTagMark;
+}
+
+// Where a write's temporary file stands until it takes the target's place. In a folder that only
+// the user may write, beside the target. In a folder that another user may write (a team's folder
+// its group may write, /tmp, or another user's folder that the superuser writes in), any of them
+// may rename an entry of his own over any name there at any moment: over the temporary file while
+// it is filled (his link would then be filled with the user's bytes, through a maker that writes
+// by a path) or once it is filled (his link would then take the target's place). There the
+// temporary file is made inside a fresh folder of the user's own inside the target's folder (mode
+// 0700, held by its descriptor, locked and marked, see HeldTempFolder), where no one else may put
+// or rename anything, and is renamed into place from there.
+class TemporaryPlace {
+public:
+    TemporaryPlace(const HeldFolder& folder, const std::string& targetName) : m_folder(folder)
+    {
+        struct stat folderStat {};
+        if (::fstat(folder.Fd(), &folderStat) != 0) {
+            m_error = errno;
+            return;
+        }
+        if (!OthersMayWrite(folderStat.st_mode) && folderStat.st_uid == ::geteuid()) {
+            return;
+        }
+        m_private.emplace(folder, PrivateFolderPrefix(targetName));
+        m_error = m_private->Error();
+    }
+    TemporaryPlace(const TemporaryPlace&) = delete;
+    TemporaryPlace& operator=(const TemporaryPlace&) = delete;
+
+    // The folder the temporary file is made in.
+    const HeldFolder& Folder() const { return m_private ? m_private->Folder() : m_folder; }
+    // 0, or the errno value of why no private folder could be made (nothing can be written then).
+    int Error() const { return m_error; }
+
+private:
+    const HeldFolder& m_folder;
+    std::optional<HeldTempFolder> m_private;
+    int m_error = 0;
 };
 
 // Writes every byte, going on after short writes and interruptions; 0 or an errno value.
@@ -242,7 +302,13 @@ FileResult ReplaceIn(const Target& target, bool replaceLink, Fill fill, BeforeRe
         failed.created = false;
         return failed;
     }
-    TemporaryFile temp(target.folder, target.name);
+    const TemporaryPlace place(target.folder, target.name);
+    if (place.Error() != 0) {
+        FileResult failed = FileResult::FromErrno(place.Error());
+        failed.created = false;
+        return failed;
+    }
+    TemporaryFile temp(place.Folder(), target.folder, target.name);
     FileDescriptor fd(temp.Create());
     if (fd.Get() < 0) {
         FileResult failed = FileResult::FromErrno(errno);
@@ -250,7 +316,7 @@ FileResult ReplaceIn(const Target& target, bool replaceLink, Fill fill, BeforeRe
         return failed;
     }
     if (tempPath != nullptr) {
-        *tempPath = target.folder.ProcPathOf(temp.Name());
+        *tempPath = place.Folder().ProcPathOf(temp.Name());
     }
     if (const int error = fill(fd.Get())) {
         return FileResult::FromErrno(error);
@@ -264,10 +330,9 @@ FileResult ReplaceIn(const Target& target, bool replaceLink, Fill fill, BeforeRe
     if (FileResult mayGoOn = beforeRename(target); !mayGoOn) {
         return mayGoOn;
     }
-    if (::renameat(folder, temp.Name().c_str(), folder, target.name.c_str()) != 0) {
-        return FileResult::FromErrno(errno);
+    if (const int error = temp.RenameOverTarget()) {
+        return FileResult::FromErrno(error);
     }
-    temp.Keep();
     SyncFolder(target.folder);
     RemoveLeftoversIn(target.folder, target.name);
     return FileResult::Success();
@@ -313,14 +378,14 @@ bool LinkFileReplacing(const Target& source, const Target& target)
         sourceStat.st_dev == targetStat.st_dev && sourceStat.st_ino == targetStat.st_ino) {
         return true;  // the backup already holds exactly these bytes
     }
-    TemporaryFile temp(target.folder, target.name);
-    if (temp.LinkFrom(source) != 0) {
+    const TemporaryPlace place(target.folder, target.name);
+    if (place.Error() != 0) {
         return false;
     }
-    if (::renameat(target.folder.Fd(), temp.Name().c_str(), target.folder.Fd(), target.name.c_str()) != 0) {
+    TemporaryFile temp(place.Folder(), target.folder, target.name);
+    if (temp.LinkFrom(source) != 0 || temp.RenameOverTarget() != 0) {
         return false;
     }
-    temp.Keep();
     SyncFolder(target.folder);
     RemoveLeftoversIn(target.folder, target.name);
     return true;
@@ -566,7 +631,7 @@ namespace {
 
 FileResult WalkAndHold(const std::string& folder, HeldFolder& held, bool makeMissing)
 {
-    if (!HoldStart(held, "")) {
+    if (!HoldStart(held, folder)) {
         return FileResult::FromErrno(errno);
     }
     FileResult walked = WalkFolder(held, folder, makeMissing);
@@ -620,7 +685,22 @@ std::string_view TargetOfTemporaryFile(std::string_view fileName)
     return IsTemporaryFileNameOf(target, fileName) ? target : std::string_view();
 }
 
-// RemoveLeftoversIn for the temporary files of every target whose name `isTarget` accepts.
+// The target whose private folder (TemporaryPlace) `name` is, or "" when it is none of the writer's
+// names.
+std::string_view TargetOfPrivateFolder(std::string_view name)
+{
+    // "." + target + "~" + 6 letters or digits
+    constexpr std::size_t kTagSize = 6;
+    const std::size_t around = 1 + 1 + kTagSize;
+    if (name.size() <= around) {
+        return {};
+    }
+    const std::string_view target = name.substr(1, name.size() - around);
+    return IsTempFolderNameFrom(PrivateFolderPrefix(target), name) ? target : std::string_view();
+}
+
+// RemoveLeftoversIn for the temporary files of every target whose name `isTarget` accepts: those
+// left beside the target and the private folders left with them, by the rules of HeldTempFolder.
 void RemoveLeftoversWhere(const HeldFolder& folder, const std::function<bool(std::string_view targetName)>& isTarget)
 {
     const int listed = ::openat(folder.Fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -633,13 +713,23 @@ void RemoveLeftoversWhere(const HeldFolder& folder, const std::function<bool(std
         return;
     }
     std::vector<std::string> leftovers;
+    std::vector<std::string> privateFolders;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view target = TargetOfTemporaryFile(entry->d_name);
         if (!target.empty() && isTarget(target)) {
             leftovers.emplace_back(entry->d_name);
         }
+        const std::string_view folderOf = TargetOfPrivateFolder(entry->d_name);
+        if (!folderOf.empty() && isTarget(folderOf)) {
+            privateFolders.emplace_back(entry->d_name);
+        }
     }
     ::closedir(dir);
+    if (!privateFolders.empty()) {
+        RemoveUnheldFolders(folder, [&privateFolders](const std::string& name) {
+            return std::find(privateFolders.begin(), privateFolders.end(), name) != privateFolders.end();
+        });
+    }
     const uid_t user = ::geteuid();
     for (const std::string& leftover : leftovers) {
         const char* const entry = leftover.c_str();

@@ -21,12 +21,17 @@
 // the system's reason, as opening it for writing would be, although its folder would allow the
 // rename.
 //
-// Temporary files are named ".<target name>~<8 hex digits>.tmp" and live beside the target. The
-// write holds a lock on its temporary file until the rename. A run killed between creating one and
-// renaming it leaves it behind; the next successful write of the same target removes those of
-// that target that are the user's own and that no running write holds. Nothing else in the
-// folder is touched: other programs' temporary files, files of a similar name the user made,
-// another user's files.
+// Temporary files are named ".<target name>~<8 hex digits>.tmp" and live beside the target in a
+// folder that only the user may write. In a folder that another user may write too (a team's
+// folder, /tmp, or another user's folder written by the superuser), where he could rename a link
+// of his own over any name at any moment, the temporary file lives inside a private folder of the
+// write's own beside the target (".<target name>~<6 letters or digits>", mode 0700, held open,
+// locked and marked as a HeldTempFolder), out of his reach, and is renamed into place from there.
+// The write holds a lock on its temporary file (and its private folder) until the rename. A run
+// killed between creating one and renaming it leaves it behind; the next successful write of the
+// same target removes those of that target that are the user's own and that no running write
+// holds. Nothing else in the folder is touched: other programs' temporary files, files of a
+// similar name the user made, another user's files.
 
 #include "platform/file/FileResult.h"
 #include "platform/file/FileStamp.h"
@@ -76,9 +81,10 @@ WriteResult WriteFileReplacing(const std::string& path, std::string_view bytes, 
 // The same for content that its maker writes to a path itself: `fill` gets the path of the
 // temporary file (existing and empty) and writes the whole content there, plainly (for example
 // with WriteWholeFile); the file is then flushed, backed up and renamed as above. That path
-// reaches the file through the folder the write walked and holds ("/proc/self/fd/..."), not
-// through the target's path again, so that a folder swapped meanwhile cannot steer the maker
-// elsewhere: it is for writing, not for showing. A failure of `fill` is returned as it stands. A maker that instead puts a file of its own in that place
+// reaches the file through the folder the write holds ("/proc/self/fd/...": the target's folder it
+// walked, or the private folder made in it), not through the target's path again, so that a folder
+// swapped meanwhile cannot steer the maker elsewhere, and no name another user may take over stands
+// on it: it is for writing, not for showing. A failure of `fill` is returned as it stands. A maker that instead puts a file of its own in that place
 // (renames it over tempPath) must hold an exclusive flock on it from before that rename until
 // this call returns: the lock marks a write still running, and an unlocked temporary file of the
 // same target is taken for one a killed run left behind.

@@ -37,8 +37,8 @@ public:
     // of one of the user's, and below it he decides what every name leads to. So on such a road
     // no link is followed but the user's own and the superuser's.
     bool ThroughOthersFolder() const { return m_throughOthersFolder; }
-    // Starts a new road (a walk from the current folder or the root).
-    void StartRoad() { m_throughOthersFolder = false; }
+    // Starts a new road (a walk from the root, or from the current folder on the road found to it).
+    void StartRoad(bool throughOthersFolder) { m_throughOthersFolder = throughOthersFolder; }
     // A path to `name` in this folder ("": the folder itself) that the system resolves through the
     // held descriptor, not through the user's path: for makers that write by a path.
     std::string ProcPathOf(const std::string& name) const;

@@ -1,6 +1,7 @@
 #include "platform/file/PathWalk.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -122,12 +123,68 @@ bool MayFollowLink(const HeldFolder& folder, const struct stat& link)
     return link.st_uid == ::geteuid() || link.st_uid == folderStat.st_uid;
 }
 
-bool HoldStart(HeldFolder& at, const std::string& start)
+namespace {
+
+// Whether the road from the root down to the folder open as `fd` goes through a folder of another
+// user's that stands in a folder others may write, each step judged as HeldFolder::Enter judges
+// it. Found from the folder upwards, parent by parent (".."), so that it is the road the folder
+// really stands on, whatever path once led to it; what cannot be looked at is not trusted.
+bool RoadGoesThroughOthersFolder(int fd)
 {
-    at.StartRoad();
-    at.Hold(::open(start.empty() ? "." : start.c_str(), kFolderFlags));
-    at.path = start;
-    return at.Fd() >= 0;
+    // Deeper than any path the system resolves: a folder tree that is changed while it is climbed.
+    constexpr int kMaxDepth = 4096;
+    struct stat innerStat {};
+    int inner = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (inner < 0 || ::fstat(inner, &innerStat) != 0) {
+        if (inner >= 0) {
+            ::close(inner);
+        }
+        return true;
+    }
+    bool through = true;
+    for (int depth = 0; depth < kMaxDepth; ++depth) {
+        const int outer = ::openat(inner, "..", kFolderFlags);
+        struct stat outerStat {};
+        if (outer < 0 || ::fstat(outer, &outerStat) != 0) {
+            if (outer >= 0) {
+                ::close(outer);
+            }
+            break;
+        }
+        ::close(inner);
+        inner = outer;
+        if (outerStat.st_dev == innerStat.st_dev && outerStat.st_ino == innerStat.st_ino) {
+            through = false;  // the root
+            break;
+        }
+        if (OthersMayWrite(outerStat.st_mode) && innerStat.st_uid != ::geteuid() && innerStat.st_uid != 0 &&
+            innerStat.st_uid != outerStat.st_uid) {
+            break;
+        }
+        innerStat = outerStat;
+    }
+    ::close(inner);
+    return through;
+}
+
+}  // namespace
+
+bool HoldStart(HeldFolder& at, const std::string& path)
+{
+    if (!path.empty() && path.front() == '/') {
+        at.StartRoad(false);
+        return HoldRoot(at);
+    }
+    // A path relative to the current folder is judged by the road to that folder, as the same path
+    // written in full would be: the user may stand in a folder that another member put in place of
+    // one of hers.
+    at.Hold(::open(".", kFolderFlags));
+    at.path = std::string();
+    if (at.Fd() < 0) {
+        return false;
+    }
+    at.StartRoad(RoadGoesThroughOthersFolder(at.Fd()));
+    return true;
 }
 
 FileResult WalkFolder(HeldFolder& at, const std::string& folder, bool makeMissing)
@@ -242,7 +299,7 @@ FileResult ResolveTarget(const std::string& path, bool followLink, Target& targe
     if (path.empty() || path.back() == '/') {
         return FileResult::FromErrno(ENOENT);
     }
-    if (!HoldStart(target.folder, "")) {
+    if (!HoldStart(target.folder, path)) {
         return FileResult::FromErrno(errno);
     }
     target.path = path;

@@ -44,8 +44,10 @@ constexpr std::string_view kNothingWritten = ", and nothing was written";
 // `makeMissing`, a part that does not exist is made (inside the folder held) and the walk goes on.
 FileResult WalkFolder(HeldFolder& at, const std::string& folder, bool makeMissing = false);
 
-// Holds the current folder ("") or the root ("/") in `at`; false (errno set) when it cannot.
-bool HoldStart(HeldFolder& at, const std::string& start);
+// Holds where a walk of `path` starts in `at`: the root for an absolute path, else the current
+// folder, on the road it stands on (HeldFolder::ThroughOthersFolder judged from the root down to
+// it, as for the same path written in full); false (errno set) when it cannot.
+bool HoldStart(HeldFolder& at, const std::string& path);
 
 // Walks `path` to the file it names and holds that file's folder. With `followLink`, a symbolic
 // link at the file's own name (or a chain of them) is followed to the file it points at; a link

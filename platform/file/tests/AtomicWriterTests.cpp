@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -828,10 +829,12 @@ TEST(AtomicWriter, ALinkInAMembersFolderPutInAFolderOthersMayWriteIsNotFollowed)
     if (::geteuid() != 0) {
         GTEST_SKIP() << "handing a folder and a link to other users needs the superuser's rights";
     }
-    const uid_t member = NobodyUid();
-    const uid_t teamOwner = member == 4242 ? 4343 : 4242;
+    const uid_t nobody = NobodyUid();
+    const uid_t member = nobody == 4242 ? 4343 : 4242;
+    const uid_t teamOwner = nobody == 4444 ? 4545 : 4444;
     struct Case {
         const char* name;
+        uid_t user;       // who writes and reads: the superuser, or nobody (an everyday user)
         mode_t teamMode;  // the team's folder, owned by teamOwner
         uid_t projOwner;  // the folder "Proj" in it
         mode_t projMode;
@@ -840,63 +843,201 @@ TEST(AtomicWriter, ALinkInAMembersFolderPutInAFolderOthersMayWriteIsNotFollowed)
         bool followed;
     };
     const Case cases[] = {
-        {"the member's link in his folder (0755)", 0775, member, 0755, member, false, false},
-        {"the member's link in his folder (2775)", 0775, member, 02775, member, false, false},
-        {"the member's link in a folder below his folder", 0775, member, 0755, member, true, false},
-        {"the member's link in his folder in a sticky folder (1777)", 01777, member, 0755, member, false, false},
-        {"the user's own link in the member's folder", 0775, member, 0755, 0, false, true},
-        {"the team folder owner's link in his own folder", 0775, teamOwner, 0755, teamOwner, false, true},
-        {"the member's link in his folder in a folder only its owner may write", 0755, member, 0755, member, false,
+        {"the member's link in his folder (0755)", 0, 0775, member, 0755, member, false, false},
+        {"the member's link in his folder (2775)", 0, 0775, member, 02775, member, false, false},
+        {"the member's link in a folder below his folder", 0, 0775, member, 0755, member, true, false},
+        {"the member's link in his folder in a sticky folder (1777)", 0, 01777, member, 0755, member, false, false},
+        {"the user's own link in the member's folder", 0, 0775, member, 0755, 0, false, true},
+        // An everyday user: her own link and the superuser's are followed, each on its own row, so
+        // that a rule that followed only one of them fails the other.
+        {"an everyday user's own link in the member's folder", nobody, 0775, member, 0755, nobody, false, true},
+        {"the superuser's link in the member's folder, for an everyday user", nobody, 0775, member, 0755, 0, false,
+         true},
+        {"the member's link in his folder, for an everyday user", nobody, 0775, member, 0755, member, false, false},
+        {"the team folder owner's link in his own folder", 0, 0775, teamOwner, 0755, teamOwner, false, true},
+        {"the member's link in his folder in a folder only its owner may write", 0, 0755, member, 0755, member, false,
+         true},
+    };
+    // Each case is tried by the full paths and by paths relative to the folder that holds the
+    // links, standing in it as a shell that went there would: the road to the current folder is
+    // judged as the full path's.
+    const std::filesystem::path startedIn = std::filesystem::current_path();
+    for (const bool relative : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (relative ? ", relative paths" : ", full paths"));
+            SharedAndPrivate place(c.teamMode, teamOwner);
+            const std::string thesis = place.folder.WriteFile("private/thesis.txt", "the user's own text");
+            ASSERT_EQ(::chown(place.secret.c_str(), c.user, 0), 0);
+            ASSERT_EQ(::chown(thesis.c_str(), c.user, 0), 0);
+            const std::string proj = place.folder.MakeFolder("shared/Proj");
+            std::string links = proj;
+            if (c.deeper) {
+                links = place.folder.MakeFolder("shared/Proj/Deeper");
+                ASSERT_EQ(::chown(links.c_str(), member, 0), 0);
+            }
+            ASSERT_EQ(::chown(proj.c_str(), c.projOwner, 0), 0);
+            ASSERT_EQ(::chmod(proj.c_str(), c.projMode), 0);
+            SharedAndPrivate::Plant(thesis, links + "/Project.xml", c.linkOwner);
+            SharedAndPrivate::Plant(place.secret, links + "/Pictures", c.linkOwner);
+            const std::string plain = place.folder.WriteFile(
+                std::string(c.deeper ? "shared/Proj/Deeper" : "shared/Proj") + "/Page1.xml", "the member's page");
+            ASSERT_EQ(::chown(plain.c_str(), member, 0), 0);
+            const std::string in = relative ? std::string() : links + "/";
+            if (relative) {
+                ASSERT_EQ(::chdir(links.c_str()), 0) << std::strerror(errno);
+            }
+
+            platform::file::WriteResult written;
+            platform::file::FileResult readThrough;
+            platform::file::FileResult made;
+            std::string read;
+            {
+                std::optional<testsupport::EffectivelyNobody> asUser;
+                if (c.user != 0) {
+                    asUser.emplace();
+                    ASSERT_TRUE(asUser->Dropped());
+                }
+                written = WriteFileReplacing(in + "Project.xml", "the project");
+                readThrough = platform::file::ReadFileBytes(in + "Project.xml", 1024, read);
+                platform::file::HeldFolder held;
+                made = platform::file::MakeFolderPath(in + "Pictures/Widget_img", held);
+            }
+            std::filesystem::current_path(startedIn);
+            if (c.followed) {
+                ASSERT_TRUE(written) << written.reason;
+                EXPECT_TRUE(readThrough) << readThrough.reason;
+                EXPECT_EQ(read, "the project");
+                EXPECT_TRUE(made) << made.reason;
+                EXPECT_TRUE(std::filesystem::is_directory(place.secret + "/Widget_img"));
+            } else {
+                const std::string how =
+                    " is a link that another user made in a folder of another user's inside a shared "
+                    "folder; it is not followed";
+                EXPECT_FALSE(written);
+                // The file's own name is the link: the reason calls it "It", as for every such link.
+                EXPECT_EQ(written.reason, "It" + how + ", and nothing was written");
+                EXPECT_FALSE(readThrough);
+                EXPECT_EQ(readThrough.reason, "It" + how + ", and the file was not read");
+                EXPECT_EQ(read, "");
+                EXPECT_FALSE(made);
+                EXPECT_EQ(made.reason, in + "Pictures" + how + ", and nothing was written");
+                EXPECT_EQ(ReadBytes(thesis), "the user's own text");
+                EXPECT_EQ(testsupport::SortedNames(place.secret), std::vector<std::string>{"thesis.txt"});
+            }
+            // A file of the member's (no link) is written and read as before (by the superuser,
+            // who may write in his folder).
+            if (c.user == 0) {
+                EXPECT_TRUE(WriteFileReplacing(plain, "the user's page")) << plain;
+                EXPECT_TRUE(platform::file::ReadFileBytes(plain, 1024, read));
+                EXPECT_EQ(read, "the user's page");
+            }
+        }
+    }
+}
+
+namespace {
+
+// What another member of the team may do while the user saves in the team's folder: he renames a
+// link of his own to the user's private thesis over every name in the folder but `keep` (the
+// target's), so over the save's temporary file as soon as it stands there. Run as that member
+// (nobody); "" when he could look into the folder, else why not.
+std::string RenameHisLinkOverEveryName(const std::string& folder, const std::string& keep, const std::string& thesis)
+{
+    return testsupport::RunWithoutRootRights([&]() -> std::string {
+        int made = 0;
+        std::error_code listError;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, listError)) {
+            const std::string name = entry.path().filename().string();
+            if (name == keep || name.starts_with(".his")) {
+                continue;
+            }
+            const std::string link = folder + "/.his" + std::to_string(made++);
+            if (::symlink(thesis.c_str(), link.c_str()) != 0) {
+                return std::string("cannot make his link: ") + std::strerror(errno);
+            }
+            // A name of a folder cannot be taken by a link: that rename fails, as it would for him.
+            if (::rename(link.c_str(), (folder + "/" + name).c_str()) != 0) {
+                ::unlink(link.c_str());
+            }
+        }
+        return listError ? "cannot list: " + listError.message() : std::string();
+    });
+}
+
+}  // namespace
+
+// A save in a folder the team may write: another member who watches the folder renames his link
+// to the user's private thesis over the save's temporary file, while the maker fills it by its
+// path (before it opens it) and again once it is filled, right before it takes the target's place. Neither reaches
+// the thesis nor puts his link in place of the user's file: the temporary file stands where he
+// cannot reach it. The save goes through, the project holds the new bytes as a file of its own,
+// and nothing of the save is left in the folder.
+TEST(AtomicWriter, ASaveInATeamsFolderCannotBeTakenOverByAMembersLinkRenamedOverItsTemporaryFile)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "another member's acts need the superuser's rights to take his user";
+    }
+    struct Case {
+        const char* name;
+        mode_t teamMode;
+        gid_t teamGroup;
+        bool withBackup;
+    };
+    const Case cases[] = {
+        {"a folder the team's group may write (2775)", 02775, testsupport::NobodyGid(), false},
+        {"a folder anyone may write, not sticky (0777)", 0777, 0, false},
+        {"a folder the team's group may write, with a backup beside the project", 02775, testsupport::NobodyGid(),
          true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SharedAndPrivate place(c.teamMode, teamOwner);
+        SharedAndPrivate place(c.teamMode, 0);
+        ASSERT_EQ(::chown(place.shared.c_str(), 0, c.teamGroup), 0);
+        ASSERT_EQ(::chmod(place.shared.c_str(), c.teamMode), 0);
         const std::string thesis = place.folder.WriteFile("private/thesis.txt", "the user's own text");
-        const std::string proj = place.folder.MakeFolder("shared/Proj");
-        std::string links = proj;
-        if (c.deeper) {
-            links = place.folder.MakeFolder("shared/Proj/Deeper");
-            ASSERT_EQ(::chown(links.c_str(), member, 0), 0);
+        const std::string project = place.folder.WriteFile("shared/Demo.QVZ", "version 1");
+        WriteOptions options;
+        if (c.withBackup) {
+            options.backupPath = place.shared + "/Demo.BAK";
         }
-        ASSERT_EQ(::chown(proj.c_str(), c.projOwner, 0), 0);
-        ASSERT_EQ(::chmod(proj.c_str(), c.projMode), 0);
-        SharedAndPrivate::Plant(thesis, links + "/Project.xml", c.linkOwner);
-        SharedAndPrivate::Plant(place.secret, links + "/Pictures", c.linkOwner);
-        const std::string plain = place.folder.WriteFile(
-            std::string(c.deeper ? "shared/Proj/Deeper" : "shared/Proj") + "/Page1.xml", "the member's page");
-        ASSERT_EQ(::chown(plain.c_str(), member, 0), 0);
-
-        const auto written = WriteFileReplacing(links + "/Project.xml", "the project");
-        std::string read;
-        const auto readThrough = platform::file::ReadFileBytes(links + "/Project.xml", 1024, read);
-        platform::file::HeldFolder held;
-        const auto made = platform::file::MakeFolderPath(links + "/Pictures/Widget_img", held);
-        if (c.followed) {
-            ASSERT_TRUE(written) << written.reason;
-            EXPECT_TRUE(readThrough) << readThrough.reason;
-            EXPECT_EQ(read, "the project");
-            EXPECT_TRUE(made) << made.reason;
-            EXPECT_TRUE(std::filesystem::is_directory(place.secret + "/Widget_img"));
-        } else {
-            const std::string how =
-                " is a link that another user made in a folder of another user's inside a shared "
-                "folder; it is not followed";
-            EXPECT_FALSE(written);
-            // The file's own name is the link: the reason calls it "It", as for every such link.
-            EXPECT_EQ(written.reason, "It" + how + ", and nothing was written");
-            EXPECT_FALSE(readThrough);
-            EXPECT_EQ(readThrough.reason, "It" + how + ", and the file was not read");
-            EXPECT_EQ(read, "");
-            EXPECT_FALSE(made);
-            EXPECT_EQ(made.reason, links + "/Pictures" + how + ", and nothing was written");
-            EXPECT_EQ(ReadBytes(thesis), "the user's own text");
-            EXPECT_EQ(testsupport::SortedNames(place.secret), std::vector<std::string>{"thesis.txt"});
+        std::string whileFilled = "not run";
+        std::string beforePlaced = "not run";
+        options.mayReplace = [&](const platform::file::FileStamp&) {
+            beforePlaced = RenameHisLinkOverEveryName(place.shared, "Demo.QVZ", thesis);
+            return true;
+        };
+        const auto written = platform::file::WriteFileReplacingWith(
+            project,
+            [&](const std::string& tempPath) {
+                whileFilled = RenameHisLinkOverEveryName(place.shared, "Demo.QVZ", thesis);
+                return platform::file::WriteWholeFile(tempPath, "version 2, whole");
+            },
+            options);
+        EXPECT_EQ(whileFilled, "");
+        EXPECT_EQ(beforePlaced, "");
+        ASSERT_TRUE(written) << written.reason;
+        EXPECT_EQ(written.backupReason, "");
+        EXPECT_EQ(ReadBytes(thesis), "the user's own text");
+        struct stat info {};
+        ASSERT_EQ(::lstat(project.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(ReadBytes(project), "version 2, whole");
+        std::vector<std::string> expected{"Demo.QVZ"};
+        if (c.withBackup) {
+            EXPECT_EQ(ReadBytes(place.shared + "/Demo.BAK"), "version 1");
+            expected.insert(expected.begin(), "Demo.BAK");
         }
-        // A file of the member's (no link) is written and read as before.
-        EXPECT_TRUE(WriteFileReplacing(plain, "the user's page")) << plain;
-        EXPECT_TRUE(platform::file::ReadFileBytes(plain, 1024, read));
-        EXPECT_EQ(read, "the user's page");
+        // What stands in the folder besides: his links where he could rename them, none of the
+        // save's own.
+        std::vector<std::string> left;
+        for (const std::string& name : testsupport::SortedNames(place.shared)) {
+            struct stat entry {};
+            ASSERT_EQ(::lstat((place.shared + "/" + name).c_str(), &entry), 0);
+            if (!(S_ISLNK(entry.st_mode) && entry.st_uid == NobodyUid())) {
+                left.push_back(name);
+            }
+        }
+        EXPECT_EQ(left, expected);
     }
 }
 

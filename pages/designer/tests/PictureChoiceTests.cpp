@@ -15,6 +15,7 @@
 #include "tests/support/BlankPng.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/MessageBoxScript.h"
+#include "tests/support/PipeWatch.h"
 #include "tests/support/SpinUntil.h"
 
 #include <QComboBox>
@@ -84,46 +85,6 @@ bool AnyHoldsTheThesis(const std::map<std::string, std::string>& files)
     return false;
 }
 
-// Stands by a named pipe while a choice is handled: should anything open the pipe to read it (a
-// read that would wait for a writer for good), it is let go at once (opened for writing and
-// closed, so that the read ends), and that is told; a test without the mend fails instead of
-// hanging.
-class PipeWatch {
-public:
-    explicit PipeWatch(std::string path)
-        : m_path(std::move(path)), m_thread([this] {
-              while (!m_stop) {
-                  const int writer = ::open(m_path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-                  if (writer >= 0) {
-                      m_readerWaited = true;
-                      ::close(writer);
-                      return;
-                  }
-                  std::this_thread::sleep_for(std::chrono::milliseconds(2));
-              }
-          })
-    {}
-    ~PipeWatch() { Stop(); }
-    PipeWatch(const PipeWatch&) = delete;
-    PipeWatch& operator=(const PipeWatch&) = delete;
-
-    // Whether something opened the pipe to read it.
-    bool Stop()
-    {
-        m_stop = true;
-        if (m_thread.joinable()) {
-            m_thread.join();
-        }
-        return m_readerWaited;
-    }
-
-private:
-    std::string m_path;
-    std::atomic<bool> m_stop{false};
-    std::atomic<bool> m_readerWaited{false};
-    std::thread m_thread;
-};
-
 // A file chosen that is no picture file to copy: a named pipe (the read would wait for good, the
 // window dead), the endless device /dev/zero through the user's own link (read until the memory
 // ran out), a file larger than any picture. Each is refused at once, the box gives the reader's
@@ -160,8 +121,11 @@ TEST_F(PictureChoiceTest, APipeADeviceOrAHugeFileChosenIsRefusedAtOnceWithTheRea
         const auto before = ProjectFiles();
         testsupport::MessageBoxScript boxes;
         boxes.Answer(platform::ui::IdOk);
-        PipeWatch watch(pipe);
-        BrowseForThePageBackground(c.chosen);
+        testsupport::PipeWatch watch(pipe);
+        {
+            const testsupport::EndsWithin ends(std::string("the choice of ") + c.what, 60);
+            BrowseForThePageBackground(c.chosen);
+        }
         EXPECT_FALSE(watch.Stop()) << "the pipe was opened to be read";
 
         const std::string told =

@@ -4,6 +4,7 @@
 #include "tests/support/AsNobody.h"
 #include "tests/support/FileLocks.h"
 #include "tests/support/FolderListing.h"
+#include "tests/support/PipeWatch.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -214,7 +215,9 @@ TEST(AtomicWriter, CopyReplacesTargetAndRefusesItselfAndMissingSources)
 
     // A named pipe as the source is refused at once instead of waiting for a writer for good.
     ASSERT_EQ(::mkfifo(folder.PathOf("pipe.cir").c_str(), 0600), 0);
+    testsupport::PipeWatch watch(folder.PathOf("pipe.cir"));
     const auto pipe = CopyFileReplacing(folder.PathOf("pipe.cir"), target);
+    EXPECT_FALSE(watch.Stop()) << "the pipe was opened to be read";
     EXPECT_FALSE(pipe);
     EXPECT_EQ(pipe.reason, "Not a regular file");
     EXPECT_EQ(folder.ReadFile("b.irc"), std::string("x\0y", 3));

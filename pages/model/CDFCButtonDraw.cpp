@@ -231,18 +231,20 @@ bool CDFCButton::DrawContent(Canvas& canvas)
         return true;
     }
     std::string reason;
-    QImage icon = ReadPictureToDraw(m_iconImage, &reason);
+    std::string pictureReason;
+    QImage icon = ReadPictureToDraw(m_iconImage, &reason, &pictureReason);
     if (icon.isNull()) {
         canvas.Font() = previous;
         struct stat entry {};
-        if (!reason.empty() && ::lstat(m_iconImage.c_str(), &entry) == 0) {
+        if (!pictureReason.empty() || (!reason.empty() && ::lstat(m_iconImage.c_str(), &entry) == 0)) {
             // The icon's file is there but could not be read (a link another member made, a file
-            // the user may not read): the button keeps its icon and is drawn without it. An export
-            // leaves the state as it was saved before and names the icon.
+            // the user may not read) or gives no picture (not a picture, too large to draw): the
+            // button keeps its icon and is drawn without it. An export leaves the state as it was
+            // saved before and names the icon with the reason.
             if (!Designer().m_exportMode) {
                 return true;
             }
-            Designer().NoteUnreadablePicture(m_iconImage, m_name, reason);
+            Designer().NoteUnreadablePicture(m_iconImage, m_name, reason, pictureReason);
             return false;
         }
         m_iconImage.clear();

@@ -75,7 +75,7 @@ protected:
 };
 
 // A button's face, a button's icon or the page's picture that the save cannot read: the box names
-// it with its widget and the reason. Each project is saved all the same.
+// it with its widget and the reason. Each project is saved all the same, still naming the picture.
 TEST_F(UnreadPictureReasonTest, EachPictureNotReadIsListedWithItsReason)
 {
     const std::string huge = testsupport::BlankPng(16000, 16000);
@@ -99,6 +99,8 @@ TEST_F(UnreadPictureReasonTest, EachPictureNotReadIsListedWithItsReason)
         {"a face that is no picture", face, false, &notAPicture, "Big", "Not a picture", 1},
         {"a face cut short", face, false, &cut, "Big", "The picture is damaged or incomplete", 1},
         {"an icon that is a named pipe", icon, false, nullptr, "Big", "Not a regular file", 2},
+        {"an icon too large to draw", icon, false, &huge, "Big", "Too large to draw (16000 x 16000 pixels)", 2},
+        {"an icon that is no picture", icon, false, &notAPicture, "Big", "Not a picture", 2},
         {"the page's picture too large to draw", background, true, &huge, "Home",
          "Too large to draw (16000 x 16000 pixels)", 1},
     };
@@ -122,6 +124,8 @@ TEST_F(UnreadPictureReasonTest, EachPictureNotReadIsListedWithItsReason)
         ASSERT_EQ(boxes.Calls().size(), asked + 1);
         const std::vector<std::string> lines(c.lines, pick + " (" + c.widget + "): " + c.reason);
         EXPECT_EQ(boxes.Calls().back().text, platform::ui::JoinMessageBoxList(kUnreadHead, lines, ""));
+        // The widget keeps the picture: the saved project names it as it did.
+        EXPECT_NE(folder.ReadFile(where + "/Project.xml").find(c.style), std::string::npos);
         ASSERT_TRUE(frame->CloseProject());
     }
     boxes.ExpectAllAnswersUsed();

@@ -97,6 +97,10 @@ public:
     // True when the last start of a download or transfer was refused because another exchange
     // with the controller was under way on the window's thread (nothing of it was sent).
     bool BusyAtStart() const { return m_busyAtStart; }
+    // Why the last start of a download or transfer could not read its file (the system's text, or
+    // the file layer's reason for not reading it); empty when it read it or ended before. Nothing
+    // of it was sent; the view says so.
+    const std::string& FileRefusedAtStart() const { return m_fileRefused; }
     // True while an exchange with the controller runs on the window's thread: a command with
     // its probe, the start of a download or a transfer, a rate change, a connect. The link lets
     // the window's events run while it waits for the network, and shows boxes meanwhile; what
@@ -186,9 +190,9 @@ protected:
     // The serial transfer thread and the search thread.
     static void DownloadThreadProc(CCommLink* link);
     static void SearchBaudThreadProc(CCommLink* link);
-    // Shows why the file to send could not be read (the system's text, or the file layer's reason
-    // for not reading it), caption 59407.
-    void ReportFileError(const std::string& reason);
+    // Reads the file of a start into `bytes`; when it cannot, notes why (FileRefusedAtStart) and
+    // returns false.
+    bool ReadStartFile(const std::string& path, std::vector<std::uint8_t>& bytes);
     // The failure post of a transfer thread, with the text the view shows for it.
     void PostFailure(unsigned code, const std::string& text = {});
     // The view's message for a transfer that is already running.
@@ -242,6 +246,7 @@ protected:
     bool m_lineClosedAtStart = false;    // window thread
     bool m_announcementRefused = false;  // window thread
     bool m_busyAtStart = false;          // window thread
+    std::string m_fileRefused;           // window thread: why a start's file was not read
     int m_exchanges = 0;                 // window thread: exchanges under way
     int m_eventsRun = 0;                 // window thread: events run inside an exchange
     bool m_startingDownload = false;     // busy flags of the starting operations (window thread)

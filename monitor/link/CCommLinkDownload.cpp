@@ -75,9 +75,14 @@ void CCommLink::PostFailure(unsigned code, const std::string& text)
     Post(kPostTransferFailed, static_cast<std::intptr_t>(code));
 }
 
-void CCommLink::ReportFileError(const std::string& reason)
+bool CCommLink::ReadStartFile(const std::string& path, std::vector<std::uint8_t>& bytes)
 {
-    ShowInfo(reason);
+    std::string reason;
+    if (ReadTransferFile(path, bytes, reason)) {
+        return true;
+    }
+    m_fileRefused = reason;
+    return false;
 }
 
 bool CCommLink::RefuseWhileTransferring()
@@ -110,6 +115,7 @@ int CCommLink::DownloadProgram(int isSystem, int trailerYes)
     }
     // This start is the last one when it ends, also after a start refused inside it.
     ClearOnExit notBusy(m_busyAtStart);
+    m_fileRefused.clear();
     if (RefuseWhileTransferring()) {
         return 0;
     }
@@ -117,9 +123,7 @@ int CCommLink::DownloadProgram(int isSystem, int trailerYes)
     m_lineClosedAtStart = false;
     m_announcementRefused = false;
     std::vector<std::uint8_t> file;
-    std::string reason;
-    if (!ReadTransferFile(m_transferPath, file, reason)) {
-        ReportFileError(reason);
+    if (!ReadStartFile(m_transferPath, file)) {
         return 0;
     }
     std::vector<std::uint8_t> frame = BuildFrame(file, FrameTrailer(isSystem, trailerYes));
@@ -163,13 +167,12 @@ int CCommLink::DownloadTouchFile(const char* path)
     }
     // This start is the last one when it ends, also after a start refused inside it.
     ClearOnExit notBusy(m_busyAtStart);
+    m_fileRefused.clear();
     if (RefuseWhileTransferring()) {
         return 0;
     }
     const std::string file = path != nullptr ? std::string(path) : m_touchPath;
-    std::string reason;
-    if (!ReadTransferFile(file, m_transferBuffer, reason)) {
-        ReportFileError(reason);
+    if (!ReadStartFile(file, m_transferBuffer)) {
         return 0;
     }
     m_transferPath = file;
@@ -186,13 +189,12 @@ int CCommLink::SendRawFile(const char* path)
     }
     // This start is the last one when it ends, also after a start refused inside it.
     ClearOnExit notBusy(m_busyAtStart);
+    m_fileRefused.clear();
     if (RefuseWhileTransferring()) {
         return 0;
     }
     const std::string file = path != nullptr ? std::string(path) : m_transferPath;
-    std::string reason;
-    if (!ReadTransferFile(file, m_transferBuffer, reason)) {
-        ReportFileError(reason);
+    if (!ReadStartFile(file, m_transferBuffer)) {
         return 0;
     }
     m_transferPath = file;

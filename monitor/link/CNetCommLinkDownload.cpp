@@ -67,6 +67,7 @@ int CNetCommLink::DownloadProgram(int isSystem, int trailerYes)
         ~NotBusy() { flag = false; }
     } notBusy{m_busyAtStart};
     m_busyAtStart = false;
+    m_fileRefused.clear();
     if (RefuseWhileTransferring()) {
         return 0;
     }
@@ -74,9 +75,7 @@ int CNetCommLink::DownloadProgram(int isSystem, int trailerYes)
     m_lineClosedAtStart = false;
     m_announcementRefused = false;
     std::vector<std::uint8_t> file;
-    std::string reason;
-    if (!ReadTransferFile(m_transferPath, file, reason)) {
-        ReportFileError(reason);
+    if (!ReadStartFile(m_transferPath, file)) {
         return 0;
     }
     std::vector<std::uint8_t> frame = BuildFrame(file, FrameTrailer(isSystem, trailerYes));
@@ -112,7 +111,11 @@ int CNetCommLink::DownloadProgram(int isSystem, int trailerYes)
 
 int CNetCommLink::DownloadTouchFile(const char* path)
 {
-    return IsNetwork() ? 0 : CCommLink::DownloadTouchFile(path);
+    if (IsNetwork()) {
+        m_fileRefused.clear();
+        return 0;
+    }
+    return CCommLink::DownloadTouchFile(path);
 }
 
 int CNetCommLink::SendRawFile(const char* path)
@@ -134,13 +137,12 @@ int CNetCommLink::SendRawFile(const char* path)
         ~NotBusy() { flag = false; }
     } notBusy{m_busyAtStart};
     m_busyAtStart = false;
+    m_fileRefused.clear();
     if (RefuseWhileTransferring() || !ReconnectIfDropped()) {
         return 0;
     }
     const std::string file = path != nullptr ? std::string(path) : m_transferPath;
-    std::string reason;
-    if (!ReadTransferFile(file, m_transferBuffer, reason)) {
-        ReportFileError(reason);
+    if (!ReadStartFile(file, m_transferBuffer)) {
         return 0;
     }
     m_transferPath = file;

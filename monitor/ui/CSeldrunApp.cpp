@@ -14,9 +14,28 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 namespace monitor::ui {
+
+namespace {
+
+// The start's box for a file that cannot be opened, with the reason.
+void ShowOpenFailed(const std::string& file, const std::string& reason)
+{
+    std::string text = platform::ui::AppStrings().Get(kStrOpenFailed);
+    if (const auto at = text.find("%1"); at != std::string::npos) {
+        text.replace(at, 2, file);
+    }
+    if (const auto at = text.find("%2"); at != std::string::npos) {
+        text.replace(at, 2, reason);
+    }
+    platform::ui::ShowMessageBox(text, "Seldrun", platform::ui::MbIconWarning);
+}
+
+}  // namespace
 
 CSeldrunApp::CSeldrunApp(std::string programFolder, std::string settingsPath)
     : m_programFolder(std::move(programFolder)), m_settingsPath(std::move(settingsPath))
@@ -98,15 +117,7 @@ CMainFrame* CSeldrunApp::CreateMainWindow(const std::string& file, platform::ins
         const platform::file::FileResult probe = platform::file::OpenFileToRead(file, opened);
         const platform::file::FileDescriptor probed(opened);
         if (!probe) {
-            std::string text = platform::ui::AppStrings().Get(kStrOpenFailed);
-            const std::string& reason = probe.reason;
-            if (const auto at = text.find("%1"); at != std::string::npos) {
-                text.replace(at, 2, file);
-            }
-            if (const auto at = text.find("%2"); at != std::string::npos) {
-                text.replace(at, 2, reason);
-            }
-            platform::ui::ShowMessageBox(text, "Seldrun", platform::ui::MbIconWarning);
+            ShowOpenFailed(file, probe.reason);
             return nullptr;
         }
     }
@@ -128,7 +139,21 @@ CMainFrame* CSeldrunApp::CreateMainWindow(const std::string& file, platform::ins
 int CSeldrunApp::HandOverToRunning(const std::string& instanceFolder, const std::string& file, int flag, int waitMs)
 {
     using platform::instance::SendResult;
-    const platform::instance::HandOverRecord record{file, static_cast<std::uint32_t>(flag)};
+    // The running copy reads the file from its own current folder, which need not be this one: a
+    // relative path is handed over joined to this copy's current folder, part for part as typed.
+    // Nothing of it is resolved here: ".." is not folded and links are not followed, so that the
+    // running copy's read walks the path by the rule for links.
+    std::string path = file;
+    if (!path.empty() && path.front() != '/') {
+        std::error_code error;
+        const std::filesystem::path here = std::filesystem::current_path(error);
+        if (error) {
+            ShowOpenFailed(file, error.message());
+            return 1;
+        }
+        path = (here / file).string();
+    }
+    const platform::instance::HandOverRecord record{path, static_cast<std::uint32_t>(flag)};
     switch (platform::instance::SendHandOver(instanceFolder, record, waitMs, waitMs)) {
         case SendResult::Acknowledged:
             return 0;

@@ -9,6 +9,7 @@
 #include "monitor/ui/CSeldrunDoc.h"
 #include "monitor/ui/MonitorStrings.h"
 #include "monitor/ui/OwnerDrawn.h"
+#include "platform/file/FileReader.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
@@ -29,8 +30,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
-#include <fstream>
 
 namespace monitor::ui {
 
@@ -722,6 +721,8 @@ int CSeldrunView::DownloadFile(const std::string& path, int isSystem)
     if (!m_link->IsDownloading()) {
         if (m_link->BusyAtStart()) {
             ReportNothingSent(Str(kStrLineBusy), true);
+        } else if (!m_link->FileRefusedAtStart().empty()) {
+            ReportFileRefused(path);
         } else if (m_link->ProbeUnansweredAtStart()) {
             ReportProbeUnanswered();
         } else if (m_link->LineClosedAtStart()) {
@@ -742,6 +743,13 @@ void CSeldrunView::ShowDownloadStarting(const std::string& path)
         m_app->m_pStatusPane->setText(QString::fromStdString(WithArgument(Str(kStrDownloadStarting), path)));
         m_app->m_pStatusPane->repaint();
     }
+}
+
+void CSeldrunView::ReportFileRefused(const std::string& path)
+{
+    // The status line says so too: it said before the read that the download is starting.
+    // The reason goes in first: a file's name may hold "%2".
+    ReportNothingSent(WithArgument(WithArgument(Str(kStrFileNotSent), m_link->FileRefusedAtStart(), "%2"), path), true);
 }
 
 void CSeldrunView::ReportProbeUnanswered()
@@ -799,6 +807,8 @@ bool CSeldrunView::OnCommand(int id)
                 UpdateStatus();
                 if (!m_link->IsDownloading() && m_link->BusyAtStart()) {
                     ReportNothingSent(Str(kStrLineBusy), true);
+                } else if (!m_link->IsDownloading() && !m_link->FileRefusedAtStart().empty()) {
+                    ReportFileRefused(path);
                 }
             }
             return true;
@@ -824,6 +834,8 @@ bool CSeldrunView::OnCommand(int id)
                 m_link->SendRawFile(path.c_str());
                 if (!m_link->IsDownloading() && m_link->BusyAtStart()) {
                     ReportNothingSent(Str(kStrLineBusy), true);
+                } else if (!m_link->IsDownloading() && !m_link->FileRefusedAtStart().empty()) {
+                    ReportFileRefused(path);
                 }
             }
             return true;
@@ -854,15 +866,13 @@ void CSeldrunView::OpenForViewing()
     if (path.empty()) {
         return;
     }
-    std::ifstream in(path, std::ios::binary);
+    // Read by the file layer's rule for links, a regular file only: a named pipe would hold the
+    // window until some program writes into it, a device would never end.
     std::string bytes;
-    char chunk[16384];
-    while (in && bytes.size() <= kMaxViewedFile) {
-        in.read(chunk, sizeof chunk);
-        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
-    }
-    if (!in.eof() || bytes.size() > kMaxViewedFile) {
-        ShowInfoText(in.eof() ? Str(kStrViewTooLarge) : std::string(std::strerror(errno)));
+    if (const platform::file::FileResult read = platform::file::ReadFileBytes(path, kMaxViewedFile, bytes); !read) {
+        ShowInfoText(read.reason == platform::file::FileResult::FromErrno(EFBIG).reason
+                         ? Str(kStrViewTooLarge)
+                         : WithArgument(WithArgument(Str(kStrOpenFailed), read.reason, "%2"), path));
         return;
     }
     m_doc->Buffer().Clear();

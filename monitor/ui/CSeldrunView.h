@@ -137,6 +137,8 @@ private:
     void ReportProbeUnanswered();
     // A download that ended before anything of it was sent, for the reason given.
     void ReportNothingSent(const std::string& text, bool box);
+    // A start that could not read its file `path` (FileRefusedAtStart): nothing was sent.
+    void ReportFileRefused(const std::string& path);
     void SaveBufferAs();
     void OpenForViewing();
 

@@ -43,6 +43,7 @@ inline constexpr int kStrPathTooLong = 61061;
 inline constexpr int kStrInstanceFolder = 61062;  // "%1": the reason
 inline constexpr int kStrSettingsInMemory = 61070;
 inline constexpr int kStrDownloadStarting = 61071;  // "%1": the file
+inline constexpr int kStrFileNotSent = 61072;       // "%1": the file, "%2": why it was not read
 
 // Menus.
 inline constexpr int kStrMenuFile = 61100;

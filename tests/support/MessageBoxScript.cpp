@@ -4,9 +4,24 @@
 
 namespace testsupport {
 
+// The script, with a look at each box before its answer.
+class MessageBoxScript::LookingScript : public platform::ui::ScriptedMessageBox {
+public:
+    using ScriptedMessageBox::ScriptedMessageBox;
+
+    int Show(const std::string& text, const std::string& caption, unsigned flags) override
+    {
+        if (look) {
+            look(text);
+        }
+        return ScriptedMessageBox::Show(text, caption, flags);
+    }
+
+    std::function<void(const std::string& text)> look;
+};
+
 MessageBoxScript::MessageBoxScript()
-    : m_script(std::make_shared<platform::ui::ScriptedMessageBox>(
-          [](const std::string& message) { ADD_FAILURE() << message; })),
+    : m_script(std::make_shared<LookingScript>([](const std::string& message) { ADD_FAILURE() << message; })),
       m_guard(platform::ui::InstallMessageBoxHandler(m_script))
 {}
 
@@ -25,6 +40,12 @@ MessageBoxScript& MessageBoxScript::Answer(int id)
 MessageBoxScript& MessageBoxScript::Answer(std::initializer_list<int> ids)
 {
     m_script->QueueAnswers(ids);
+    return *this;
+}
+
+MessageBoxScript& MessageBoxScript::WhileShown(std::function<void(const std::string& text)> look)
+{
+    m_script->look = std::move(look);
     return *this;
 }
 

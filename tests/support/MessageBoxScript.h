@@ -3,8 +3,10 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageBoxScripted.h"
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace testsupport {
@@ -31,6 +33,10 @@ public:
     MessageBoxScript& Answer(int id);
     MessageBoxScript& Answer(std::initializer_list<int> ids);
 
+    // Calls `look` with the text of every box while it is up, before it is answered: for what the
+    // windows show behind the box (on the thread that asked for it).
+    MessageBoxScript& WhileShown(std::function<void(const std::string& text)> look);
+
     std::vector<platform::ui::MessageBoxCall> Calls() const;
     std::size_t UnusedAnswerCount() const;
 
@@ -38,7 +44,8 @@ public:
     void ExpectAllAnswersUsed();
 
 private:
-    std::shared_ptr<platform::ui::ScriptedMessageBox> m_script;
+    class LookingScript;
+    std::shared_ptr<LookingScript> m_script;
     platform::ui::MessageBoxHandlerGuard m_guard;
 };
 

@@ -138,21 +138,17 @@ TEST_F(SerialDownload, FileErrorsAndHugeFilesAreRefusedBeforeAnythingIsSent)
         int error;
     };
     const Case cases[] = {{huge, EFBIG}, {m_folder.PathOf("missing.bin"), ENOENT}};
+    // The link shows no box: it keeps the reason for the view, which names the file.
+    testsupport::MessageBoxScript boxes;
     for (const Case& c : cases) {
-        testsupport::MessageBoxScript boxes;
-        boxes.Answer(platform::ui::IdOk);
         m_link->SetTransferPath(c.path);
         EXPECT_EQ(m_link->DownloadProgram(0, 1), 0);
-        ASSERT_EQ(boxes.Calls().size(), 1u);
-        EXPECT_EQ(boxes.Calls()[0].text, platform::serial::SystemErrorText(c.error));
-        EXPECT_EQ(boxes.Calls()[0].caption, Str(kStrInfoCaption));
+        EXPECT_EQ(m_link->FileRefusedAtStart(), platform::serial::SystemErrorText(c.error));
     }
-    {
-        testsupport::MessageBoxScript boxes;
-        boxes.Answer({platform::ui::IdOk, platform::ui::IdOk});
-        EXPECT_EQ(m_link->SendRawFile(huge.c_str()), 0);
-        EXPECT_EQ(m_link->DownloadTouchFile(huge.c_str()), 0);
-    }
+    EXPECT_EQ(m_link->SendRawFile(huge.c_str()), 0);
+    EXPECT_EQ(m_link->FileRefusedAtStart(), platform::serial::SystemErrorText(EFBIG));
+    EXPECT_EQ(m_link->DownloadTouchFile(m_folder.PathOf("missing.bin").c_str()), 0);
+    EXPECT_EQ(m_link->FileRefusedAtStart(), platform::serial::SystemErrorText(ENOENT));
     // The first bytes the controller gets are those of a probe sent now.
     ASSERT_EQ(m_link->ProbeController(0), 1);
     ASSERT_TRUE(m_fake->WaitForReceived(5, 5000));

@@ -46,7 +46,11 @@ QProcessEnvironment SeldrunEnvironment(const std::string& runtime, const std::st
 
 }  // namespace
 
-TEST(SeldrunProcess, TheSecondCopySendsTheRecordAndEndsAfterTheAck)
+// The second copy hands over the file as a path the running copy can read from wherever it was
+// started: one typed relative to the second copy's current folder is made absolute against that
+// folder, part for part as typed (a link on the way is left for the running copy's reader to
+// judge, and ".." is not folded, since it may follow a link).
+TEST(SeldrunProcess, TheSecondCopySendsTheRecordWithTheFullPathAndEndsAfterTheAck)
 {
     testsupport::TempDataFolder folder;
     const std::string runtime = folder.MakeFolder("runtime");
@@ -62,34 +66,54 @@ TEST(SeldrunProcess, TheSecondCopySendsTheRecordAndEndsAfterTheAck)
     std::strncpy(address.sun_path, (instanceFolder + "/instance.socket").c_str(), sizeof address.sun_path - 1);
     ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     ASSERT_EQ(listen(listener, 4), 0);
-    auto received = std::async(std::launch::async, [&] {
-        const int peer = accept(listener, nullptr, nullptr);
-        std::string bytes;
-        char chunk[600];
-        while (bytes.size() < 524) {
-            const ssize_t n = read(peer, chunk, sizeof chunk);
-            if (n <= 0) {
-                break;
-            }
-            bytes.append(chunk, static_cast<std::size_t>(n));
-        }
-        const char ack = 1;
-        (void)write(peer, &ack, 1);
-        close(peer);
-        return bytes;
-    });
 
-    QProcess second;
-    second.setProcessEnvironment(SeldrunEnvironment(runtime, folder.MakeFolder("config")));
-    second.start(SELDRUN_PATH, {"/p/a b.pgu", "1"});
-    ASSERT_TRUE(second.waitForFinished(30000));
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0);
-    const std::string bytes = received.get();
-    ASSERT_EQ(bytes.size(), 524u);
-    EXPECT_EQ(bytes.substr(0, 10), "/p/a b.pgu");
-    EXPECT_EQ(bytes.substr(10, 510), std::string(510, '\0'));
-    EXPECT_EQ(bytes.substr(520), std::string("\x01\x00\x00\x00", 4));
+    // The folder the second copy is started in, as the system names it (its current folder).
+    const std::string typed = std::filesystem::canonical(folder.MakeFolder("typed")).string();
+    folder.WriteFile("typed/Demo.pgu", "the program typed");
+    folder.WriteFile("elsewhere/Demo.pgu", "another program");
+    ASSERT_EQ(::symlink(folder.PathOf("elsewhere/Demo.pgu").c_str(), (typed + "/Linked.pgu").c_str()), 0);
+    const struct {
+        const char* what;
+        std::string argument;
+        std::string handed;
+    } cases[] = {
+        {"an absolute path", "/p/a b.pgu", "/p/a b.pgu"},
+        {"a name in the current folder", "Demo.pgu", typed + "/Demo.pgu"},
+        {"a path through a parent", "sub/../a b.pgu", typed + "/sub/../a b.pgu"},
+        {"a link in the current folder", "Linked.pgu", typed + "/Linked.pgu"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto received = std::async(std::launch::async, [&] {
+            const int peer = accept(listener, nullptr, nullptr);
+            std::string bytes;
+            char chunk[600];
+            while (bytes.size() < 524) {
+                const ssize_t n = read(peer, chunk, sizeof chunk);
+                if (n <= 0) {
+                    break;
+                }
+                bytes.append(chunk, static_cast<std::size_t>(n));
+            }
+            const char ack = 1;
+            (void)write(peer, &ack, 1);
+            close(peer);
+            return bytes;
+        });
+
+        QProcess second;
+        second.setProcessEnvironment(SeldrunEnvironment(runtime, folder.MakeFolder("config")));
+        second.setWorkingDirectory(QString::fromStdString(typed));
+        second.start(SELDRUN_PATH, {QString::fromStdString(c.argument), "1"});
+        ASSERT_TRUE(second.waitForFinished(30000));
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 0);
+        const std::string bytes = received.get();
+        ASSERT_EQ(bytes.size(), 524u);
+        EXPECT_EQ(bytes.substr(0, c.handed.size()), c.handed);
+        EXPECT_EQ(bytes.substr(c.handed.size(), 520 - c.handed.size()), std::string(520 - c.handed.size(), '\0'));
+        EXPECT_EQ(bytes.substr(520), std::string("\x01\x00\x00\x00", 4));
+    }
     close(listener);
     close(lock);
 }
@@ -197,13 +221,20 @@ TEST_F(SeldrunFixture, TheRunningCopyAsksTheQuestionForAHandedOverFile)
     environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(m_folder.PathOf("runtime")));
     environment.insert("XDG_CONFIG_HOME", QString::fromStdString(m_folder.MakeFolder("config2")));
     second.setProcessEnvironment(environment);
-    second.start(SELDRUN_PATH, {"/p/a b.pgu", "1"});
+    // Started in another folder than this copy's, with the file's name only: the question names
+    // the file in the second copy's folder.
+    const std::string typed = std::filesystem::canonical(m_folder.MakeFolder("typed")).string();
+    m_folder.WriteFile("typed/a b.pgu", "abc");
+    second.setWorkingDirectory(QString::fromStdString(typed));
+    second.start(SELDRUN_PATH, {"a b.pgu", "1"});
     ASSERT_TRUE(testsupport::SpinUntil([&] { return !boxes.Calls().empty(); }, 30000));
     // The event loop above may have seen the second copy end already.
     ASSERT_TRUE(second.state() == QProcess::NotRunning || second.waitForFinished(30000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_NE(boxes.Calls()[0].text.find("/p/a b.pgu"), std::string::npos);
+    std::string question = Str(kStrDownloadQuestion);
+    question.replace(question.find("%1"), 2, typed + "/a b.pgu");
+    EXPECT_EQ(boxes.Calls()[0].text, question);
     EXPECT_EQ(boxes.Calls()[0].caption, Str(kStrDownloadCaption));
     // Cancelled: the flag was set from the record, nothing else changed.
     EXPECT_EQ(Link().GetTargetFlag(), 1);
@@ -222,6 +253,19 @@ TEST_F(SeldrunFixture, TheSecondCopyRefusesALongPathAndReportsASilentFirstCopy)
     ASSERT_EQ(boxes.Calls().size(), 2u);
     EXPECT_EQ(boxes.Calls()[0].text, Str(kStrPathTooLong));
     EXPECT_EQ(boxes.Calls()[1].text, "Seldrun is running but did not respond.");
+
+    // A relative path typed in a current folder that was removed meanwhile names no file: the
+    // second copy says so and hands nothing over.
+    const std::filesystem::path before = std::filesystem::current_path();
+    const std::string gone = m_folder.MakeFolder("gone");
+    ASSERT_EQ(::chdir(gone.c_str()), 0);
+    ASSERT_EQ(::rmdir(gone.c_str()), 0);
+    boxes.Answer(platform::ui::IdOk);
+    const int exitCode = CSeldrunApp::HandOverToRunning(instanceFolder, "a.pgu", 0, 300);
+    std::filesystem::current_path(before);
+    EXPECT_EQ(exitCode, 1);
+    ASSERT_EQ(boxes.Calls().size(), 3u);
+    EXPECT_EQ(boxes.Calls()[2].text, "Cannot open the file a.pgu: No such file or directory");
 }
 
 TEST(SeldrunSettings, WithoutAHomeFolderTheSettingsAreKeptInMemoryAndSeldrunSaysSo)

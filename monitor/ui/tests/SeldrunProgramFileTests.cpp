@@ -8,18 +8,18 @@
 #include "monitor/ui/LinkState.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/MessageBoxScript.h"
+#include "tests/support/PopupMenuPick.h"
 #include "tests/support/peers/PtyPeer.h"
 #include "tests/support/peers/TcpPeer.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <condition_variable>
+#include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
+#include <string>
+#include <vector>
 
 using namespace monitor::ui;
 using testsupport::HexText;
@@ -29,55 +29,6 @@ namespace {
 
 constexpr char kCompletion[] = "C3 3C 4F 4B 4F 4B 3C C3";
 constexpr char kUserGuard[] = "1B 43 A1 5E 55 AA 5A A5 C3 71 0D 0A";
-
-// While it lives, a reader stuck opening the pipe `path` (a download that waits for a writer that
-// never comes) is let go once `ms` have passed without Release(): the pipe is opened for writing
-// and closed again. A test of a download that must not wait on a pipe then fails instead of
-// hanging for good.
-class PipeWatchdog {
-public:
-    PipeWatchdog(const std::string& path, std::chrono::milliseconds wait)
-        : m_thread([this, path, wait] {
-              std::unique_lock lock(m_mutex);
-              if (m_released.wait_for(lock, wait, [this] { return m_done; })) {
-                  return;
-              }
-              m_fired = true;
-              while (!m_done) {
-                  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-                  if (fd >= 0) {
-                      ::close(fd);
-                      return;
-                  }
-                  m_released.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_done; });
-              }
-          })
-    {}
-    ~PipeWatchdog() { Release(); }
-    PipeWatchdog(const PipeWatchdog&) = delete;
-    PipeWatchdog& operator=(const PipeWatchdog&) = delete;
-
-    // Ends the watch; true when it had to let a stuck reader go.
-    bool Release()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_done = true;
-        }
-        m_released.notify_all();
-        if (m_thread.joinable()) {
-            m_thread.join();
-        }
-        return m_fired;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_released;
-    bool m_done = false;
-    bool m_fired = false;
-    std::thread m_thread;
-};
 
 class TeamFolderDownload : public SeldrunFixture {
 protected:
@@ -127,24 +78,54 @@ protected:
         ASSERT_TRUE(Link().IsConnected());
     }
 
+    // What the boxes of a start said, and what the status line said while each was up.
+    struct Shown {
+        std::vector<platform::ui::MessageBoxCall> boxes;
+        std::vector<std::string> panes;
+    };
+
     // Picks `program` in the user download's file dialog, by the button, and answers Yes to the
-    // question; a box that follows is answered OK. The boxes shown are given.
-    std::vector<platform::ui::MessageBoxCall> DownloadByTheButton(const std::string& program, int boxesAfter)
+    // question; a box that follows is answered OK.
+    Shown DownloadByTheButton(const std::string& program, int boxesAfter)
+    {
+        return StartWith(
+            program, [this] { ClickButton(kIdUserDownload); }, true, boxesAfter);
+    }
+
+    // Picks `program` in the file dialog that `start` opens, answers Yes to the question when
+    // `question`, and OK to each of `boxesAfter` boxes that follow.
+    Shown StartWith(const std::string& program, const std::function<void()>& start, bool question, int boxesAfter)
     {
         View()->filePicker = [program](FileKind, const std::string&) { return program; };
+        Shown shown;
         testsupport::MessageBoxScript boxes;
-        boxes.Answer(platform::ui::IdYes);
+        boxes.WhileShown([&](const std::string&) { shown.panes.push_back(Pane().toStdString()); });
+        if (question) {
+            boxes.Answer(platform::ui::IdYes);
+        }
         for (int i = 0; i < boxesAfter; ++i) {
             boxes.Answer(platform::ui::IdOk);
         }
-        QTest::mouseClick(Button(kIdUserDownload), Qt::LeftButton, Qt::NoModifier,
-                          Button(kIdUserDownload)->rect().center());
+        start();
         if (boxesAfter == 0) {
             EXPECT_TRUE(SpinUntil([&] { return Pane().startsWith("Download complete"); }, 20000))
                 << Pane().toStdString();
         }
         boxes.ExpectAllAnswersUsed();
-        return boxes.Calls();
+        shown.boxes = boxes.Calls();
+        return shown;
+    }
+
+    void ClickButton(int id)
+    {
+        QTest::mouseClick(Button(id), Qt::LeftButton, Qt::NoModifier, Button(id)->rect().center());
+    }
+
+    // The box of a start that could not read its file: the file, the reader's reason, and that
+    // nothing was sent.
+    static std::string NothingSentText(const std::string& file, const std::string& reason)
+    {
+        return "Cannot open the file " + file + ": " + reason + ". Nothing was sent.";
     }
 
     // Nothing went to the controller before a key typed now: the key's byte is the first it gets.
@@ -187,7 +168,7 @@ TEST_F(TeamFolderDownload, AProgramAnotherMemberReplacedByHisLinkToAPrivateFileS
         ASSERT_TRUE(testsupport::MakeLinkOwnedBy(m_thesis, program, c.linkOwner));
         Controller controller;
         OpenOnController(c.network, controller);
-        const auto boxes = DownloadByTheButton(program, c.sent ? 0 : 1);
+        const auto [boxes, panes] = DownloadByTheButton(program, c.sent ? 0 : 1);
         if (c.sent) {
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_EQ(Link().GetUserPath(), program);
@@ -198,10 +179,12 @@ TEST_F(TeamFolderDownload, AProgramAnotherMemberReplacedByHisLinkToAPrivateFileS
                 << HexText(controller.Received());
         } else {
             ASSERT_EQ(boxes.size(), 2u);
-            EXPECT_EQ(boxes[1].text,
-                      "It is a link that another user made in a shared folder; it is not followed, and the file was "
-                      "not read");
+            EXPECT_EQ(boxes[1].text, NothingSentText(program,
+                                                     "It is a link that another user made in a shared "
+                                                     "folder; it is not followed, and the file was not read"));
             EXPECT_EQ(boxes[1].caption, Str(kStrInfoCaption));
+            // The status line says what happened, not that the download is starting.
+            EXPECT_EQ(panes.at(1), boxes[1].text);
             EXPECT_FALSE(Link().IsDownloading());
             EXPECT_FALSE(Pane().startsWith("Download complete"));
             ExpectNothingSentBeforeAKey(controller);
@@ -221,10 +204,60 @@ TEST_F(TeamFolderDownload, APipeInThePlaceOfTheProgramEndsTheDownloadWithItsReas
         Controller controller;
         OpenOnController(network, controller);
         PipeWatchdog watchdog(program, std::chrono::seconds(10));
-        const auto boxes = DownloadByTheButton(program, 1);
+        const auto [boxes, panes] = DownloadByTheButton(program, 1);
         EXPECT_FALSE(watchdog.Release()) << "the download waited for a writer of the pipe";
         ASSERT_EQ(boxes.size(), 2u);
-        EXPECT_EQ(boxes[1].text, "Not a regular file");
+        EXPECT_EQ(boxes[1].text, NothingSentText(program, "Not a regular file"));
+        EXPECT_EQ(panes.at(1), boxes[1].text);
+        EXPECT_FALSE(Link().IsDownloading());
+        ExpectNothingSentBeforeAKey(controller);
+        CloseFrame();
+    }
+}
+
+// A file that cannot be read, whatever sends it: the box names the file, gives the reason and
+// says that nothing was sent, and so does the status line while the box is up (not that a download
+// is starting). The controller gets nothing.
+TEST_F(TeamFolderDownload, AFileThatCannotBeReadIsNamedWithItsReasonAndNothingIsSent)
+{
+    const std::string missing = m_team + "/missing.pgu";
+    const std::string folder = m_folder.MakeFolder("team/folder.pgu");
+    struct Case {
+        const char* what;
+        bool network;
+        std::string file;
+        std::function<void()> start;
+        bool question;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a user program, serial line", false, missing, [this] { ClickButton(kIdUserDownload); }, true,
+         "No such file or directory"},
+        {"a user program, network", true, folder, [this] { ClickButton(kIdUserDownloadFast); }, true, "Is a directory"},
+        {"a system base file, serial line", false, missing, [this] { ClickButton(kIdSysDownload); }, false,
+         "No such file or directory"},
+        {"a system base file, network", true, missing, [this] { ClickButton(kIdSysDownloadFast); }, false,
+         "No such file or directory"},
+        {"a touch-panel base file, serial line", false, missing, [this] { ClickButton(kIdTouchDownload); }, false,
+         "No such file or directory"},
+        {"a raw file, serial line", false, missing,
+         [this] { testsupport::ChooseFromMenuBar(m_frame->menuBar(), "File", "Send a raw file..."); }, false,
+         "No such file or directory"},
+        {"a raw file, network", true, folder,
+         [this] { testsupport::ChooseFromMenuBar(m_frame->menuBar(), "File", "Send a raw file..."); }, false,
+         "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Controller controller;
+        OpenOnController(c.network, controller);
+        const auto [boxes, panes] = StartWith(c.file, c.start, c.question, 1);
+        const std::size_t box = c.question ? 1 : 0;
+        ASSERT_EQ(boxes.size(), box + 1);
+        EXPECT_EQ(boxes[box].text, NothingSentText(c.file, c.reason));
+        EXPECT_EQ(boxes[box].caption, Str(kStrInfoCaption));
+        EXPECT_EQ(panes.at(box), boxes[box].text);
+        EXPECT_EQ(Pane().toStdString(), boxes[box].text);
         EXPECT_FALSE(Link().IsDownloading());
         ExpectNothingSentBeforeAKey(controller);
         CloseFrame();

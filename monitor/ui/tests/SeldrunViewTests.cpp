@@ -11,11 +11,13 @@
 #include "platform/serial/Event.h"
 #include "tests/support/IconLook.h"
 #include "tests/support/MessageBoxScript.h"
+#include "tests/support/PopupMenuPick.h"
 #include "tests/support/peers/FakeControllerProcess.h"
 #include "tests/support/peers/PtyPeer.h"
 #include "tests/support/peers/TcpPeer.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -629,6 +631,59 @@ TEST_F(SeldrunFixture, HexDisplayKeepsTheLastCharactersInWholeGroups)
     View()->filePicker = [&](FileKind, const std::string&) { return saved; };
     View()->OnCommand(kCmdSaveAs);
     EXPECT_EQ(m_folder.ReadFile("saved.bin").size(), 20000u);
+}
+
+// File > Open for viewing... reads the file by the file layer's rule: a regular file only, and at
+// most the 16 MiB the view shows. A named pipe is refused at once (the window does not wait for a
+// writer), and so is a device; the box names the file and gives the reason, and the display keeps
+// what it showed.
+TEST_F(MonitorOnPty, OpenForViewingReadsARegularFileAndRefusesAPipeOrADeviceAtOnceWithTheReason)
+{
+    const std::string shown = m_folder.WriteFile("log/shown.txt", "first line\r\nsecond line\r\n");
+    const std::string pipe = m_folder.PathOf("log/pipe.txt");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string zero = m_folder.PathOf("log/zero.txt");
+    ASSERT_EQ(::symlink("/dev/zero", zero.c_str()), 0);
+    const std::string huge = m_folder.WriteFile("log/huge.txt", "");
+    ASSERT_EQ(::truncate(huge.c_str(), 16 * 1024 * 1024 + 1), 0);
+    std::string picked;
+    View()->filePicker = [&](FileKind kind, const std::string&) {
+        EXPECT_EQ(kind, FileKind::Viewing);
+        return picked;
+    };
+    auto open = [&](const std::string& file) {
+        picked = file;
+        testsupport::ChooseFromMenuBar(m_frame->menuBar(), "File", "Open for viewing...");
+    };
+    {
+        testsupport::MessageBoxScript boxes;  // none may open
+        open(shown);
+    }
+    ASSERT_EQ(View()->toPlainText(), "first line\nsecond line\n");
+
+    const struct {
+        const char* what;
+        std::string file;
+        std::string text;
+    } cases[] = {
+        {"a named pipe", pipe, "Cannot open the file " + pipe + ": Not a regular file"},
+        {"/dev/zero through the user's own link", zero, "Cannot open the file " + zero + ": Not a regular file"},
+        {"a missing file", m_folder.PathOf("log/missing.txt"),
+         "Cannot open the file " + m_folder.PathOf("log/missing.txt") + ": No such file or directory"},
+        {"a file larger than the view shows", huge, Str(kStrViewTooLarge)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PipeWatchdog watchdog(pipe, std::chrono::seconds(10));
+        testsupport::MessageBoxScript boxes;
+        boxes.Answer(platform::ui::IdOk);
+        open(c.file);
+        EXPECT_FALSE(watchdog.Release()) << "the open waited for a writer of the pipe";
+        ASSERT_EQ(boxes.Calls().size(), 1u);
+        EXPECT_EQ(boxes.Calls()[0].text, c.text);
+        EXPECT_EQ(boxes.Calls()[0].caption, Str(kStrInfoCaption));
+        EXPECT_EQ(View()->toPlainText(), "first line\nsecond line\n");
+    }
 }
 
 TEST_F(MonitorOnPty, HoveringAButtonShowsTheTextOfItsControlNumber)

@@ -25,12 +25,13 @@ namespace {
 // The start's box for a file that cannot be opened, with the reason.
 void ShowOpenFailed(const std::string& file, const std::string& reason)
 {
+    // The reason goes in first: a file's name may hold "%2".
     std::string text = platform::ui::AppStrings().Get(kStrOpenFailed);
-    if (const auto at = text.find("%1"); at != std::string::npos) {
-        text.replace(at, 2, file);
-    }
     if (const auto at = text.find("%2"); at != std::string::npos) {
         text.replace(at, 2, reason);
+    }
+    if (const auto at = text.find("%1"); at != std::string::npos) {
+        text.replace(at, 2, file);
     }
     platform::ui::ShowMessageBox(text, "Seldrun", platform::ui::MbIconWarning);
 }

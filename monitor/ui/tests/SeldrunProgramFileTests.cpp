@@ -8,6 +8,7 @@
 #include "monitor/ui/LinkState.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/MessageBoxScript.h"
+#include "tests/support/PipeWatch.h"
 #include "tests/support/PopupMenuPick.h"
 #include "tests/support/peers/PtyPeer.h"
 #include "tests/support/peers/TcpPeer.h"
@@ -203,9 +204,9 @@ TEST_F(TeamFolderDownload, APipeInThePlaceOfTheProgramEndsTheDownloadWithItsReas
         SCOPED_TRACE(network ? "network" : "serial line");
         Controller controller;
         OpenOnController(network, controller);
-        PipeWatchdog watchdog(program, std::chrono::seconds(10));
+        testsupport::PipeWatch watch(program);
         const auto [boxes, panes] = DownloadByTheButton(program, 1);
-        EXPECT_FALSE(watchdog.Release()) << "the download waited for a writer of the pipe";
+        EXPECT_FALSE(watch.Stop()) << "the download waited for a writer of the pipe";
         ASSERT_EQ(boxes.size(), 2u);
         EXPECT_EQ(boxes[1].text, NothingSentText(program, "Not a regular file"));
         EXPECT_EQ(panes.at(1), boxes[1].text);

@@ -24,12 +24,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 
 inline std::string Str(int number)
 {
@@ -52,55 +48,6 @@ inline bool ClickDialogButton(int textNumber)
     }
     return false;
 }
-
-// While it lives, a reader stuck opening the pipe `path` (a download or an open for viewing that
-// waits for a writer that never comes) is let go once `wait` has passed without Release(): the
-// pipe is opened for writing and closed again. A test of a read that must not wait on a pipe then
-// fails instead of hanging for good.
-class PipeWatchdog {
-public:
-    PipeWatchdog(const std::string& path, std::chrono::milliseconds wait)
-        : m_thread([this, path, wait] {
-              std::unique_lock lock(m_mutex);
-              if (m_released.wait_for(lock, wait, [this] { return m_done; })) {
-                  return;
-              }
-              m_fired = true;
-              while (!m_done) {
-                  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-                  if (fd >= 0) {
-                      ::close(fd);
-                      return;
-                  }
-                  m_released.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_done; });
-              }
-          })
-    {}
-    ~PipeWatchdog() { Release(); }
-    PipeWatchdog(const PipeWatchdog&) = delete;
-    PipeWatchdog& operator=(const PipeWatchdog&) = delete;
-
-    // Ends the watch; true when it had to let a stuck reader go.
-    bool Release()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_done = true;
-        }
-        m_released.notify_all();
-        if (m_thread.joinable()) {
-            m_thread.join();
-        }
-        return m_fired;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_released;
-    bool m_done = false;
-    bool m_fired = false;
-    std::thread m_thread;
-};
 
 class SeldrunFixture : public ::testing::Test {
 protected:

@@ -11,6 +11,7 @@
 #include "platform/serial/Event.h"
 #include "tests/support/IconLook.h"
 #include "tests/support/MessageBoxScript.h"
+#include "tests/support/PipeWatch.h"
 #include "tests/support/PopupMenuPick.h"
 #include "tests/support/peers/FakeControllerProcess.h"
 #include "tests/support/peers/PtyPeer.h"
@@ -674,11 +675,11 @@ TEST_F(MonitorOnPty, OpenForViewingReadsARegularFileAndRefusesAPipeOrADeviceAtOn
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        PipeWatchdog watchdog(pipe, std::chrono::seconds(10));
+        testsupport::PipeWatch watch(pipe);
         testsupport::MessageBoxScript boxes;
         boxes.Answer(platform::ui::IdOk);
         open(c.file);
-        EXPECT_FALSE(watchdog.Release()) << "the open waited for a writer of the pipe";
+        EXPECT_FALSE(watch.Stop()) << "the open waited for a writer of the pipe";
         ASSERT_EQ(boxes.Calls().size(), 1u);
         EXPECT_EQ(boxes.Calls()[0].text, c.text);
         EXPECT_EQ(boxes.Calls()[0].caption, Str(kStrInfoCaption));

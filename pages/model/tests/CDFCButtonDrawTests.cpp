@@ -6,6 +6,8 @@
 
 #include <QColor>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace pages::model::testing {
@@ -245,6 +247,25 @@ TEST_F(ButtonDrawTest, IconIsDrawnIntoItsRectangleAndAFailedIconIsForgotten)
     button.SetIconImage((folder / "gone.png").string());
     button.Draw(canvas);
     EXPECT_EQ(button.GetIconImage(), "");
+}
+
+// An icon whose file is there but gives no picture is kept (the save names it with the reason);
+// the button is drawn without it, its caption standing as on a button without an icon.
+TEST_F(ButtonDrawTest, AnIconThatIsNoPictureIsKeptAndTheCaptionIsStillDrawn)
+{
+    const std::filesystem::path notAPicture = folder / "notes.png";
+    std::ofstream(notAPicture) << "no picture at all";
+    image.fill(Qt::white);
+    CDFCButton button;
+    button.SetView(&view);
+    button.SetDesignRect(10, 10, 110, 150);
+    button.SetBorderType("Transparent");
+    button.SetText("A");
+    button.SetIconImage(notAPicture.string());
+    platform::ui::QtCanvas canvas(image);
+    button.Draw(canvas);
+    EXPECT_EQ(button.GetIconImage(), notAPicture.string());
+    EXPECT_GE(FirstDarkRow({10, 10, 110, 150}), 0) << "the caption was not drawn";
 }
 
 TEST_F(ButtonDrawTest, ZoomedFontHeights)

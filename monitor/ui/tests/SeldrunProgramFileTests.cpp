@@ -8,76 +8,25 @@
 #include "monitor/ui/LinkState.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/MessageBoxScript.h"
+#include "tests/support/PipeWatchdog.h"
 #include "tests/support/peers/PtyPeer.h"
 #include "tests/support/peers/TcpPeer.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 using namespace monitor::ui;
 using testsupport::HexText;
+using testsupport::PipeWatchdog;
 using testsupport::SpinUntil;
 
 namespace {
 
 constexpr char kCompletion[] = "C3 3C 4F 4B 4F 4B 3C C3";
 constexpr char kUserGuard[] = "1B 43 A1 5E 55 AA 5A A5 C3 71 0D 0A";
-
-// While it lives, a reader stuck opening the pipe `path` (a download that waits for a writer that
-// never comes) is let go once `ms` have passed without Release(): the pipe is opened for writing
-// and closed again. A test of a download that must not wait on a pipe then fails instead of
-// hanging for good.
-class PipeWatchdog {
-public:
-    PipeWatchdog(const std::string& path, std::chrono::milliseconds wait)
-        : m_thread([this, path, wait] {
-              std::unique_lock lock(m_mutex);
-              if (m_released.wait_for(lock, wait, [this] { return m_done; })) {
-                  return;
-              }
-              m_fired = true;
-              while (!m_done) {
-                  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-                  if (fd >= 0) {
-                      ::close(fd);
-                      return;
-                  }
-                  m_released.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_done; });
-              }
-          })
-    {}
-    ~PipeWatchdog() { Release(); }
-    PipeWatchdog(const PipeWatchdog&) = delete;
-    PipeWatchdog& operator=(const PipeWatchdog&) = delete;
-
-    // Ends the watch; true when it had to let a stuck reader go.
-    bool Release()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_done = true;
-        }
-        m_released.notify_all();
-        if (m_thread.joinable()) {
-            m_thread.join();
-        }
-        return m_fired;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_released;
-    bool m_done = false;
-    bool m_fired = false;
-    std::thread m_thread;
-};
 
 class TeamFolderDownload : public SeldrunFixture {
 protected:

@@ -3,6 +3,7 @@
 #include "workbench/compiler/Compile.h"
 
 #include "platform/file/AtomicWriter.h"
+#include "platform/file/PathWalk.h"
 #include "platform/ui/StringTable.h"
 #include "workbench/compiler/CompileExceptions.h"
 #include "workbench/compiler/CompilerStrings.h"
@@ -11,7 +12,10 @@
 #include "workbench/config/CProject.h"
 #include "workbench/config/CProjectMgr.h"
 
-#include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -43,24 +47,51 @@ void WriteProgramFile(const std::string& path, const std::string& bytes)
     }
 }
 
-// The two paths name the same file once symbolic links and "." or ".." are resolved (or, when
-// both exist, are the same file by any name, hard links included).
-bool IsSameFile(const std::string& first, const std::string& second)
+// What a path leads to by the rule for links of the file layer (PathWalk.h): the file reached
+// (its device and inode) when it exists, else the folder reached and the name a write would make
+// there. False when the walk is refused (a link another user made in a folder others may write)
+// or fails.
+struct TReachedFile {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool exists = false;
+    std::string name;  // the name to make, when the file does not exist
+};
+
+bool ReachFile(const std::string& path, TReachedFile& reached)
 {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    if (fs::equivalent(first, second, error) && !error) {
+    platform::file::Target target;
+    if (!platform::file::ResolveTarget(path, true, target)) {
+        return false;
+    }
+    struct stat status {};
+    if (::fstatat(target.folder.Fd(), target.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
+        reached = TReachedFile{status.st_dev, status.st_ino, true, std::string()};
         return true;
     }
-    const fs::path firstResolved = fs::weakly_canonical(fs::absolute(first, error), error);
-    if (error) {
-        return first == second;
+    if (errno != ENOENT || ::fstat(target.folder.Fd(), &status) != 0) {
+        return false;
     }
-    const fs::path secondResolved = fs::weakly_canonical(fs::absolute(second, error), error);
-    if (error) {
-        return first == second;
+    reached = TReachedFile{status.st_dev, status.st_ino, false, target.name};
+    return true;
+}
+
+// The two paths lead to the same file, by the rule for links the program file's write follows:
+// the same file by any name (links the rule follows, "." and "..", hard links), or the same name
+// to make in the same folder. A path whose walk the rule refuses leads nowhere: the write then
+// refuses it and says why.
+bool IsSameFile(const std::string& first, const std::string& second)
+{
+    if (first == second) {
+        return true;
     }
-    return firstResolved == secondResolved;
+    TReachedFile firstReached;
+    TReachedFile secondReached;
+    if (!ReachFile(first, firstReached) || !ReachFile(second, secondReached)) {
+        return false;
+    }
+    return firstReached.device == secondReached.device && firstReached.inode == secondReached.inode &&
+           firstReached.exists == secondReached.exists && firstReached.name == secondReached.name;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "workbench/config/IRImport.h"
 
 #include "platform/file/AtomicWriter.h"
+#include "platform/file/FileReader.h"
 #include "platform/text/NumberConversion.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/xml/XmlDocument.h"
@@ -16,10 +17,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace {
@@ -44,36 +42,28 @@ std::string DevLibPath()
     return DataFolder() + "DevLib.txt";
 }
 
-std::string FileBytes(const std::string& path)
+// Whether writing `source` (the bytes of the file being imported) over the module file would
+// change it: the module file is there and holds other bytes. `module` gets what it holds; a module
+// file the reader refuses (too large, no regular file) counts as holding other bytes.
+bool ReplacesOtherBytes(const std::string& source, const std::string& modulePath, std::string& module)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// Whether copying `source` over the module file would change it: the module file is there and
-// holds other bytes.
-bool ReplacesOtherBytes(const std::string& source, const std::string& module)
-{
+    module.clear();
     std::error_code error;
-    return std::filesystem::is_regular_file(module, error) && FileBytes(source) != FileBytes(module);
-}
-
-// Why an infrared device file did not load: the system's reason when it cannot be read, else
-// what is wrong with its content.
-std::string LoadFailureReason(const std::string& path)
-{
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        const int error = errno;
-        return "It cannot be read: " + std::string(error != 0 ? std::strerror(error) : "unknown error") + ".";
+    if (!std::filesystem::is_regular_file(modulePath, error)) {
+        return false;
     }
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!error && size > platform::xml::kMaxDefinitionFileBytes) {
+    return !platform::file::ReadFileBytes(modulePath, platform::xml::kMaxDefinitionFileBytes, module) ||
+           module != source;
+}
+
+// Why an infrared device file could not be read: the reader's reason (a link it does not follow,
+// no regular file, the system's reason), and for a file over the bound what that bound is.
+std::string ReadFailureReason(const platform::file::FileResult& read)
+{
+    if (read.reason == platform::file::FileResult::FromErrno(EFBIG).reason) {
         return "It is larger than an infrared device file can be.";
     }
-    return "It is not a well-formed XML file.";
+    return read.reason;
 }
 
 }  // namespace
@@ -204,9 +194,18 @@ TIRLibraryLockWaiter TImportIRForm::LockWaiter()
 
 bool TImportIRForm::ImportFile(const std::string& path)
 {
+    // The file is read once, by the rule for links and only when it is a regular file: what is
+    // checked below is what is copied into the library.
+    std::string bytes;
+    if (const platform::file::FileResult read =
+            platform::file::ReadFileBytes(path, platform::xml::kMaxDefinitionFileBytes, bytes);
+        !read) {
+        ReportBadFile(path, ReadFailureReason(read));
+        return false;
+    }
     platform::xml::XmlDocument doc;
-    if (!doc.Load(path, platform::xml::kMaxDefinitionFileBytes)) {
-        ReportBadFile(path, LoadFailureReason(path));
+    if (!doc.LoadFromText(bytes)) {
+        ReportBadFile(path, "It is not a well-formed XML file.");
         return false;
     }
     if (!doc.FindElem("Module")) {
@@ -245,8 +244,8 @@ bool TImportIRForm::ImportFile(const std::string& path)
                 ReportGaveUp(path, lock.Holder());
                 return false;
             }
-            if (g_pProMgr->FindIRRecord(irid) != 0 && ReplacesOtherBytes(path, modulePath)) {
-                std::string module = FileBytes(modulePath);
+            if (std::string module;
+                g_pProMgr->FindIRRecord(irid) != 0 && ReplacesOtherBytes(bytes, modulePath, module)) {
                 if (agreedModule != module) {
                     toAsk = std::move(module);
                 }
@@ -255,7 +254,7 @@ bool TImportIRForm::ImportFile(const std::string& path)
                 outcome = [&] {
                     std::error_code error;
                     const bool existed = std::filesystem::exists(modulePath, error);
-                    const platform::file::FileResult copied = platform::file::CopyFileReplacing(path, modulePath);
+                    const platform::file::FileResult copied = platform::file::WriteFileReplacing(modulePath, bytes);
                     if (!copied) {
                         reason = "Cannot copy it to \"" + modulePath + "\": " + copied.reason;
                         return TOutcome::Failed;

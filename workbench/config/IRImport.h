@@ -27,7 +27,10 @@ public:
     // library and tells how many files were imported (string 128, caption 108). A missing folder
     // does nothing; a folder without such a file says string 133 and changes nothing.
     void ImportFolder(const std::string& folder);
-    // Imports one file: its "Module" gives "IRUID" and "Caption"; the file is copied into
+    // Imports one file. It is read once, through the file layer's reader (FileReader.h: a link
+    // another user made in a folder others may write is not followed, only a regular file of at
+    // most kMaxDefinitionFileBytes is read), and the bytes read are what is checked and copied.
+    // Its "Module" gives "IRUID" and "Caption"; the file is copied into
     // "IRModules/IRModule<IRUID>.irc" (a temporary file renamed into place; the temporary files
     // that imports cut short left there for any module, and that nothing holds, go then), then the
     // infrared library gets its record and a new device its device-library record. A device imported
@@ -40,9 +43,10 @@ public:
     // The library files are read as they are on disk and written under the library lock
     // (TIRLibraryLock); while another Quendral holds it, OnLockBusy waits, and when the user
     // gives up, nothing is changed, that is told, and the folder's import ends there. True when
-    // the file is in place with both records. A file that does not load, has no "Module", an
-    // IRUID that is not a plain identifier, or a failed copy or library save shows the path
-    // followed by " is error!" and, on the next line, the reason, and gives false.
+    // the file is in place with both records. A file that cannot be read (the reader's reason),
+    // is not well-formed, has no "Module", an IRUID that is not a plain identifier, or a failed
+    // copy or library save shows the path followed by " is error!" and, on the next line, the
+    // reason, and gives false.
     bool ImportFile(const std::string& path);
     // Appends the device record ("ID" one past the last record's, "Name", "ParentID" 42,
     // "TypeID" 5, "ModueID", "ImageID" 14, "SelectedImageID" 14) inside "tree" of the data

@@ -118,7 +118,8 @@ TEST(PackFolderTest, ThePackageIsByteForByteWhatLibzipMakesOfTheFilesByTheirPath
 
 // The project folder's path as the designer gives it is walked by the writer's rule for links: in
 // a folder the group may write, another member's link to a private project of the user's is not
-// followed, and nothing is packed; the user's own link there is followed as before.
+// followed, nothing is packed, and the reason says that the project folder was not read (it was
+// a read, not a write); the user's own link there is followed as before.
 TEST(PackFolderTest, AProjectFolderReachedThroughAnotherUsersLinkInASharedFolderIsNotPacked)
 {
     if (::geteuid() != 0) {
@@ -151,8 +152,9 @@ TEST(PackFolderTest, AProjectFolderReachedThroughAnotherUsersLinkInASharedFolder
             EXPECT_EQ(Unpack(temp.PathOf("tool/touchpack")).files, files);
         } else {
             EXPECT_FALSE(result.ok);
-            EXPECT_NE(result.reason.find("is a link that another user made in a shared folder"), std::string::npos)
-                << result.reason;
+            EXPECT_EQ(result.reason, "cannot read the project folder " + link + ": " + link +
+                                         " is a link that another user made in a shared folder; it is not followed, "
+                                         "and the project folder was not read");
             EXPECT_EQ(temp.ReadFile("tool/touchpack"), "old");
         }
     }
@@ -333,7 +335,8 @@ TEST(MorvaskTest, FailuresExitNonZeroWithAReasonAndDeleteTheSettings)
 // The project's path leads through a folder of another member's in a team folder (0775), put there
 // in place of one of the user's (his, 0755 or 2775 for the group), that holds his link to her
 // private project: nothing of hers is packed, and Morvask leaves with a non-zero code and the
-// reason. Her own link there is followed as before.
+// reason, which says that the project folder was not read. Her own link there is followed as
+// before.
 TEST(MorvaskTest, AProjectPathThroughAnotherMembersOwnFolderPacksNothingOfTheUsers)
 {
     if (::geteuid() != 0) {
@@ -370,11 +373,9 @@ TEST(MorvaskTest, AProjectPathThroughAnotherMembersOwnFolderPacksNothingOfTheUse
             EXPECT_EQ(Unpack(temp.PathOf("tool/touchpack")).files, files);
         } else {
             EXPECT_NE(run.exitCode, 0);
-            EXPECT_NE(
-                run.err.find(his + "/Proj is a link that another user made in a folder of another user's inside a "
-                                   "shared folder; it is not followed"),
-                std::string::npos)
-                << run.err;
+            EXPECT_EQ(run.err, "Morvask: cannot read the project folder " + his + "/Proj/: " + his +
+                                   "/Proj is a link that another user made in a folder of another user's inside a "
+                                   "shared folder; it is not followed, and the project folder was not read\n");
             EXPECT_FALSE(temp.Exists("tool/touchpack"));
         }
         EXPECT_FALSE(temp.Exists("tool/Init.ini"));

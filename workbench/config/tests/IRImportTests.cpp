@@ -215,6 +215,19 @@ TEST_F(IRImportTest, BadFilesAreReportedSkippedAndNotCounted)
     EXPECT_FALSE(std::filesystem::exists(folder.PathOf("QuarvDB/evil.irc")));
 }
 
+// A file over the bound of an infrared device file is refused before a byte of it is read (a sparse
+// file: its size is known at once), and the box says so in the import's own words.
+TEST_F(IRImportTest, AFileOverTheBoundIsNotReadAndTheBoxSaysItIsTooLarge)
+{
+    const std::string big = folder.WriteFile("big/huge.cir", "");
+    ASSERT_EQ(::truncate(big.c_str(), static_cast<off_t>(platform::xml::kMaxDefinitionFileBytes) + 1), 0);
+    const auto calls = Import(folder.PathOf("big"), {IdOk, IdOk});
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].text, big + " is error!\nIt is larger than an infrared device file can be.");
+    EXPECT_EQ(calls[1].text, Completed(0));
+    testsupport::ExpectBytesEqual(kIRLib, folder.ReadFile("QuarvDB/IRLib.txt"));
+}
+
 // Quendral killed while it imported other modules left their temporary files beside the modules,
 // under names no later import writes again: the next import removes them. Never one that a
 // running import holds, nor a file that only looks like one, nor one of a file that is no module,

@@ -1,16 +1,20 @@
 // Two Quendral windows started from one program folder change the infrared library: each reads the
 // library files as they are before it changes them, so neither loses the other's modules. The
 // second window is a second process: this test program started again, running only the test
-// that imports as that second Quendral.
+// that imports as that second Quendral. The import of a team's folder, where other members may
+// put links and pipes, goes through the same window.
 
 #include "UiTestFixture.h"
 
+#include "tests/support/AsNobody.h"
 #include "tests/support/FileLocks.h"
+#include "tests/support/PipeWatch.h"
 #include "tests/support/SpinUntil.h"
 #include "workbench/ui/IRLibWindow.h"
 #include "workbench/ui/IRLibraryWait.h"
 #include "workbench/ui/ImportIRWindow.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCursor>
@@ -21,6 +25,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <chrono>
 #include <cstdlib>
 
 namespace uitest {
@@ -324,6 +329,48 @@ TEST_F(IRLibraryTwoWindows, TheManagersSaveWhileAnotherQuendralHoldsTheLibrarySa
     EXPECT_EQ(Read("QuarvDB/DevLib.txt"), devLib);
     EXPECT_EQ(Read("QuarvDB/IRLib.txt"), irLib);
     EXPECT_TRUE(folder.Exists("IRModules/IRModuleXENO1.irc"));
+}
+
+// "Rebuild User And Project DataBases" over a team's folder that its group may write (0775), where
+// another member put a link of his to a private device file of the user's and a named pipe of
+// his: each file is read once, by the rule for links and only when it is a regular file, so the
+// link is not followed, the pipe is never opened (the window would wait for a writer for good),
+// and each box gives the reader's reason. The well-formed file beside them is imported.
+TEST_F(IRLibraryTwoWindows, AnImportOfATeamFolderReadsNeitherAMembersLinkNorHisPipeAndSaysWhy)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a link and a pipe to another user needs the superuser's rights";
+    }
+    folder.WriteFile("QuarvDB/DevLib.txt", Library("tree", kPages));
+    folder.WriteFile("QuarvDB/IRLib.txt", Library("IR", ""));
+    const std::string secret = folder.MakeFolder("private");
+    ASSERT_EQ(::chmod(secret.c_str(), 0700), 0);
+    const std::string mine = folder.WriteFile("private/Mine.cir", Module("MINE9", "Mine[TV-9]"));
+    const std::string team = folder.MakeFolder("team");
+    ASSERT_EQ(::chmod(team.c_str(), 0775), 0);
+    const std::string link = team + "/A-link.cir";
+    ASSERT_TRUE(testsupport::MakeLinkOwnedBy(mine, link, testsupport::NobodyUid()));
+    const std::string pipe = team + "/B-pipe.cir";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+    ASSERT_EQ(::lchown(pipe.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
+    folder.WriteFile("team/C-zed.cir", Module("ZED3", "Zed[DVD-3]"));
+    MakeWindow();
+
+    testsupport::PipeWatch watch(pipe);
+    boxes.Answer(platform::ui::IdOk).Answer(platform::ui::IdOk);  // the two error boxes
+    ImportThroughTheWindow(team);
+    EXPECT_FALSE(watch.Stop()) << "the import waited for a writer of the pipe";
+
+    ASSERT_EQ(boxes.Calls().size(), 3u);
+    EXPECT_EQ(boxes.Calls()[0].text, link +
+                                         " is error!\nIt is a link that another user made in a shared folder; it is "
+                                         "not followed, and the file was not read");
+    EXPECT_EQ(boxes.Calls()[1].text, pipe + " is error!\nNot a regular file");
+    EXPECT_EQ(boxes.Calls()[2].text, "Import IR Module is completed,1 Number file is Import!");
+    EXPECT_EQ(Read("QuarvDB/IRLib.txt"), Library("IR", IRRecord(1, "ZED3")));
+    EXPECT_EQ(Read("QuarvDB/DevLib.txt"), Library("tree", kPages + DevRecord(43, "Zed[DVD-3]", 42, 5, 1)));
+    EXPECT_FALSE(folder.Exists("IRModules/IRModuleMINE9.irc"));
+    EXPECT_EQ(Read("IRModules/IRModuleZED3.irc"), Module("ZED3", "Zed[DVD-3]"));
 }
 
 TEST_F(IRLibraryTwoWindows, TheManagerShowsAndRemovesARecordWithoutADevice)

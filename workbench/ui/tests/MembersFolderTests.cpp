@@ -98,6 +98,41 @@ protected:
         form->Action("mOpen")->trigger();
     }
 
+    // What the compile dialog showed once the run let it close.
+    struct CompileSeen {
+        std::string errorCount;
+        std::string status;
+        std::vector<std::string> compiledFiles;
+    };
+
+    // Convert/Compile from the menu: once the run lets the dialog close, what it shows is noted and
+    // OK is clicked.
+    CompileSeen CompileFromTheMenu()
+    {
+        CompileSeen seen;
+        form->SetCompileDialog([&] {
+            TCompileDialogHooks hooks;
+            hooks.RunModal = [&](TCompileForm& dialog) {
+                QTimer poll;
+                QObject::connect(&poll, &QTimer::timeout, [&] {
+                    if (dialog.Button1->isEnabled()) {
+                        poll.stop();
+                        seen.errorCount = dialog.Errors->text().toStdString();
+                        seen.status = dialog.StatusShow->text().toStdString();
+                        dialog.Button1->click();
+                    }
+                });
+                poll.start(2);
+                return dialog.exec();
+            };
+            hooks.CompiledFile = [&seen](const std::string& path, const platform::file::FileStamp&,
+                                         unsigned long long) { seen.compiledFiles.push_back(path); };
+            return RunCompileDialog(hooks);
+        });
+        form->Action("mCompileForm")->trigger();
+        return seen;
+    }
+
     std::vector<std::string> ResultLines() const
     {
         std::vector<std::string> lines;
@@ -131,30 +166,7 @@ TEST_P(MembersFolderTest, CompileThroughHisLinkWritesNothingAndTheErrorLineSaysW
     const std::string program = proj + "/Demo.pgu";
     ASSERT_NO_FATAL_FAILURE(PlantMembersLink(notes, program));
 
-    std::string errorCount;
-    std::string status;
-    std::vector<std::string> compiledFiles;
-    form->SetCompileDialog([&] {
-        TCompileDialogHooks hooks;
-        // Once the run lets the dialog close, what it shows is noted and OK is clicked.
-        hooks.RunModal = [&](TCompileForm& dialog) {
-            QTimer poll;
-            QObject::connect(&poll, &QTimer::timeout, [&] {
-                if (dialog.Button1->isEnabled()) {
-                    poll.stop();
-                    errorCount = dialog.Errors->text().toStdString();
-                    status = dialog.StatusShow->text().toStdString();
-                    dialog.Button1->click();
-                }
-            });
-            poll.start(2);
-            return dialog.exec();
-        };
-        hooks.CompiledFile = [&compiledFiles](const std::string& path, const platform::file::FileStamp&,
-                                              unsigned long long) { compiledFiles.push_back(path); };
-        return RunCompileDialog(hooks);
-    });
-    form->Action("mCompileForm")->trigger();
+    const CompileSeen seen = CompileFromTheMenu();
 
     EXPECT_EQ(folder.ReadFile("private/notes.txt"), "the user's notes\r\n");
     EXPECT_EQ(testsupport::SortedNames(secret), (std::vector<std::string>{"notes.txt", "thesis.txt"}));
@@ -162,10 +174,41 @@ TEST_P(MembersFolderTest, CompileThroughHisLinkWritesNothingAndTheErrorLineSaysW
     EXPECT_TRUE(std::filesystem::is_symlink(program));
     const std::string why =
         "Cannot create file \"" + program + "\". It" + kHisLinkInHisFolder + ", and nothing was written";
-    EXPECT_EQ(errorCount, "1");
-    EXPECT_EQ(status, "Compiler inter Error!  " + why);
+    EXPECT_EQ(seen.errorCount, "1");
+    EXPECT_EQ(seen.status, "Compiler inter Error!  " + why);
     EXPECT_EQ(ResultLines(), std::vector<std::string>{"[Error]   Compiler inter error !  " + why});
-    EXPECT_TRUE(compiledFiles.empty());
+    EXPECT_TRUE(seen.compiledFiles.empty());
+    EXPECT_EQ(form->m_CompiledFile, "");
+}
+
+// The same folder with links of his at both "Demo.QVZ" and "Demo.pgu", to one private file of the
+// user's. Whether the program file would replace the project file is told by the rule for links,
+// which follows neither: the compile is not refused for a project that his links alone make
+// "the same", the write is, with its reason in the status and the error line; the file keeps every
+// byte.
+TEST_P(MembersFolderTest, CompileWithHisLinksAtTheProjectAndTheProgramFileGivesTheWritersReason)
+{
+    LoadCompilerStrings();
+    const std::string project = WriteProjectFile("team/Proj/Demo.QVZ", "Demo");
+    OpenProject(project);
+    g_pProject->SetHost(std::make_unique<TestHost>(*g_pProject));
+    ASSERT_NO_FATAL_FAILURE(PutMembersFolderInPlaceOfProj(GetParam()));
+    const std::string program = proj + "/Demo.pgu";
+    ASSERT_NO_FATAL_FAILURE(PlantMembersLink(thesis, project));
+    ASSERT_NO_FATAL_FAILURE(PlantMembersLink(thesis, program));
+
+    const CompileSeen seen = CompileFromTheMenu();
+
+    EXPECT_EQ(folder.ReadFile("private/thesis.txt"), "the user's thesis, chapter 1\r\n");
+    EXPECT_EQ(testsupport::SortedNames(secret), std::vector<std::string>{"thesis.txt"});
+    EXPECT_EQ(testsupport::SortedNames(proj), (std::vector<std::string>{"Demo.QVZ", "Demo.pgu"}));
+    EXPECT_TRUE(std::filesystem::is_symlink(program));
+    const std::string why =
+        "Cannot create file \"" + program + "\". It" + kHisLinkInHisFolder + ", and nothing was written";
+    EXPECT_EQ(seen.errorCount, "1");
+    EXPECT_EQ(seen.status, "Compiler inter Error!  " + why);
+    EXPECT_EQ(ResultLines(), std::vector<std::string>{"[Error]   Compiler inter error !  " + why});
+    EXPECT_TRUE(seen.compiledFiles.empty());
     EXPECT_EQ(form->m_CompiledFile, "");
 }
 
@@ -200,6 +243,38 @@ TEST_P(MembersFolderTest, SaveThroughHisLinkWritesNothingAndSaysWhy)
     EXPECT_EQ(calls[1].flags, platform::ui::MbOk | platform::ui::MbIconError);
     EXPECT_TRUE(g_pProject->IsModified());
     EXPECT_TRUE(Enabled("mSave"));
+    EXPECT_EQ(g_pProject->GetFileName(), project);
+    EXPECT_EQ(Title(), "Quendral Builder - " + project);
+}
+
+// Save As from the menu, the file chooser answering "team/Proj/Copy.QVZ", once "Proj" is his
+// folder and "Copy.QVZ" there a link of his to the user's private thesis: the thesis keeps every
+// byte and gets no backup beside it, the box says why, and the project stays modified and the file
+// it was.
+TEST_P(MembersFolderTest, SaveAsOntoHisLinkInHisFolderWritesNothingAndSaysWhy)
+{
+    const std::string project = WriteProjectFile("team/Proj/Demo.QVZ", "Demo");
+    OpenProject(project);
+    ASSERT_NO_FATAL_FAILURE(PutMembersFolderInPlaceOfProj(GetParam()));
+    const std::string copy = proj + "/Copy.QVZ";
+    ASSERT_NO_FATAL_FAILURE(PlantMembersLink(thesis, copy));
+    g_pProject->Header.SysName = "Changed";
+    g_pProject->SetModified(true);
+    form->SyncWithModel();
+
+    saveDialog->answers.push_back(copy);
+    boxes.Answer(IdOk);
+    form->Action("mSaveAS")->trigger();
+
+    EXPECT_EQ(folder.ReadFile("private/thesis.txt"), "the user's thesis, chapter 1\r\n");
+    EXPECT_EQ(testsupport::SortedNames(secret), std::vector<std::string>{"thesis.txt"});
+    EXPECT_EQ(testsupport::SortedNames(proj), std::vector<std::string>{"Copy.QVZ"});
+    EXPECT_TRUE(std::filesystem::is_symlink(copy));
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, "Saving file is Error\n\n" + copy + ": It" + kHisLinkInHisFolder +
+                                         ", and nothing was written\nThe file on disk was not changed.");
+    EXPECT_EQ(boxes.Calls()[0].flags, platform::ui::MbOk | platform::ui::MbIconError);
+    EXPECT_TRUE(g_pProject->IsModified());
     EXPECT_EQ(g_pProject->GetFileName(), project);
     EXPECT_EQ(Title(), "Quendral Builder - " + project);
 }

@@ -22,6 +22,7 @@ class XmlOutput;
 }  // namespace platform::xml
 
 class CRHost_T;
+class TModuleFiles;
 
 // The header texts of a project. Programmer is edited in the header dialog and compiled into the
 // program header; System, LastModifyTime, Compiler and OPS are kept as the file has them.
@@ -224,8 +225,9 @@ public:
 
 private:
     // Builds a symbol from "LogicModules/<prefix><type>.CMX"; null, with `failure` saying why
-    // (Missing, the file named), when the type is no type code, the file is missing or the
-    // definition does not load. Tells nobody.
+    // (Missing, the file named), when the type is no type code, the file is missing or cannot be
+    // read, or the definition does not load. Tells nobody. While LoadXml reads, the file comes from
+    // that open's module files (read once for every symbol of its type); else it is read here.
     CLogicModule_T* LoadModule(const std::string& type, const std::string& filePrefix, TReadResult& failure);
     // CreateLogicModule without the message: null with `failure` saying why.
     CLogicModule_T* ReadLogicModule(const std::string& type, TReadResult& failure);
@@ -242,6 +244,7 @@ private:
     bool m_Clearing = false;  // Clear is at work: signals left without fields wait for its end
     int m_SymbolsRead = 0;    // LoadXml: program symbols read so far, of m_SymbolsToRead
     int m_SymbolsToRead = 0;
+    TModuleFiles* m_OpenModules = nullptr;  // not owned: LoadXml's module files while it reads
     std::string m_FileName;
     std::unique_ptr<CRHost_T> m_pHost;
     CBase_T* m_pSelectedObject = nullptr;                   // not owned

@@ -10,6 +10,7 @@
 #include "workbench/config/ConfigStrings.h"
 #include "workbench/config/LocalClock.h"
 #include "workbench/config/MainFormModel.h"
+#include "workbench/config/ModuleFiles.h"
 #include "workbench/config/ProgramFolder.h"
 #include "workbench/symbols/CData.h"
 #include "workbench/symbols/CIO.h"
@@ -17,8 +18,7 @@
 
 #include <algorithm>
 #include <ctime>
-#include <filesystem>
-#include <system_error>
+#include <optional>
 
 namespace {
 
@@ -60,14 +60,18 @@ CLogicModule_T* CProject_T::LoadModule(const std::string& type, const std::strin
         failure = TReadResult::Failure(TReadResult::TKind::Missing, folder + filePrefix, "no type code: " + type);
         return nullptr;
     }
-    const std::string path = folder + filePrefix + type + ".CMX";
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        failure = TReadResult::Failure(TReadResult::TKind::Missing, path, "no such file");
+    const std::string name = filePrefix + type + ".CMX";
+    const std::string path = folder + name;
+    // Outside an open the file is read on its own, by the same rule for links.
+    std::optional<TModuleFiles> alone;
+    TModuleFiles& files = m_OpenModules != nullptr ? *m_OpenModules : alone.emplace(folder);
+    const TModuleFiles::TFile& file = files.File(name);
+    if (!file.Read) {
+        failure = TReadResult::Failure(TReadResult::TKind::Missing, path, file.Read.reason);
         return nullptr;
     }
     TReadResult read;
-    std::unique_ptr<CLogicModule_T> symbol = CLogicModule_T::Create(this, path, &read);
+    std::unique_ptr<CLogicModule_T> symbol = CLogicModule_T::CreateFromText(this, path, file.Bytes, &read);
     if (symbol == nullptr) {
         failure = TReadResult::Failure(TReadResult::TKind::Missing, path, read.Detail);
         return nullptr;

@@ -58,13 +58,9 @@ void DeleteAll(std::vector<T*>& list)
     list.clear();
 }
 
-}  // namespace
-
-std::unique_ptr<CLogicModule_T> CLogicModule_T::Create(TSymbolOwner* project, const std::string& path,
-                                                       TReadResult* result)
+// The symbol when `read` (its definition's read) succeeded; `result`, when given, takes `read`.
+std::unique_ptr<CLogicModule_T> Made(std::unique_ptr<CLogicModule_T> symbol, TReadResult read, TReadResult* result)
 {
-    std::unique_ptr<CLogicModule_T> symbol(new CLogicModule_T(project));
-    TReadResult read = symbol->LoadDefinition(path);
     const bool ok = read.Ok();
     if (result != nullptr) {
         *result = std::move(read);
@@ -73,6 +69,24 @@ std::unique_ptr<CLogicModule_T> CLogicModule_T::Create(TSymbolOwner* project, co
         return nullptr;
     }
     return symbol;
+}
+
+}  // namespace
+
+std::unique_ptr<CLogicModule_T> CLogicModule_T::Create(TSymbolOwner* project, const std::string& path,
+                                                       TReadResult* result)
+{
+    std::unique_ptr<CLogicModule_T> symbol(new CLogicModule_T(project));
+    TReadResult read = symbol->LoadDefinition(path);
+    return Made(std::move(symbol), std::move(read), result);
+}
+
+std::unique_ptr<CLogicModule_T> CLogicModule_T::CreateFromText(TSymbolOwner* project, const std::string& path,
+                                                               std::string_view text, TReadResult* result)
+{
+    std::unique_ptr<CLogicModule_T> symbol(new CLogicModule_T(project));
+    TReadResult read = symbol->LoadDefinitionText(path, text);
+    return Made(std::move(symbol), std::move(read), result);
 }
 
 CLogicModule_T::CLogicModule_T(TSymbolOwner* project) : Project(project) {}

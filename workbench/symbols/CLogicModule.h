@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::ui {
@@ -38,6 +39,9 @@ public:
     // `result`, when given, says what failed (WrongType: not XML or no "Module"; Broken: the rest).
     static std::unique_ptr<CLogicModule_T> Create(TSymbolOwner* project, const std::string& path,
                                                   TReadResult* result = nullptr);
+    // The same for a definition file already read: `text` holds the bytes of the file `path`.
+    static std::unique_ptr<CLogicModule_T> CreateFromText(TSymbolOwner* project, const std::string& path,
+                                                          std::string_view text, TReadResult* result = nullptr);
 
     // A copy for the clipboard: same project, owner device, type, caption, pictures and comment
     // flag, an empty Name, no detail window, tree node, row or selection; copies of the sections,
@@ -390,6 +394,8 @@ private:
     // Reads the definition file into this freshly made symbol; a failure when it cannot be read
     // or fails the checks (see Create).
     TReadResult LoadDefinition(const std::string& path);
+    // The same for the bytes `text` of the definition file `path`.
+    TReadResult LoadDefinitionText(const std::string& path, std::string_view text);
 
     int RowCountOf(const IO_vector& list) const;
     void HangFieldParameters(CIO_T& field);

@@ -120,21 +120,16 @@ bool LoadParameters(XmlDocument& doc, CLogicModule_T& symbol)
     return true;
 }
 
-}  // namespace
-
-TReadResult CLogicModule_T::LoadDefinition(const std::string& path)
+// Reads the definition loaded into `doc` into the freshly made `symbol`.
+TReadResult ReadDefinition(XmlDocument& doc, CLogicModule_T& symbol, const std::string& path)
 {
-    XmlDocument doc;
-    if (!doc.Load(path, platform::xml::kMaxDefinitionFileBytes)) {
-        return TReadResult::Failure(TReadResult::TKind::WrongType, path, "not an XML document");
-    }
     if (!doc.FindElem("Module")) {
         return TReadResult::Failure(TReadResult::TKind::WrongType, path, "no \"Module\"");
     }
-    ID = IntAttrib(doc, "ID");
-    Caption = doc.GetAttrib("Caption");
-    ImageID = IntAttrib(doc, "ImageID");
-    IRUID = doc.GetAttrib("IRUID");
+    symbol.ID = IntAttrib(doc, "ID");
+    symbol.Caption = doc.GetAttrib("Caption");
+    symbol.ImageID = IntAttrib(doc, "ImageID");
+    symbol.IRUID = doc.GetAttrib("IRUID");
 
     doc.IntoElem();
     if (!doc.FindElem("IOS")) {
@@ -144,14 +139,14 @@ TReadResult CLogicModule_T::LoadDefinition(const std::string& path)
     // "Outputs" is looked for after "Inputs" only: written before it, it is not found.
     if (doc.FindElem("Inputs")) {
         doc.IntoElem();
-        if (!LoadSections(doc, *this, true)) {
+        if (!LoadSections(doc, symbol, true)) {
             return TReadResult::Failure(TReadResult::TKind::Broken, path, "an input section");
         }
         doc.OutOfElem();
     }
     if (doc.FindElem("Outputs")) {
         doc.IntoElem();
-        if (!LoadSections(doc, *this, false)) {
+        if (!LoadSections(doc, symbol, false)) {
             return TReadResult::Failure(TReadResult::TKind::Broken, path, "an output section");
         }
         doc.OutOfElem();
@@ -161,10 +156,30 @@ TReadResult CLogicModule_T::LoadDefinition(const std::string& path)
     // "Parameters" is looked for after "IOS" only.
     if (doc.FindElem("Parameters")) {
         doc.IntoElem();
-        if (!LoadParameters(doc, *this)) {
+        if (!LoadParameters(doc, symbol)) {
             return TReadResult::Failure(TReadResult::TKind::Broken, path, "a parameter section");
         }
         doc.OutOfElem();
     }
     return TReadResult::Success(path);
+}
+
+}  // namespace
+
+TReadResult CLogicModule_T::LoadDefinition(const std::string& path)
+{
+    XmlDocument doc;
+    if (!doc.Load(path, platform::xml::kMaxDefinitionFileBytes)) {
+        return TReadResult::Failure(TReadResult::TKind::WrongType, path, "not an XML document");
+    }
+    return ReadDefinition(doc, *this, path);
+}
+
+TReadResult CLogicModule_T::LoadDefinitionText(const std::string& path, std::string_view text)
+{
+    XmlDocument doc;
+    if (!doc.LoadFromText(text)) {
+        return TReadResult::Failure(TReadResult::TKind::WrongType, path, "not an XML document");
+    }
+    return ReadDefinition(doc, *this, path);
 }

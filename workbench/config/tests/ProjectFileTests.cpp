@@ -4,6 +4,7 @@
 
 #include "workbench/config/ProgramFolder.h"
 #include "workbench/config/tests/DeviceTestFixture.h"
+#include "workbench/config/tests/OpenedFileCount.h"
 
 #include "platform/file/AtomicWriter.h"
 #include "platform/ui/InspectorRows.h"
@@ -317,6 +318,109 @@ TEST_F(ProjectFileTest, SymbolsThatCannotBeMadeOrReadAreLeftOutAndTheRestLoads)
     EXPECT_EQ(g_pProject->LogicModules[0]->Name, "good");
     ASSERT_EQ(g_pProject->GetLogicNode()->Count(), 1);
     EXPECT_FALSE(g_pProject->IsModified());
+}
+
+// A placed symbol of the type `id` named `name`.
+std::string SymbolNode(const std::string& id, const std::string& name)
+{
+    return "<Node Type=\"0\">\r\n<Moudle ID=\"" + id + "\" IsComment=\"0\" Name=\"" + name +
+           "\" Visible=\"0\"/>\r\n</Node>\r\n";
+}
+
+// The gate's definition as the type 13 "OR" (or the caption given).
+std::string OrDefinition(const std::string& caption = "OR")
+{
+    const std::string gate = "ID=\"12\" Caption=\"AND\"";
+    std::string definition = kGate;
+    definition.replace(definition.find(gate), gate.size(), "ID=\"13\" Caption=\"" + caption + "\"");
+    return definition;
+}
+
+// The names of the program symbols, in their order, each with its type and caption.
+std::vector<std::string> SymbolsRead()
+{
+    std::vector<std::string> symbols;
+    for (const CLogicModule_T* symbol : g_pProject->LogicModules) {
+        symbols.push_back(symbol->Name + ":" + std::to_string(symbol->ID) + ":" + symbol->Caption);
+    }
+    return symbols;
+}
+
+// Many symbols share a type: an open walks the module folder once and reads each module file
+// once, a missing one included (each of its symbols is still left out with its own box), and the
+// symbols keep their order. The next open reads the files anew.
+TEST_F(ProjectFileTest, AnOpenReadsEachModuleFileOnceInTheModuleFolderWalkedOnce)
+{
+    WritePicture("host.bmp", 600, 150);
+    folder.WriteFile("LogicModules/Logic313.CMX", OrDefinition());
+    const std::string path = WriteProject("many.QVZ", "FontSize=\"9\"",
+                                          HostElement(kHostAttributes) + SymbolNode("12", "a") + SymbolNode("13", "b") +
+                                              SymbolNode("77", "lost1") + "<Node Type=\"1\" Caption=\"1:Group\">\r\n" +
+                                              SymbolNode("12", "c") + SymbolNode("77", "lost2") + "</Node>\r\n" +
+                                              SymbolNode("12", "d") + SymbolNode("13", "e"));
+    const std::vector<std::string> missing(2, "Logic Module File  Not Exist!");
+    {
+        const configtest::TOpenCount moduleFolder("LogicModules");
+        const configtest::TOpenCount gates("Logic312.CMX");
+        const configtest::TOpenCount ors("Logic313.CMX");
+        const configtest::TOpenCount lost("Logic377.CMX");
+        boxes.Answer({IdOk, IdOk});
+        ASSERT_TRUE(g_pProMgr->OpenProject(path));
+        EXPECT_EQ(Texts(boxes.Calls()), missing);
+        EXPECT_EQ(moduleFolder.Count(), 1);
+        EXPECT_EQ(gates.Count(), 1);
+        EXPECT_EQ(ors.Count(), 1);
+        EXPECT_LE(lost.Count(), 1);
+    }
+    EXPECT_EQ(SymbolsRead(), (std::vector<std::string>{"a:12:AND", "b:13:OR", "c:12:AND", "d:12:AND", "e:13:OR"}));
+
+    folder.WriteFile("LogicModules/Logic313.CMX", OrDefinition("OR2"));
+    const configtest::TOpenCount ors("Logic313.CMX");
+    const TReadResult read = g_pFileMgr->OpenProjectFile(path);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read.LeftOut.size(), 2u);
+    EXPECT_EQ(ors.Count(), 1);
+    EXPECT_EQ(SymbolsRead(), (std::vector<std::string>{"a:12:AND", "b:13:OR2", "c:12:AND", "d:12:AND", "e:13:OR2"}));
+}
+
+// A module folder that the team may write: a link that another member made there in place of a
+// module file is not followed, each symbol of its type is left out with the box of a missing
+// module, while the user's own link there is followed.
+TEST_F(ProjectFileTest, AMembersLinkInTheModuleFolderIsNotFollowedByTheOpen)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
+    }
+    WritePicture("host.bmp", 600, 150);
+    ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(folder.PathOf("LogicModules").c_str(), 0775), 0);
+    const std::string theirs = folder.WriteFile("private/or.CMX", OrDefinition());
+    const std::string own = folder.WriteFile("private/own.CMX", OrDefinition("OWN"));
+    ASSERT_EQ(::chmod(folder.PathOf("private").c_str(), 0700), 0);
+    ASSERT_TRUE(
+        testsupport::MakeLinkOwnedBy(theirs, folder.PathOf("LogicModules/Logic313.CMX"), testsupport::NobodyUid()));
+    ASSERT_TRUE(testsupport::MakeLinkOwnedBy(own, folder.PathOf("LogicModules/Logic314.CMX"), ::geteuid()));
+    const std::string path =
+        WriteProject("team.QVZ", "FontSize=\"9\"",
+                     HostElement(kHostAttributes) + SymbolNode("12", "a") + SymbolNode("13", "his1") +
+                         SymbolNode("14", "mine") + SymbolNode("13", "his2"));
+
+    boxes.Answer({IdOk, IdOk});
+    ASSERT_TRUE(g_pProMgr->OpenProject(path));
+    EXPECT_EQ(Texts(boxes.Calls()),
+              (std::vector<std::string>{"Logic Module File  Not Exist!", "Logic Module File  Not Exist!"}));
+    EXPECT_EQ(SymbolsRead(), (std::vector<std::string>{"a:12:AND", "mine:13:OWN"}));
+
+    testsupport::MessageBoxScript script;  // any box fails the test
+    const TReadResult read = g_pFileMgr->OpenProjectFile(path);
+    ASSERT_EQ(read.LeftOut.size(), 2u);
+    for (const TReadResult& part : read.LeftOut) {
+        EXPECT_EQ(part.Kind, TReadResult::TKind::Missing);
+        EXPECT_EQ(part.File, folder.PathOf("LogicModules/Logic313.CMX"));
+        EXPECT_NE(part.Detail.find("is a link that another user made in a shared folder; it is not followed"),
+                  std::string::npos)
+            << part.Detail;
+    }
 }
 
 TEST_F(ProjectFileTest, ProjectWithHostDevicesAndProgramRoundTripsByteForByte)

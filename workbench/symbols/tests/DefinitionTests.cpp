@@ -279,6 +279,13 @@ TEST_F(DefinitionTest, RefusedDefinitionsSayWhatFailed)
         EXPECT_EQ(result.Kind, c.kind);
         EXPECT_EQ(result.File, path);
         EXPECT_EQ(result.Detail, c.detail);
+        // The same definition already read (a project's open reads each module file once).
+        TReadResult fromText = TReadResult::Failure(Kind::Missing, "stale", "stale");
+        EXPECT_EQ(CLogicModule_T::CreateFromText(project.get(), path, c.text, &fromText) != nullptr,
+                  c.kind == Kind::Read);
+        EXPECT_EQ(fromText.Kind, c.kind);
+        EXPECT_EQ(fromText.File, path);
+        EXPECT_EQ(fromText.Detail, c.detail);
     }
     TReadResult missing;
     EXPECT_EQ(CLogicModule_T::Create(project.get(), folder.PathOf("LogicModules/Logic3999.CMX"), &missing), nullptr);

@@ -3,8 +3,8 @@
 #include "pages/packer/PackerContract.h"
 #include "platform/file/AtomicWriter.h"
 #include "platform/file/FileDescriptor.h"
+#include "platform/file/FileReader.h"
 #include "platform/file/FolderLock.h"
-#include "platform/file/PathWalk.h"
 #include "platform/ini/IniFile.h"
 
 #include <Poco/Exception.h>
@@ -46,17 +46,6 @@ std::string ZipReason(zip_t* archive)
 {
     const char* text = archive != nullptr ? zip_strerror(archive) : nullptr;
     return text != nullptr ? std::string(text) : std::string("zip error");
-}
-
-// The refusal of the walk to the project folder, in a reader's terms: the walk ends its refusal of
-// a link with the writer's words, and here nothing was to be written but the folder was to be read.
-std::string FolderReadRefusal(std::string reason)
-{
-    const std::string_view written = platform::file::kNothingWritten;
-    if (reason.ends_with(written)) {
-        reason.replace(reason.size() - written.size(), written.size(), ", and the project folder was not read");
-    }
-    return reason;
 }
 
 // Whether the name can go into the package as it is: relative, parts split by "/" only, no part
@@ -465,12 +454,14 @@ PackerResult PackFolder(const std::string& folder, const std::string& zipPath)
         return Fail("the project folder " + folder + " does not exist");
     }
     const fs::path root = fs::path(folder).lexically_normal();
-    // The project folder is walked by the writer's rule for links (a link another user made in a
-    // folder others may write is not followed) and held: everything inside is listed and read
-    // through it, never by the path again.
+    // The project folder is walked by the rule for links (a link another user made in a folder
+    // others may write is not followed) and held: everything inside is listed and read through
+    // it, never by the path again.
     platform::file::HeldFolder project;
-    if (const platform::file::FileResult held = platform::file::HoldFolderPath(root.string(), project); !held) {
-        return Fail("cannot read the project folder " + root.string() + ": " + FolderReadRefusal(held.reason));
+    if (const platform::file::FileResult held =
+            platform::file::HoldFolderToRead(root.string(), project, "the project folder");
+        !held) {
+        return Fail("cannot read the project folder " + root.string() + ": " + held.reason);
     }
     std::vector<ListedFile> files;
     if (PackerResult listed = ListFiles(project, std::string(), 0, root.string(), files); !listed.ok) {

@@ -145,6 +145,12 @@ FileResult HoldFolderPath(const std::string& folder, HeldFolder& held);
 // reached, so that none is made where a link the rule refuses points).
 FileResult MakeFolderPath(const std::string& folder, HeldFolder& held);
 
+// Whether the two paths lead to the same file by the rule for links a write follows: the same file
+// by any name (links the rule follows, "." and "..", hard links), or the same name to make in the
+// same folder. A path whose walk the rule refuses leads nowhere (false): a write to it then
+// refuses it and says why.
+bool LeadToTheSameFile(const std::string& first, const std::string& second);
+
 // Whether `fileName` (a name without folder) is one of the temporary files the writer makes
 // for a target called `targetName`.
 bool IsTemporaryFileNameOf(std::string_view targetName, std::string_view fileName);

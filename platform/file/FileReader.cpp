@@ -1,5 +1,6 @@
 #include "platform/file/FileReader.h"
 
+#include "platform/file/AtomicWriter.h"
 #include "platform/file/FileDescriptor.h"
 #include "platform/file/PathWalk.h"
 
@@ -17,12 +18,13 @@ namespace {
 
 constexpr const char* kNotARegularFile = "Not a regular file";
 
-// The refusal of the walk, in a reader's terms: nothing was written does not apply to a read.
-FileResult ReadRefusal(FileResult refused)
+// The refusal of the walk, in a reader's terms: nothing was written does not apply to a read, but
+// `what` was not read.
+FileResult ReadRefusal(FileResult refused, std::string_view what = "the file")
 {
     if (refused.reason.ends_with(kNothingWritten)) {
         refused.reason.replace(refused.reason.size() - kNothingWritten.size(), kNothingWritten.size(),
-                               ", and the file was not read");
+                               ", and " + std::string(what) + " was not read");
     }
     return refused;
 }
@@ -127,6 +129,11 @@ FileResult ReadOpened(int opened, std::size_t maxBytes, std::string& bytes)
 }
 
 }  // namespace
+
+FileResult HoldFolderToRead(const std::string& folder, HeldFolder& held, std::string_view what)
+{
+    return ReadRefusal(HoldFolderPath(folder, held), what);
+}
 
 FileResult ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& bytes)
 {

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace platform::file {
 
@@ -24,6 +25,11 @@ FileResult OpenFileToRead(const std::string& path, int& fd);
 
 // The same for the file `name` inside the held folder `folder`.
 FileResult OpenFileToReadIn(const HeldFolder& folder, const std::string& name, int& fd);
+
+// Walks the folder path `folder` by the same rule and holds the folder in `held`, so that its
+// files are listed and read inside it (OpenFileToReadIn, ReadFileBytesIn) with the folder walked
+// once; a refusal ends ", and <what> was not read". Nothing is held on refusal.
+FileResult HoldFolderToRead(const std::string& folder, HeldFolder& held, std::string_view what = "the folder");
 
 // Reads the whole regular file `path`, opened as above, into `bytes`; a file larger than
 // `maxBytes` is refused (nothing read).

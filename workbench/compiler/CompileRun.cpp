@@ -3,7 +3,6 @@
 #include "workbench/compiler/Compile.h"
 
 #include "platform/file/AtomicWriter.h"
-#include "platform/file/PathWalk.h"
 #include "platform/ui/StringTable.h"
 #include "workbench/compiler/CompileExceptions.h"
 #include "workbench/compiler/CompilerStrings.h"
@@ -11,11 +10,6 @@
 #include "workbench/compiler/ErrorsU.h"
 #include "workbench/config/CProject.h"
 #include "workbench/config/CProjectMgr.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-
-#include <cerrno>
 
 namespace {
 
@@ -45,53 +39,6 @@ void WriteProgramFile(const std::string& path, const std::string& bytes)
         const char* verb = written.created ? "Cannot write file \"" : "Cannot create file \"";
         throw EProgramFileError(verb + path + "\". " + written.reason);
     }
-}
-
-// What a path leads to by the rule for links of the file layer (PathWalk.h): the file reached
-// (its device and inode) when it exists, else the folder reached and the name a write would make
-// there. False when the walk is refused (a link another user made in a folder others may write)
-// or fails.
-struct TReachedFile {
-    dev_t device = 0;
-    ino_t inode = 0;
-    bool exists = false;
-    std::string name;  // the name to make, when the file does not exist
-};
-
-bool ReachFile(const std::string& path, TReachedFile& reached)
-{
-    platform::file::Target target;
-    if (!platform::file::ResolveTarget(path, true, target)) {
-        return false;
-    }
-    struct stat status {};
-    if (::fstatat(target.folder.Fd(), target.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
-        reached = TReachedFile{status.st_dev, status.st_ino, true, std::string()};
-        return true;
-    }
-    if (errno != ENOENT || ::fstat(target.folder.Fd(), &status) != 0) {
-        return false;
-    }
-    reached = TReachedFile{status.st_dev, status.st_ino, false, target.name};
-    return true;
-}
-
-// The two paths lead to the same file, by the rule for links the program file's write follows:
-// the same file by any name (links the rule follows, "." and "..", hard links), or the same name
-// to make in the same folder. A path whose walk the rule refuses leads nowhere: the write then
-// refuses it and says why.
-bool IsSameFile(const std::string& first, const std::string& second)
-{
-    if (first == second) {
-        return true;
-    }
-    TReachedFile firstReached;
-    TReachedFile secondReached;
-    if (!ReachFile(first, firstReached) || !ReachFile(second, secondReached)) {
-        return false;
-    }
-    return firstReached.device == secondReached.device && firstReached.inode == secondReached.inode &&
-           firstReached.exists == secondReached.exists && firstReached.name == secondReached.name;
 }
 
 }  // namespace
@@ -226,7 +173,7 @@ void Compile_T::SaveProgram()
         return;
     }
     const std::string path = ChangeFileExt(m_pProject->GetFileName(), extension);
-    if (IsSameFile(path, m_pProject->GetFileName())) {
+    if (platform::file::LeadToTheSameFile(path, m_pProject->GetFileName())) {
         // A project saved under the program file's extension would be replaced by the program.
         RaiseDiagnostic(kDiagProgramIsProject, nullptr, nullptr, -1);
         return;

@@ -13,6 +13,7 @@
 #include "workbench/config/ProgramFolder.h"
 #include "workbench/config/ProjectFileStrings.h"
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -88,20 +89,33 @@ void TImportIRForm::BtnOkClick()
 
 void TImportIRForm::ImportFolder(const std::string& folderText)
 {
-    std::error_code error;
-    if (folderText.empty() || !std::filesystem::is_directory(folderText, error)) {
+    if (folderText.empty()) {
         return;
     }
     const std::string folder = folderText.back() == '/' ? folderText : folderText + "/";
+    // The folder is walked once, by the rule for links, and held: it is listed and every file is
+    // read inside it, never by its path again.
+    platform::file::HeldFolder held;
+    if (const platform::file::FileResult walked = platform::file::HoldFolderToRead(folderText, held); !walked) {
+        // A missing folder does nothing; one that cannot be reached says why.
+        if (walked.reason != platform::file::FileResult::FromErrno(ENOENT).reason &&
+            walked.reason != platform::file::FileResult::FromErrno(ENOTDIR).reason) {
+            ReportBadFile(folderText, walked.reason);
+        }
+        return;
+    }
+    held.path = folderText;
 
+    std::vector<std::string> listed;
+    (void)held.ListNames(listed);
     std::vector<std::string> names;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
+    for (const std::string& name : listed) {
         if (name.empty() || name[0] == '.' || !HasCirExtension(name)) {
             continue;
         }
-        std::error_code typeError;
-        if (it->is_directory(typeError)) {
+        // Sub-folders are passed over, also where a link leads to one.
+        struct stat status {};
+        if (::fstatat(held.Fd(), name.c_str(), &status, 0) == 0 && S_ISDIR(status.st_mode)) {
             continue;
         }
         names.push_back(name);
@@ -119,7 +133,7 @@ void TImportIRForm::ImportFolder(const std::string& folderText)
     int count = 0;
     m_GaveUp = false;
     for (const std::string& name : names) {
-        if (ImportFile(folder + name)) {
+        if (ImportFileIn(held, name, folder + name)) {
             ++count;
             ListBox.push_back(folder + name);
         }
@@ -194,11 +208,24 @@ TIRLibraryLockWaiter TImportIRForm::LockWaiter()
 
 bool TImportIRForm::ImportFile(const std::string& path)
 {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    platform::file::HeldFolder held;
+    if (const platform::file::FileResult walked = platform::file::HoldFolderToRead(folder, held, "the file"); !walked) {
+        ReportBadFile(path, walked.reason);
+        return false;
+    }
+    return ImportFileIn(held, path.substr(slash == std::string::npos ? 0 : slash + 1), path);
+}
+
+bool TImportIRForm::ImportFileIn(const platform::file::HeldFolder& folder, const std::string& fileName,
+                                 const std::string& path)
+{
     // The file is read once, by the rule for links and only when it is a regular file: what is
     // checked below is what is copied into the library.
     std::string bytes;
     if (const platform::file::FileResult read =
-            platform::file::ReadFileBytes(path, platform::xml::kMaxDefinitionFileBytes, bytes);
+            platform::file::ReadFileBytesIn(folder, fileName, platform::xml::kMaxDefinitionFileBytes, bytes);
         !read) {
         ReportBadFile(path, ReadFailureReason(read));
         return false;

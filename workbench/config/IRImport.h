@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/file/HeldFolder.h"
 #include "workbench/config/IRLibFiles.h"
 
 #include <functional>
@@ -48,6 +49,9 @@ public:
     // copy or library save shows the path followed by " is error!" and, on the next line, the
     // reason, and gives false.
     bool ImportFile(const std::string& path);
+    // The same for the file `fileName` inside the held folder `folder` (walked once for all its
+    // files); `path` names it in the messages.
+    bool ImportFileIn(const platform::file::HeldFolder& folder, const std::string& fileName, const std::string& path);
     // Appends the device record ("ID" one past the last record's, "Name", "ParentID" 42,
     // "TypeID" 5, "ModueID", "ImageID" 14, "SelectedImageID" 14) inside "tree" of the data
     // folder's "DevLib.txt" and saves it. A missing file shows string 122 and is no failure (the

@@ -2,6 +2,7 @@
 // device library.
 
 #include "workbench/config/tests/ConfigTestFixture.h"
+#include "workbench/config/tests/OpenedFileCount.h"
 
 #include "platform/file/AtomicWriter.h"
 #include "platform/xml/XmlDocument.h"
@@ -128,6 +129,55 @@ TEST_F(IRImportTest, ImportsTheFilesOfAFolderOnceAndARepeatChangesNoLibrary)
     testsupport::ExpectBytesEqual(irLib, folder.ReadFile("QuarvDB/IRLib.txt"));
     testsupport::ExpectBytesEqual(devLib, folder.ReadFile("QuarvDB/DevLib.txt"));
     testsupport::ExpectBytesEqual(kTvFile, folder.ReadFile(ModuleFile()));
+}
+
+// The folder is walked once for all its files, by the rule for links, and each file is read once
+// inside it: not the whole path again for every file.
+TEST_F(IRImportTest, AFolderIsWalkedOnceAndEachFileReadOnce)
+{
+    const char* const names[] = {"a.cir", "b.cir", "c.cir"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string id = "10000000000000" + std::to_string(i);
+        folder.WriteFile(std::string("in/") + names[i],
+                         "<Module IRUID=\"" + id + "\" Caption=\"Set " + std::to_string(i) + "\">\r\n</Module>\r\n");
+    }
+    const TOpenCount walked("in");
+    const TOpenCount first("a.cir");
+    const TOpenCount third("c.cir");
+    const auto calls = Import(folder.PathOf("in"));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].text, Completed(3));
+    EXPECT_EQ(walked.Count(), 1);
+    EXPECT_EQ(first.Count(), 1);
+    EXPECT_EQ(third.Count(), 1);
+}
+
+// The folder chosen is another member's link in the team's folder (0775) to a private folder of the
+// user's: it is not followed, nothing is imported, and the box says why. A missing folder still
+// does nothing.
+TEST_F(IRImportTest, AFolderThatIsAnotherMembersLinkIsNotImportedAndTheBoxSaysWhy)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
+    }
+    folder.WriteFile("private/tv.cir", kTvFile);
+    ASSERT_EQ(::chmod(folder.PathOf("private").c_str(), 0700), 0);
+    const std::string team = folder.MakeFolder("team");
+    ASSERT_EQ(::chmod(team.c_str(), 0775), 0);
+    const std::string link = team + "/in";
+    ASSERT_TRUE(testsupport::MakeLinkOwnedBy(folder.PathOf("private"), link, NobodyUid()));
+    const std::string irLib = folder.ReadFile("QuarvDB/IRLib.txt");
+
+    const auto calls = Import(link);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].text, link + " is error!\n" + link +
+                                 " is a link that another user made in a shared folder; it is not followed, and the "
+                                 "folder was not read");
+    EXPECT_EQ(form.ListBox, std::vector<std::string>{});
+    EXPECT_EQ(folder.ReadFile("QuarvDB/IRLib.txt"), irLib);
+    EXPECT_FALSE(folder.Exists(ModuleFile()));
+
+    EXPECT_EQ(Import(team + "/missing", {}).size(), 0u);
 }
 
 TEST_F(IRImportTest, NoToReplacingAModuleOfTheLibraryChangesNothingAndTheSameBytesAskNothing)

@@ -19,12 +19,14 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <ext/stdio_filebuf.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <istream>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -487,13 +489,19 @@ PackerResult PackFolder(const std::string& folder, const std::string& zipPath)
 
 PackerResult UploadFile(const FtpLogon& logon, const std::string& localFile, const std::string& remoteName)
 {
-    std::ifstream input(localFile, std::ios::binary);
-    std::error_code sizeError;
-    const auto fileSize = fs::file_size(localFile, sizeError);
-    if (!input || sizeError) {
-        return Fail("cannot read the package " + localFile);
+    // The package is read through the file layer's reader (a regular file only, by the rule for
+    // links), from the file opened once.
+    int opened = -1;
+    if (const platform::file::FileResult readable = platform::file::OpenFileToRead(localFile, opened); !readable) {
+        return Fail("cannot read the package " + localFile + ": " + readable.reason);
     }
-    const auto size = static_cast<std::streamsize>(fileSize);
+    __gnu_cxx::stdio_filebuf<char> buffer(opened, std::ios::in | std::ios::binary);
+    std::istream input(&buffer);
+    struct stat status {};
+    if (::fstat(opened, &status) != 0) {
+        return Fail("cannot read the package " + localFile + ": " + std::strerror(errno));
+    }
+    const auto size = static_cast<std::streamsize>(status.st_size);
     const Poco::Timespan timeout(10, 0);
     try {
         Poco::Net::StreamSocket socket;

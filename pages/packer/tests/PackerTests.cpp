@@ -8,6 +8,7 @@
 #include "platform/file/FolderLock.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/FileLocks.h"
+#include "tests/support/PipeWatch.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <QProcess>
@@ -380,6 +381,23 @@ TEST(MorvaskTest, AProjectPathThroughAnotherMembersOwnFolderPacksNothingOfTheUse
         }
         EXPECT_FALSE(temp.Exists("tool/Init.ini"));
     }
+}
+
+// The package is read by the file layer's reader before anything is sent: a named pipe in its place
+// is refused at once with the reason (no wait for a writer), and no connection is made.
+TEST(UploadFileTest, APackageThatIsNoRegularFileIsNotReadAndNothingIsSent)
+{
+    testsupport::TempDataFolder temp;
+    const std::string pipe = temp.PathOf("touchpack");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    FtpLogon logon;
+    logon.host = "127.0.0.1";
+    logon.port = 1;
+    testsupport::PipeWatch watch(pipe);
+    const PackerResult sent = UploadFile(logon, pipe, "touchpack");
+    EXPECT_FALSE(watch.Stop()) << "the upload opened the pipe to read it";
+    EXPECT_FALSE(sent.ok);
+    EXPECT_EQ(sent.reason, "cannot read the package " + pipe + ": Not a regular file");
 }
 
 TEST(MorvaskTest, UploadsThePackageToTheFtpServer)

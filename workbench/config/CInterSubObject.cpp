@@ -12,12 +12,12 @@
 #include "workbench/config/ConfigStrings.h"
 #include "workbench/config/DeviceLoadReport.h"
 #include "workbench/config/DeviceStrings.h"
+#include "workbench/config/ModuleFiles.h"
 #include "workbench/config/ProgramFolder.h"
 #include "workbench/symbols/CLogicModule.h"
 #include "workbench/symbols/CSignal.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 
 namespace {
@@ -95,12 +95,6 @@ std::vector<std::string*> SignalTextsOf(platform::xml::XmlElement& record)
         }
     }
     return texts;
-}
-
-bool FileExists(const std::string& path)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
 }
 
 }  // namespace
@@ -403,17 +397,20 @@ bool CInterSubCom_T::IsPlainSymbolId(const std::string& id)
 CLogicModule_T* CInterSubCom_T::CreateSymbol(const std::string& id)
 {
     const bool infrared = m_Type == 1;
-    const std::string path = infrared ? ProgramFolder() + "IRModules/IRModule" + id + ".irc"
-                                      : ProgramFolder() + "LogicModules/Logic" + id + ".CMX";
+    const std::string folder = ProgramFolder() + (infrared ? "IRModules/" : "LogicModules/");
+    const std::string name = infrared ? "IRModule" + id + ".irc" : "Logic" + id + ".CMX";
     // An identifier read from a file or looked up in the library names a file only when it is a
-    // plain identifier; an empty one would name "IRModule.irc".
+    // plain identifier; an empty one would name "IRModule.irc". While a project is opened, the file
+    // comes from the open's module files, read once for every port symbol of its type.
     std::unique_ptr<CLogicModule_T> symbol;
-    if (IsPlainSymbolId(id) && FileExists(path)) {
-        symbol = CLogicModule_T::Create(g_pProject, path);
+    if (IsPlainSymbolId(id)) {
+        TReadResult failure;
+        symbol = MakeModuleSymbol(g_pProject, g_pProject != nullptr ? g_pProject->OpenModuleFiles() : nullptr, folder,
+                                  name, failure);
     }
     if (symbol == nullptr) {
         ReportDeviceLoadProblem(infrared ? kStrIRFileMissing : kStrLogicModuleFileMissing, TReadResult::TKind::Missing,
-                                path, "the definition of the port's symbol " + id);
+                                folder + name, "the definition of the port's symbol " + id);
         return nullptr;
     }
     symbol->OwnerDevice = this;

@@ -179,7 +179,8 @@ public:
     // Makes a symbol from "IRModules/IRModule<id>.irc" (infrared port) or
     // "LogicModules/Logic<id>.CMX" (other types), owned by this port and listed with the project.
     // A missing file, or an id that is not a plain identifier, shows the type's error text and
-    // gives null.
+    // gives null. While a project is opened, the file comes from the open's module files (read once
+    // for every symbol of its type).
     CLogicModule_T* CreateSymbol(const std::string& id);
     // Takes the symbol at the index out of the list, unregisters and deletes it. An index outside
     // the list does nothing.

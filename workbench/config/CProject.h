@@ -22,7 +22,7 @@ class XmlOutput;
 }  // namespace platform::xml
 
 class CRHost_T;
-class TModuleFiles;
+class TModuleFolders;
 
 // The header texts of a project. Programmer is edited in the header dialog and compiled into the
 // program header; System, LastModifyTime, Compiler and OPS are kept as the file has them.
@@ -143,6 +143,10 @@ public:
     // The same for a device symbol ("Logic<type>.CMX", no presets); the symbol is listed among the
     // device symbols and belongs to the device object that asked for it.
     CLogicModule_T* CreateDeviceModule(const std::string& type);
+    // The module files of the open that LoadXml is reading (each module file read once for every
+    // symbol of its type, its folder walked once and held until the open ends); null when no open
+    // reads.
+    TModuleFolders* OpenModuleFiles() const { return m_OpenModules; }
 
     // Lists a program symbol and hangs it into the program tree and the inspector:
     // - under the parent node and the parent row when a parent node is given;
@@ -244,7 +248,7 @@ private:
     bool m_Clearing = false;  // Clear is at work: signals left without fields wait for its end
     int m_SymbolsRead = 0;    // LoadXml: program symbols read so far, of m_SymbolsToRead
     int m_SymbolsToRead = 0;
-    TModuleFiles* m_OpenModules = nullptr;  // not owned: LoadXml's module files while it reads
+    TModuleFolders* m_OpenModules = nullptr;  // not owned: LoadXml's module files while it reads
     std::string m_FileName;
     std::unique_ptr<CRHost_T> m_pHost;
     CBase_T* m_pSelectedObject = nullptr;                   // not owned

@@ -19,7 +19,6 @@
 #include "workbench/config/MainFormModel.h"
 #include "workbench/config/ModelListener.h"
 #include "workbench/config/ModuleFiles.h"
-#include "workbench/config/ProgramFolder.h"
 #include "workbench/config/ProgramViewsBatch.h"
 #include "workbench/config/ProjectFileStrings.h"
 #include "workbench/symbols/CLogicModule.h"
@@ -32,13 +31,13 @@ namespace {
 // Gives the project the module files of its open for as long as the open reads.
 class TOpenModuleFiles {
 public:
-    TOpenModuleFiles(TModuleFiles*& slot, TModuleFiles& files) : m_Slot(slot) { m_Slot = &files; }
+    TOpenModuleFiles(TModuleFolders*& slot, TModuleFolders& files) : m_Slot(slot) { m_Slot = &files; }
     ~TOpenModuleFiles() { m_Slot = nullptr; }
     TOpenModuleFiles(const TOpenModuleFiles&) = delete;
     TOpenModuleFiles& operator=(const TOpenModuleFiles&) = delete;
 
 private:
-    TModuleFiles*& m_Slot;
+    TModuleFolders*& m_Slot;
 };
 
 // The ports of a card or network object.
@@ -221,9 +220,9 @@ bool CProject_T::LoadXml(platform::xml::XmlDocument& doc, std::vector<TReadResul
     if (doc.FindElem("CONTROL")) {
         // The views follow the whole load as one change; the program is numbered once at its end.
         const TProgramViewsBatch batch(true);
-        // Every symbol's module file is read once for the whole open, in the module folder walked
-        // once and held until the open ends.
-        TModuleFiles moduleFiles(ProgramFolder() + "LogicModules/");
+        // Every module file (of the program's symbols and of the devices' symbols) is read once for
+        // the whole open, in its module folder walked once and held until the open ends.
+        TModuleFolders moduleFiles;
         const TOpenModuleFiles openModules(m_OpenModules, moduleFiles);
         ModelEvents().ProjectReadProgress({TReadProgress::TPhase::System, 0, 0});
         AddObject(1, 0);

@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <ctime>
-#include <optional>
 
 namespace {
 
@@ -60,23 +59,7 @@ CLogicModule_T* CProject_T::LoadModule(const std::string& type, const std::strin
         failure = TReadResult::Failure(TReadResult::TKind::Missing, folder + filePrefix, "no type code: " + type);
         return nullptr;
     }
-    const std::string name = filePrefix + type + ".CMX";
-    const std::string path = folder + name;
-    // Outside an open the file is read on its own, by the same rule for links.
-    std::optional<TModuleFiles> alone;
-    TModuleFiles& files = m_OpenModules != nullptr ? *m_OpenModules : alone.emplace(folder);
-    const TModuleFiles::TFile& file = files.File(name);
-    if (!file.Read) {
-        failure = TReadResult::Failure(TReadResult::TKind::Missing, path, file.Read.reason);
-        return nullptr;
-    }
-    TReadResult read;
-    std::unique_ptr<CLogicModule_T> symbol = CLogicModule_T::CreateFromText(this, path, file.Bytes, &read);
-    if (symbol == nullptr) {
-        failure = TReadResult::Failure(TReadResult::TKind::Missing, path, read.Detail);
-        return nullptr;
-    }
-    return symbol.release();
+    return MakeModuleSymbol(this, m_OpenModules, folder, filePrefix + type + ".CMX", failure).release();
 }
 
 CLogicModule_T* CProject_T::ReadLogicModule(const std::string& type, TReadResult& failure)

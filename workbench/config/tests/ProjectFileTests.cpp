@@ -327,13 +327,19 @@ std::string SymbolNode(const std::string& id, const std::string& name)
            "\" Visible=\"0\"/>\r\n</Node>\r\n";
 }
 
-// The gate's definition as the type 13 "OR" (or the caption given).
-std::string OrDefinition(const std::string& caption = "OR")
+// The gate's definition as the type `id` captioned `caption`.
+std::string GateDefinition(const std::string& id, const std::string& caption)
 {
     const std::string gate = "ID=\"12\" Caption=\"AND\"";
     std::string definition = kGate;
-    definition.replace(definition.find(gate), gate.size(), "ID=\"13\" Caption=\"" + caption + "\"");
+    definition.replace(definition.find(gate), gate.size(), "ID=\"" + id + "\" Caption=\"" + caption + "\"");
     return definition;
+}
+
+// The gate's definition as the type 13 "OR" (or the caption given).
+std::string OrDefinition(const std::string& caption = "OR")
+{
+    return GateDefinition("13", caption);
 }
 
 // The names of the program symbols, in their order, each with its type and caption.
@@ -421,6 +427,133 @@ TEST_F(ProjectFileTest, AMembersLinkInTheModuleFolderIsNotFollowedByTheOpen)
                   std::string::npos)
             << part.Detail;
     }
+}
+
+// A port holding the symbols `moudles` ("Moudle" elements): infrared (type 1) or serial (type 0).
+std::string PortElement(int slot, bool infrared, const std::string& moudles)
+{
+    const std::string n = std::to_string(slot);
+    return "<SubObject ID=\"1\" type=\"" + std::string(infrared ? "1" : "0") + "\" slot=\"" + n +
+           "\" DeviceName=\"Port " + n + "\">\r\n" + moudles + "</SubObject>\r\n";
+}
+
+// A port symbol named `name`: of the infrared module `id`, or of the device type `id`.
+std::string PortSymbol(bool infrared, const std::string& id, const std::string& name)
+{
+    return "<Moudle " + std::string(infrared ? "ID=\"4\" IRUID=\"" : "ID=\"") + id + "\" IsComment=\"0\" Name=\"" +
+           name + "\" Visible=\"0\"/>\r\n";
+}
+
+// The device symbols, in the order they were read, each with its caption and picture.
+std::vector<std::string> DeviceSymbolsRead()
+{
+    std::vector<std::string> symbols;
+    for (const CLogicModule_T* symbol : g_pProject->DeviceModules) {
+        symbols.push_back(symbol->Name + ":" + symbol->Caption + ":" + std::to_string(symbol->ImageID));
+    }
+    return symbols;
+}
+
+// Many ports of a site hold the same device: an open walks each module folder once (the program's
+// symbols and the devices' symbols share the logic module folder) and reads each module file once,
+// a missing infrared module included, whose ports are each still kept and told with their own box.
+// The symbols keep their order, names and captions.
+TEST_F(ProjectFileTest, AnOpenReadsEachPortSymbolsModuleFileOnceInItsFolderWalkedOnce)
+{
+    WritePicture("host.bmp", 600, 150);
+    folder.WriteFile("LogicModules/Logic12.CMX", GateDefinition("12", "Projector"));
+    folder.WriteFile("IRModules/IRModuleTV1.irc", GateDefinition("4", "TV"));
+    const std::string card =
+        "<Object ID=\"0\" DeviceName=\"Mixed\" type=\"1\" slot=\"1\" PortCout=\"5\">\r\n" +
+        PortElement(1, true, PortSymbol(true, "TV1", "tv1")) +
+        PortElement(2, true, PortSymbol(true, "TV1", "tv2") + PortSymbol(true, "LOST", "gone1")) +
+        PortElement(3, false, PortSymbol(false, "12", "p1")) + PortElement(4, false, PortSymbol(false, "12", "p2")) +
+        PortElement(5, true, PortSymbol(true, "LOST", "gone2") + PortSymbol(true, "TV1", "tv3")) + "</Object>\r\n";
+    const std::string netObject =
+        "<NetObject ID=\"3\" DeviceName=\"Keypad\" AcceptStr=\"03012\" type=\"2\" PortCout=\"1\" NetID=\"4\" "
+        "HasForm=\"1\" TreeImageID=\"7\">\r\n" +
+        PortSymbol(false, "12", "own") + PortElement(1, false, PortSymbol(false, "12", "bus")) + "</NetObject>\r\n";
+    const std::string path =
+        WriteProject("site.QVZ", "FontSize=\"9\"",
+                     HostElement(kHostAttributes, card + netObject) + SymbolNode("12", "a") + SymbolNode("12", "b"));
+
+    const configtest::TOpenCount logicFolder("LogicModules");
+    const configtest::TOpenCount irFolder("IRModules");
+    const configtest::TOpenCount projectors("Logic12.CMX");
+    const configtest::TOpenCount gates("Logic312.CMX");
+    const configtest::TOpenCount televisions("IRModuleTV1.irc");
+    const configtest::TOpenCount lost("IRModuleLOST.irc");
+    boxes.Answer({IdOk, IdOk});
+    ASSERT_TRUE(g_pProMgr->OpenProject(path));
+    EXPECT_EQ(Texts(boxes.Calls()), (std::vector<std::string>(2, "IR File Not Exist ")));
+    EXPECT_EQ(logicFolder.Count(), 1);
+    EXPECT_EQ(irFolder.Count(), 1);
+    EXPECT_EQ(projectors.Count(), 1);
+    EXPECT_EQ(gates.Count(), 1);
+    EXPECT_EQ(televisions.Count(), 1);
+    EXPECT_LE(lost.Count(), 1);
+
+    EXPECT_EQ(DeviceSymbolsRead(),
+              (std::vector<std::string>{"tv1:TV:14", "tv2:TV:14", "p1:Projector:0", "p2:Projector:0", "tv3:TV:14",
+                                        "own:Projector:0", "bus:Projector:0"}));
+    EXPECT_EQ(SymbolsRead(), (std::vector<std::string>{"a:12:AND", "b:12:AND"}));
+    const auto& ports = dynamic_cast<CRIOPort_T&>(*Host()->SlotObjects().at(0)).GetSubObjects();
+    for (const std::size_t port : {std::size_t{1}, std::size_t{4}}) {
+        const auto& missing = dynamic_cast<CInterSubCom_T&>(*ports.at(port)).GetMissingDevices();
+        ASSERT_EQ(missing.size(), 1u);
+        EXPECT_EQ(missing[0].Identifier, "LOST");
+    }
+}
+
+// Module folders that the team may write: a link that another member made there in place of a
+// port symbol's module file is not followed, each port symbol of its type is left out with the
+// box of a missing module, while the user's own link there is followed.
+TEST_F(ProjectFileTest, AMembersLinkInAModuleFolderIsNotFollowedForAnyPortSymbolOfItsType)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
+    }
+    WritePicture("host.bmp", 600, 150);
+    folder.WriteFile("IRModules/IRModuleOTHER.irc", GateDefinition("4", "Other"));
+    ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(folder.PathOf("LogicModules").c_str(), 0775), 0);
+    ASSERT_EQ(::chmod(folder.PathOf("IRModules").c_str(), 0775), 0);
+    const std::string theirTv = folder.WriteFile("private/tv.irc", GateDefinition("4", "TV"));
+    const std::string theirProjector = folder.WriteFile("private/projector.CMX", GateDefinition("12", "Projector"));
+    const std::string ownTv = folder.WriteFile("private/own.irc", GateDefinition("4", "OWN"));
+    ASSERT_EQ(::chmod(folder.PathOf("private").c_str(), 0700), 0);
+    const uid_t nobody = testsupport::NobodyUid();
+    ASSERT_TRUE(testsupport::MakeLinkOwnedBy(theirTv, folder.PathOf("IRModules/IRModuleTV1.irc"), nobody));
+    ASSERT_TRUE(testsupport::MakeLinkOwnedBy(theirProjector, folder.PathOf("LogicModules/Logic12.CMX"), nobody));
+    ASSERT_TRUE(testsupport::MakeLinkOwnedBy(ownTv, folder.PathOf("IRModules/IRModuleMINE.irc"), ::geteuid()));
+    const std::string card =
+        "<Object ID=\"0\" DeviceName=\"Mixed\" type=\"1\" slot=\"1\" PortCout=\"4\">\r\n" +
+        PortElement(1, true, PortSymbol(true, "TV1", "his1") + PortSymbol(true, "MINE", "mine")) +
+        PortElement(2, false, PortSymbol(false, "12", "his2")) +
+        PortElement(3, true, PortSymbol(true, "OTHER", "other") + PortSymbol(true, "TV1", "his3")) +
+        PortElement(4, false, PortSymbol(false, "12", "his4")) + "</Object>\r\n";
+    const std::string path = WriteProject("team.QVZ", "FontSize=\"9\"", HostElement(kHostAttributes, card));
+
+    const configtest::TOpenCount logicFolder("LogicModules");
+    const configtest::TOpenCount irFolder("IRModules");
+    boxes.Answer({IdOk, IdOk, IdOk, IdOk});
+    ASSERT_TRUE(g_pProMgr->OpenProject(path));
+    EXPECT_EQ(Texts(boxes.Calls()), (std::vector<std::string>{"IR File Not Exist ", "Logic Module File  Not Exist!",
+                                                              "IR File Not Exist ", "Logic Module File  Not Exist!"}));
+    EXPECT_EQ(DeviceSymbolsRead(), (std::vector<std::string>{"mine:OWN:14", "other:Other:14"}));
+    EXPECT_EQ(logicFolder.Count(), 1);
+    EXPECT_EQ(irFolder.Count(), 1);
+
+    testsupport::MessageBoxScript script;  // any box fails the test
+    const TReadResult read = g_pFileMgr->OpenProjectFile(path);
+    std::vector<std::string> leftOut;
+    for (const TReadResult& part : read.LeftOut) {
+        EXPECT_EQ(part.Kind, TReadResult::TKind::Missing);
+        leftOut.push_back(part.File);
+    }
+    const std::string tv = folder.PathOf("IRModules/IRModuleTV1.irc");
+    const std::string projector = folder.PathOf("LogicModules/Logic12.CMX");
+    EXPECT_EQ(leftOut, (std::vector<std::string>{tv, projector, tv, projector}));
 }
 
 TEST_F(ProjectFileTest, ProjectWithHostDevicesAndProgramRoundTripsByteForByte)

@@ -182,10 +182,14 @@ void HeldTempFolder::Make(const std::string& prefix)
         }
         // The folder is opened once, without following a link, and locked before it is marked:
         // from then on it is told from a leftover, and everything is done inside the folder held.
+        // A file system that cannot lock a folder at all (some network file systems) holds it
+        // unlocked: no other run can lock it either, so none takes it for a leftover.
         FileDescriptor fd(::openat(m_parent.Fd(), name.c_str(), kOpenFolderFlags));
+        const bool lockedByAnother =
+            fd.Get() >= 0 && ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR);
         struct stat held {};
-        if (fd.Get() < 0 || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 || ::fstat(fd.Get(), &held) != 0 ||
-            held.st_uid != user || !IsEntryOf(m_parent.Fd(), name, fd.Get())) {
+        if (fd.Get() < 0 || lockedByAnother || ::fstat(fd.Get(), &held) != 0 || held.st_uid != user ||
+            !IsEntryOf(m_parent.Fd(), name, fd.Get())) {
             // Another run looked into the fresh folder first (and let it go, since it carries no
             // mark yet), or something else took its name: the folder made here goes again while
             // it is still empty, and is still the one made (removing an empty folder removes no

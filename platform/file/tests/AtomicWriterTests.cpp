@@ -20,6 +20,7 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +28,25 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace {
+
+// While set, a lock of a folder fails as on a file system that cannot lock folders: this test
+// program is linked with "--wrap=flock".
+std::atomic<bool> g_folderLocksFail{false};
+
+}  // namespace
+
+extern "C" int __real_flock(int fd, int operation);
+extern "C" int __wrap_flock(int fd, int operation)
+{
+    struct stat status {};
+    if (g_folderLocksFail && ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+        errno = ENOLCK;
+        return -1;
+    }
+    return __real_flock(fd, operation);
+}
 
 namespace {
 
@@ -1042,6 +1062,22 @@ TEST(AtomicWriter, ASaveInATeamsFolderCannotBeTakenOverByAMembersLinkRenamedOver
         }
         EXPECT_EQ(left, expected);
     }
+}
+
+// On a file system that cannot lock a folder (some network file systems), a save in a folder the
+// team may write still goes through, its private folder held unlocked, and leaves nothing behind.
+TEST(AtomicWriter, ASaveInATeamsFolderGoesThroughWhereFoldersCannotBeLocked)
+{
+    TempDataFolder folder;
+    const std::string team = folder.MakeFolder("team");
+    ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+    const std::string project = folder.WriteFile("team/Demo.QVZ", "version 1");
+    g_folderLocksFail = true;
+    const auto written = WriteFileReplacing(project, "version 2");
+    g_folderLocksFail = false;
+    ASSERT_TRUE(written) << written.reason;
+    EXPECT_EQ(ReadBytes(project), "version 2");
+    EXPECT_EQ(testsupport::SortedNames(team), std::vector<std::string>{"Demo.QVZ"});
 }
 
 // The same rule for a link on the way to the file: in a sticky shared folder another user makes

@@ -1,9 +1,9 @@
 #include "pages/designer/tests/OpenedFileHook.h"
 
+#include "tests/support/OpenedFiles.h"
+
 #include <fcntl.h>
 
-#include <cerrno>
-#include <cstdarg>
 #include <mutex>
 #include <string_view>
 #include <utility>
@@ -25,8 +25,7 @@ std::function<void()> TakeBeforeActFor(std::string_view path)
     if (!g_before) {
         return nullptr;
     }
-    const size_t slash = path.find_last_of('/');
-    if (path.substr(slash == std::string_view::npos ? 0 : slash + 1) != g_beforeName) {
+    if (testsupport::OpenedName(path) != g_beforeName) {
         return nullptr;
     }
     g_beforeName.clear();
@@ -73,30 +72,23 @@ void ForgetOpenActs()
     g_afterFolder = nullptr;
 }
 
-}  // namespace pages::designer::testing
+namespace {
 
-extern "C" int __real_openat(int folder, const char* path, int flags, ...);
-extern "C" int __wrap_openat(int folder, const char* path, int flags, ...)
-{
-    mode_t mode = 0;
-    if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
-        va_list rest;
-        va_start(rest, flags);
-        mode = static_cast<mode_t>(va_arg(rest, int));
-        va_end(rest);
-    }
-    if (path != nullptr) {
-        if (const std::function<void()> act = pages::designer::testing::TakeBeforeActFor(path)) {
+// Runs the acts at the opens they wait for, for the whole test program.
+const testsupport::OpenWatch g_watch(
+    [](std::string_view path, int) {
+        if (const std::function<void()> act = TakeBeforeActFor(path)) {
             act();
         }
-    }
-    const int opened = __real_openat(folder, path, flags, mode);
-    if (opened >= 0 && path != nullptr && (flags & O_DIRECTORY) != 0) {
-        if (const std::function<void()> act = pages::designer::testing::TakeAfterFolderActFor(path)) {
-            const int error = errno;
-            act();
-            errno = error;
+    },
+    [](std::string_view path, int flags, int opened) {
+        if (opened >= 0 && (flags & O_DIRECTORY) != 0) {
+            if (const std::function<void()> act = TakeAfterFolderActFor(path)) {
+                act();
+            }
         }
-    }
-    return opened;
-}
+    });
+
+}  // namespace
+
+}  // namespace pages::designer::testing

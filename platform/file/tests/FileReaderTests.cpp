@@ -3,76 +3,19 @@
 #include "platform/file/AtomicWriter.h"
 #include "platform/file/FileDescriptor.h"
 #include "tests/support/AsNobody.h"
+#include "tests/support/OpenedFiles.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdarg>
 #include <cstring>
-#include <mutex>
 #include <string>
-#include <vector>
 
 namespace {
-
-// While set, the names of the files the file layer opens (not folders) are noted here: this test
-// program is linked with "--wrap=openat".
-std::mutex g_openedLock;
-std::vector<std::string>* g_opened = nullptr;
-
-}  // namespace
-
-extern "C" int __real_openat(int folder, const char* path, int flags, ...);
-extern "C" int __wrap_openat(int folder, const char* path, int flags, ...)
-{
-    mode_t mode = 0;
-    if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
-        va_list rest;
-        va_start(rest, flags);
-        mode = static_cast<mode_t>(va_arg(rest, int));
-        va_end(rest);
-    }
-    if (path != nullptr && (flags & O_DIRECTORY) == 0) {
-        const std::lock_guard<std::mutex> hold(g_openedLock);
-        if (g_opened != nullptr) {
-            g_opened->emplace_back(path);
-        }
-    }
-    return __real_openat(folder, path, flags, mode);
-}
-
-namespace {
-
-// Notes the names of the files opened while it lives.
-class OpenedFiles {
-public:
-    OpenedFiles()
-    {
-        const std::lock_guard<std::mutex> hold(g_openedLock);
-        g_opened = &m_names;
-    }
-    ~OpenedFiles()
-    {
-        const std::lock_guard<std::mutex> hold(g_openedLock);
-        g_opened = nullptr;
-    }
-    OpenedFiles(const OpenedFiles&) = delete;
-    OpenedFiles& operator=(const OpenedFiles&) = delete;
-
-    std::vector<std::string> Names() const
-    {
-        const std::lock_guard<std::mutex> hold(g_openedLock);
-        return m_names;
-    }
-
-private:
-    std::vector<std::string> m_names;
-};
 
 using platform::file::FileDescriptor;
 using platform::file::HeldFolder;
@@ -216,30 +159,26 @@ TEST(FileReader, ANodeThatIsNoRegularFileIsNotEvenOpened)
     ASSERT_EQ(::symlink("/dev/null", folder.PathOf("null.png").c_str()), 0);
     struct Case {
         const char* name;
-        const char* opened;  // the name the file is opened by, or null when it must not be
+        const char* reached;  // the name of what the path leads to
+        bool opened;          // whether it may be opened at all
     };
     const Case cases[] = {
-        {"plain.bin", "plain.bin"},
-        {"pipe", nullptr},
-        {"null.png", nullptr},
+        {"plain.bin", "plain.bin", true},
+        {"pipe", "pipe", false},
+        {"null.png", "null", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> opened;
+        const testsupport::OpenCount opens(c.reached);
         std::string bytes;
-        platform::file::FileResult read;
-        {
-            const OpenedFiles noted;
-            read = ReadFileBytes(folder.PathOf(c.name), 1024, bytes);
-            opened = noted.Names();
-        }
-        if (c.opened != nullptr) {
+        const auto read = ReadFileBytes(folder.PathOf(c.name), 1024, bytes);
+        if (c.opened) {
             EXPECT_TRUE(read) << read.reason;
-            EXPECT_EQ(opened, std::vector<std::string>{c.opened});
+            EXPECT_EQ(opens.Count(), 1);
         } else {
             EXPECT_FALSE(read);
             EXPECT_EQ(read.reason, "Not a regular file");
-            EXPECT_EQ(opened, std::vector<std::string>{});
+            EXPECT_EQ(opens.Count(), 0);
         }
     }
 }

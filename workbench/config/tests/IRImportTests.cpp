@@ -1,8 +1,8 @@
 // Importing infrared device files (".cir") into the infrared library, the module folder and the
 // device library.
 
+#include "tests/support/OpenedFiles.h"
 #include "workbench/config/tests/ConfigTestFixture.h"
-#include "workbench/config/tests/OpenedFileCount.h"
 
 #include "platform/file/AtomicWriter.h"
 #include "platform/xml/XmlDocument.h"
@@ -141,9 +141,9 @@ TEST_F(IRImportTest, AFolderIsWalkedOnceAndEachFileReadOnce)
         folder.WriteFile(std::string("in/") + names[i],
                          "<Module IRUID=\"" + id + "\" Caption=\"Set " + std::to_string(i) + "\">\r\n</Module>\r\n");
     }
-    const TOpenCount walked("in");
-    const TOpenCount first("a.cir");
-    const TOpenCount third("c.cir");
+    const testsupport::OpenCount walked("in");
+    const testsupport::OpenCount first("a.cir");
+    const testsupport::OpenCount third("c.cir");
     const auto calls = Import(folder.PathOf("in"));
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].text, Completed(3));

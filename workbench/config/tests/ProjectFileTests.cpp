@@ -2,9 +2,9 @@
 // with a host, cards, network objects and a program, and what an open does with files it cannot
 // read.
 
+#include "tests/support/OpenedFiles.h"
 #include "workbench/config/ProgramFolder.h"
 #include "workbench/config/tests/DeviceTestFixture.h"
-#include "workbench/config/tests/OpenedFileCount.h"
 
 #include "platform/file/AtomicWriter.h"
 #include "platform/ui/InspectorRows.h"
@@ -366,10 +366,10 @@ TEST_F(ProjectFileTest, AnOpenReadsEachModuleFileOnceInTheModuleFolderWalkedOnce
                                               SymbolNode("12", "d") + SymbolNode("13", "e"));
     const std::vector<std::string> missing(2, "Logic Module File  Not Exist!");
     {
-        const configtest::TOpenCount moduleFolder("LogicModules");
-        const configtest::TOpenCount gates("Logic312.CMX");
-        const configtest::TOpenCount ors("Logic313.CMX");
-        const configtest::TOpenCount lost("Logic377.CMX");
+        const testsupport::OpenCount moduleFolder("LogicModules");
+        const testsupport::OpenCount gates("Logic312.CMX");
+        const testsupport::OpenCount ors("Logic313.CMX");
+        const testsupport::OpenCount lost("Logic377.CMX");
         boxes.Answer({IdOk, IdOk});
         ASSERT_TRUE(g_pProMgr->OpenProject(path));
         EXPECT_EQ(Texts(boxes.Calls()), missing);
@@ -381,7 +381,7 @@ TEST_F(ProjectFileTest, AnOpenReadsEachModuleFileOnceInTheModuleFolderWalkedOnce
     EXPECT_EQ(SymbolsRead(), (std::vector<std::string>{"a:12:AND", "b:13:OR", "c:12:AND", "d:12:AND", "e:13:OR"}));
 
     folder.WriteFile("LogicModules/Logic313.CMX", OrDefinition("OR2"));
-    const configtest::TOpenCount ors("Logic313.CMX");
+    const testsupport::OpenCount ors("Logic313.CMX");
     const TReadResult read = g_pFileMgr->OpenProjectFile(path);
     ASSERT_TRUE(read);
     EXPECT_EQ(read.LeftOut.size(), 2u);
@@ -477,12 +477,12 @@ TEST_F(ProjectFileTest, AnOpenReadsEachPortSymbolsModuleFileOnceInItsFolderWalke
         WriteProject("site.QVZ", "FontSize=\"9\"",
                      HostElement(kHostAttributes, card + netObject) + SymbolNode("12", "a") + SymbolNode("12", "b"));
 
-    const configtest::TOpenCount logicFolder("LogicModules");
-    const configtest::TOpenCount irFolder("IRModules");
-    const configtest::TOpenCount projectors("Logic12.CMX");
-    const configtest::TOpenCount gates("Logic312.CMX");
-    const configtest::TOpenCount televisions("IRModuleTV1.irc");
-    const configtest::TOpenCount lost("IRModuleLOST.irc");
+    const testsupport::OpenCount logicFolder("LogicModules");
+    const testsupport::OpenCount irFolder("IRModules");
+    const testsupport::OpenCount projectors("Logic12.CMX");
+    const testsupport::OpenCount gates("Logic312.CMX");
+    const testsupport::OpenCount televisions("IRModuleTV1.irc");
+    const testsupport::OpenCount lost("IRModuleLOST.irc");
     boxes.Answer({IdOk, IdOk});
     ASSERT_TRUE(g_pProMgr->OpenProject(path));
     EXPECT_EQ(Texts(boxes.Calls()), (std::vector<std::string>(2, "IR File Not Exist ")));
@@ -534,8 +534,8 @@ TEST_F(ProjectFileTest, AMembersLinkInAModuleFolderIsNotFollowedForAnyPortSymbol
         PortElement(4, false, PortSymbol(false, "12", "his4")) + "</Object>\r\n";
     const std::string path = WriteProject("team.QVZ", "FontSize=\"9\"", HostElement(kHostAttributes, card));
 
-    const configtest::TOpenCount logicFolder("LogicModules");
-    const configtest::TOpenCount irFolder("IRModules");
+    const testsupport::OpenCount logicFolder("LogicModules");
+    const testsupport::OpenCount irFolder("IRModules");
     boxes.Answer({IdOk, IdOk, IdOk, IdOk});
     ASSERT_TRUE(g_pProMgr->OpenProject(path));
     EXPECT_EQ(Texts(boxes.Calls()), (std::vector<std::string>{"IR File Not Exist ", "Logic Module File  Not Exist!",

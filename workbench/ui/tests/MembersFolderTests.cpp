@@ -105,6 +105,20 @@ protected:
         std::vector<std::string> compiledFiles;
     };
 
+    // The compile wrote nothing through his link `program`: one error, and the status and the
+    // error line give the writer's reason; no program file compiled.
+    void ExpectTheWriteRefusedHisLink(const CompileSeen& seen, const std::string& program)
+    {
+        EXPECT_TRUE(std::filesystem::is_symlink(program));
+        const std::string why =
+            "Cannot create file \"" + program + "\". It" + kHisLinkInHisFolder + ", and nothing was written";
+        EXPECT_EQ(seen.errorCount, "1");
+        EXPECT_EQ(seen.status, "Compiler inter Error!  " + why);
+        EXPECT_EQ(ResultLines(), std::vector<std::string>{"[Error]   Compiler inter error !  " + why});
+        EXPECT_TRUE(seen.compiledFiles.empty());
+        EXPECT_EQ(form->m_CompiledFile, "");
+    }
+
     // Convert/Compile from the menu: once the run lets the dialog close, what it shows is noted and
     // OK is clicked.
     CompileSeen CompileFromTheMenu()
@@ -171,14 +185,7 @@ TEST_P(MembersFolderTest, CompileThroughHisLinkWritesNothingAndTheErrorLineSaysW
     EXPECT_EQ(folder.ReadFile("private/notes.txt"), "the user's notes\r\n");
     EXPECT_EQ(testsupport::SortedNames(secret), (std::vector<std::string>{"notes.txt", "thesis.txt"}));
     EXPECT_EQ(testsupport::SortedNames(proj), std::vector<std::string>{"Demo.pgu"});
-    EXPECT_TRUE(std::filesystem::is_symlink(program));
-    const std::string why =
-        "Cannot create file \"" + program + "\". It" + kHisLinkInHisFolder + ", and nothing was written";
-    EXPECT_EQ(seen.errorCount, "1");
-    EXPECT_EQ(seen.status, "Compiler inter Error!  " + why);
-    EXPECT_EQ(ResultLines(), std::vector<std::string>{"[Error]   Compiler inter error !  " + why});
-    EXPECT_TRUE(seen.compiledFiles.empty());
-    EXPECT_EQ(form->m_CompiledFile, "");
+    ExpectTheWriteRefusedHisLink(seen, program);
 }
 
 // The same folder with links of his at both "Demo.QVZ" and "Demo.pgu", to one private file of the
@@ -202,14 +209,7 @@ TEST_P(MembersFolderTest, CompileWithHisLinksAtTheProjectAndTheProgramFileGivesT
     EXPECT_EQ(folder.ReadFile("private/thesis.txt"), "the user's thesis, chapter 1\r\n");
     EXPECT_EQ(testsupport::SortedNames(secret), std::vector<std::string>{"thesis.txt"});
     EXPECT_EQ(testsupport::SortedNames(proj), (std::vector<std::string>{"Demo.QVZ", "Demo.pgu"}));
-    EXPECT_TRUE(std::filesystem::is_symlink(program));
-    const std::string why =
-        "Cannot create file \"" + program + "\". It" + kHisLinkInHisFolder + ", and nothing was written";
-    EXPECT_EQ(seen.errorCount, "1");
-    EXPECT_EQ(seen.status, "Compiler inter Error!  " + why);
-    EXPECT_EQ(ResultLines(), std::vector<std::string>{"[Error]   Compiler inter error !  " + why});
-    EXPECT_TRUE(seen.compiledFiles.empty());
-    EXPECT_EQ(form->m_CompiledFile, "");
+    ExpectTheWriteRefusedHisLink(seen, program);
 }
 
 // The same folder with a link "Demo.QVZ" of his to the user's private thesis in place of her

@@ -11,11 +11,9 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTableFile.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace monitor::ui {

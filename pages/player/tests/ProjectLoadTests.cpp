@@ -228,29 +228,41 @@ TEST_F(ProjectLoadTest, AProjectFileThatIsAnotherMembersLinkToAPrivateProjectIsN
         const char* name;
         std::string link;
         uid_t owner;
-        std::string why;  // empty: loaded
+        std::string why;             // empty: loaded
+        std::string startedIn = {};  // the player started in this folder with the link's own name
     };
+    const std::string inHisFolder =
+        "It is a link that another user made in a folder of another user's inside a shared folder; it is not "
+        "followed, and the file was not read";
     const Case cases[] = {
         {"another member's link in the team folder", team + "/Project.xml", testsupport::NobodyUid(),
          "It is a link that another user made in a shared folder; it is not followed, and the file was not read"},
         {"another member's link in his folder in the team folder", his + "/Project.xml", testsupport::NobodyUid(),
-         "It is a link that another user made in a folder of another user's inside a shared folder; it is not "
-         "followed, and the file was not read"},
+         inHisFolder},
+        {"another member's link in his folder, named from there", his + "/Here.xml", testsupport::NobodyUid(),
+         inHisFolder, his},
         {"the user's own link in the team folder", team + "/Mine.xml", ::geteuid(), ""},
     };
+    const std::filesystem::path startedIn = std::filesystem::current_path();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(testsupport::MakeLinkOwnedBy(secret, c.link, c.owner));
         ClearProject(GetProject());
-        const LoadResult result = LoadProject(c.link, GetProject());
+        std::string given = c.link;
+        if (!c.startedIn.empty()) {
+            std::filesystem::current_path(c.startedIn);
+            given = std::filesystem::path(c.link).filename().string();
+        }
+        const LoadResult result = LoadProject(given, GetProject());
+        std::filesystem::current_path(startedIn);
         if (c.why.empty()) {
             EXPECT_TRUE(result.Loaded()) << result.reason;
             EXPECT_EQ(GetProject().Name, u"P");
             continue;
         }
         EXPECT_EQ(result.status, LoadStatus::Unreadable);
-        EXPECT_EQ(LoadFailureMessage(c.link, result),
-                  "Cannot show the page project \"" + c.link + "\":\r\nThe file cannot be read.\r\n" + c.why);
+        EXPECT_EQ(LoadFailureMessage(given, result),
+                  "Cannot show the page project \"" + given + "\":\r\nThe file cannot be read.\r\n" + c.why);
         EXPECT_TRUE(GetProject().kinds.empty());
         EXPECT_TRUE(GetProject().Name.empty());
     }

@@ -1,6 +1,5 @@
 #include "workbench/config/ModuleFiles.h"
 
-#include "platform/file/AtomicWriter.h"
 #include "platform/file/FileReader.h"
 #include "platform/xml/XmlDocument.h"
 #include "workbench/symbols/CLogicModule.h"
@@ -17,7 +16,7 @@ const TModuleFiles::TFile& TModuleFiles::File(const std::string& name)
         return known->second;
     }
     if (!m_Walked.has_value()) {
-        m_Walked = platform::file::HoldFolderPath(m_Path, m_Folder);
+        m_Walked = platform::file::HoldFolderToRead(m_Path, m_Folder);
     }
     TFile file;
     if (*m_Walked) {

@@ -4,6 +4,7 @@
 #include "monitor/ui/CSeldrunDoc.h"
 #include "monitor/ui/CSeldrunView.h"
 #include "monitor/ui/MonitorStrings.h"
+#include "monitor/ui/MonitorText.h"
 #include "platform/app/Desktop.h"
 #include "platform/file/FileDescriptor.h"
 #include "platform/file/FileReader.h"
@@ -23,15 +24,8 @@ namespace {
 // The start's box for a file that cannot be opened, with the reason.
 void ShowOpenFailed(const std::string& file, const std::string& reason)
 {
-    // The reason goes in first: a file's name may hold "%2".
-    std::string text = platform::ui::AppStrings().Get(kStrOpenFailed);
-    if (const auto at = text.find("%2"); at != std::string::npos) {
-        text.replace(at, 2, reason);
-    }
-    if (const auto at = text.find("%1"); at != std::string::npos) {
-        text.replace(at, 2, file);
-    }
-    platform::ui::ShowMessageBox(text, "Seldrun", platform::ui::MbIconWarning);
+    platform::ui::ShowMessageBox(WithFileAndReason(platform::ui::AppStrings().Get(kStrOpenFailed), file, reason),
+                                 "Seldrun", platform::ui::MbIconWarning);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "monitor/ui/CSeldrunApp.h"
 #include "monitor/ui/CSeldrunDoc.h"
 #include "monitor/ui/MonitorStrings.h"
+#include "monitor/ui/MonitorText.h"
 #include "monitor/ui/OwnerDrawn.h"
 #include "platform/file/FileReader.h"
 #include "platform/text/CodePage.h"
@@ -748,8 +749,7 @@ void CSeldrunView::ShowDownloadStarting(const std::string& path)
 void CSeldrunView::ReportFileRefused(const std::string& path)
 {
     // The status line says so too: it said before the read that the download is starting.
-    // The reason goes in first: a file's name may hold "%2".
-    ReportNothingSent(WithArgument(WithArgument(Str(kStrFileNotSent), m_link->FileRefusedAtStart(), "%2"), path), true);
+    ReportNothingSent(WithFileAndReason(Str(kStrFileNotSent), path, m_link->FileRefusedAtStart()), true);
 }
 
 void CSeldrunView::ReportProbeUnanswered()
@@ -870,9 +870,8 @@ void CSeldrunView::OpenForViewing()
     // window until some program writes into it, a device would never end.
     std::string bytes;
     if (const platform::file::FileResult read = platform::file::ReadFileBytes(path, kMaxViewedFile, bytes); !read) {
-        ShowInfoText(read.reason == platform::file::FileResult::FromErrno(EFBIG).reason
-                         ? Str(kStrViewTooLarge)
-                         : WithArgument(WithArgument(Str(kStrOpenFailed), read.reason, "%2"), path));
+        ShowInfoText(read.error == EFBIG ? Str(kStrViewTooLarge)
+                                         : WithFileAndReason(Str(kStrOpenFailed), path, read.reason));
         return;
     }
     m_doc->Buffer().Clear();

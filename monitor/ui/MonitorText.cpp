@@ -27,6 +27,20 @@ QString LineBreaks(const std::string& utf8)
 
 }  // namespace
 
+std::string WithFileAndReason(const std::string& text, const std::string& file, const std::string& reason)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == '1' || text[i + 1] == '2')) {
+            out += text[i + 1] == '1' ? file : reason;
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 QString FormatHex(const char* data, std::size_t length)
 {
     static const char digits[] = "0123456789ABCDEF";

@@ -29,6 +29,10 @@ private:
     std::string m_pending;
 };
 
+// A text of the string tables with a file's name in place of "%1" and a reason in place of "%2",
+// filled in one pass, so that a name or a reason that holds "%1" or "%2" itself stays as it is.
+std::string WithFileAndReason(const std::string& text, const std::string& file, const std::string& reason);
+
 // The stored settings record: taken only when it has 28 bytes, size field 28, link type 0 or
 // 1, a rate of the rate table, 5 to 8 data bits and a port from 1 to 255; else the default.
 monitor::link::CommDCB RecordFromSettings(const std::vector<std::uint8_t>& bytes);

@@ -225,35 +225,32 @@ bool CDFCButton::DrawContent(Canvas& canvas)
     if (hasText) {
         canvas.Font() = MakeZoomedFont();
     }
-    if (m_iconImage.empty()) {
-        canvas.DrawText(Inset(m_rect, 3), m_text, format);
-        canvas.Font() = previous;
-        return true;
-    }
-    std::string reason;
-    std::string pictureReason;
-    QImage icon = ReadPictureToDraw(m_iconImage, &reason, &pictureReason);
-    if (icon.isNull()) {
+    QImage icon;
+    if (!m_iconImage.empty()) {
+        std::string reason;
+        std::string pictureReason;
+        icon = ReadPictureToDraw(m_iconImage, &reason, &pictureReason);
         struct stat entry {};
-        if (!pictureReason.empty() || (!reason.empty() && ::lstat(m_iconImage.c_str(), &entry) == 0)) {
-            // The icon's file is there but could not be read (a link another member made, a file
-            // the user may not read) or gives no picture (not a picture, too large to draw): the
-            // button keeps its icon and is drawn without it, its caption as on a button without
-            // an icon. An export leaves the state as it was saved before and names the icon with
-            // the reason.
-            if (!Designer().m_exportMode) {
-                if (hasText) {
-                    canvas.DrawText(Inset(m_rect, 3), m_text, format);
-                }
-                canvas.Font() = previous;
-                return true;
-            }
+        if (icon.isNull() && pictureReason.empty() && (reason.empty() || ::lstat(m_iconImage.c_str(), &entry) != 0)) {
+            canvas.Font() = previous;
+            m_iconImage.clear();
+            return true;
+        }
+        // The icon's file is there but could not be read (a link another member made, a file the
+        // user may not read) or gives no picture (not a picture, too large to draw): the button
+        // keeps its icon and is drawn without it, its caption as on a button without an icon. An
+        // export leaves the state as it was saved before and names the icon with the reason.
+        if (icon.isNull() && Designer().m_exportMode) {
             canvas.Font() = previous;
             Designer().NoteUnreadablePicture(m_iconImage, m_name, reason, pictureReason);
             return false;
         }
+    }
+    if (icon.isNull()) {
+        if (hasText) {
+            canvas.DrawText(Inset(m_rect, 3), m_text, format);
+        }
         canvas.Font() = previous;
-        m_iconImage.clear();
         return true;
     }
     PremultiplyAlpha(icon);

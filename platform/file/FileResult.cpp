@@ -6,7 +6,9 @@ namespace platform::file {
 
 FileResult FileResult::FromErrno(int error)
 {
-    return Failure(std::strerror(error));
+    FileResult failed = Failure(std::strerror(error));
+    failed.error = error;
+    return failed;
 }
 
 }  // namespace platform::file

@@ -15,6 +15,9 @@ struct FileResult {
     // False when the failure came before any file was made (the temporary file could not be
     // created): callers whose messages tell "cannot create" from "cannot write" use it.
     bool created = true;
+    // The system's error number of a failure made by FromErrno (ENOENT, EFBIG...); 0 otherwise,
+    // such as for a link the rule for links refuses.
+    int error = 0;
 
     explicit operator bool() const { return ok; }
 

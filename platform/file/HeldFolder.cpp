@@ -28,11 +28,16 @@ void HeldFolder::Enter(int innerFd)
             // What cannot be looked at is not trusted.
             m_throughOthersFolder = true;
         } else {
-            m_throughOthersFolder = OthersMayWrite(outer.st_mode) && inner.st_uid != ::geteuid() && inner.st_uid != 0 &&
-                                    inner.st_uid != outer.st_uid;
+            m_throughOthersFolder = EntersOthersFolder(outer, inner);
         }
     }
     Hold(innerFd);
+}
+
+bool EntersOthersFolder(const struct stat& outer, const struct stat& inner)
+{
+    return OthersMayWrite(outer.st_mode) && inner.st_uid != ::geteuid() && inner.st_uid != 0 &&
+           inner.st_uid != outer.st_uid;
 }
 
 bool HeldFolder::HoldSameAs(const HeldFolder& other)

@@ -134,37 +134,26 @@ bool RoadGoesThroughOthersFolder(int fd)
     // Deeper than any path the system resolves: a folder tree that is changed while it is climbed.
     constexpr int kMaxDepth = 4096;
     struct stat innerStat {};
-    int inner = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (inner < 0 || ::fstat(inner, &innerStat) != 0) {
-        if (inner >= 0) {
-            ::close(inner);
-        }
+    if (::fstat(fd, &innerStat) != 0) {
         return true;
     }
-    bool through = true;
+    HeldFolder at;  // the folder climbed to, once above `fd`
     for (int depth = 0; depth < kMaxDepth; ++depth) {
-        const int outer = ::openat(inner, "..", kFolderFlags);
+        const int outer = ::openat(depth == 0 ? fd : at.Fd(), "..", kFolderFlags);
+        at.Hold(outer);
         struct stat outerStat {};
         if (outer < 0 || ::fstat(outer, &outerStat) != 0) {
-            if (outer >= 0) {
-                ::close(outer);
-            }
-            break;
+            return true;
         }
-        ::close(inner);
-        inner = outer;
         if (outerStat.st_dev == innerStat.st_dev && outerStat.st_ino == innerStat.st_ino) {
-            through = false;  // the root
-            break;
+            return false;  // the root
         }
-        if (OthersMayWrite(outerStat.st_mode) && innerStat.st_uid != ::geteuid() && innerStat.st_uid != 0 &&
-            innerStat.st_uid != outerStat.st_uid) {
-            break;
+        if (EntersOthersFolder(outerStat, innerStat)) {
+            return true;
         }
         innerStat = outerStat;
     }
-    ::close(inner);
-    return through;
+    return true;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "workbench/config/ProjectFileStrings.h"
 
 #include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -61,7 +62,7 @@ bool ReplacesOtherBytes(const std::string& source, const std::string& modulePath
 // no regular file, the system's reason), and for a file over the bound what that bound is.
 std::string ReadFailureReason(const platform::file::FileResult& read)
 {
-    if (read.reason == platform::file::FileResult::FromErrno(EFBIG).reason) {
+    if (read.error == EFBIG) {
         return "It is larger than an infrared device file can be.";
     }
     return read.reason;
@@ -98,13 +99,11 @@ void TImportIRForm::ImportFolder(const std::string& folderText)
     platform::file::HeldFolder held;
     if (const platform::file::FileResult walked = platform::file::HoldFolderToRead(folderText, held); !walked) {
         // A missing folder does nothing; one that cannot be reached says why.
-        if (walked.reason != platform::file::FileResult::FromErrno(ENOENT).reason &&
-            walked.reason != platform::file::FileResult::FromErrno(ENOTDIR).reason) {
+        if (walked.error != ENOENT && walked.error != ENOTDIR) {
             ReportBadFile(folderText, walked.reason);
         }
         return;
     }
-    held.path = folderText;
 
     std::vector<std::string> listed;
     (void)held.ListNames(listed);

@@ -128,6 +128,30 @@ TEST(MonitorText, HexGroupsHaveTwoSpacesAndNoLineBreaks)
     EXPECT_EQ(FormatHex("", 0), QString());
 }
 
+// A file's name or a reason that holds "%1" or "%2" itself is put in as it is, whichever order the
+// table's text names them in.
+TEST(MonitorText, FileAndReasonAreFilledInOnePass)
+{
+    struct Case {
+        const char* text;
+        const char* file;
+        const char* reason;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Cannot open the file %1: %2", "a.pgu", "Not a regular file",
+         "Cannot open the file a.pgu: Not a regular file"},
+        {"Cannot open the file %1: %2", "100%2.pgu", "No such file", "Cannot open the file 100%2.pgu: No such file"},
+        {"Cannot open the file %1: %2", "b.pgu", "/team/%1 is a link",
+         "Cannot open the file b.pgu: /team/%1 is a link"},
+        {"%2 (%1)", "c.pgu", "Busy %1", "Busy %1 (c.pgu)"},
+        {"100% done", "d.pgu", "none", "100% done"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WithFileAndReason(c.text, c.file, c.reason), c.expected) << c.text << " / " << c.file;
+    }
+}
+
 TEST(MonitorText, TextStopsAtTheFirstZeroOfABatch)
 {
     TextDecoder decoder;

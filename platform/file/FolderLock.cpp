@@ -1,6 +1,7 @@
 #include "platform/file/FolderLock.h"
 
 #include "platform/file/FileDescriptor.h"
+#include "platform/file/FolderWalk.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -145,31 +146,6 @@ std::string RandomTag()
 
 }  // namespace
 
-bool HoldFolderAsNamed(const std::string& path, HeldFolder& held)
-{
-    held.Hold(::open(path.empty() ? "." : path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    held.path = path;
-    return held.Fd() >= 0;
-}
-
-void RemoveFolderTreeIn(const HeldFolder& parent, const std::string& name)
-{
-    const FileDescriptor fd(::openat(parent.Fd(), name.c_str(), kOpenFolderFlags));
-    if (fd.Get() >= 0) {
-        RemoveHeldFolder(parent.Fd(), name, fd.Get());
-    }
-}
-
-void RemoveFolderTree(const std::string& folder)
-{
-    const auto [parentPath, name] = SplitFolderPath(folder);
-    HeldFolder parent;
-    if (name.empty() || name == "." || name == ".." || !HoldFolderAsNamed(parentPath, parent)) {
-        return;
-    }
-    RemoveFolderTreeIn(parent, name);
-}
-
 HeldTempFolder::HeldTempFolder(const HeldFolder& parent, const std::string& prefix)
 {
     if (!m_parent.HoldSameAs(parent)) {
@@ -187,8 +163,9 @@ HeldTempFolder::HeldTempFolder(const std::string& pattern)
         return;
     }
     const auto [parentPath, name] = SplitFolderPath(pattern);
-    if (!HoldFolderAsNamed(parentPath, m_parent)) {
-        m_error = errno;
+    // The folder it is made in is walked by the rule for links, as a write walks it.
+    if (const FileResult walked = HoldFolderPath(parentPath, m_parent); !walked) {
+        m_error = walked.error != 0 ? walked.error : EACCES;
         return;
     }
     Make(name.substr(0, name.size() - kTemplate.size()));

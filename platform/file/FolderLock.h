@@ -19,16 +19,6 @@
 
 namespace platform::file {
 
-// Deletes what the folder `name` inside the held folder `parent` holds and then the folder: the
-// folder is opened once (a link of that name is not followed, nothing is removed then), and
-// everything below it is removed inside the folders held open; links are removed, never followed;
-// what cannot be deleted is skipped.
-void RemoveFolderTreeIn(const HeldFolder& parent, const std::string& name);
-
-// The same for a folder given by its path: its parent is opened as the path names it, and the
-// folder itself is removed as above.
-void RemoveFolderTree(const std::string& folder);
-
 // A fresh folder inside a folder (a name "<prefix>" and six letters or digits, mode 0700), held
 // open and locked while the object lives, marked as the program's own, and removed with what it
 // holds when the object goes. In a folder that others may write, a member may exchange the fresh
@@ -40,7 +30,8 @@ class HeldTempFolder {
 public:
     // Inside the held folder `parent`, named "<prefix>XXXXXX".
     HeldTempFolder(const HeldFolder& parent, const std::string& prefix);
-    // From a mkdtemp pattern (a path ending in "XXXXXX"): its folder is opened as the path names it.
+    // From a mkdtemp pattern (a path ending in "XXXXXX"): its folder is walked by the rule for links
+    // (FolderWalk.h); a link the rule refuses on the way makes no folder (Error() EACCES).
     explicit HeldTempFolder(const std::string& pattern);
     ~HeldTempFolder();
     HeldTempFolder(const HeldTempFolder&) = delete;
@@ -91,8 +82,5 @@ void RemoveUnheldFolders(const HeldFolder& parent, const std::function<bool(cons
 
 // Whether `parent` holds such a folder (one RemoveUnheldFolders would remove); nothing is removed.
 bool HoldsUnheldFolder(const HeldFolder& parent, const std::function<bool(const std::string& name)>& isOurs);
-
-// Opens the folder `path` (as the path names it) and holds it in `held`; false when it cannot.
-bool HoldFolderAsNamed(const std::string& path, HeldFolder& held);
 
 }  // namespace platform::file

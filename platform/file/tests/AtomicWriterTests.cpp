@@ -1,6 +1,7 @@
 #include "platform/file/AtomicWriter.h"
 #include "platform/file/FileReader.h"
 #include "platform/file/FolderLock.h"
+#include "platform/file/FolderWalk.h"
 
 #include "tests/support/AsNobody.h"
 #include "tests/support/FileLocks.h"

@@ -1,6 +1,7 @@
 #include "platform/file/FolderLock.h"
 
 #include "platform/file/AtomicWriter.h"
+#include "platform/file/FolderWalk.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/FileLocks.h"
 #include "tests/support/FolderListing.h"
@@ -98,7 +99,7 @@ TEST(FolderLock, OnlyUnheldFoldersThatCarryTheMarkAreRemoved)
     std::filesystem::create_directory_symlink(folder.PathOf("elsewhere"), parent + "/.saving-Link01");
     const auto isOurs = [](const std::string& name) { return IsTempFolderNameFrom(".saving-", name); };
     HeldFolder held;
-    ASSERT_TRUE(platform::file::HoldFolderAsNamed(parent, held));
+    ASSERT_TRUE(platform::file::HoldFolderPath(parent, held));
 
     EXPECT_TRUE(platform::file::HoldsUnheldFolder(held, isOurs));
     platform::file::RemoveUnheldFolders(held, isOurs);
@@ -133,8 +134,11 @@ TEST(FolderLock, AFolderExchangedForALinkWhileHeldSteersNothing)
         EXPECT_FALSE(held.StillAtItsName());
         ASSERT_TRUE(platform::file::WriteFileReplacingIn(held.Folder(), "Big_2_normal.png", "picture"));
         EXPECT_EQ(folder.ReadFile("pictures/.other/Big_2_normal.png"), "picture");
-        // The removal of a leftover that is now a link does not follow it either.
-        platform::file::RemoveFolderTree(held.Path());
+        // The clean-up of leftovers meets a link at the folder's name and does not follow it either.
+        HeldFolder parentHeld;
+        ASSERT_TRUE(platform::file::HoldFolderPath(parent, parentHeld));
+        platform::file::RemoveUnheldFolders(parentHeld,
+                                            [&held](const std::string& name) { return name == held.Name(); });
     }
     EXPECT_EQ(testsupport::FolderSnapshot(folder.PathOf("mine")), before);
     // The link stays where the folder was, and the folder the program made is emptied.
@@ -202,7 +206,7 @@ TEST(FolderLock, ARemovalCutAsItTakesTheMarkLeavesNoFolderOfFiles)
         << "pictures were left after the mark went";
 
     HeldFolder held;
-    ASSERT_TRUE(platform::file::HoldFolderAsNamed(parent, held));
+    ASSERT_TRUE(platform::file::HoldFolderPath(parent, held));
     platform::file::RemoveUnheldFolders(held,
                                         [](const std::string& name) { return IsTempFolderNameFrom(".saving-", name); });
     for (const std::string& name : testsupport::SortedNames(parent)) {
@@ -312,7 +316,7 @@ TEST(FolderLock, AFreshFolderRemovedBeforeItIsMarkedIsMadeAgainUnderAnotherName)
     ASSERT_FALSE(made.Path().empty()) << std::strerror(made.Error());
     EXPECT_NE(made.Name(), first);
     HeldFolder held;
-    ASSERT_TRUE(platform::file::HoldFolderAsNamed(parent, held));
+    ASSERT_TRUE(platform::file::HoldFolderPath(parent, held));
     EXPECT_TRUE(platform::file::IsMarkedTempFolderIn(held, made.Name()));
 }
 
@@ -339,7 +343,7 @@ TEST(FolderLock, AnEmptyFolderARunKilledBeforeMarkingItLeftIsRemoved)
     folder.WriteFile("pictures/.saving-Notes1/mine.txt", "the user's own");
     ASSERT_EQ(::chmod((parent + "/.saving-Notes1").c_str(), 0700), 0);
     HeldFolder held;
-    ASSERT_TRUE(platform::file::HoldFolderAsNamed(parent, held));
+    ASSERT_TRUE(platform::file::HoldFolderPath(parent, held));
     const auto isOurs = [](const std::string& name) { return IsTempFolderNameFrom(".saving-", name); };
     EXPECT_FALSE(platform::file::HoldsUnheldFolder(held, isOurs));
     platform::file::RemoveUnheldFolders(held, isOurs);

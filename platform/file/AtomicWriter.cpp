@@ -208,12 +208,13 @@ public:
     // 0, or the errno value of why no private folder could be made (nothing can be written then).
     int Error() const { return m_error; }
     // Why nothing can be written, once Error() is set.
-    FileResult Refusal(const std::string& targetPath) const
+    FileResult Refusal() const
     {
         FileResult refused =
             m_private && m_private->TakenAway()
-                ? FileResult::Failure("Another user took the name of the folder made for the new file beside " +
-                                      targetPath + ", and nothing was written")
+                ? FileResult::Failure(
+                      "Another user took the name of the folder the save made beside it for the new file, and "
+                      "nothing was written")
                 : FileResult::FromErrno(m_error);
         refused.created = false;
         return refused;
@@ -316,7 +317,7 @@ FileResult ReplaceIn(const Target& target, bool replaceLink, Fill fill, BeforeRe
     }
     const TemporaryPlace place(target.folder, target.name);
     if (place.Error() != 0) {
-        return place.Refusal(target.path);
+        return place.Refusal();
     }
     TemporaryFile temp(place.Folder(), target.folder, target.name);
     FileDescriptor fd(temp.Create());

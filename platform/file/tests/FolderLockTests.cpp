@@ -391,8 +391,9 @@ TEST(FolderLock, ASaveWhosePrivateFolderIsExchangedForAFolderOfTheUsersKeepsThat
             EXPECT_EQ(testsupport::FolderSnapshot(team + "/" + exchanged.back()), before);
             if (everyTime) {
                 EXPECT_FALSE(written);
-                EXPECT_EQ(written.reason, "Another user took the name of the folder made for the new file beside " +
-                                              project + ", and nothing was written");
+                EXPECT_EQ(written.reason,
+                          "Another user took the name of the folder the save made beside it for the new "
+                          "file, and nothing was written");
                 EXPECT_EQ(folder.ReadFile("team/Demo.QVZ"), "version 1");
                 EXPECT_FALSE(folder.Exists("team/Demo.BAK"));
                 continue;

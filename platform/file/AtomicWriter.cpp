@@ -206,6 +206,17 @@ public:
     const HeldFolder& Folder() const { return m_private ? m_private->Folder() : m_folder; }
     // 0, or the errno value of why no private folder could be made (nothing can be written then).
     int Error() const { return m_error; }
+    // Why nothing can be written, once Error() is set.
+    FileResult Refusal(const std::string& targetPath) const
+    {
+        FileResult refused =
+            m_private && m_private->TakenAway()
+                ? FileResult::Failure("Another user took the name of the folder made for the new file beside " +
+                                      targetPath + ", and nothing was written")
+                : FileResult::FromErrno(m_error);
+        refused.created = false;
+        return refused;
+    }
 
 private:
     const HeldFolder& m_folder;
@@ -304,9 +315,7 @@ FileResult ReplaceIn(const Target& target, bool replaceLink, Fill fill, BeforeRe
     }
     const TemporaryPlace place(target.folder, target.name);
     if (place.Error() != 0) {
-        FileResult failed = FileResult::FromErrno(place.Error());
-        failed.created = false;
-        return failed;
+        return place.Refusal(target.path);
     }
     TemporaryFile temp(place.Folder(), target.folder, target.name);
     FileDescriptor fd(temp.Create());

@@ -1,11 +1,14 @@
 // Ctrl+S in Quendral's main window on the shipped demo, saved for real: a file another window
-// changed meanwhile, a project opened through a symbolic link, a write-protected project file.
+// changed meanwhile, a project opened through a symbolic link, a write-protected project file, and
+// a folder of the user's that another member of a team put in place of the save's fresh folder.
 
 #include "data/tests/DemoMainWindowFixture.h"
 
 #include "platform/file/AtomicWriter.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/support/AsNobody.h"
+#include "tests/support/FolderListing.h"
+#include "tests/support/FreshFolderExchange.h"
 
 #include <QTest>
 
@@ -118,6 +121,50 @@ TEST_F(DemoSaveTest, AWriteProtectedProjectFileIsRefusedWithItsReasonAndKeptAsIt
     EXPECT_EQ(info.st_mode & 07777, 0444u);
     EXPECT_TRUE(g_pProject->IsModified());
     g_pProject->SetModified(false);
+}
+
+// The project folder is a team's folder (2775: its group may write it, no sticky bit), and holds
+// the user's folder "docs". A change, Ctrl+S; right after the save makes its fresh private folder
+// for "Demo.QVZ", another member renames it away and puts "docs" under its name. "docs" keeps every
+// file and sub-folder with its bytes under that name, and either the project file holds the change
+// or a box says it was not saved.
+TEST_F(DemoSaveTest, AFolderOfTheUsersPutInPlaceOfTheSavesFreshFolderKeepsAllItHolds)
+{
+    const std::string demo = g_pProject->GetFileName();
+    const std::string original = folder.ReadFile("Projects/Demo.QVZ");
+    ASSERT_EQ(::chmod(folder.PathOf("Projects").c_str(), 02775), 0);
+    folder.WriteFile("Projects/docs/thesis.txt", "chapter one\r\n");
+    folder.WriteFile("Projects/docs/tax-2026.ods", "numbers");
+    folder.WriteFile("Projects/docs/letter.txt", "dear team");
+    folder.WriteFile("Projects/docs/photos/holiday.png", "the beach");
+    const auto docs = testsupport::FolderSnapshot(folder.PathOf("Projects/docs"));
+    ChangeTheProject("saved in the team folder");
+
+    // Only a box that says the project file was not saved is answered.
+    boxes.WhileShown([this, demo](const std::string& text) {
+        if (text.starts_with("Saving file is Error\n\n" + demo + ": ")) {
+            boxes.Answer(platform::ui::IdOk);
+        }
+    });
+    const testsupport::FreshFolderExchange member(".Demo.QVZ~", folder.PathOf("Projects/docs"));
+    PressCtrlS();
+
+    ASSERT_EQ(member.Failure(), "");
+    const fs::path putAt = member.PutAt();
+    const auto kept = fs::is_directory(putAt) ? testsupport::FolderSnapshot(putAt) : decltype(docs){};
+    EXPECT_EQ(kept, docs) << putAt;
+    const auto calls = boxes.Calls();
+    if (calls.empty()) {
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(demo)));
+        EXPECT_NE(folder.ReadFile("Projects/Demo.QVZ").find("saved in the team folder"), std::string::npos);
+        EXPECT_FALSE(g_pProject->IsModified());
+    } else {
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_TRUE(calls[0].text.starts_with("Saving file is Error\n\n" + demo + ": ")) << calls[0].text;
+        EXPECT_EQ(folder.ReadFile("Projects/Demo.QVZ"), original);
+        EXPECT_TRUE(g_pProject->IsModified());
+        g_pProject->SetModified(false);
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/file/AtomicWriter.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/FolderListing.h"
+#include "tests/support/FreshFolderExchange.h"
 #include "tests/support/MessageBoxScript.h"
 
 #include <QLabel>
@@ -558,6 +559,59 @@ TEST(FileCommandTest, OpenOfAMembersLinkToAPrivateFileOpensNothingAndSaysWhy)
         EXPECT_EQ(window.form->Device().FuncCount, 2);
         EXPECT_EQ(window.Name(0), "F0");
         EXPECT_FALSE(window.form->Modified());
+    }
+}
+
+// The user works on "team/codes.cir" in a team's folder (2775: its group may write it, no sticky
+// bit) that holds her folder "docs". A change, Ctrl+S; right after the save makes its fresh private
+// folder for "codes.cir", another member renames it away and puts "docs" under its name. "docs"
+// keeps every file and sub-folder with its bytes under that name, and either "codes.cir" holds the
+// change or a box says it was not saved.
+TEST(FileCommandTest, AFolderOfTheUsersPutInPlaceOfTheSavesFreshFolderKeepsAllItHolds)
+{
+    namespace fs = std::filesystem;
+    testsupport::TempDataFolder folder;
+    const std::string team = folder.MakeFolder("team");
+    const std::string codes = WriteDevice(folder, "team/codes.cir", CodedFunctions(2));
+    const std::string original = FileBytes(codes);
+    folder.WriteFile("team/docs/thesis.txt", "chapter one\r\n");
+    folder.WriteFile("team/docs/tax-2026.ods", "numbers");
+    folder.WriteFile("team/docs/letter.txt", "dear team");
+    folder.WriteFile("team/docs/photos/holiday.png", "the beach");
+    const auto docs = testsupport::FolderSnapshot(folder.PathOf("team/docs"));
+    ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+    GorvathWindow window;
+    window.Open(codes);
+    ASSERT_EQ(window.form->FileName(), codes);
+    ASSERT_NO_FATAL_FAILURE(AddFunction(window, "Mute"));
+    ASSERT_TRUE(window.form->Modified());
+
+    // Only a box that says the file was not saved is answered.
+    MessageBoxScript boxes;
+    boxes.WhileShown([&boxes, codes](const std::string& text) {
+        if (text.starts_with("Can not save the file " + codes + " ! ")) {
+            boxes.Answer(mb::IdOk);
+        }
+    });
+    const testsupport::FreshFolderExchange member(".codes.cir~", folder.PathOf("team/docs"));
+    window.Activate(window.form.get());
+    QTest::keyClick(window.form.get(), Qt::Key_S, Qt::ControlModifier);
+    QApplication::processEvents();
+
+    ASSERT_EQ(member.Failure(), "");
+    const fs::path putAt = member.PutAt();
+    const auto kept = fs::is_directory(putAt) ? testsupport::FolderSnapshot(putAt) : decltype(docs){};
+    EXPECT_EQ(kept, docs) << putAt;
+    const auto calls = boxes.Calls();
+    if (calls.empty()) {
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(codes)));
+        EXPECT_EQ(NamesIn(codes), (std::vector<std::string>{"F0", "F1", "Mute"}));
+        EXPECT_FALSE(window.form->Modified());
+    } else {
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_TRUE(calls[0].text.starts_with("Can not save the file " + codes + " ! ")) << calls[0].text;
+        EXPECT_EQ(FileBytes(codes), original);
+        EXPECT_TRUE(window.form->Modified());
     }
 }
 

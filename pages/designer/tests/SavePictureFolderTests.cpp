@@ -10,6 +10,7 @@
 #include "tests/support/AsNobody.h"
 #include "tests/support/FileLocks.h"
 #include "tests/support/FolderListing.h"
+#include "tests/support/FreshFolderExchange.h"
 #include "tests/support/ShownMessageBox.h"
 
 #include <QApplication>
@@ -1137,6 +1138,76 @@ TEST_F(SavePictureFolderTest, APictureReplacedByAnotherMembersLinkIsNotDrawnInto
         ASSERT_TRUE(frame->CloseProject());
     }
     boxes.ExpectAllAnswersUsed();
+}
+
+// The project folder is a team's folder (2775: its group may write it, no sticky bit), and so is
+// its picture folder. The user's folder "docs" stands beside a fresh folder the save makes: the
+// private folder for "Project.xml" in the project folder, or the pictures' staging folder in
+// "Widget_img". A change, Ctrl+S; right after the save makes that folder, another member renames it
+// away and puts "docs" under its name. "docs" keeps every file and sub-folder with its bytes under
+// that name, and either the project file holds the change, its pictures in place, or a box says it
+// was not saved.
+TEST_F(SavePictureFolderTest, AFolderOfTheUsersPutInPlaceOfTheSavesFreshFolderKeepsAllItHolds)
+{
+    struct Case {
+        const char* name;
+        const char* prefix;  // of the fresh folder's name
+        const char* docs;    // the user's folder beside it
+    };
+    for (const Case c :
+         {Case{"the private folder for Project.xml", ".Project.xml~", "project/docs"},
+          Case{"the pictures' staging folder", packer::kPictureStagingPrefix, "project/Widget_img/docs"}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder.PathOf("project"));
+        const std::string path = OpenFixtureThroughThePane();
+        for (const char* team : {"project", "project/Widget_img"}) {
+            ASSERT_EQ(::chmod(folder.MakeFolder(team).c_str(), 02775), 0);
+        }
+        for (const auto& [name, bytes] : std::map<std::string, std::string>{{"thesis.txt", "chapter one\r\n"},
+                                                                            {"tax-2026.ods", "numbers"},
+                                                                            {"letter.txt", "dear team"},
+                                                                            {"photos/holiday.png", "the beach"}}) {
+            folder.WriteFile(std::string(c.docs) + "/" + name, bytes);
+        }
+        const auto docs = testsupport::FolderSnapshot(folder.PathOf(c.docs));
+        MoveBig();
+        const size_t asked = boxes.Calls().size();
+
+        // Only a box that says the project file was not saved is answered.
+        boxes.WhileShown([this, path](const std::string& text) {
+            if (text.starts_with("Cannot save the file \"" + path + "\"")) {
+                boxes.Answer(IdOk);
+            }
+        });
+        fs::path putAt;
+        {
+            const testsupport::FreshFolderExchange member(c.prefix, folder.PathOf(c.docs));
+            PressCtrlS();
+            ASSERT_EQ(member.Failure(), "");
+            putAt = member.PutAt();
+        }
+        boxes.WhileShown(nullptr);
+
+        const auto kept = fs::is_directory(putAt) ? testsupport::FolderSnapshot(putAt) : decltype(docs){};
+        EXPECT_EQ(kept, docs) << putAt;
+        const auto calls = boxes.Calls();
+        if (calls.size() == asked) {
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+            // "Big" moved one step right.
+            EXPECT_NE(ProjectXml().find("Name=\"Big\" Type=\"DFCButton\" ID=\"2\" X=\"117\" Y=\"100\""),
+                      std::string::npos);
+            EXPECT_FALSE(frame->AnyPageModified());
+            ExpectThePicturesAndNoneOfTheUsersFiles(WidgetFolder());
+        } else {
+            ASSERT_EQ(calls.size(), asked + 1);
+            EXPECT_TRUE(calls.back().text.starts_with("Cannot save the file \"" + path + "\"")) << calls.back().text;
+            EXPECT_EQ(ProjectXml(), FixtureProject);
+            EXPECT_TRUE(frame->AnyPageModified());
+            boxes.Answer(platform::ui::IdNo);  // close without saving
+        }
+        ASSERT_TRUE(frame->CloseProject());
+        boxes.ExpectAllAnswersUsed();
+    }
 }
 
 }  // namespace

@@ -12,8 +12,8 @@ namespace testsupport {
 // once, as a writer of the watch's own comes and leaves, so that the read ends with nothing; one
 // that does not wait and closes again at once (a look at what was opened, then a refusal) is told
 // by its close, and one that still holds the pipe when the watch ends by that. The watch's own
-// opens are never taken for another's. A test without its mend fails instead of hanging; nothing
-// is timed.
+// opens are never taken for another's. One watch at a time stands by a pipe. A test without its
+// mend fails instead of hanging; nothing is timed.
 class PipeWatch {
 public:
     explicit PipeWatch(std::string path);

@@ -6,6 +6,7 @@
 #include "platform/file/AtomicWriter.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/support/AsNobody.h"
+#include "tests/support/PressWhenEnabled.h"
 
 #include <QTest>
 
@@ -31,12 +32,13 @@ protected:
         g_pProject->SetModified(true);
     }
 
-    // Ctrl+S, as the user presses it in the window.
+    // Ctrl+S, as the user presses it in the window once it shows Save enabled for the change.
     void PressCtrlS()
     {
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+        ASSERT_NO_FATAL_FAILURE(
+            testsupport::PressWhenEnabled(*form->Action("mSave"), form.get(), Qt::Key_S, Qt::ControlModifier));
         QApplication::processEvents();
     }
 };
@@ -50,7 +52,7 @@ TEST_F(DemoSaveTest, EnterOnTheChangedOnDiskQuestionKeepsTheFileTheOtherWindowWr
     ASSERT_TRUE(platform::file::WriteFileReplacing(demo, other));
 
     boxes.Answer(platform::ui::IdCancel);
-    PressCtrlS();
+    ASSERT_NO_FATAL_FAILURE(PressCtrlS());
 
     ASSERT_EQ(boxes.Calls().size(), 1u);
     EXPECT_EQ(boxes.Calls()[0].text.rfind("The project file\n" + demo + "\nwas changed on disk", 0), 0u)
@@ -73,7 +75,7 @@ TEST_F(DemoSaveTest, AProjectOpenedThroughALinkIsSavedIntoTheLinkedFileWhichIsBa
     ASSERT_TRUE(form->OpenFile(folder.PathOf("Projects/Link.QVZ")));
     ChangeTheProject("saved through the link");
 
-    PressCtrlS();
+    ASSERT_NO_FATAL_FAILURE(PressCtrlS());
 
     EXPECT_TRUE(boxes.Calls().empty());
     EXPECT_FALSE(g_pProject->IsModified());
@@ -103,7 +105,7 @@ TEST_F(DemoSaveTest, AWriteProtectedProjectFileIsRefusedWithItsReasonAndKeptAsIt
     boxes.Answer(platform::ui::IdOk);
     {
         const testsupport::EffectivelyNobody user;
-        PressCtrlS();
+        ASSERT_NO_FATAL_FAILURE(PressCtrlS());
     }
     ::chmod(folder.PathOf("Projects").c_str(), 0755);
 

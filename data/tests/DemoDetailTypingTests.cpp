@@ -7,6 +7,7 @@
 #include "platform/ui/InspectorView.h"
 #include "platform/ui/InspectorViewModel.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/support/PressWhenEnabled.h"
 #include "tests/support/SpinUntil.h"
 #include "workbench/config/CProject.h"
 #include "workbench/symbols/CData.h"
@@ -519,7 +520,8 @@ TEST_P(DemoSaveWithAnEditOpen, SaveStoresTheValueLeftOpen)
     } else if (how == "Ctrl+S") {
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(qobject_cast<QLineEdit*>(focus), nullptr) << "the keys go to the open editor";
-        QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
+        ASSERT_NO_FATAL_FAILURE(
+            testsupport::PressWhenEnabled(*form->Action("mSave"), focus, Qt::Key_S, Qt::ControlModifier));
         QApplication::processEvents();
     } else {
         ChooseMenuItem(QStringLiteral("File"), "mSave");

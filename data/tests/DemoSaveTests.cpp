@@ -9,6 +9,7 @@
 #include "tests/support/AsNobody.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/FreshFolderExchange.h"
+#include "tests/support/PressWhenEnabled.h"
 
 #include <QTest>
 
@@ -34,12 +35,15 @@ protected:
         g_pProject->SetModified(true);
     }
 
-    // Ctrl+S, as the user presses it in the window.
+    // Ctrl+S, as the user presses it in the window once it shows Save enabled for the change.
     void PressCtrlS()
     {
         form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+        // A busy machine may take its time to make the window active; a key sent to a window that is
+        // not would not reach the command.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), 30000));
+        ASSERT_NO_FATAL_FAILURE(
+            testsupport::PressWhenEnabled(*form->Action("mSave"), form.get(), Qt::Key_S, Qt::ControlModifier));
         QApplication::processEvents();
     }
 };
@@ -53,7 +57,7 @@ TEST_F(DemoSaveTest, EnterOnTheChangedOnDiskQuestionKeepsTheFileTheOtherWindowWr
     ASSERT_TRUE(platform::file::WriteFileReplacing(demo, other));
 
     boxes.Answer(platform::ui::IdCancel);
-    PressCtrlS();
+    ASSERT_NO_FATAL_FAILURE(PressCtrlS());
 
     ASSERT_EQ(boxes.Calls().size(), 1u);
     EXPECT_EQ(boxes.Calls()[0].text.rfind("The project file\n" + demo + "\nwas changed on disk", 0), 0u)
@@ -76,7 +80,7 @@ TEST_F(DemoSaveTest, AProjectOpenedThroughALinkIsSavedIntoTheLinkedFileWhichIsBa
     ASSERT_TRUE(form->OpenFile(folder.PathOf("Projects/Link.QVZ")));
     ChangeTheProject("saved through the link");
 
-    PressCtrlS();
+    ASSERT_NO_FATAL_FAILURE(PressCtrlS());
 
     EXPECT_TRUE(boxes.Calls().empty());
     EXPECT_FALSE(g_pProject->IsModified());
@@ -106,7 +110,7 @@ TEST_F(DemoSaveTest, AWriteProtectedProjectFileIsRefusedWithItsReasonAndKeptAsIt
     boxes.Answer(platform::ui::IdOk);
     {
         const testsupport::EffectivelyNobody user;
-        PressCtrlS();
+        ASSERT_NO_FATAL_FAILURE(PressCtrlS());
     }
     ::chmod(folder.PathOf("Projects").c_str(), 0755);
 
@@ -147,7 +151,7 @@ TEST_F(DemoSaveTest, AFolderOfTheUsersPutInPlaceOfTheSavesFreshFolderKeepsAllItH
         }
     });
     const testsupport::FreshFolderExchange member(".Demo.QVZ~", folder.PathOf("Projects/docs"));
-    PressCtrlS();
+    ASSERT_NO_FATAL_FAILURE(PressCtrlS());
 
     ASSERT_EQ(member.Failure(), "");
     const fs::path putAt = member.PutAt();

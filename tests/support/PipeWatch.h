@@ -7,11 +7,13 @@
 
 namespace testsupport {
 
-// Stands by a named pipe while a test runs a step that must not read it: a writer waits on the
-// pipe from the start, so that should anything open it to read (a read that would wait for a
-// writer for good), that reader is let go at once (the writer comes and leaves, so the read ends
-// with nothing), and that is told. A test without its mend fails instead of hanging; nothing is
-// timed.
+// Stands by a named pipe while a test runs a step that must not read it. Every open of the pipe
+// to read it is told: one that waits for a writer (a read that would wait for good) is let go at
+// once, as a writer of the watch's own comes and leaves, so that the read ends with nothing; one
+// that does not wait and closes again at once (a look at what was opened, then a refusal) is told
+// by its close, and one that still holds the pipe when the watch ends by that. The watch's own
+// opens are never taken for another's. One watch at a time stands by a pipe. A test without its
+// mend fails instead of hanging; nothing is timed.
 class PipeWatch {
 public:
     explicit PipeWatch(std::string path);
@@ -19,13 +21,20 @@ public:
     PipeWatch(const PipeWatch&) = delete;
     PipeWatch& operator=(const PipeWatch&) = delete;
 
-    // Ends the watch: true when something opened the pipe to read it meanwhile.
+    // Ends the watch: true when something opened the pipe to read it meanwhile. It ends also when
+    // the pipe's name is gone by then (removed or renamed).
     bool Stop();
 
 private:
+    // The pipe as the watch opens it, also once its name is gone: through the handle it holds.
+    std::string HeldPath() const;
+
     std::string m_path;
-    std::atomic<bool> m_stopping{false};
-    std::atomic<bool> m_readerCame{false};
+    int m_pipe = -1;    // the pipe itself, held without opening it to read or write
+    int m_closes = -1;  // its number among the watches of readers' closes
+    // Shared with the writer, which outlives the watch only when it could not be let go.
+    std::shared_ptr<std::atomic<bool>> m_stopping = std::make_shared<std::atomic<bool>>(false);
+    bool m_readerCame = false;
     std::thread m_thread;
 };
 

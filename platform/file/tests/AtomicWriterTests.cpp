@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -23,19 +24,23 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 // While set, a lock of a folder fails as on a file system that cannot lock folders: this test
-// program is linked with "--wrap=flock".
+// program is linked with "--wrap=flock". Each lock so refused is counted.
 std::atomic<bool> g_folderLocksFail{false};
+std::atomic<int> g_folderLocksRefused{0};
 
 }  // namespace
 
@@ -44,6 +49,7 @@ extern "C" int __wrap_flock(int fd, int operation)
 {
     struct stat status {};
     if (g_folderLocksFail && ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+        ++g_folderLocksRefused;
         errno = ENOLCK;
         return -1;
     }
@@ -886,6 +892,15 @@ TEST(AtomicWriter, ALinkInAMembersFolderPutInAFolderOthersMayWriteIsNotFollowed)
     // Each case is tried by the full paths and by paths relative to the folder that holds the
     // links, standing in it as a shell that went there would: the road to the current folder is
     // judged as the full path's.
+    // Goes back to the folder the test started in when it ends, also when a failed assertion ends
+    // the row early: the folder it stood in is removed with the row's test folder.
+    struct BackToFolder {
+        explicit BackToFolder(std::filesystem::path folder) : m_folder(std::move(folder)) {}
+        ~BackToFolder() { EXPECT_EQ(::chdir(m_folder.c_str()), 0) << std::strerror(errno); }
+        BackToFolder(const BackToFolder&) = delete;
+        BackToFolder& operator=(const BackToFolder&) = delete;
+        const std::filesystem::path m_folder;
+    };
     const std::filesystem::path startedIn = std::filesystem::current_path();
     for (const bool relative : {false, true}) {
         for (const Case& c : cases) {
@@ -908,7 +923,9 @@ TEST(AtomicWriter, ALinkInAMembersFolderPutInAFolderOthersMayWriteIsNotFollowed)
                 std::string(c.deeper ? "shared/Proj/Deeper" : "shared/Proj") + "/Page1.xml", "the member's page");
             ASSERT_EQ(::chown(plain.c_str(), member, 0), 0);
             const std::string in = relative ? std::string() : links + "/";
+            std::optional<BackToFolder> back;
             if (relative) {
+                back.emplace(startedIn);
                 ASSERT_EQ(::chdir(links.c_str()), 0) << std::strerror(errno);
             }
 
@@ -927,7 +944,7 @@ TEST(AtomicWriter, ALinkInAMembersFolderPutInAFolderOthersMayWriteIsNotFollowed)
                 platform::file::HeldFolder held;
                 made = platform::file::MakeFolderPath(in + "Pictures/Widget_img", held);
             }
-            std::filesystem::current_path(startedIn);
+            back.reset();
             if (c.followed) {
                 ASSERT_TRUE(written) << written.reason;
                 EXPECT_TRUE(readThrough) << readThrough.reason;
@@ -964,11 +981,30 @@ namespace {
 
 // What another member of the team may do while the user saves in the team's folder: he renames a
 // link of his own to the user's private thesis over every name in the folder but `keep` (the
-// target's), so over the save's temporary file as soon as it stands there. Run as that member
-// (nobody); "" when he could look into the folder, else why not.
-std::string RenameHisLinkOverEveryName(const std::string& folder, const std::string& keep, const std::string& thesis)
+// target's), so over the save's temporary file as soon as it stands there. A folder he meets he
+// tries to reach into: he lists it, and renames his link over the name `inside` in it (the save's
+// temporary file's). Run as that member (nobody).
+struct MembersRound {
+    // "" when he could look into the folder, else why not.
+    std::string failure;
+    // Every name he tried.
+    std::vector<std::string> tried;
+    // Each folder among them, and how his steps into it ended: errno values, 0 when one worked.
+    struct Reach {
+        std::string name;
+        int listing = 0;
+        int renaming = 0;
+    };
+    std::vector<Reach> folders;
+};
+
+MembersRound RenameHisLinkOverEveryName(const std::string& folder, const std::string& keep, const std::string& thesis,
+                                        const std::string& inside)
 {
-    return testsupport::RunWithoutRootRights([&]() -> std::string {
+    // The member tells what he met one line each ("tried <name>", "folder <name> <listing>
+    // <renaming>", "failure <why>"), the parts parted by tabs.
+    const std::string told = testsupport::RunWithoutRootRights([&]() -> std::string {
+        std::string lines;
         int made = 0;
         std::error_code listError;
         for (const auto& entry : std::filesystem::directory_iterator(folder, listError)) {
@@ -976,17 +1012,56 @@ std::string RenameHisLinkOverEveryName(const std::string& folder, const std::str
             if (name == keep || name.starts_with(".his")) {
                 continue;
             }
+            lines += "tried\t" + name + "\n";
             const std::string link = folder + "/.his" + std::to_string(made++);
             if (::symlink(thesis.c_str(), link.c_str()) != 0) {
-                return std::string("cannot make his link: ") + std::strerror(errno);
+                return lines + "failure\tcannot make his link: " + std::strerror(errno) + "\n";
             }
-            // A name of a folder cannot be taken by a link: that rename fails, as it would for him.
-            if (::rename(link.c_str(), (folder + "/" + name).c_str()) != 0) {
-                ::unlink(link.c_str());
+            struct stat met {};
+            if (::lstat((folder + "/" + name).c_str(), &met) == 0 && S_ISDIR(met.st_mode)) {
+                DIR* listed = ::opendir((folder + "/" + name).c_str());
+                const int listing = listed != nullptr ? 0 : errno;
+                if (listed != nullptr) {
+                    ::closedir(listed);
+                }
+                const int renaming =
+                    ::rename(link.c_str(), (folder + "/" + name + "/" + inside).c_str()) == 0 ? 0 : errno;
+                lines += "folder\t" + name + "\t" + std::to_string(listing) + "\t" + std::to_string(renaming) + "\n";
+            } else {
+                (void)::rename(link.c_str(), (folder + "/" + name).c_str());
             }
+            // His link that took no name is taken away again.
+            ::unlink(link.c_str());
         }
-        return listError ? "cannot list: " + listError.message() : std::string();
+        return listError ? lines + "failure\tcannot list: " + listError.message() + "\n" : lines;
     });
+    MembersRound round;
+    std::istringstream lines(told);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> parts;
+        std::istringstream fields(line);
+        for (std::string part; std::getline(fields, part, '\t');) {
+            parts.push_back(part);
+        }
+        if (parts.size() == 2 && parts[0] == "tried") {
+            round.tried.push_back(parts[1]);
+        } else if (parts.size() == 4 && parts[0] == "folder") {
+            round.folders.push_back({parts[1], std::stoi(parts[2]), std::stoi(parts[3])});
+        } else {
+            round.failure += (parts.size() == 2 && parts[0] == "failure" ? parts[1] : line) + "\n";
+        }
+    }
+    return round;
+}
+
+// Whether `name` is the shape of a save's private folder beside the target `target`: ".<target>~"
+// and six letters or digits.
+bool IsPrivateFolderNameOf(const std::string& target, const std::string& name)
+{
+    const std::string prefix = "." + target + "~";
+    return name.size() == prefix.size() + 6 && name.starts_with(prefix) &&
+           std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [](unsigned char letter) { return std::isalnum(letter) != 0; });
 }
 
 }  // namespace
@@ -1025,21 +1100,46 @@ TEST(AtomicWriter, ASaveInATeamsFolderCannotBeTakenOverByAMembersLinkRenamedOver
         if (c.withBackup) {
             options.backupPath = place.shared + "/Demo.BAK";
         }
-        std::string whileFilled = "not run";
-        std::string beforePlaced = "not run";
+        std::optional<MembersRound> whileFilled;
+        std::optional<MembersRound> beforePlaced;
+        // The temporary file's name, and the name of the folder it stands in, as it is reached
+        // through the folder the save holds.
+        std::string temporary;
+        std::string temporaryFolder;
         options.mayReplace = [&](const platform::file::FileStamp&) {
-            beforePlaced = RenameHisLinkOverEveryName(place.shared, "Demo.QVZ", thesis);
+            beforePlaced = RenameHisLinkOverEveryName(place.shared, "Demo.QVZ", thesis, temporary);
             return true;
         };
         const auto written = platform::file::WriteFileReplacingWith(
             project,
             [&](const std::string& tempPath) {
-                whileFilled = RenameHisLinkOverEveryName(place.shared, "Demo.QVZ", thesis);
+                const std::filesystem::path reached(tempPath);
+                temporary = reached.filename();
+                std::error_code unknown;
+                temporaryFolder = std::filesystem::read_symlink(reached.parent_path(), unknown).filename();
+                whileFilled = RenameHisLinkOverEveryName(place.shared, "Demo.QVZ", thesis, temporary);
                 return platform::file::WriteWholeFile(tempPath, "version 2, whole");
             },
             options);
-        EXPECT_EQ(whileFilled, "");
-        EXPECT_EQ(beforePlaced, "");
+        // Both times he met the save's private folder, the one that holds its temporary file, and
+        // could neither list it nor put his link in the temporary file's place in it.
+        for (const auto& [when, round] : {std::pair{"while it was filled", &whileFilled},
+                                          std::pair{"before it took the project's place", &beforePlaced}}) {
+            SCOPED_TRACE(when);
+            ASSERT_TRUE(round->has_value()) << "he did not come";
+            const MembersRound& met = **round;
+            EXPECT_EQ(met.failure, "");
+            std::vector<std::string> privateFolders;
+            std::copy_if(met.tried.begin(), met.tried.end(), std::back_inserter(privateFolders),
+                         [](const std::string& name) { return IsPrivateFolderNameOf("Demo.QVZ", name); });
+            EXPECT_EQ(privateFolders, std::vector<std::string>{temporaryFolder}) << ::testing::PrintToString(met.tried);
+            ASSERT_EQ(met.folders.size(), privateFolders.size());
+            for (const MembersRound::Reach& reach : met.folders) {
+                EXPECT_TRUE(IsPrivateFolderNameOf("Demo.QVZ", reach.name)) << reach.name;
+                EXPECT_EQ(reach.listing, EACCES) << reach.name;
+                EXPECT_EQ(reach.renaming, EACCES) << reach.name;
+            }
+        }
         ASSERT_TRUE(written) << written.reason;
         EXPECT_EQ(written.backupReason, "");
         EXPECT_EQ(ReadBytes(thesis), "the user's own text");
@@ -1074,9 +1174,11 @@ TEST(AtomicWriter, ASaveInATeamsFolderGoesThroughWhereFoldersCannotBeLocked)
     const std::string team = folder.MakeFolder("team");
     ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
     const std::string project = folder.WriteFile("team/Demo.QVZ", "version 1");
+    g_folderLocksRefused = 0;
     g_folderLocksFail = true;
     const auto written = WriteFileReplacing(project, "version 2");
     g_folderLocksFail = false;
+    EXPECT_GT(g_folderLocksRefused, 0) << "the save never tried to lock a folder";
     ASSERT_TRUE(written) << written.reason;
     EXPECT_EQ(ReadBytes(project), "version 2");
     EXPECT_EQ(testsupport::SortedNames(team), std::vector<std::string>{"Demo.QVZ"});

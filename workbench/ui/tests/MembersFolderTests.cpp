@@ -7,6 +7,7 @@
 #include "platform/ui/MessageBox.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/FolderListing.h"
+#include "tests/support/PressWhenEnabled.h"
 #include "workbench/compiler/CompilerStrings.h"
 #include "workbench/ui/CompileCommand.h"
 #include "workbench/ui/CompileDlg.h"
@@ -79,13 +80,14 @@ protected:
         files = nullptr;
     }
 
-    // Ctrl+S in the shown main window.
+    // Ctrl+S in the shown main window, once it shows Save enabled.
     void PressCtrlS()
     {
         form->show();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+        ASSERT_NO_FATAL_FAILURE(
+            testsupport::PressWhenEnabled(*form->Action("mSave"), form.get(), Qt::Key_S, Qt::ControlModifier));
         QApplication::processEvents();
     }
 

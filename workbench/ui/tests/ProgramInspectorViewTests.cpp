@@ -5,6 +5,7 @@
 #include "ProgramViewTestFixture.h"
 
 #include "platform/ui/MessageBox.h"
+#include "tests/support/PressWhenEnabled.h"
 #include "workbench/symbols/CData.h"
 #include "workbench/symbols/CSignal.h"
 #include "workbench/ui/DetailWindow.h"
@@ -88,8 +89,9 @@ TEST_F(ProgramInspectorTest, CutAndDeleteWorkOnTheRowTheKeysMovedTo)
     QTest::keyClick(&View(), Qt::Key_Down);
     ASSERT_EQ(CurrentNode(*form), level->Outputs[0]->TreeNode);
     EXPECT_EQ(form->SelectedProgramNode(), level->Outputs[0]->TreeNode);
-    form->ApplicationIdle();  // the edit commands follow the current row when the program idles
-    QTest::keyClick(&View(), Qt::Key_X, Qt::ControlModifier);
+    // The edit commands follow the current row when the program idles: Cut is pressed once it is on.
+    ASSERT_NO_FATAL_FAILURE(
+        testsupport::PressWhenEnabled(*form->Action("mCut"), &View(), Qt::Key_X, Qt::ControlModifier));
     EXPECT_EQ(level->Outputs[0]->Signal, nullptr);
     ASSERT_NE(level->Inputs[0]->Signal, nullptr) << "the clicked row keeps its signal";
     EXPECT_EQ(level->Inputs[0]->Signal->Name, "Fader");

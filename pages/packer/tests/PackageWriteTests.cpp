@@ -1,6 +1,7 @@
 // The package's write while other writes end in the tool folder: the package being written is
-// never taken for a leftover of a killed run, and comes out byte for byte as it would alone. And
-// the project's files while they are packed: what the listing checked is what goes in.
+// never taken for a leftover of a killed run, comes out byte for byte as it would alone, and the
+// settings file read is the only one deleted. And the project's files while they are packed: what
+// the listing checked is what goes in.
 
 #include "pages/packer/Packer.h"
 #include "pages/packer/PackerContract.h"
@@ -114,6 +115,42 @@ TEST_F(PackageWriteTest, AWriteEndingWhileThePackageIsWrittenLeavesItAlone)
         ASSERT_TRUE(packed.ok) << packed.reason;
         EXPECT_TRUE(temp.ReadFile(std::string(c.folder) + "/" + kPackageName) == packageAlone);
         EXPECT_EQ(testsupport::SortedNames(tool), c.left);
+    }
+}
+
+// The settings file Morvask read is the one it deletes at its end, and only while its name still
+// leads to it: settings put at the name while the package is written (another member's, renamed
+// over it in a tool folder the team may write, or the designer's next ones) stay as they are.
+TEST(RunPackerSettingsTest, OnlyTheSettingsFileReadIsDeleted)
+{
+    struct Case {
+        const char* name;
+        bool anotherMembers;
+    };
+    for (const Case c : {Case{"the designer's next settings", false}, Case{"another member's settings", true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.anotherMembers && ::geteuid() != 0) {
+            continue;  // a file of another user's needs the superuser's rights
+        }
+        testsupport::TempDataFolder temp;
+        temp.WriteFile("project/Project.xml", "<?xml version=\"1.0\"?>\r\n<Project/>\r\n");
+        const std::string settings =
+            temp.WriteFile("tool/" + std::string(kSettingsFileName),
+                           "[Zipfile]\r\nProjectpath=" + temp.PathOf("project") +
+                               "\r\nPackagename=touchpack\r\n[FTPinfo]\r\nIP=127.0.0.1\r\nnPort=2121\r\nbUpload=0\r\n");
+        const std::string later = "[Zipfile]\r\nProjectpath=" + temp.PathOf("elsewhere") + "\r\n";
+        bool replaced = false;
+        g_beforePackageWritten = [&] {
+            const std::string next = temp.WriteFile("next.ini", later);
+            replaced =
+                (!c.anotherMembers || ::chown(next.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()) == 0) &&
+                ::rename(next.c_str(), settings.c_str()) == 0;
+        };
+        const PackerResult run = RunPacker(temp.PathOf("tool"), kDefaultFtpUser, kDefaultFtpPassword);
+        g_beforePackageWritten = nullptr;
+        ASSERT_TRUE(replaced);
+        EXPECT_TRUE(run.ok) << run.reason;
+        EXPECT_EQ(temp.ReadFile("tool/" + std::string(kSettingsFileName)), later);
     }
 }
 

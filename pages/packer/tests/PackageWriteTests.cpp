@@ -1,7 +1,7 @@
 // The package's write while other writes end in the tool folder: the package being written is
-// never taken for a leftover of a killed run, comes out byte for byte as it would alone, and the
-// settings file read is the only one deleted. And the project's files while they are packed: what
-// the listing checked is what goes in.
+// never taken for a leftover of a killed run, comes out byte for byte as it would alone, and its
+// private folder exchanged for another steers nothing; the settings file read is the only one
+// deleted. And the project's files while they are packed: what the listing checked is what goes in.
 
 #include "pages/packer/Packer.h"
 #include "pages/packer/PackerContract.h"
@@ -56,6 +56,27 @@ extern "C" int __wrap_zip_close(zip_t* archive)
         run();
     }
     return closed;
+}
+
+namespace {
+
+// Runs once, right after the next folder is made, with the folder that holds it and its name.
+std::function<void(int parentFd, const char* name)> g_afterMakingFolder;
+
+}  // namespace
+
+// Linked with "--wrap=mkdirat" as well: the folders the packer makes come here, so that a test can
+// act on a fresh folder at the moment it is made, before the packer opens it.
+extern "C" int __real_mkdirat(int folder, const char* name, mode_t mode);
+extern "C" int __wrap_mkdirat(int folder, const char* name, mode_t mode)
+{
+    const int made = __real_mkdirat(folder, name, mode);
+    if (made == 0 && g_afterMakingFolder) {
+        const auto run = std::move(g_afterMakingFolder);
+        g_afterMakingFolder = nullptr;
+        run(folder, name);
+    }
+    return made;
 }
 
 namespace pages::packer {
@@ -116,6 +137,37 @@ TEST_F(PackageWriteTest, AWriteEndingWhileThePackageIsWrittenLeavesItAlone)
         EXPECT_TRUE(temp.ReadFile(std::string(c.folder) + "/" + kPackageName) == packageAlone);
         EXPECT_EQ(testsupport::SortedNames(tool), c.left);
     }
+}
+
+// The private folder a pack makes for libzip is exchanged for a folder of the user's right after it
+// is made (`mv .touchpack~....Ab12Cd .gone; mv docs .touchpack~....Ab12Cd`, as a member may do in a
+// tool folder the team may write): her folder keeps every file, and the pack either writes the
+// package as it would alone or says that it failed.
+TEST_F(PackageWriteTest, APrivateFolderExchangedForAFolderOfTheUsersLeavesHerFilesAlone)
+{
+    const std::string tool = temp.MakeFolder("tool");
+    temp.WriteFile("tool/docs/thesis.txt", "Chapter one of the thesis.");
+    temp.WriteFile("tool/docs/budget.csv", "1;2;3");
+    temp.WriteFile("tool/docs/photos/holiday.png", std::string(300, '\x50'));
+    const auto before = testsupport::FolderSnapshot(tool + "/docs");
+    std::string exchanged;
+    g_afterMakingFolder = [&](int parent, const char* name) {
+        if (::renameat(parent, name, parent, ".gone") == 0 && ::renameat(parent, "docs", parent, name) == 0) {
+            exchanged = name;
+        }
+    };
+    const PackerResult packed = PackFolder(project, tool + "/" + kPackageName);
+    g_afterMakingFolder = nullptr;
+    ASSERT_TRUE(exchanged.starts_with(".touchpack~")) << exchanged;
+    if (packed.ok) {
+        EXPECT_TRUE(temp.ReadFile("tool/" + std::string(kPackageName)) == packageAlone);
+    } else {
+        EXPECT_NE(packed.reason, "");
+        EXPECT_FALSE(temp.Exists("tool/" + std::string(kPackageName)));
+    }
+    const std::string hers = tool + "/" + exchanged;
+    ASSERT_TRUE(std::filesystem::is_directory(hers)) << "her folder was removed with the package's";
+    EXPECT_EQ(testsupport::FolderSnapshot(hers), before);
 }
 
 // The settings file Morvask read is the one it deletes at its end, and only while its name still

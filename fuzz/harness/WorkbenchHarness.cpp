@@ -23,6 +23,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace fuzzharness {
 
@@ -124,8 +125,9 @@ void SymbolDefinitionInput(const std::uint8_t* data, std::size_t size)
 {
     Environment& env = Env();
     const std::string path = env.folder + "LogicModules/Logic9999.CMX";
-    Put(path, data, size);
-    std::unique_ptr<CLogicModule_T> symbol = CLogicModule_T::Create(nullptr, path);
+    // The road an open takes: the module file's bytes, read once, are made into the symbol.
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::unique_ptr<CLogicModule_T> symbol = CLogicModule_T::CreateFromText(nullptr, path, text);
     if (symbol == nullptr) {
         return;
     }

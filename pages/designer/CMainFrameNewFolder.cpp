@@ -13,6 +13,7 @@
 #include "pages/packer/PackerContract.h"
 #include "platform/file/AtomicWriter.h"
 #include "platform/file/FolderLock.h"
+#include "platform/file/FolderWalk.h"
 #include "platform/ui/MessageBox.h"
 
 #include <fcntl.h>

@@ -18,6 +18,7 @@
 #include "platform/file/AtomicWriter.h"
 #include "platform/file/FileReader.h"
 #include "platform/file/FolderLock.h"
+#include "platform/file/FolderWalk.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "platform/xml/XmlFileIo.h"

@@ -8,6 +8,7 @@
 #include "pages/model/ProjectPaths.h"
 #include "pages/model/ProjectState.h"
 #include "platform/file/AtomicWriter.h"
+#include "platform/file/FolderWalk.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/MessageBox.h"
 

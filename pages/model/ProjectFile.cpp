@@ -12,6 +12,7 @@
 #include "pages/model/XmlValueForms.h"
 
 #include "platform/file/AtomicWriter.h"
+#include "platform/file/FolderWalk.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "platform/xml/XmlFileIo.h"

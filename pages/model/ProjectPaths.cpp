@@ -2,6 +2,7 @@
 
 #include "pages/model/ProjectState.h"
 #include "platform/file/AtomicWriter.h"
+#include "platform/file/FolderWalk.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

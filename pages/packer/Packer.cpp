@@ -5,6 +5,7 @@
 #include "platform/file/FileDescriptor.h"
 #include "platform/file/FileReader.h"
 #include "platform/file/FolderLock.h"
+#include "platform/file/FolderWalk.h"
 #include "platform/ini/IniFile.h"
 
 #include <Poco/Exception.h>

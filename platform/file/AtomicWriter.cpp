@@ -3,6 +3,7 @@
 #include "platform/file/FileDescriptor.h"
 #include "platform/file/FileReader.h"
 #include "platform/file/FolderLock.h"
+#include "platform/file/FolderWalk.h"
 #include "platform/file/HeldFolder.h"
 #include "platform/file/PathWalk.h"
 
@@ -206,6 +207,18 @@ public:
     const HeldFolder& Folder() const { return m_private ? m_private->Folder() : m_folder; }
     // 0, or the errno value of why no private folder could be made (nothing can be written then).
     int Error() const { return m_error; }
+    // Why nothing can be written, once Error() is set.
+    FileResult Refusal() const
+    {
+        FileResult refused =
+            m_private && m_private->TakenAway()
+                ? FileResult::Failure(
+                      "Another user took the name of the folder the save made beside it for the new file, and "
+                      "nothing was written")
+                : FileResult::FromErrno(m_error);
+        refused.created = false;
+        return refused;
+    }
 
 private:
     const HeldFolder& m_folder;
@@ -304,9 +317,7 @@ FileResult ReplaceIn(const Target& target, bool replaceLink, Fill fill, BeforeRe
     }
     const TemporaryPlace place(target.folder, target.name);
     if (place.Error() != 0) {
-        FileResult failed = FileResult::FromErrno(place.Error());
-        failed.created = false;
-        return failed;
+        return place.Refusal();
     }
     TemporaryFile temp(place.Folder(), target.folder, target.name);
     FileDescriptor fd(temp.Create());
@@ -619,85 +630,6 @@ FileResult CopyFileReplacing(const std::string& source, const std::string& targe
         return resolved;
     }
     return CopyInto(in.Get(), to, false);
-}
-
-FileResult CheckFolderPath(const std::string& folder)
-{
-    HeldFolder at;
-    return HoldFolderPath(folder, at);
-}
-
-namespace {
-
-FileResult WalkAndHold(const std::string& folder, HeldFolder& held, bool makeMissing)
-{
-    if (!HoldStart(held, folder)) {
-        return FileResult::FromErrno(errno);
-    }
-    FileResult walked = WalkFolder(held, folder, makeMissing);
-    if (!walked) {
-        held.Hold(-1);
-    }
-    held.path = folder;
-    return walked;
-}
-
-}  // namespace
-
-FileResult HoldFolderPath(const std::string& folder, HeldFolder& held)
-{
-    return WalkAndHold(folder, held, false);
-}
-
-FileResult MakeFolderPath(const std::string& folder, HeldFolder& held)
-{
-    return WalkAndHold(folder, held, true);
-}
-
-namespace {
-
-// What a path leads to by the rule for links: the file reached (its device and inode) when it
-// exists, else the folder reached and the name a write would make there. False when the walk is
-// refused (a link another user made in a folder others may write) or fails.
-struct ReachedFile {
-    dev_t device = 0;
-    ino_t inode = 0;
-    bool exists = false;
-    std::string name;  // the name to make, when the file does not exist
-};
-
-bool ReachFile(const std::string& path, ReachedFile& reached)
-{
-    Target target;
-    if (!ResolveTarget(path, true, target)) {
-        return false;
-    }
-    struct stat status {};
-    if (::fstatat(target.folder.Fd(), target.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
-        reached = ReachedFile{status.st_dev, status.st_ino, true, std::string()};
-        return true;
-    }
-    if (errno != ENOENT || ::fstat(target.folder.Fd(), &status) != 0) {
-        return false;
-    }
-    reached = ReachedFile{status.st_dev, status.st_ino, false, target.name};
-    return true;
-}
-
-}  // namespace
-
-bool LeadToTheSameFile(const std::string& first, const std::string& second)
-{
-    if (first == second) {
-        return true;
-    }
-    ReachedFile firstReached;
-    ReachedFile secondReached;
-    if (!ReachFile(first, firstReached) || !ReachFile(second, secondReached)) {
-        return false;
-    }
-    return firstReached.device == secondReached.device && firstReached.inode == secondReached.inode &&
-           firstReached.exists == secondReached.exists && firstReached.name == secondReached.name;
 }
 
 bool IsTemporaryFileNameOf(std::string_view targetName, std::string_view fileName)

@@ -1,7 +1,8 @@
 #pragma once
 
-// The one way files are written: the new bytes go to a temporary file in the target's own
-// folder, are flushed to the disk and then renamed over the target in one step. Whoever reads
+// The one way files are written: the new bytes go to a temporary file beside the target (inside a
+// private folder of the write's own there, where others may write the target's folder: see
+// below), are flushed to the disk and then renamed over the target in one step. Whoever reads
 // the target (or finds it after a crash or a kill) sees either the whole old file or the whole
 // new one, never a mix.
 //
@@ -130,26 +131,6 @@ private:
 // Copies the file `source` to `target` the same way. Fails (nothing changed) when the source
 // cannot be read or is the target itself.
 FileResult CopyFileReplacing(const std::string& source, const std::string& target);
-
-// Whether a write may reach into the folder `folder` by the rule for links above: the path is
-// walked as the system resolves it and every link met on the way is checked as a write checks it.
-// For a program that makes folders of its own there. Refused with the reason: a link another
-// user planted in a shared folder, or the system's reason for a part that cannot be reached.
-FileResult CheckFolderPath(const std::string& folder);
-
-// The same walk, holding the folder it ends at in `held` (with `folder` as its path), so that the
-// program then works inside that folder, not by its path again. On refusal nothing is held.
-FileResult HoldFolderPath(const std::string& folder, HeldFolder& held);
-
-// The same, making the folders of the path that do not exist on the way (each inside the folder
-// reached, so that none is made where a link the rule refuses points).
-FileResult MakeFolderPath(const std::string& folder, HeldFolder& held);
-
-// Whether the two paths lead to the same file by the rule for links a write follows: the same file
-// by any name (links the rule follows, "." and "..", hard links), or the same name to make in the
-// same folder. A path whose walk the rule refuses leads nowhere (false): a write to it then
-// refuses it and says why.
-bool LeadToTheSameFile(const std::string& first, const std::string& second);
 
 // Whether `fileName` (a name without folder) is one of the temporary files the writer makes
 // for a target called `targetName`.

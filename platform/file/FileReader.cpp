@@ -1,7 +1,7 @@
 #include "platform/file/FileReader.h"
 
-#include "platform/file/AtomicWriter.h"
 #include "platform/file/FileDescriptor.h"
+#include "platform/file/FolderWalk.h"
 #include "platform/file/PathWalk.h"
 
 #include <fcntl.h>

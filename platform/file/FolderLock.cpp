@@ -1,6 +1,7 @@
 #include "platform/file/FolderLock.h"
 
 #include "platform/file/FileDescriptor.h"
+#include "platform/file/FolderWalk.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -77,30 +78,58 @@ void RemoveHeldFolder(int parentFd, const std::string& name, int fd)
     }
 }
 
-// Whether the folder held by `fd` carries the mark, a plain file of the effective user's.
-bool CarriesMark(int fd)
+// The mark of the folder held by `fd`, opened for reading and writing (so that it can be locked
+// where locks need that): a plain file of the effective user's with the mark's text, else -1.
+int OpenMark(int fd)
 {
-    const FileDescriptor mark(::openat(fd, kMarkName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    FileDescriptor mark(::openat(fd, kMarkName, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat status {};
     if (mark.Get() < 0 || ::fstat(mark.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
         status.st_uid != ::geteuid() || status.st_size != static_cast<off_t>(kMarkText.size())) {
-        return false;
+        return -1;
     }
     std::string text(kMarkText.size(), '\0');
-    return ::read(mark.Get(), text.data(), text.size()) == static_cast<ssize_t>(text.size()) && text == kMarkText;
+    if (::read(mark.Get(), text.data(), text.size()) != static_cast<ssize_t>(text.size()) || text != kMarkText) {
+        return -1;
+    }
+    return ::fcntl(mark.Get(), F_DUPFD_CLOEXEC, 0);
 }
 
-bool WriteMark(int fd)
+// Whether the folder held by `fd` carries the mark.
+bool CarriesMark(int fd)
 {
-    FileDescriptor mark(::openat(fd, kMarkName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (mark.Get() < 0) {
-        return false;
+    const FileDescriptor mark(OpenMark(fd));
+    return mark.Get() >= 0;
+}
+
+// Writes the mark into the folder held by `fd` and holds it open and locked (a file system that
+// cannot lock a folder may still lock a file): its descriptor, or -1 with errno set.
+int WriteMark(int fd)
+{
+    const int mark = ::openat(fd, kMarkName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (mark < 0) {
+        return -1;
     }
-    const ssize_t written = ::write(mark.Get(), kMarkText.data(), kMarkText.size());
-    const int writeError = written < 0 ? errno : (written != static_cast<ssize_t>(kMarkText.size()) ? EIO : 0);
-    const int closeError = mark.Close() != 0 ? errno : 0;
-    errno = writeError != 0 ? writeError : closeError;
-    return errno == 0;
+    (void)::flock(mark, LOCK_EX | LOCK_NB);
+    const ssize_t written = ::write(mark, kMarkText.data(), kMarkText.size());
+    const int error = written < 0 ? errno : (written != static_cast<ssize_t>(kMarkText.size()) ? EIO : 0);
+    if (error != 0) {
+        ::close(mark);
+        errno = error;
+        return -1;
+    }
+    return mark;
+}
+
+// Whether the folder held by `fd` is what mkdirat has just made: a folder of the effective user's,
+// mode 0700 (a set-group-ID bit inherited from its parent aside), and empty. A folder of the
+// user's put at its name by someone else holds her files, or has other permissions.
+bool IsFreshFolder(int fd)
+{
+    struct stat status {};
+    std::vector<std::string> names;
+    return ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() &&
+           (status.st_mode & 0777) == 0700 && ListNamesIn(fd, names) == 0 && names.empty();
 }
 
 std::string RandomTag()
@@ -116,31 +145,6 @@ std::string RandomTag()
 }
 
 }  // namespace
-
-bool HoldFolderAsNamed(const std::string& path, HeldFolder& held)
-{
-    held.Hold(::open(path.empty() ? "." : path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    held.path = path;
-    return held.Fd() >= 0;
-}
-
-void RemoveFolderTreeIn(const HeldFolder& parent, const std::string& name)
-{
-    const FileDescriptor fd(::openat(parent.Fd(), name.c_str(), kOpenFolderFlags));
-    if (fd.Get() >= 0) {
-        RemoveHeldFolder(parent.Fd(), name, fd.Get());
-    }
-}
-
-void RemoveFolderTree(const std::string& folder)
-{
-    const auto [parentPath, name] = SplitFolderPath(folder);
-    HeldFolder parent;
-    if (name.empty() || name == "." || name == ".." || !HoldFolderAsNamed(parentPath, parent)) {
-        return;
-    }
-    RemoveFolderTreeIn(parent, name);
-}
 
 HeldTempFolder::HeldTempFolder(const HeldFolder& parent, const std::string& prefix)
 {
@@ -159,8 +163,9 @@ HeldTempFolder::HeldTempFolder(const std::string& pattern)
         return;
     }
     const auto [parentPath, name] = SplitFolderPath(pattern);
-    if (!HoldFolderAsNamed(parentPath, m_parent)) {
-        m_error = errno;
+    // The folder it is made in is walked by the rule for links, as a write walks it.
+    if (const FileResult walked = HoldFolderPath(parentPath, m_parent); !walked) {
+        m_error = walked.error != 0 ? walked.error : EACCES;
         return;
     }
     Make(name.substr(0, name.size() - kTemplate.size()));
@@ -168,7 +173,6 @@ HeldTempFolder::HeldTempFolder(const std::string& pattern)
 
 void HeldTempFolder::Make(const std::string& prefix)
 {
-    const uid_t user = ::geteuid();
     constexpr int kAttempts = 64;
     m_error = EEXIST;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
@@ -180,36 +184,48 @@ void HeldTempFolder::Make(const std::string& prefix)
             m_error = errno;
             return;
         }
-        // The folder is opened once, without following a link, and locked before it is marked:
-        // from then on it is told from a leftover, and everything is done inside the folder held.
-        // A file system that cannot lock a folder at all (some network file systems) holds it
-        // unlocked: no other run can lock it either, so none takes it for a leftover.
+        // The name is opened again, without following a link: in a folder that others may write,
+        // a member may have exchanged the fresh folder for another one meanwhile (one of the
+        // user's, full of her files). Only a folder that is still what mkdirat made, an empty 0700
+        // folder of the user's at that name, is taken; anything else is left alone, and another
+        // name is tried.
         FileDescriptor fd(::openat(m_parent.Fd(), name.c_str(), kOpenFolderFlags));
-        const bool lockedByAnother =
-            fd.Get() >= 0 && ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR);
-        struct stat held {};
-        if (fd.Get() < 0 || lockedByAnother || ::fstat(fd.Get(), &held) != 0 || held.st_uid != user ||
-            !IsEntryOf(m_parent.Fd(), name, fd.Get())) {
-            // Another run looked into the fresh folder first (and let it go, since it carries no
-            // mark yet), or something else took its name: the folder made here goes again while
-            // it is still empty, and is still the one made (removing an empty folder removes no
-            // file), so that no unmarked folder is left for good.
-            if (fd.Get() >= 0 && ::fstat(fd.Get(), &held) == 0 && held.st_uid == user &&
-                IsEntryOf(m_parent.Fd(), name, fd.Get())) {
+        if (fd.Get() < 0 || !IsFreshFolder(fd.Get()) || !IsEntryOf(m_parent.Fd(), name, fd.Get())) {
+            m_takenAway = true;
+            continue;
+        }
+        // Locked before it is marked: from then on it is told from a leftover, and everything is
+        // done inside the folder held. A file system that cannot lock a folder at all (some network
+        // file systems) holds it unlocked; the mark's own lock tells it from a leftover there.
+        if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR)) {
+            // Another run's clean-up looked into the fresh folder first. It is still empty (no one
+            // else may put anything in it), so it goes again and no unmarked folder is left.
+            if (IsEntryOf(m_parent.Fd(), name, fd.Get())) {
                 ::unlinkat(m_parent.Fd(), name.c_str(), AT_REMOVEDIR);
             }
             continue;
         }
-        if (!WriteMark(fd.Get())) {
+        const int mark = WriteMark(fd.Get());
+        if (mark < 0) {
+            if (errno == ENOENT) {
+                m_takenAway = true;  // removed while it was empty (whoever may write the parent may)
+                continue;
+            }
             m_error = errno != 0 ? errno : EIO;
-            RemoveHeldFolder(m_parent.Fd(), name, fd.Get());
+            ::unlinkat(fd.Get(), kMarkName, 0);
+            if (IsEntryOf(m_parent.Fd(), name, fd.Get())) {
+                ::unlinkat(m_parent.Fd(), name.c_str(), AT_REMOVEDIR);
+            }
             return;
         }
         m_folder.Hold(::fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0));
         if (m_folder.Fd() < 0) {
             m_error = errno;
+            RemoveHeldFolder(m_parent.Fd(), name, fd.Get());
+            ::close(mark);
             return;
         }
+        m_markLock = mark;
         m_name = name;
         m_path = m_parent.PathOf(name);
         m_folder.path = m_path;
@@ -224,6 +240,9 @@ HeldTempFolder::~HeldTempFolder()
         return;
     }
     RemoveHeldFolder(m_parent.Fd(), m_name, m_folder.Fd());
+    if (m_markLock >= 0) {
+        ::close(m_markLock);
+    }
 }
 
 bool HeldTempFolder::StillAtItsName() const
@@ -253,12 +272,24 @@ bool IsMarkedTempFolderIn(const HeldFolder& parent, const std::string& name)
 
 namespace {
 
+// Whether a lock that could not be taken is held by someone else (a running program), rather than
+// refused by a file system that cannot lock.
+bool HeldByAnother(int error)
+{
+    return error == EWOULDBLOCK || error == EINTR;
+}
+
 // Calls `take` for each folder directly inside `parent` whose name `isOurs` accepts, that is a real
-// folder of the effective user carrying the mark and that no running program holds locked. The
-// folder is opened once without following a link and its lock is held during the call, so that no
-// program takes it meanwhile; `take` gets its descriptor and works inside it.
+// folder of the effective user carrying the mark and that no running program holds: neither the
+// folder nor its mark is locked by another (where a file system cannot lock the folder, the mark's
+// lock tells; where it can lock neither, nothing is known and the folder is left alone). The
+// folder is opened once without following a link and the locks are held during the call, so that
+// no program takes it meanwhile; `take` gets its descriptor and works inside it. `takeEmpty`, when
+// set, is called for each such folder that carries no mark and is empty, mode 0700 and not locked
+// by another: what a run killed between making its folder and marking it leaves.
 void ForEachUnheldFolder(const HeldFolder& parent, const std::function<bool(const std::string& name)>& isOurs,
-                         const std::function<void(const std::string& name, int fd)>& take)
+                         const std::function<void(const std::string& name, int fd)>& take,
+                         const std::function<void(const std::string& name)>& takeEmpty = nullptr)
 {
     if (parent.Fd() < 0) {
         return;
@@ -270,11 +301,22 @@ void ForEachUnheldFolder(const HeldFolder& parent, const std::function<bool(cons
         }
         const FileDescriptor fd(::openat(parent.Fd(), name.c_str(), kOpenFolderFlags));
         struct stat held {};
-        // A running program holds its folder locked; where no lock can be taken, nothing is
-        // known and the folder is left alone.
-        if (fd.Get() < 0 || ::fstat(fd.Get(), &held) != 0 || held.st_uid != user ||
-            ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 || !CarriesMark(fd.Get()) ||
-            !IsEntryOf(parent.Fd(), name, fd.Get())) {
+        if (fd.Get() < 0 || ::fstat(fd.Get(), &held) != 0 || held.st_uid != user) {
+            continue;
+        }
+        const bool folderLocked = ::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0;
+        if (!folderLocked && HeldByAnother(errno)) {
+            continue;
+        }
+        const FileDescriptor mark(OpenMark(fd.Get()));
+        if (mark.Get() < 0) {
+            if (takeEmpty && IsFreshFolder(fd.Get()) && IsEntryOf(parent.Fd(), name, fd.Get())) {
+                takeEmpty(name);
+            }
+            continue;
+        }
+        const bool markLocked = ::flock(mark.Get(), LOCK_EX | LOCK_NB) == 0;
+        if ((!markLocked && (HeldByAnother(errno) || !folderLocked)) || !IsEntryOf(parent.Fd(), name, fd.Get())) {
             continue;
         }
         take(name, fd.Get());
@@ -285,8 +327,10 @@ void ForEachUnheldFolder(const HeldFolder& parent, const std::function<bool(cons
 
 void RemoveUnheldFolders(const HeldFolder& parent, const std::function<bool(const std::string& name)>& isOurs)
 {
-    ForEachUnheldFolder(parent, isOurs,
-                        [&parent](const std::string& name, int fd) { RemoveHeldFolder(parent.Fd(), name, fd); });
+    // An empty folder goes by rmdir, which removes nothing but an empty folder.
+    ForEachUnheldFolder(
+        parent, isOurs, [&parent](const std::string& name, int fd) { RemoveHeldFolder(parent.Fd(), name, fd); },
+        [&parent](const std::string& name) { ::unlinkat(parent.Fd(), name.c_str(), AT_REMOVEDIR); });
 }
 
 bool HoldsUnheldFolder(const HeldFolder& parent, const std::function<bool(const std::string& name)>& isOurs)

@@ -19,24 +19,19 @@
 
 namespace platform::file {
 
-// Deletes what the folder `name` inside the held folder `parent` holds and then the folder: the
-// folder is opened once (a link of that name is not followed, nothing is removed then), and
-// everything below it is removed inside the folders held open; links are removed, never followed;
-// what cannot be deleted is skipped.
-void RemoveFolderTreeIn(const HeldFolder& parent, const std::string& name);
-
-// The same for a folder given by its path: its parent is opened as the path names it, and the
-// folder itself is removed as above.
-void RemoveFolderTree(const std::string& folder);
-
 // A fresh folder inside a folder (a name "<prefix>" and six letters or digits, mode 0700), held
 // open and locked while the object lives, marked as the program's own, and removed with what it
-// holds when the object goes.
+// holds when the object goes. In a folder that others may write, a member may exchange the fresh
+// folder for another one between its making and its opening: only the folder made (still empty,
+// mode 0700, the user's) is taken; anything else found at its name is left as it is and another
+// name is tried. What the program puts in the folder, and its removal, goes through the folder's
+// descriptor, never through its name.
 class HeldTempFolder {
 public:
     // Inside the held folder `parent`, named "<prefix>XXXXXX".
     HeldTempFolder(const HeldFolder& parent, const std::string& prefix);
-    // From a mkdtemp pattern (a path ending in "XXXXXX"): its folder is opened as the path names it.
+    // From a mkdtemp pattern (a path ending in "XXXXXX"): its folder is walked by the rule for links
+    // (FolderWalk.h); a link the rule refuses on the way makes no folder (Error() EACCES).
     explicit HeldTempFolder(const std::string& pattern);
     ~HeldTempFolder();
     HeldTempFolder(const HeldTempFolder&) = delete;
@@ -46,6 +41,9 @@ public:
     // then tells why, an errno value).
     const std::string& Path() const { return m_path; }
     int Error() const { return m_error; }
+    // Whether, when no folder could be made, someone else took the name of a folder made here
+    // (removed it, or put another entry in its place) before it was marked.
+    bool TakenAway() const { return m_error != 0 && m_takenAway; }
     // The folder held (Fd() -1 when none was made): the program works inside it.
     const HeldFolder& Folder() const { return m_folder; }
     // Its name in the parent folder.
@@ -61,7 +59,9 @@ private:
     HeldFolder m_folder;
     std::string m_name;
     std::string m_path;
+    int m_markLock = -1;  // the mark, held open and locked while the folder is in use
     int m_error = 0;
+    bool m_takenAway = false;
 };
 
 // Whether `name` is one that a pattern "<prefix>XXXXXX" gives: `prefix` and six letters or digits
@@ -74,14 +74,13 @@ bool IsMarkedTempFolderIn(const HeldFolder& parent, const std::string& name);
 
 // Removes, with what they hold, the folders directly inside `parent` whose names `isOurs` accepts,
 // that are real folders of the effective user carrying the mark, and that no running program holds
-// locked. Links, unmarked folders (the user's own, whatever their names), other entries and other
+// locked (the folder, or its mark where the file system cannot lock folders). An empty 0700 folder
+// of such a name that carries no mark (a run killed before it marked its fresh folder) goes too.
+// Links, other unmarked folders (the user's own, whatever their names), other entries and other
 // users' folders stay; what cannot be removed is skipped.
 void RemoveUnheldFolders(const HeldFolder& parent, const std::function<bool(const std::string& name)>& isOurs);
 
 // Whether `parent` holds such a folder (one RemoveUnheldFolders would remove); nothing is removed.
 bool HoldsUnheldFolder(const HeldFolder& parent, const std::function<bool(const std::string& name)>& isOurs);
-
-// Opens the folder `path` (as the path names it) and holds it in `held`; false when it cannot.
-bool HoldFolderAsNamed(const std::string& path, HeldFolder& held);
 
 }  // namespace platform::file

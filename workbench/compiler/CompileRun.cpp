@@ -3,6 +3,7 @@
 #include "workbench/compiler/Compile.h"
 
 #include "platform/file/AtomicWriter.h"
+#include "platform/file/FolderWalk.h"
 #include "platform/ui/StringTable.h"
 #include "workbench/compiler/CompileExceptions.h"
 #include "workbench/compiler/CompilerStrings.h"

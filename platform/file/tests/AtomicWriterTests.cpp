@@ -1,5 +1,7 @@
 #include "platform/file/AtomicWriter.h"
 #include "platform/file/FileReader.h"
+#include "platform/file/FolderLock.h"
+#include "platform/file/FolderWalk.h"
 
 #include "tests/support/AsNobody.h"
 #include "tests/support/FileLocks.h"
@@ -1401,3 +1403,30 @@ TEST(AtomicWriter, ANodeThatIsNoRegularFileIsRefusedAndStaysAsItWas)
               (std::vector<std::string>{"Dir.QVZ", "Pipe.QVZ", "Sock.QVZ", "dir", "pipe", "sock"}));
     EXPECT_EQ(testsupport::SortedNames(folder.PathOf("dir")), std::vector<std::string>{});
 }
+
+namespace {
+
+// On a file system that cannot lock folders, the private folder a killed save left in a folder the
+// team may write (its temporary file still in it) is removed by the next save of the same file; a
+// private folder of a save still running (held here) stays: its mark is locked while it runs.
+TEST(AtomicWriter, WhereFoldersCannotBeLockedTheNextSaveRemovesWhatAKilledSaveLeftAndNothingARunningOneHolds)
+{
+    TempDataFolder folder;
+    const std::string team = folder.MakeFolder("team");
+    ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+    const std::string project = folder.WriteFile("team/Demo.QVZ", "version 1");
+    g_folderLocksFail = true;
+    const std::string killed = testsupport::FolderAKilledRunLeft(team + "/.Demo.QVZ~XXXXXX");
+    ASSERT_FALSE(killed.empty());
+    folder.WriteFile("team/" + std::filesystem::path(killed).filename().string() + "/.Demo.QVZ~0badc0de.tmp",
+                     "unsaved bytes");
+    const platform::file::HeldTempFolder running(team + "/.Demo.QVZ~XXXXXX");
+    ASSERT_FALSE(running.Path().empty());
+    const auto written = WriteFileReplacing(project, "version 2");
+    g_folderLocksFail = false;
+    ASSERT_TRUE(written) << written.reason;
+    EXPECT_EQ(ReadBytes(project), "version 2");
+    EXPECT_EQ(testsupport::SortedNames(team), (std::vector<std::string>{running.Name(), "Demo.QVZ"}));
+}
+
+}  // namespace

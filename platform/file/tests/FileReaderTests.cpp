@@ -2,6 +2,7 @@
 
 #include "platform/file/AtomicWriter.h"
 #include "platform/file/FileDescriptor.h"
+#include "platform/file/FolderWalk.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/OpenedFiles.h"
 #include "tests/support/TempDataFolder.h"

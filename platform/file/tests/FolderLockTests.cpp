@@ -1,8 +1,11 @@
 #include "platform/file/FolderLock.h"
 
 #include "platform/file/AtomicWriter.h"
+#include "platform/file/FolderWalk.h"
+#include "tests/support/AsNobody.h"
 #include "tests/support/FileLocks.h"
 #include "tests/support/FolderListing.h"
+#include "tests/support/OpenedFiles.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -95,7 +99,7 @@ TEST(FolderLock, OnlyUnheldFoldersThatCarryTheMarkAreRemoved)
     std::filesystem::create_directory_symlink(folder.PathOf("elsewhere"), parent + "/.saving-Link01");
     const auto isOurs = [](const std::string& name) { return IsTempFolderNameFrom(".saving-", name); };
     HeldFolder held;
-    ASSERT_TRUE(platform::file::HoldFolderAsNamed(parent, held));
+    ASSERT_TRUE(platform::file::HoldFolderPath(parent, held));
 
     EXPECT_TRUE(platform::file::HoldsUnheldFolder(held, isOurs));
     platform::file::RemoveUnheldFolders(held, isOurs);
@@ -130,8 +134,11 @@ TEST(FolderLock, AFolderExchangedForALinkWhileHeldSteersNothing)
         EXPECT_FALSE(held.StillAtItsName());
         ASSERT_TRUE(platform::file::WriteFileReplacingIn(held.Folder(), "Big_2_normal.png", "picture"));
         EXPECT_EQ(folder.ReadFile("pictures/.other/Big_2_normal.png"), "picture");
-        // The removal of a leftover that is now a link does not follow it either.
-        platform::file::RemoveFolderTree(held.Path());
+        // The clean-up of leftovers meets a link at the folder's name and does not follow it either.
+        HeldFolder parentHeld;
+        ASSERT_TRUE(platform::file::HoldFolderPath(parent, parentHeld));
+        platform::file::RemoveUnheldFolders(parentHeld,
+                                            [&held](const std::string& name) { return name == held.Name(); });
     }
     EXPECT_EQ(testsupport::FolderSnapshot(folder.PathOf("mine")), before);
     // The link stays where the folder was, and the folder the program made is emptied.
@@ -199,7 +206,7 @@ TEST(FolderLock, ARemovalCutAsItTakesTheMarkLeavesNoFolderOfFiles)
         << "pictures were left after the mark went";
 
     HeldFolder held;
-    ASSERT_TRUE(platform::file::HoldFolderAsNamed(parent, held));
+    ASSERT_TRUE(platform::file::HoldFolderPath(parent, held));
     platform::file::RemoveUnheldFolders(held,
                                         [](const std::string& name) { return IsTempFolderNameFrom(".saving-", name); });
     for (const std::string& name : testsupport::SortedNames(parent)) {
@@ -232,6 +239,173 @@ TEST(FolderLock, AFreshFolderWhoseLockAnotherRunTookFirstIsNotLeftBehind)
                   std::vector<std::string>{std::filesystem::path(made.Path()).filename().string()});
     }
     EXPECT_TRUE(testsupport::SortedNames(parent).empty());
+}
+
+// A member who may write the folder exchanges the fresh folder, right after it is made, for a
+// folder of the user's beside it (`mv .saving-Ab12Cd .gone; mv docs .saving-Ab12Cd`): that folder
+// is left as it is, files, sub-folders and all, also once the program's folder goes, and the
+// program works in a folder it made itself. So is a folder of another user's, and an empty folder
+// of the user's with other permissions.
+TEST(FolderLock, AFolderPutAtAFreshFoldersNameRightAfterItIsMadeIsLeftAsItIs)
+{
+    struct Case {
+        const char* name;
+        bool withFiles;
+        mode_t mode;
+        bool another;  // the folder put there belongs to another user
+    };
+    const Case cases[] = {
+        {"a folder of the user's with files and a sub-folder", true, 0755, false},
+        {"a private folder of the user's with files", true, 0700, false},
+        {"an empty folder of the user's others may read", false, 0755, false},
+        {"an empty private folder of another user's", false, 0700, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDataFolder folder;
+        const std::string parent = folder.MakeFolder("team");
+        ASSERT_EQ(::chmod(parent.c_str(), 02777), 0);
+        const std::string docs = folder.MakeFolder("team/docs");
+        if (c.withFiles) {
+            folder.WriteFile("team/docs/thesis.txt", "chapter one");
+            folder.WriteFile("team/docs/notes.txt", "notes");
+            folder.WriteFile("team/docs/sub/holiday.png", "the beach");
+        }
+        ASSERT_EQ(::chmod(docs.c_str(), c.mode), 0);
+        if (c.another) {
+            ASSERT_EQ(::chown(docs.c_str(), testsupport::NobodyUid(), static_cast<gid_t>(-1)), 0);
+        }
+        const auto before = testsupport::FolderSnapshot(docs);
+        std::string exchanged;
+        g_afterMakingFolder = [&](int parentFd, const char* name) {
+            exchanged = name;
+            ASSERT_EQ(::renameat(parentFd, name, parentFd, ".gone"), 0);
+            ASSERT_EQ(::renameat(parentFd, "docs", parentFd, name), 0);
+        };
+        {
+            const HeldTempFolder made(parent + "/.saving-XXXXXX");
+            g_afterMakingFolder = nullptr;
+            ASSERT_FALSE(exchanged.empty());
+            ASSERT_FALSE(made.Path().empty()) << std::strerror(made.Error());
+            EXPECT_NE(made.Name(), exchanged);
+            EXPECT_TRUE(platform::file::WriteFileReplacingIn(made.Folder(), "staged.png", "picture"));
+            EXPECT_EQ(testsupport::FolderSnapshot(parent + "/" + exchanged), before);
+        }
+        EXPECT_EQ(testsupport::FolderSnapshot(parent + "/" + exchanged), before);
+        EXPECT_EQ(testsupport::SortedNames(parent), (std::vector<std::string>{".gone", exchanged}));
+    }
+}
+
+// The fresh folder is removed by someone who may write the folder (anyone may remove an empty
+// folder there) after it was opened and before it is marked: another name is tried.
+TEST(FolderLock, AFreshFolderRemovedBeforeItIsMarkedIsMadeAgainUnderAnotherName)
+{
+    TempDataFolder folder;
+    const std::string parent = folder.MakeFolder("team");
+    std::string first;
+    g_afterMakingFolder = [&](int, const char* name) { first = name; };
+    bool removed = false;
+    const testsupport::OpenWatch watch([&](std::string_view path, int flags) {
+        if (!removed && (flags & O_CREAT) != 0 && testsupport::OpenedName(path) == ".made-for-one-run") {
+            removed = true;
+            EXPECT_EQ(::rmdir((parent + "/" + first).c_str()), 0);
+        }
+    });
+    const HeldTempFolder made(parent + "/.saving-XXXXXX");
+    ASSERT_TRUE(removed);
+    ASSERT_FALSE(made.Path().empty()) << std::strerror(made.Error());
+    EXPECT_NE(made.Name(), first);
+    HeldFolder held;
+    ASSERT_TRUE(platform::file::HoldFolderPath(parent, held));
+    EXPECT_TRUE(platform::file::IsMarkedTempFolderIn(held, made.Name()));
+}
+
+// A run killed between making its fresh folder and marking it leaves an empty 0700 folder: the
+// next clean-up removes it. An empty folder of the user's of such a name with other permissions,
+// and one that holds a file, stay.
+TEST(FolderLock, AnEmptyFolderARunKilledBeforeMarkingItLeftIsRemoved)
+{
+    TempDataFolder folder;
+    const std::string parent = folder.MakeFolder("pictures");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        g_afterMakingFolder = [](int, const char*) { ::_exit(0); };
+        const HeldTempFolder made(parent + "/.saving-XXXXXX");
+        ::_exit(1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::vector<std::string> left = testsupport::SortedNames(parent);
+    ASSERT_EQ(left.size(), 1u);
+    ASSERT_EQ(::mkdir((parent + "/.saving-Open01").c_str(), 0755), 0);
+    ASSERT_EQ(::chmod((parent + "/.saving-Open01").c_str(), 0755), 0);
+    folder.WriteFile("pictures/.saving-Notes1/mine.txt", "the user's own");
+    ASSERT_EQ(::chmod((parent + "/.saving-Notes1").c_str(), 0700), 0);
+    HeldFolder held;
+    ASSERT_TRUE(platform::file::HoldFolderPath(parent, held));
+    const auto isOurs = [](const std::string& name) { return IsTempFolderNameFrom(".saving-", name); };
+    EXPECT_FALSE(platform::file::HoldsUnheldFolder(held, isOurs));
+    platform::file::RemoveUnheldFolders(held, isOurs);
+    EXPECT_EQ(testsupport::SortedNames(parent), (std::vector<std::string>{".saving-Notes1", ".saving-Open01"}));
+    EXPECT_EQ(folder.ReadFile("pictures/.saving-Notes1/mine.txt"), "the user's own");
+}
+
+// The same through a save in a team's folder, with and without a backup: the private folder the
+// save makes for its new file is exchanged for the user's folder `docs` right after it is made,
+// once, or each time (every name the save tries). Her folder keeps every file; the save holds the
+// new bytes (and the backup the old), or, when every folder it made was taken, writes nothing and
+// says why.
+TEST(FolderLock, ASaveWhosePrivateFolderIsExchangedForAFolderOfTheUsersKeepsThatFolder)
+{
+    for (const bool everyTime : {false, true}) {
+        for (const bool backup : {false, true}) {
+            SCOPED_TRACE(std::string(everyTime ? "every folder made" : "the first folder made") +
+                         (backup ? ", with a backup" : ""));
+            TempDataFolder folder;
+            const std::string team = folder.MakeFolder("team");
+            ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+            const std::string project = folder.WriteFile("team/Demo.QVZ", "version 1");
+            folder.WriteFile("team/docs/thesis.txt", "chapter one");
+            folder.WriteFile("team/docs/sub/holiday.png", "the beach");
+            const auto before = testsupport::FolderSnapshot(team + "/docs");
+            std::vector<std::string> exchanged;
+            std::function<void(int, const char*)> exchange = [&](int parentFd, const char* name) {
+                const std::string from = exchanged.empty() ? "docs" : exchanged.back();
+                const std::string gone = ".gone" + std::to_string(exchanged.size());
+                ASSERT_EQ(::renameat(parentFd, name, parentFd, gone.c_str()), 0);
+                ASSERT_EQ(::renameat(parentFd, from.c_str(), parentFd, name), 0);
+                exchanged.emplace_back(name);
+                if (everyTime) {
+                    g_afterMakingFolder = exchange;
+                }
+            };
+            g_afterMakingFolder = exchange;
+            platform::file::WriteOptions options;
+            if (backup) {
+                options.backupPath = team + "/Demo.BAK";
+            }
+            const auto written = platform::file::WriteFileReplacing(project, "version 2", options);
+            g_afterMakingFolder = nullptr;
+            ASSERT_FALSE(exchanged.empty());
+            EXPECT_EQ(testsupport::FolderSnapshot(team + "/" + exchanged.back()), before);
+            if (everyTime) {
+                EXPECT_FALSE(written);
+                EXPECT_EQ(written.reason,
+                          "Another user took the name of the folder the save made beside it for the new "
+                          "file, and nothing was written");
+                EXPECT_EQ(folder.ReadFile("team/Demo.QVZ"), "version 1");
+                EXPECT_FALSE(folder.Exists("team/Demo.BAK"));
+                continue;
+            }
+            ASSERT_TRUE(written) << written.reason;
+            EXPECT_EQ(written.backupReason, "");
+            EXPECT_EQ(folder.ReadFile("team/Demo.QVZ"), "version 2");
+            if (backup) {
+                EXPECT_EQ(folder.ReadFile("team/Demo.BAK"), "version 1");
+            }
+        }
+    }
 }
 
 }  // namespace

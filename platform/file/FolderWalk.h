@@ -1,0 +1,34 @@
+#pragma once
+
+// Walks of a folder path that the programs call before they work in a folder: hold it by the rule
+// for links that the writer and the reader follow (PathWalk.h), make the folders missing on the
+// way, and tell whether two paths lead to one file. They read and write nothing themselves.
+
+#include "platform/file/FileResult.h"
+#include "platform/file/HeldFolder.h"
+
+#include <string>
+
+namespace platform::file {
+
+// Whether a write may reach into the folder `folder` by the rule for links (PathWalk.h): the path is
+// walked as the system resolves it and every link met on the way is checked as a write checks it.
+// For a program that makes folders of its own there. Refused with the reason: a link another
+// user planted in a shared folder, or the system's reason for a part that cannot be reached.
+FileResult CheckFolderPath(const std::string& folder);
+
+// The same walk, holding the folder it ends at in `held` (with `folder` as its path), so that the
+// program then works inside that folder, not by its path again. On refusal nothing is held.
+FileResult HoldFolderPath(const std::string& folder, HeldFolder& held);
+
+// The same, making the folders of the path that do not exist on the way (each inside the folder
+// reached, so that none is made where a link the rule refuses points).
+FileResult MakeFolderPath(const std::string& folder, HeldFolder& held);
+
+// Whether the two paths lead to the same file by the rule for links a write follows: the same file
+// by any name (links the rule follows, "." and "..", hard links), or the same name to make in the
+// same folder. A path whose walk the rule refuses leads nowhere (false): a write to it then
+// refuses it and says why.
+bool LeadToTheSameFile(const std::string& first, const std::string& second);
+
+}  // namespace platform::file

@@ -432,21 +432,39 @@ std::string StoredSize(const std::string& answer)
     return nonZero == std::string::npos ? (digits.empty() ? digits : std::string("0")) : digits.substr(nonZero);
 }
 
-// Deletes the settings file when the run ends, however it ends.
+// Deletes the settings file the run read when the run ends, however it ends: only while its name in
+// the tool folder held still leads to that very file (a regular file, the same inode, the owner it
+// had when it was read). A file another user put at the name meanwhile, or the designer's next
+// settings, stays.
 class SettingsFileRemover {
 public:
-    explicit SettingsFileRemover(fs::path path) : m_path(std::move(path)) {}
+    // `toolFolder` outlives the remover.
+    SettingsFileRemover(const platform::file::HeldFolder& toolFolder, const struct stat& read)
+        : m_folder(toolFolder), m_read(read)
+    {}
     ~SettingsFileRemover()
     {
-        std::error_code ignored;
-        fs::remove(m_path, ignored);
+        struct stat named {};
+        if (::fstatat(m_folder.Fd(), kSettingsFileName, &named, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(named.st_mode) &&
+            named.st_dev == m_read.st_dev && named.st_ino == m_read.st_ino && named.st_uid == m_read.st_uid) {
+            ::unlinkat(m_folder.Fd(), kSettingsFileName, 0);
+        }
     }
     SettingsFileRemover(const SettingsFileRemover&) = delete;
     SettingsFileRemover& operator=(const SettingsFileRemover&) = delete;
 
 private:
-    fs::path m_path;
+    const platform::file::HeldFolder& m_folder;  // not owned: the run's
+    struct stat m_read {};
 };
+
+// Whether a settings file of that owner may steer a pack: the effective user's own or the
+// superuser's. Another member who may write the tool folder (or whose folder the packer was
+// started in) would otherwise name a private folder of the user's and have it packed beside him.
+bool IsOwnSettingsFile(const struct stat& file)
+{
+    return file.st_uid == ::geteuid() || file.st_uid == 0;
+}
 
 }  // namespace
 
@@ -562,13 +580,43 @@ PackerResult UploadFile(const FtpLogon& logon, const std::string& localFile, con
 PackerResult RunPacker(const std::string& toolFolder, const std::string& ftpUser, const std::string& ftpPassword)
 {
     const fs::path tool(toolFolder);
-    const fs::path settingsPath = tool / kSettingsFileName;
-    std::error_code error;
-    if (!fs::exists(settingsPath, error)) {
-        return Fail(std::string(kSettingsFileName) + " not found in " + toolFolder);
+    const std::string settingsPath = (tool / kSettingsFileName).string();
+    const std::string notFound = std::string(kSettingsFileName) + " not found in " + toolFolder;
+    // The settings file is read by the file layer's reader, inside the tool folder held: a regular
+    // file only (a named pipe or a device is not even opened), bounded, by the rule for links, and
+    // looked at through the very file opened.
+    platform::file::HeldFolder held;
+    if (const platform::file::FileResult walked = platform::file::HoldFolderToRead(toolFolder, held, "the tool folder");
+        !walked) {
+        return walked.error == ENOENT || walked.error == ENOTDIR
+                   ? Fail(notFound)
+                   : Fail("cannot read the tool folder " + toolFolder + ": " + walked.reason);
     }
-    SettingsFileRemover remover(settingsPath);
-    const platform::ini::IniFile settings(settingsPath.string());
+    int opened = -1;
+    if (const platform::file::FileResult readable = platform::file::OpenFileToReadIn(held, kSettingsFileName, opened);
+        !readable) {
+        return readable.error == ENOENT || readable.error == ENOTDIR
+                   ? Fail(notFound)
+                   : Fail("cannot read " + settingsPath + ": " + readable.reason);
+    }
+    struct stat file {};
+    if (::fstat(opened, &file) != 0) {
+        const int error = errno;
+        ::close(opened);
+        return Fail("cannot read " + settingsPath + ": " + std::strerror(error));
+    }
+    if (!IsOwnSettingsFile(file)) {
+        ::close(opened);
+        return Fail(settingsPath + " belongs to another user; it is not read, and nothing was packed");
+    }
+    const SettingsFileRemover remover(held, file);
+    std::string bytes;
+    if (const platform::file::FileResult loaded =
+            platform::file::ReadOpenedFile(opened, platform::ini::kMaxIniFileBytes, bytes);
+        !loaded) {
+        return Fail("cannot read " + settingsPath + ": " + loaded.reason);
+    }
+    const platform::ini::IniSnapshot settings = platform::ini::IniSnapshot::FromText(bytes);
     const std::string project = settings.ReadString(kZipSection, "Projectpath", "");
     const bool upload = settings.ReadString(kFtpSection, "bUpload", "0") == "1";
     if (project.empty()) {

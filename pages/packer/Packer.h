@@ -43,7 +43,11 @@ PackerResult UploadFile(const FtpLogon& logon, const std::string& localFile, con
 
 // The whole run in the tool folder: reads "Init.ini" there, packs the project folder into
 // "touchpack" beside it, uploads the package when "bUpload" is "1", and deletes "Init.ini"
-// whether all this succeeded or not.
+// whether all this succeeded or not. "Init.ini" is read by the file layer's reader (a regular file
+// only, bounded, by the rule for links) and must be the user's own or the superuser's: settings
+// another user made (in his folder, or put in a tool folder a team may write) could name a private
+// folder of the user's, so they pack nothing and stay where they are. Only the very file read is
+// deleted, never another file put at its name meanwhile.
 PackerResult RunPacker(const std::string& toolFolder, const std::string& ftpUser, const std::string& ftpPassword);
 
 }  // namespace pages::packer

@@ -86,11 +86,9 @@ FileResult OpenFileToReadIn(const HeldFolder& folder, const std::string& name, i
     return OpenWalked(target, fd);
 }
 
-namespace {
-
-// Reads the whole open file `opened` (closed here) into `bytes`, refused past `maxBytes`.
-FileResult ReadOpened(int opened, std::size_t maxBytes, std::string& bytes)
+FileResult ReadOpenedFile(int opened, std::size_t maxBytes, std::string& bytes)
 {
+    bytes.clear();
     FileDescriptor fd(opened);
     struct stat status {};
     if (::fstat(fd.Get(), &status) != 0) {
@@ -128,8 +126,6 @@ FileResult ReadOpened(int opened, std::size_t maxBytes, std::string& bytes)
     return FileResult::Success();
 }
 
-}  // namespace
-
 FileResult HoldFolderToRead(const std::string& folder, HeldFolder& held, std::string_view what)
 {
     return ReadRefusal(HoldFolderPath(folder, held), what);
@@ -142,7 +138,7 @@ FileResult ReadFileBytes(const std::string& path, std::size_t maxBytes, std::str
     if (FileResult result = OpenFileToRead(path, opened); !result) {
         return result;
     }
-    return ReadOpened(opened, maxBytes, bytes);
+    return ReadOpenedFile(opened, maxBytes, bytes);
 }
 
 FileResult ReadFileBytesIn(const HeldFolder& folder, const std::string& name, std::size_t maxBytes, std::string& bytes)
@@ -152,7 +148,7 @@ FileResult ReadFileBytesIn(const HeldFolder& folder, const std::string& name, st
     if (FileResult result = OpenFileToReadIn(folder, name, opened); !result) {
         return result;
     }
-    return ReadOpened(opened, maxBytes, bytes);
+    return ReadOpenedFile(opened, maxBytes, bytes);
 }
 
 }  // namespace platform::file

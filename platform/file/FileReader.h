@@ -31,6 +31,11 @@ FileResult OpenFileToReadIn(const HeldFolder& folder, const std::string& name, i
 // once; a refusal ends ", and <what> was not read". Nothing is held on refusal.
 FileResult HoldFolderToRead(const std::string& folder, HeldFolder& held, std::string_view what = "the folder");
 
+// Reads the whole file open as `fd` (as OpenFileToRead gives it; closed here) into `bytes`; a file
+// larger than `maxBytes` is refused (nothing read). For a caller that looks at the file it opened
+// (its owner, its inode) before it takes the bytes.
+FileResult ReadOpenedFile(int fd, std::size_t maxBytes, std::string& bytes);
+
 // Reads the whole regular file `path`, opened as above, into `bytes`; a file larger than
 // `maxBytes` is refused (nothing read).
 FileResult ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& bytes);

@@ -300,6 +300,21 @@ IniSnapshot::IniSnapshot()
     data_ = std::move(data);
 }
 
+IniSnapshot IniSnapshot::FromText(const std::string& bytes)
+{
+    IniSnapshot snapshot;
+    if (bytes.size() > kMaxIniFileBytes) {
+        return snapshot;
+    }
+    auto read = std::make_shared<Data>();
+    read->store.SetSpaces(false);
+    if (read->store.LoadData(CutLinesAtZeroBytes(bytes)) < 0) {
+        return snapshot;
+    }
+    snapshot.data_ = std::move(read);
+    return snapshot;
+}
+
 std::string IniSnapshot::ReadString(const std::string& section, const std::string& key,
                                     const std::string& defaultValue) const
 {

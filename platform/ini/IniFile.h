@@ -57,6 +57,11 @@ class IniSnapshot {
 public:
     IniSnapshot();
 
+    // The keys of a settings file whose bytes the caller read itself (through the file layer's
+    // reader, from the file it checked), taken exactly as IniFile takes a file's bytes: bytes past
+    // kMaxIniFileBytes, or that do not parse, give no key, as an unreadable file does.
+    static IniSnapshot FromText(const std::string& bytes);
+
     // As IniFile's reads, on what was read.
     std::string ReadString(const std::string& section, const std::string& key, const std::string& defaultValue) const;
     int ReadInteger(const std::string& section, const std::string& key, int defaultValue) const;

@@ -1,6 +1,7 @@
 // The package's write while other writes end in the tool folder: the package being written is
-// never taken for a leftover of a killed run, and comes out byte for byte as it would alone. And
-// the project's files while they are packed: what the listing checked is what goes in.
+// never taken for a leftover of a killed run, comes out byte for byte as it would alone, and its
+// private folder exchanged for another steers nothing; the settings file read is the only one
+// deleted. And the project's files while they are packed: what the listing checked is what goes in.
 
 #include "pages/packer/Packer.h"
 #include "pages/packer/PackerContract.h"
@@ -55,6 +56,27 @@ extern "C" int __wrap_zip_close(zip_t* archive)
         run();
     }
     return closed;
+}
+
+namespace {
+
+// Runs once, right after the next folder is made, with the folder that holds it and its name.
+std::function<void(int parentFd, const char* name)> g_afterMakingFolder;
+
+}  // namespace
+
+// Linked with "--wrap=mkdirat" as well: the folders the packer makes come here, so that a test can
+// act on a fresh folder at the moment it is made, before the packer opens it.
+extern "C" int __real_mkdirat(int folder, const char* name, mode_t mode);
+extern "C" int __wrap_mkdirat(int folder, const char* name, mode_t mode)
+{
+    const int made = __real_mkdirat(folder, name, mode);
+    if (made == 0 && g_afterMakingFolder) {
+        const auto run = std::move(g_afterMakingFolder);
+        g_afterMakingFolder = nullptr;
+        run(folder, name);
+    }
+    return made;
 }
 
 namespace pages::packer {
@@ -114,6 +136,73 @@ TEST_F(PackageWriteTest, AWriteEndingWhileThePackageIsWrittenLeavesItAlone)
         ASSERT_TRUE(packed.ok) << packed.reason;
         EXPECT_TRUE(temp.ReadFile(std::string(c.folder) + "/" + kPackageName) == packageAlone);
         EXPECT_EQ(testsupport::SortedNames(tool), c.left);
+    }
+}
+
+// The private folder a pack makes for libzip is exchanged for a folder of the user's right after it
+// is made (`mv .touchpack~....Ab12Cd .gone; mv docs .touchpack~....Ab12Cd`, as a member may do in a
+// tool folder the team may write): her folder keeps every file, and the pack either writes the
+// package as it would alone or says that it failed.
+TEST_F(PackageWriteTest, APrivateFolderExchangedForAFolderOfTheUsersLeavesHerFilesAlone)
+{
+    const std::string tool = temp.MakeFolder("tool");
+    temp.WriteFile("tool/docs/thesis.txt", "Chapter one of the thesis.");
+    temp.WriteFile("tool/docs/budget.csv", "1;2;3");
+    temp.WriteFile("tool/docs/photos/holiday.png", std::string(300, '\x50'));
+    const auto before = testsupport::FolderSnapshot(tool + "/docs");
+    std::string exchanged;
+    g_afterMakingFolder = [&](int parent, const char* name) {
+        if (::renameat(parent, name, parent, ".gone") == 0 && ::renameat(parent, "docs", parent, name) == 0) {
+            exchanged = name;
+        }
+    };
+    const PackerResult packed = PackFolder(project, tool + "/" + kPackageName);
+    g_afterMakingFolder = nullptr;
+    ASSERT_TRUE(exchanged.starts_with(".touchpack~")) << exchanged;
+    if (packed.ok) {
+        EXPECT_TRUE(temp.ReadFile("tool/" + std::string(kPackageName)) == packageAlone);
+    } else {
+        EXPECT_NE(packed.reason, "");
+        EXPECT_FALSE(temp.Exists("tool/" + std::string(kPackageName)));
+    }
+    const std::string hers = tool + "/" + exchanged;
+    ASSERT_TRUE(std::filesystem::is_directory(hers)) << "her folder was removed with the package's";
+    EXPECT_EQ(testsupport::FolderSnapshot(hers), before);
+}
+
+// The settings file Morvask read is the one it deletes at its end, and only while its name still
+// leads to it: settings put at the name while the package is written (another member's, renamed
+// over it in a tool folder the team may write, or the designer's next ones) stay as they are.
+TEST(RunPackerSettingsTest, OnlyTheSettingsFileReadIsDeleted)
+{
+    struct Case {
+        const char* name;
+        bool anotherMembers;
+    };
+    for (const Case c : {Case{"the designer's next settings", false}, Case{"another member's settings", true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.anotherMembers && ::geteuid() != 0) {
+            continue;  // a file of another user's needs the superuser's rights
+        }
+        testsupport::TempDataFolder temp;
+        temp.WriteFile("project/Project.xml", "<?xml version=\"1.0\"?>\r\n<Project/>\r\n");
+        const std::string settings =
+            temp.WriteFile("tool/" + std::string(kSettingsFileName),
+                           "[Zipfile]\r\nProjectpath=" + temp.PathOf("project") +
+                               "\r\nPackagename=touchpack\r\n[FTPinfo]\r\nIP=127.0.0.1\r\nnPort=2121\r\nbUpload=0\r\n");
+        const std::string later = "[Zipfile]\r\nProjectpath=" + temp.PathOf("elsewhere") + "\r\n";
+        bool replaced = false;
+        g_beforePackageWritten = [&] {
+            const std::string next = temp.WriteFile("next.ini", later);
+            replaced =
+                (!c.anotherMembers || ::chown(next.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()) == 0) &&
+                ::rename(next.c_str(), settings.c_str()) == 0;
+        };
+        const PackerResult run = RunPacker(temp.PathOf("tool"), kDefaultFtpUser, kDefaultFtpPassword);
+        g_beforePackageWritten = nullptr;
+        ASSERT_TRUE(replaced);
+        EXPECT_TRUE(run.ok) << run.reason;
+        EXPECT_EQ(temp.ReadFile("tool/" + std::string(kSettingsFileName)), later);
     }
 }
 

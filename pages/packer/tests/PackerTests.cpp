@@ -8,6 +8,7 @@
 #include "platform/file/FolderLock.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/FileLocks.h"
+#include "tests/support/FolderListing.h"
 #include "tests/support/PipeWatch.h"
 #include "tests/support/TempDataFolder.h"
 
@@ -23,6 +24,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -268,12 +270,14 @@ TEST(PackFolderTest, TheDesignersPictureStagingFoldersAreNotPacked)
 }
 
 struct ProgramRun {
+    bool ended = false;  // within the time given, else it was killed
     int exitCode = -1;
     std::string out;
     std::string err;
 };
 
-ProgramRun RunMorvask(const std::string& toolFolder, const std::map<QString, QString>& environment = {})
+ProgramRun RunMorvask(const std::string& toolFolder, const std::map<QString, QString>& environment = {},
+                      int endsWithinMs = 120000)
 {
     QProcess process;
     process.setProgram(QStringLiteral(MORVASK_PROGRAM));
@@ -285,11 +289,12 @@ ProgramRun RunMorvask(const std::string& toolFolder, const std::map<QString, QSt
     process.setProcessEnvironment(env);
     process.start();
     ProgramRun run;
-    if (!process.waitForFinished(120000)) {
+    if (!process.waitForFinished(endsWithinMs)) {
         process.kill();
         process.waitForFinished();
         return run;
     }
+    run.ended = true;
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = process.readAllStandardOutput().toStdString();
     run.err = process.readAllStandardError().toStdString();
@@ -381,6 +386,83 @@ TEST(MorvaskTest, AProjectPathThroughAnotherMembersOwnFolderPacksNothingOfTheUse
         }
         EXPECT_FALSE(temp.Exists("tool/Init.ini"));
     }
+}
+
+// Settings that another member made name a private folder of the user's ("thesis.txt" in a folder
+// only she may read): in his own folder that she starts Morvask in, renamed over the designer's in
+// a tool folder the team may write, or as his link there to settings of hers. Morvask packs nothing
+// of it, leaves with a non-zero code and one line that says why, and leaves his file where it is.
+TEST(MorvaskTest, SettingsAnotherMemberMadePackNothingOfTheUsers)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "another member's settings file needs the superuser's rights";
+    }
+    enum class Settings { HisFile, HisLinkToHers };
+    struct Case {
+        const char* name;
+        uid_t toolOwner;
+        mode_t toolMode;
+        Settings settings;
+    };
+    const Case cases[] = {
+        {"his Init.ini in his own folder", testsupport::NobodyUid(), 0755, Settings::HisFile},
+        {"his Init.ini renamed over hers in a team tool folder", 0, 02775, Settings::HisFile},
+        {"his link to her settings in a team tool folder", 0, 02775, Settings::HisLinkToHers},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDataFolder temp;
+        ASSERT_EQ(::chmod(temp.Root().c_str(), 0755), 0);
+        temp.WriteFile("private/thesis.txt", "Chapter one of the thesis, which no one else may read.");
+        ASSERT_EQ(::chmod(temp.PathOf("private").c_str(), 0700), 0);
+        const std::string tool = temp.MakeFolder("tool");
+        const std::string settings = tool + "/" + kSettingsFileName;
+        const std::string text =
+            "[Zipfile]\r\nProjectpath=" + temp.PathOf("private") +
+            "/\r\nPackagename=touchpack\r\n[FTPinfo]\r\nIP=127.0.0.1\r\nnPort=2121\r\nbUpload=0\r\n";
+        std::string expected;
+        if (c.settings == Settings::HisFile) {
+            temp.WriteFile("tool/Init.ini", text);
+            ASSERT_EQ(::chown(settings.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
+            expected = "Morvask: " + settings + " belongs to another user; it is not read, and nothing was packed\n";
+        } else {
+            const std::string hers = temp.WriteFile("her/Init.ini", text);
+            ASSERT_TRUE(testsupport::MakeLinkOwnedBy(hers, settings, testsupport::NobodyUid()));
+            expected = "Morvask: cannot read " + settings +
+                       ": It is a link that another user made in a shared folder; it is not followed, and the file "
+                       "was not read\n";
+        }
+        ASSERT_EQ(::chown(tool.c_str(), c.toolOwner, testsupport::NobodyGid()), 0);
+        ASSERT_EQ(::chmod(tool.c_str(), c.toolMode), 0);
+
+        const ProgramRun run = RunMorvask(tool);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_EQ(run.err, expected);
+        EXPECT_EQ(testsupport::SortedNames(tool), std::vector<std::string>{kSettingsFileName});
+        EXPECT_EQ(temp.ReadFile("private/thesis.txt"), "Chapter one of the thesis, which no one else may read.");
+    }
+}
+
+// A named pipe in place of the settings file is refused at once with the reader's reason: Morvask
+// does not open it (a read would wait for a writer for good), packs nothing and leaves it there.
+TEST(MorvaskTest, ANamedPipeForItsSettingsEndsMorvaskAtOnceWithTheReason)
+{
+    testsupport::TempDataFolder temp;
+    MakeProject(temp);
+    const std::string tool = temp.MakeFolder("tool");
+    const std::string pipe = tool + "/" + kSettingsFileName;
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    testsupport::PipeWatch watch(pipe);
+    // The watch lets one read of the pipe go; a Morvask that opened it again would wait for good.
+    const ProgramRun run = RunMorvask(tool, {}, 30000);
+    EXPECT_FALSE(watch.Stop()) << "Morvask opened the pipe to read it";
+    EXPECT_TRUE(run.ended) << "Morvask still waited on the pipe after 30 seconds";
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_EQ(run.err, "Morvask: cannot read " + pipe + ": Not a regular file\n");
+    struct stat left {};
+    ASSERT_EQ(::lstat(pipe.c_str(), &left), 0);
+    EXPECT_TRUE(S_ISFIFO(left.st_mode));
+    EXPECT_EQ(testsupport::SortedNames(tool), std::vector<std::string>{kSettingsFileName});
 }
 
 // The package is read by the file layer's reader before anything is sent: a named pipe in its place

@@ -436,6 +436,38 @@ TEST_F(IniFileTest, FileOverTheSizeBoundIsNeitherReadNorReplaced)
     EXPECT_EQ(Get().size(), big.size());
 }
 
+// Settings text a program read itself gives what IniFile gives for a file of those bytes: the same
+// values, trims, quotes, case, zero bytes, signature, and no key past the size bound.
+TEST_F(IniFileTest, TextReadElsewhereReadsAsAFileOfTheSameBytes)
+{
+    using namespace std::string_literals;
+    std::string big = "[s]\r\nk=v\r\n";
+    big.resize(platform::ini::kMaxIniFileBytes + 1, ';');
+    const std::string texts[] = {
+        "[Zipfile]\r\nProjectpath=/srv/proj/\r\n[FTPinfo]\r\nnPort=0x15\r\nbUpload=1\r\n",
+        "\xEF\xBB\xBF[zipfile]\nPROJECTPATH = \"/a b/\" \n[ftpinfo]\nnport=  2121\t\n",
+        "[Zipfile]\r\nProjectpath=/x\0[FTPinfo]\r\nbUpload=1\r\n"s,
+        "\r\n\xEF\xBB\xBF[Zipfile]\r\nProjectpath=/y\r\n",
+        "[Zipfile]\r\nProjectpath='/z'\r\n; a note\r\n[FTPinfo]\r\nbUpload=\r\n",
+        big,
+        "",
+    };
+    const std::pair<const char*, const char*> keys[] = {
+        {"Zipfile", "Projectpath"}, {"FTPinfo", "nPort"}, {"FTPinfo", "bUpload"}, {"s", "k"}, {"", "k"}};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 60));
+        Put(text);
+        const IniFile file(path_);
+        const platform::ini::IniSnapshot read = platform::ini::IniSnapshot::FromText(text);
+        for (const auto& [section, key] : keys) {
+            EXPECT_EQ(read.ReadString(section, key, "-"), file.ReadString(section, key, "-")) << section << "/" << key;
+            EXPECT_EQ(read.ReadInteger(section, key, -7), file.ReadInteger(section, key, -7)) << section << "/" << key;
+        }
+    }
+    EXPECT_EQ(platform::ini::IniSnapshot::FromText(texts[0]).ReadString("zipfile", " projectpath ", "-"), "/srv/proj/");
+    EXPECT_EQ(platform::ini::IniSnapshot::FromText(big).ReadString("s", "k", "-"), "-");
+}
+
 TEST_F(IniFileTest, AnUpdateWaitsForAnotherWriteAndReadsWhatItWrote)
 {
     // Once on a file not made yet (the lock is its folder's), once on a file that the first

@@ -6,6 +6,7 @@
 #include "monitor/ui/MonitorStrings.h"
 #include "monitor/ui/MonitorText.h"
 #include "platform/app/Desktop.h"
+#include "platform/file/CurrentFolder.h"
 #include "platform/file/FileDescriptor.h"
 #include "platform/file/FileReader.h"
 #include "platform/instance/SingleInstance.h"
@@ -14,8 +15,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 namespace monitor::ui {
 
@@ -135,16 +134,16 @@ int CSeldrunApp::HandOverToRunning(const std::string& instanceFolder, const std:
     // The running copy reads the file from its own current folder, which need not be this one: a
     // relative path is handed over joined to this copy's current folder, part for part as typed.
     // Nothing of it is resolved here: ".." is not folded and links are not followed, so that the
-    // running copy's read walks the path by the rule for links.
+    // running copy's read walks the path by the rule for links, on the road this copy stands on (a
+    // path from another user's folder that he may have moved since it was entered is not handed
+    // over).
     std::string path = file;
-    if (!path.empty() && path.front() != '/') {
-        std::error_code error;
-        const std::filesystem::path here = std::filesystem::current_path(error);
-        if (error) {
-            ShowOpenFailed(file, error.message());
+    if (!path.empty()) {
+        const platform::file::FileResult made = platform::file::AbsolutePathFromHere(file, path);
+        if (!made) {
+            ShowOpenFailed(file, made.reason);
             return 1;
         }
-        path = (here / file).string();
     }
     const platform::instance::HandOverRecord record{path, static_cast<std::uint32_t>(flag)};
     switch (platform::instance::SendHandOver(instanceFolder, record, waitMs, waitMs)) {

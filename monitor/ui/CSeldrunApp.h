@@ -56,9 +56,10 @@ public:
     CMainFrame* CreateMainWindow(const std::string& file, platform::instance::SingleInstance* instance = nullptr);
     // The second copy's side of the start: hands `file` and `flag` to the copy running with
     // `instanceFolder`. A relative `file` is handed over made absolute against this copy's current
-    // folder, as typed (the running copy reads it from another folder). The exit code: 0 once the
-    // running copy acknowledged; 1 after a message when the current folder is not known, the path
-    // is too long or the running copy did not answer.
+    // folder, as typed (the running copy reads it from another folder; platform::file::
+    // AbsolutePathFromHere). The exit code: 0 once the running copy acknowledged; 1 after a message
+    // when the current folder is not known or is another user's folder he may have moved since,
+    // the path is too long or the running copy did not answer.
     static int HandOverToRunning(const std::string& instanceFolder, const std::string& file, int flag,
                                  int waitMs = 5000);
     // Without a settings path (no home folder) the settings live in memory for this run only:

@@ -1,5 +1,7 @@
 #include "platform/file/PathWalk.h"
 
+#include "platform/file/CurrentFolder.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -123,56 +125,21 @@ bool MayFollowLink(const HeldFolder& folder, const struct stat& link)
     return link.st_uid == ::geteuid() || link.st_uid == folderStat.st_uid;
 }
 
-namespace {
-
-// Whether the road from the root down to the folder open as `fd` goes through a folder of another
-// user's that stands in a folder others may write, each step judged as HeldFolder::Enter judges
-// it. Found from the folder upwards, parent by parent (".."), so that it is the road the folder
-// really stands on, whatever path once led to it; what cannot be looked at is not trusted.
-bool RoadGoesThroughOthersFolder(int fd)
-{
-    // Deeper than any path the system resolves: a folder tree that is changed while it is climbed.
-    constexpr int kMaxDepth = 4096;
-    struct stat innerStat {};
-    if (::fstat(fd, &innerStat) != 0) {
-        return true;
-    }
-    HeldFolder at;  // the folder climbed to, once above `fd`
-    for (int depth = 0; depth < kMaxDepth; ++depth) {
-        const int outer = ::openat(depth == 0 ? fd : at.Fd(), "..", kFolderFlags);
-        at.Hold(outer);
-        struct stat outerStat {};
-        if (outer < 0 || ::fstat(outer, &outerStat) != 0) {
-            return true;
-        }
-        if (outerStat.st_dev == innerStat.st_dev && outerStat.st_ino == innerStat.st_ino) {
-            return false;  // the root
-        }
-        if (EntersOthersFolder(outerStat, innerStat)) {
-            return true;
-        }
-        innerStat = outerStat;
-    }
-    return true;
-}
-
-}  // namespace
-
 bool HoldStart(HeldFolder& at, const std::string& path)
 {
     if (!path.empty() && path.front() == '/') {
         at.StartRoad(false);
         return HoldRoot(at);
     }
-    // A path relative to the current folder is judged by the road to that folder, as the same path
-    // written in full would be: the user may stand in a folder that another member put in place of
-    // one of hers.
+    // A path relative to the current folder is judged by the road the user came by to that folder
+    // and by whose folders it stands in: she may stand in a folder that another member put in place
+    // of one of hers, and he may have moved it since.
     at.Hold(::open(".", kFolderFlags));
     at.path = std::string();
     if (at.Fd() < 0) {
         return false;
     }
-    at.StartRoad(RoadGoesThroughOthersFolder(at.Fd()));
+    at.StartRoad(CurrentFolderThroughOthersFolder(at.Fd()));
     return true;
 }
 

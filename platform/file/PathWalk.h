@@ -45,8 +45,8 @@ constexpr std::string_view kNothingWritten = ", and nothing was written";
 FileResult WalkFolder(HeldFolder& at, const std::string& folder, bool makeMissing = false);
 
 // Holds where a walk of `path` starts in `at`: the root for an absolute path, else the current
-// folder, on the road it stands on (HeldFolder::ThroughOthersFolder judged from the root down to
-// it, as for the same path written in full); false (errno set) when it cannot.
+// folder, on the road the user came by to it (CurrentFolderThroughOthersFolder, as for the same
+// path written in full); false (errno set) when it cannot.
 bool HoldStart(HeldFolder& at, const std::string& path);
 
 // Walks `path` to the file it names and holds that file's folder. With `followLink`, a symbolic

@@ -1,5 +1,6 @@
 #include "workbench/config/CProjectMgr.h"
 
+#include "platform/file/CurrentFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/TreeNodes.h"
@@ -17,13 +18,13 @@
 #include "workbench/config/MainFormModel.h"
 #include "workbench/config/ModelListener.h"
 #include "workbench/config/ProgramFolder.h"
+#include "workbench/config/ProjectFileStrings.h"
 #include "workbench/config/TErrors.h"
 #include "workbench/symbols/CLogicModule.h"
 #include "workbench/symbols/QuendralStrings.h"
 
 #include <filesystem>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -64,9 +65,16 @@ void CProjectMgr_T::Start(const std::string& firstParameter)
     }
     // A path relative to the folder the program was started in is made absolute now: the caption,
     // the recent files and the name the project is saved under then do not depend on that folder.
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(firstParameter), error);
-    const std::string path = error ? firstParameter : absolute.lexically_normal().string();
+    // One from another user's folder that he may have moved since it was entered is not opened: the
+    // box of a project that cannot be read says why. A current folder the system cannot name
+    // (removed) leaves the path as typed, and the open says the file is not there.
+    std::string absolute;
+    const platform::file::FileResult made = platform::file::AbsolutePathFromHere(firstParameter, absolute);
+    if (!made && made.error == 0) {
+        ShowErrorText(ProjectFileText(kStrFileTypeError) + "\n\n" + firstParameter + ": " + made.reason);
+        return;
+    }
+    const std::string path = made ? std::filesystem::path(absolute).lexically_normal().string() : firstParameter;
     if (MainForm != nullptr) {
         MainForm->OpenFile(path);
     } else {

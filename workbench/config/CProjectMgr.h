@@ -30,8 +30,10 @@ public:
 
     // Start-up: loads the string tables, has the window layer make and show the main window
     // (whose creation runs Init) and the overview window, then opens the project named first on
-    // the command line (a relative path taken from the working folder and made absolute), or,
-    // without one and when the preference asks for it, the start dialog.
+    // the command line (a relative path taken from the working folder and made absolute; one from
+    // another user's folder that he may have moved since it was entered is not opened, string 114
+    // with the reason says why), or, without one and when the preference asks for it, the start
+    // dialog.
     void Start(const std::string& firstParameter);
     // The window layer's maker of the main window and the overview window.
     void SetMainWindowMaker(std::function<void()> maker);

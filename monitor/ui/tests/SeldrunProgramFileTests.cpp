@@ -6,20 +6,34 @@
 #include "monitor/link/ProgramFrame.h"
 #include "monitor/link/SeldrunStrings.h"
 #include "monitor/ui/LinkState.h"
+#include "monitor/ui/MonitorStrings.h"
+#include "platform/file/CurrentFolder.h"
+#include "platform/instance/SingleInstance.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/PipeWatch.h"
 #include "tests/support/PopupMenuPick.h"
+#include "tests/support/StandingIn.h"
 #include "tests/support/peers/PtyPeer.h"
 #include "tests/support/peers/TcpPeer.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
+#include <cstring>
 #include <functional>
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace monitor::ui;
@@ -59,6 +73,14 @@ protected:
     // network; the window is opened on it.
     void OpenOnController(bool network, Controller& controller)
     {
+        AimAtController(network, controller);
+        OpenFrame();
+        ASSERT_TRUE(Link().IsConnected());
+    }
+
+    // The same controller, and the settings aimed at it, for a window opened later.
+    void AimAtController(bool network, Controller& controller)
+    {
         const std::string bytes = m_folder.ReadFile("private/thesis.txt");
         const std::string frame = HexText(monitor::link::BuildFrame(
             std::vector<std::uint8_t>(bytes.begin(), bytes.end()), monitor::link::kTrailerYes));
@@ -75,8 +97,6 @@ protected:
             controller.pty = std::make_unique<testsupport::PtyPeer>(testsupport::PeerScript::Parse(script));
             AimSerial(controller.pty->SlavePath());
         }
-        OpenFrame();
-        ASSERT_TRUE(Link().IsConnected());
     }
 
     // What the boxes of a start said, and what the status line said while each was up.
@@ -138,8 +158,122 @@ protected:
         EXPECT_EQ(HexText(controller.Received()), "7A");
     }
 
+    // A folder of another member's own in the team folder ("Proj", 0755) with his link "Demo.pgu"
+    // to the thesis, and his home, a folder only he may write, where he may move "Proj" to.
+    void PutMembersFolder()
+    {
+        ASSERT_EQ(::chmod(m_folder.Root().c_str(), 0755), 0);
+        ASSERT_EQ(::chown(m_team.c_str(), 0, testsupport::NobodyGid()), 0);
+        m_his = m_folder.MakeFolder("team/Proj");
+        m_moved = m_folder.MakeFolder("his-home") + "/Proj";
+        for (const std::string& his : {m_his, m_folder.PathOf("his-home")}) {
+            ASSERT_EQ(::chown(his.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
+            ASSERT_EQ(::chmod(his.c_str(), 0755), 0);
+        }
+        ASSERT_TRUE(testsupport::MakeLinkOwnedBy(m_thesis, m_his + "/Demo.pgu", testsupport::NobodyUid()));
+    }
+
+    // Where the user's shell stands in his folder: it was left in the team folder, or he moved it
+    // home since, and PWD names the team path she entered, nothing, or where it stands now.
+    enum class Pwd { Entered, Unset, WhereItIsNow };
+    struct Stance {
+        const char* name;
+        bool movedHome;
+        Pwd pwd;
+    };
+    static constexpr Stance kStances[] = {
+        {"his folder left in the team folder", false, Pwd::Entered},
+        {"his folder moved home, PWD names the team path", true, Pwd::Entered},
+        {"his folder moved home, no PWD", true, Pwd::Unset},
+        {"his folder moved home, PWD names where it is now", true, Pwd::WhereItIsNow},
+    };
+
+    // The PWD of a shell that went to his folder by the team path, as the stance has it.
+    std::optional<std::string> PwdOf(const Stance& stance) const
+    {
+        if (stance.pwd == Pwd::Unset) {
+            return std::nullopt;
+        }
+        return stance.pwd == Pwd::Entered ? m_his : m_moved;
+    }
+
     std::string m_team;
     std::string m_thesis;
+    std::string m_his;    // his folder in the team folder
+    std::string m_moved;  // where he moves it
+};
+
+// The reader's refusal of his link in his folder, as the box of a start gives it.
+const std::string kHisLink =
+    "It is a link that another user made in a folder of another user's inside a shared folder; it is not followed, "
+    "and the file was not read";
+
+// A running copy's side of the hand-over, by hand: the lock of its folder held and its socket
+// listening, so that a test sees whether a second start connected, and what it handed over.
+class HandOverListener {
+public:
+    explicit HandOverListener(std::string folder) : m_folder(std::move(folder))
+    {
+        std::string reason;
+        EXPECT_TRUE(platform::instance::PrepareInstanceFolder(m_folder, reason)) << reason;
+        m_lock = ::open((m_folder + "/instance.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        EXPECT_EQ(::flock(m_lock, LOCK_EX | LOCK_NB), 0);
+        m_listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, (m_folder + "/instance.socket").c_str(), sizeof address.sun_path - 1);
+        EXPECT_EQ(::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(::listen(m_listener, 4), 0);
+    }
+    ~HandOverListener()
+    {
+        ::close(m_listener);
+        ::close(m_lock);
+    }
+    HandOverListener(const HandOverListener&) = delete;
+    HandOverListener& operator=(const HandOverListener&) = delete;
+
+    const std::string& Folder() const { return m_folder; }
+
+    // The record of the next second start, acknowledged; waits up to 20 s for it (an empty record
+    // when none came).
+    platform::instance::HandOverRecord Receive() const
+    {
+        pollfd waiting{m_listener, POLLIN, 0};
+        if (::poll(&waiting, 1, 20000) != 1) {
+            return {};
+        }
+        const int peer = ::accept(m_listener, nullptr, nullptr);
+        std::array<std::uint8_t, platform::instance::HandOverRecord::kSize> bytes{};
+        std::size_t got = 0;
+        while (peer >= 0 && got < bytes.size()) {
+            const ssize_t n = ::read(peer, bytes.data() + got, bytes.size() - got);
+            if (n <= 0) {
+                break;
+            }
+            got += static_cast<std::size_t>(n);
+        }
+        const char ack = 1;
+        (void)::write(peer, &ack, 1);
+        ::close(peer);
+        return platform::instance::HandOverRecord::Decode(bytes);
+    }
+
+    // Whether a second start connected since the last look (a connection made waits to be taken).
+    bool Connected() const
+    {
+        const int peer = ::accept(m_listener, nullptr, nullptr);
+        if (peer < 0) {
+            return false;
+        }
+        ::close(peer);
+        return true;
+    }
+
+private:
+    std::string m_folder;
+    int m_lock = -1;
+    int m_listener = -1;
 };
 
 // Another member replaces the team's program by his link to a file only the user may read: the
@@ -259,6 +393,121 @@ TEST_F(TeamFolderDownload, AFileThatCannotBeReadIsNamedWithItsReasonAndNothingIs
         EXPECT_EQ(boxes[box].caption, Str(kStrInfoCaption));
         EXPECT_EQ(panes.at(box), boxes[box].text);
         EXPECT_EQ(Pane().toStdString(), boxes[box].text);
+        EXPECT_FALSE(Link().IsDownloading());
+        ExpectNothingSentBeforeAKey(controller);
+        CloseFrame();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The user starts Seldrun with a program named relative to the folder her shell stands in, another
+// member's folder in the team folder, where his link leads to her thesis: left there, or moved by
+// him into his home since (whatever PWD says then), the start reads nothing through his link,
+// sends nothing to the controller and says why. Her own link named from her own folder is asked
+// for and sent as before.
+TEST_F(TeamFolderDownload, AProgramNamedFromAMembersFolderIsNotSentThroughHisLinkWhereverHeMovesIt)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a folder and a link to another user needs the superuser's rights";
+    }
+    PutMembersFolder();
+    for (const Stance& stance : kStances) {
+        SCOPED_TRACE(stance.name);
+        Controller controller;
+        AimAtController(false, controller);
+        {
+            const testsupport::StandingIn standing(m_his, PwdOf(stance));
+            ASSERT_TRUE(standing.Entered());
+            if (stance.movedHome) {
+                ASSERT_EQ(testsupport::RenameAsNobody(m_his, m_moved), "");
+            }
+            testsupport::MessageBoxScript boxes;
+            boxes.Answer(platform::ui::IdOk);
+            m_frame = m_app->CreateMainWindow("Demo.pgu");
+            ASSERT_EQ(m_frame, nullptr);
+            ASSERT_EQ(boxes.Calls().size(), 1u);
+            EXPECT_EQ(boxes.Calls()[0].text, "Cannot open the file Demo.pgu: " + kHisLink);
+        }
+        if (stance.movedHome) {
+            ASSERT_EQ(testsupport::RenameAsNobody(m_moved, m_his), "");
+        }
+        // Nothing reached the controller: a window opened on it now has sent it nothing.
+        OpenFrame();
+        ASSERT_TRUE(Link().IsConnected());
+        ExpectNothingSentBeforeAKey(controller);
+        CloseFrame();
+    }
+
+    const std::string work = m_folder.MakeFolder("work");
+    ASSERT_TRUE(testsupport::MakeLinkOwnedBy(m_thesis, work + "/Demo.pgu", ::geteuid()));
+    Controller controller;
+    AimAtController(false, controller);
+    const testsupport::StandingIn standing(work, work);
+    ASSERT_TRUE(standing.Entered());
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer(platform::ui::IdYes);
+    m_frame = m_app->CreateMainWindow("Demo.pgu");
+    ASSERT_NE(m_frame, nullptr);
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].caption, Str(kStrDownloadCaption));
+    const std::string bytes = m_folder.ReadFile("private/thesis.txt");
+    const std::string frame = HexText(
+        monitor::link::BuildFrame(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), monitor::link::kTrailerYes));
+    EXPECT_TRUE(SpinUntil([&] { return HexText(controller.Received()).ends_with(frame); }, 20000))
+        << HexText(controller.Received());
+}
+
+// The same program named to a second start while Seldrun runs: from his folder left in the team
+// folder the path handed over goes through that folder, so the running copy reads nothing through
+// his link, sends nothing and says why; from his folder moved home, the second start hands nothing
+// over and says why.
+TEST_F(TeamFolderDownload, AProgramHandedOverFromAMembersFolderIsNotSentThroughHisLinkWhereverHeMovesIt)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a folder and a link to another user needs the superuser's rights";
+    }
+    PutMembersFolder();
+    const HandOverListener running(m_folder.MakeFolder("runtime") + "/Seldrun");
+    for (const Stance& stance : kStances) {
+        SCOPED_TRACE(stance.name);
+        std::string handed;
+        {
+            const testsupport::StandingIn standing(m_his, PwdOf(stance));
+            ASSERT_TRUE(standing.Entered());
+            if (stance.movedHome) {
+                ASSERT_EQ(testsupport::RenameAsNobody(m_his, m_moved), "");
+            }
+            testsupport::MessageBoxScript boxes;
+            if (stance.movedHome) {
+                boxes.Answer(platform::ui::IdOk);
+                EXPECT_EQ(CSeldrunApp::HandOverToRunning(running.Folder(), "Demo.pgu", 0, 300), 1);
+                ASSERT_EQ(boxes.Calls().size(), 1u);
+                EXPECT_EQ(boxes.Calls()[0].text,
+                          "Cannot open the file Demo.pgu: " + std::string(platform::file::kCurrentFolderMoved));
+                EXPECT_FALSE(running.Connected());
+            } else {
+                auto received = std::async(std::launch::async, [&] { return running.Receive(); });
+                EXPECT_EQ(CSeldrunApp::HandOverToRunning(running.Folder(), "Demo.pgu", 0), 0);
+                handed = received.get().path;
+                EXPECT_TRUE(boxes.Calls().empty());
+            }
+        }
+        if (stance.movedHome) {
+            ASSERT_EQ(testsupport::RenameAsNobody(m_moved, m_his), "");
+            continue;
+        }
+        EXPECT_EQ(handed, m_his + "/Demo.pgu");
+        // The running copy asks, then reads nothing through his link and sends nothing.
+        Controller controller;
+        OpenOnController(false, controller);
+        testsupport::MessageBoxScript boxes;
+        boxes.Answer({platform::ui::IdYes, platform::ui::IdOk});
+        m_frame->OnHandOver(handed, 0);
+        ASSERT_TRUE(SpinUntil([&] { return boxes.Calls().size() == 2; }, 20000));
+        EXPECT_EQ(boxes.Calls()[1].text, NothingSentText(handed, kHisLink));
         EXPECT_FALSE(Link().IsDownloading());
         ExpectNothingSentBeforeAKey(controller);
         CloseFrame();

@@ -7,6 +7,7 @@
 #include "tests/support/FileLocks.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/PipeWatch.h"
+#include "tests/support/StandingIn.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -854,7 +855,9 @@ TEST(AtomicWriter, ALinkInAFolderOthersMayWriteIsFollowedOnlyWhenItIsTheUsersOrT
 // have put that folder on the road: no link of his there or below it is followed, for a write, a
 // read or a folder made, while the user's own link is followed as before, and so is everything in
 // a folder of the team folder's own owner, and a member's link in a folder that stands in no folder
-// others may write. A member's folder without links is written and read as before.
+// others may write, by their full paths. Named from such a folder of another user's, where the user
+// stands, his link is not followed: he may have carried it there from a shared folder. A member's
+// folder without links is written and read as before.
 TEST(AtomicWriter, ALinkInAMembersFolderPutInAFolderOthersMayWriteIsNotFollowed)
 {
     if (::geteuid() != 0) {
@@ -872,6 +875,8 @@ TEST(AtomicWriter, ALinkInAMembersFolderPutInAFolderOthersMayWriteIsNotFollowed)
         uid_t linkOwner;  // the links in "Proj" (or in "Proj/Deeper")
         bool deeper;      // the links stand one folder further down, in a folder of the member's
         bool followed;
+        // Named from the folder that holds them, another user's, the links are not followed.
+        bool notFromThere = false;
     };
     const Case cases[] = {
         {"the member's link in his folder (0755)", 0, 0775, member, 0755, member, false, false},
@@ -885,23 +890,13 @@ TEST(AtomicWriter, ALinkInAMembersFolderPutInAFolderOthersMayWriteIsNotFollowed)
         {"the superuser's link in the member's folder, for an everyday user", nobody, 0775, member, 0755, 0, false,
          true},
         {"the member's link in his folder, for an everyday user", nobody, 0775, member, 0755, member, false, false},
-        {"the team folder owner's link in his own folder", 0, 0775, teamOwner, 0755, teamOwner, false, true},
+        {"the team folder owner's link in his own folder", 0, 0775, teamOwner, 0755, teamOwner, false, true, true},
         {"the member's link in his folder in a folder only its owner may write", 0, 0755, member, 0755, member, false,
-         true},
+         true, true},
     };
     // Each case is tried by the full paths and by paths relative to the folder that holds the
-    // links, standing in it as a shell that went there would: the road to the current folder is
-    // judged as the full path's.
-    // Goes back to the folder the test started in when it ends, also when a failed assertion ends
-    // the row early: the folder it stood in is removed with the row's test folder.
-    struct BackToFolder {
-        explicit BackToFolder(std::filesystem::path folder) : m_folder(std::move(folder)) {}
-        ~BackToFolder() { EXPECT_EQ(::chdir(m_folder.c_str()), 0) << std::strerror(errno); }
-        BackToFolder(const BackToFolder&) = delete;
-        BackToFolder& operator=(const BackToFolder&) = delete;
-        const std::filesystem::path m_folder;
-    };
-    const std::filesystem::path startedIn = std::filesystem::current_path();
+    // links, standing in it as a shell that went there would (PWD names the path it took): they are
+    // judged as by the full paths, but a folder of another user's that the user stands in stays his.
     for (const bool relative : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (relative ? ", relative paths" : ", full paths"));
@@ -923,10 +918,11 @@ TEST(AtomicWriter, ALinkInAMembersFolderPutInAFolderOthersMayWriteIsNotFollowed)
                 std::string(c.deeper ? "shared/Proj/Deeper" : "shared/Proj") + "/Page1.xml", "the member's page");
             ASSERT_EQ(::chown(plain.c_str(), member, 0), 0);
             const std::string in = relative ? std::string() : links + "/";
-            std::optional<BackToFolder> back;
+            const bool followed = c.followed && !(relative && c.notFromThere);
+            std::optional<testsupport::StandingIn> standing;
             if (relative) {
-                back.emplace(startedIn);
-                ASSERT_EQ(::chdir(links.c_str()), 0) << std::strerror(errno);
+                standing.emplace(links, links);
+                ASSERT_TRUE(standing->Entered()) << std::strerror(errno);
             }
 
             platform::file::WriteResult written;
@@ -944,8 +940,8 @@ TEST(AtomicWriter, ALinkInAMembersFolderPutInAFolderOthersMayWriteIsNotFollowed)
                 platform::file::HeldFolder held;
                 made = platform::file::MakeFolderPath(in + "Pictures/Widget_img", held);
             }
-            back.reset();
-            if (c.followed) {
+            standing.reset();
+            if (followed) {
                 ASSERT_TRUE(written) << written.reason;
                 EXPECT_TRUE(readThrough) << readThrough.reason;
                 EXPECT_EQ(read, "the project");

@@ -3,13 +3,20 @@
 
 #include "workbench/config/tests/ConfigTestFixture.h"
 
+#include "platform/file/CurrentFolder.h"
 #include "platform/ini/IniFile.h"
+#include "tests/support/AsNobody.h"
+#include "tests/support/StandingIn.h"
 #include "workbench/config/CHostTreeMgr.h"
 #include "workbench/config/CProgramInspectorMgr.h"
 #include "workbench/config/CProgramTreeMgr.h"
 #include "workbench/config/DeviceFactories.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <optional>
 
 using namespace configtest;
 using platform::ui::IdOk;
@@ -204,6 +211,62 @@ TEST_F(StartupTest, ARelativeCommandLinePathIsOpenedAsAnAbsoluteOne)
     ASSERT_NE(g_pProject, nullptr);
     EXPECT_EQ(g_pProject->GetFileName(), path);
     EXPECT_EQ(Form().Caption, "Quendral Builder - " + path);
+}
+
+// The user's shell stands in a folder another member put in the team folder (2775), with his link
+// to her private project; he then moves that folder, his own, into his home, where nothing on its
+// road is shared. Started there with the link's name, whatever PWD says, Quendral opens nothing and
+// the box of a project that cannot be read says why.
+TEST_F(StartupTest, ARelativeCommandLinePathFromAFolderAnotherMemberMovedAwayIsNotOpenedAndTheBoxSaysWhy)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a folder and a link to another user needs the superuser's rights";
+    }
+    g_pProMgr->SetMainWindowMaker([this] { StartWorkbench(); });
+    const std::string project = WriteProjectFile("private/thesis.QVZ", "Thesis");
+    ASSERT_EQ(::chmod(folder.PathOf("private").c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
+    const std::string team = folder.MakeFolder("team");
+    ASSERT_EQ(::chown(team.c_str(), 0, testsupport::NobodyGid()), 0);
+    ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+    const std::string his = folder.MakeFolder("team/Proj");
+    const std::string home = folder.MakeFolder("his-home");
+    for (const std::string& own : {his, home}) {
+        ASSERT_EQ(::chown(own.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
+        ASSERT_EQ(::chmod(own.c_str(), 0755), 0);
+    }
+    ASSERT_TRUE(testsupport::MakeLinkOwnedBy(project, his + "/Demo.QVZ", testsupport::NobodyUid()));
+    const std::string moved = home + "/Proj";
+    const struct {
+        const char* name;
+        std::optional<std::string> pwd;
+    } cases[] = {
+        {"PWD names the team path she entered", his},
+        {"no PWD", std::nullopt},
+        {"PWD names where he moved the folder", moved},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t shown = boxes.Calls().size();
+        {
+            const testsupport::StandingIn standing(his, c.pwd);
+            ASSERT_TRUE(standing.Entered());
+            ASSERT_EQ(testsupport::RenameAsNobody(his, moved), "");
+            boxes.Answer(IdOk);
+            g_pProMgr->Start("Demo.QVZ");
+        }
+        ASSERT_EQ(testsupport::RenameAsNobody(moved, his), "");
+        EXPECT_EQ(g_pProject, nullptr);
+        ASSERT_NE(files, nullptr);
+        EXPECT_TRUE(files->opened.empty());
+        const auto calls = boxes.Calls();
+        ASSERT_EQ(calls.size(), shown + 1);
+        EXPECT_EQ(calls[shown].text,
+                  "File type is Error\n\nDemo.QVZ: " + std::string(platform::file::kCurrentFolderMoved));
+        EXPECT_EQ(calls[shown].caption, "error");
+        EXPECT_EQ(Form().Caption.find("Thesis"), std::string::npos);
+        g_pProMgr->Shutdown();
+    }
 }
 
 TEST_F(StartupTest, ShutdownClosesTheProjectBeforeTheSettingsAreWritten)

@@ -1,0 +1,252 @@
+#include "platform/file/CurrentFolder.h"
+
+#include "platform/file/AtomicWriter.h"
+#include "platform/file/FileReader.h"
+
+#include "tests/support/AsNobody.h"
+#include "tests/support/FolderListing.h"
+#include "tests/support/StandingIn.h"
+#include "tests/support/TempDataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::file::AbsolutePathFromHere;
+using platform::file::FileResult;
+using platform::file::ReadFileBytes;
+using testsupport::NobodyGid;
+using testsupport::NobodyUid;
+
+// The reader's and the writer's refusal of a link another member made in a folder of his.
+const std::string kHisLink =
+    "It is a link that another user made in a folder of another user's inside a shared folder; it is not followed";
+
+// A team's folder that the team's group may write (2775; the group is nobody's, who is the other
+// member here), the user's private folder (0700) with her thesis and her notes, and a folder of
+// the member's own in the team folder ("Proj", 0755) with his link "Project.xml" to her thesis, a
+// page of his and the user's own link "Mine.xml" to her notes; and his home, a folder only he may
+// write, where he moves "Proj" to.
+struct MembersFolder {
+    MembersFolder()
+    {
+        EXPECT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
+        EXPECT_EQ(::chown(team.c_str(), 0, NobodyGid()), 0);
+        EXPECT_EQ(::chmod(team.c_str(), 02775), 0);
+        EXPECT_EQ(::chmod(secret.c_str(), 0700), 0);
+        for (const std::string& his : {proj, home}) {
+            EXPECT_EQ(::chown(his.c_str(), NobodyUid(), NobodyGid()), 0);
+            EXPECT_EQ(::chmod(his.c_str(), 0755), 0);
+        }
+        EXPECT_EQ(::chown(page.c_str(), NobodyUid(), NobodyGid()), 0);
+        EXPECT_TRUE(testsupport::MakeLinkOwnedBy(thesis, proj + "/Project.xml", NobodyUid()));
+        EXPECT_TRUE(testsupport::MakeLinkOwnedBy(notes, proj + "/Mine.xml", ::geteuid()));
+    }
+
+    // The member moves "Proj", his own, out of the team folder into his home, as himself.
+    void MoveHome() const { ASSERT_EQ(testsupport::RenameAsNobody(proj, moved), ""); }
+
+    // The user's files are as they were, and nothing was put beside them.
+    void ExpectPrivateUntouched() const
+    {
+        EXPECT_EQ(folder.ReadFile("private/thesis.txt"), "the user's own text");
+        EXPECT_EQ(folder.ReadFile("private/notes.txt"), "the user's notes");
+        EXPECT_EQ(testsupport::SortedNames(secret), (std::vector<std::string>{"notes.txt", "thesis.txt"}));
+    }
+
+    testsupport::TempDataFolder folder;
+    const std::string team = folder.MakeFolder("team");
+    const std::string secret = folder.MakeFolder("private");
+    const std::string thesis = folder.WriteFile("private/thesis.txt", "the user's own text");
+    const std::string notes = folder.WriteFile("private/notes.txt", "the user's notes");
+    const std::string proj = folder.MakeFolder("team/Proj");
+    const std::string page = folder.WriteFile("team/Proj/Page1.xml", "the member's page");
+    const std::string home = folder.MakeFolder("his-home");
+    const std::string moved = home + "/Proj";
+};
+
+// The user's shell stands in a folder the member put in the team folder; he then moves it, his
+// own, into his home, where nothing on its road is shared. Whatever PWD says (the team path she
+// entered, none, or where the folder is now), his link to her thesis named from there is neither
+// written through, nor read, nor copied to or from, and the path is not made absolute; her own
+// link there and his own page are read as before.
+TEST(CurrentFolder, AMembersFolderHeMovesOutOfTheTeamFolderUnderTheUserKeepsHisLinksUnfollowed)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a folder and a link to another user needs the superuser's rights";
+    }
+    enum class Pwd { Entered, Unset, WhereItIsNow };
+    const struct {
+        const char* name;
+        Pwd pwd;
+    } cases[] = {
+        {"PWD names the team path she entered", Pwd::Entered},
+        {"no PWD", Pwd::Unset},
+        {"PWD names where he moved the folder", Pwd::WhereItIsNow},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MembersFolder scene;
+        const std::string source = scene.folder.WriteFile("source.txt", "the member's copy");
+        std::optional<std::string> pwd;
+        if (c.pwd != Pwd::Unset) {
+            pwd = c.pwd == Pwd::Entered ? scene.proj : scene.moved;
+        }
+        const testsupport::StandingIn standing(scene.proj, pwd);
+        ASSERT_TRUE(standing.Entered()) << std::strerror(errno);
+        scene.MoveHome();
+
+        const platform::file::WriteResult written = platform::file::WriteFileReplacing("Project.xml", "his project");
+        EXPECT_FALSE(written);
+        EXPECT_EQ(written.reason, kHisLink + ", and nothing was written");
+        std::string read;
+        const FileResult readThrough = ReadFileBytes("Project.xml", 1024, read);
+        EXPECT_FALSE(readThrough);
+        EXPECT_EQ(readThrough.reason, kHisLink + ", and the file was not read");
+        EXPECT_EQ(read, "");
+        EXPECT_FALSE(platform::file::CopyFileReplacing(source, "Project.xml"));
+        EXPECT_FALSE(platform::file::CopyFileReplacing("Project.xml", scene.moved + "/Copy.txt"));
+        EXPECT_FALSE(std::filesystem::exists(scene.moved + "/Copy.txt"));
+        std::string absolute;
+        const FileResult made = AbsolutePathFromHere("Project.xml", absolute);
+        EXPECT_FALSE(made);
+        EXPECT_EQ(made.reason, platform::file::kCurrentFolderMoved);
+        scene.ExpectPrivateUntouched();
+
+        // His own page and the user's own link are read as before.
+        EXPECT_TRUE(ReadFileBytes("Page1.xml", 1024, read));
+        EXPECT_EQ(read, "the member's page");
+        EXPECT_TRUE(ReadFileBytes("Mine.xml", 1024, read));
+        EXPECT_EQ(read, "the user's notes");
+    }
+}
+
+// Where a relative path is made absolute to, by where the user stands and the PWD her shell keeps:
+// in her own folders, the folder as the system names it, part for part as typed, however she got
+// there; in the member's folder, a path that is judged as the relative one is (his link there is
+// refused either way); from his folder moved home, the PWD that still leads to it through his
+// folder in the team folder.
+TEST(CurrentFolder, ARelativePathIsMadeAbsoluteOnTheRoadTheUserStandsOn)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a folder and a link to another user needs the superuser's rights";
+    }
+    const MembersFolder scene;
+    // The user's own folder with her own link to her notes, and her own link to that folder.
+    const std::string work = scene.folder.MakeFolder("work");
+    scene.folder.MakeFolder("work/sub");
+    ASSERT_TRUE(testsupport::MakeLinkOwnedBy(scene.notes, work + "/Project.xml", ::geteuid()));
+    const std::string shortcut = scene.folder.PathOf("shortcut");
+    ASSERT_EQ(::symlink(work.c_str(), shortcut.c_str()), 0);
+    // Another folder of the member's in the team folder, holding the user's own link to where
+    // "Proj" goes.
+    const std::string other = scene.folder.MakeFolder("team/Other");
+    ASSERT_EQ(::chown(other.c_str(), NobodyUid(), NobodyGid()), 0);
+    ASSERT_TRUE(testsupport::MakeLinkOwnedBy(scene.moved, other + "/back", ::geteuid()));
+    struct Case {
+        const char* name;
+        std::string standIn;
+        std::optional<std::string> pwd;
+        bool movedHome;     // the member moved "Proj" home before
+        std::string typed;  // the relative path made absolute
+        std::string made;   // what it becomes
+        bool linkFollowed;  // "Project.xml" there, by the relative and by the absolute path
+    };
+    const Case cases[] = {
+        {"an absolute path", work, work, false, work + "/../work/Project.xml", work + "/../work/Project.xml", true},
+        {"her own folder, PWD names it", work, work, false, "sub/../Project.xml", work + "/sub/../Project.xml", true},
+        {"her own folder, no PWD", work, std::nullopt, false, "Project.xml", work + "/Project.xml", true},
+        {"her own folder, PWD through her own link", work, shortcut, false, "Project.xml", work + "/Project.xml", true},
+        {"his folder in the team folder, PWD names it", scene.proj, scene.proj, false, "Project.xml",
+         scene.proj + "/Project.xml", false},
+        {"his folder in the team folder, no PWD", scene.proj, std::nullopt, false, "Project.xml",
+         scene.proj + "/Project.xml", false},
+        {"his folder moved home, PWD through his other folder in the team folder", scene.proj, other + "/back", true,
+         "Project.xml", other + "/back/Project.xml", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testsupport::StandingIn standing(c.standIn, c.pwd);
+        ASSERT_TRUE(standing.Entered()) << std::strerror(errno);
+        if (c.movedHome && !std::filesystem::exists(scene.moved)) {
+            scene.MoveHome();
+        }
+        std::string absolute;
+        const FileResult made = AbsolutePathFromHere(c.typed, absolute);
+        ASSERT_TRUE(made) << made.reason;
+        EXPECT_EQ(absolute, c.made);
+        for (const std::string& path : {std::string("Project.xml"), c.made}) {
+            SCOPED_TRACE(path);
+            std::string read;
+            const FileResult readThrough = ReadFileBytes(path, 1024, read);
+            EXPECT_EQ(static_cast<bool>(readThrough), c.linkFollowed) << readThrough.reason;
+            if (!c.linkFollowed) {
+                EXPECT_EQ(readThrough.reason, kHisLink + ", and the file was not read");
+            }
+        }
+    }
+    scene.ExpectPrivateUntouched();
+}
+
+// An everyday user (nobody here) stands in a folder of her own inside a folder of the superuser's
+// she may only pass (0711), or in a folder of the superuser's, with PWD or without: her own link,
+// and the superuser's, are followed from there, and a path from there is made absolute against the
+// folder as the system names it, as before.
+TEST(CurrentFolder, AnEverydayUsersOwnFoldersAndTheSuperusersAreTrustedFromWhereverSheStands)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing folders to another user needs the superuser's rights";
+    }
+    testsupport::TempDataFolder folder;
+    ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
+    const std::string gate = folder.MakeFolder("gate");
+    const std::string hers = folder.MakeFolder("gate/hers");
+    const std::string notes = folder.WriteFile("gate/hers/notes.txt", "her notes");
+    ASSERT_EQ(::chmod(gate.c_str(), 0711), 0);
+    for (const std::string& own : {hers, notes}) {
+        ASSERT_EQ(::chown(own.c_str(), NobodyUid(), NobodyGid()), 0);
+    }
+    ASSERT_TRUE(testsupport::MakeLinkOwnedBy(notes, hers + "/Project.xml", NobodyUid()));
+    const std::string system = folder.MakeFolder("system");
+    const std::string data = folder.WriteFile("system/data.txt", "the system's data");
+    ASSERT_EQ(::chmod(data.c_str(), 0644), 0);
+    ASSERT_TRUE(testsupport::MakeLinkOwnedBy(data, system + "/Project.xml", 0));
+    const struct {
+        const char* name;
+        std::string standIn;
+        std::optional<std::string> pwd;
+        const char* bytes;
+    } cases[] = {
+        {"her folder behind a folder she may only pass, PWD names it", hers, hers, "her notes"},
+        {"her folder behind a folder she may only pass, no PWD", hers, std::nullopt, "her notes"},
+        {"a folder of the superuser's, PWD names it", system, system, "the system's data"},
+        {"a folder of the superuser's, no PWD", system, std::nullopt, "the system's data"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testsupport::StandingIn standing(c.standIn, c.pwd);
+        ASSERT_TRUE(standing.Entered()) << std::strerror(errno);
+        const testsupport::EffectivelyNobody asUser;
+        ASSERT_TRUE(asUser.Dropped());
+        std::string read;
+        const FileResult readThrough = ReadFileBytes("Project.xml", 1024, read);
+        EXPECT_TRUE(readThrough) << readThrough.reason;
+        EXPECT_EQ(read, c.bytes);
+        std::string absolute;
+        const FileResult made = AbsolutePathFromHere("Project.xml", absolute);
+        EXPECT_TRUE(made) << made.reason;
+        EXPECT_EQ(absolute, c.standIn + "/Project.xml");
+    }
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include "tests/support/AsNobody.h"
 #include "tests/support/FileLocks.h"
 #include "tests/support/FolderListing.h"
+#include "tests/support/FreshFolderExchange.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <sys/stat.h>
@@ -56,27 +57,6 @@ extern "C" int __wrap_zip_close(zip_t* archive)
         run();
     }
     return closed;
-}
-
-namespace {
-
-// Runs once, right after the next folder is made, with the folder that holds it and its name.
-std::function<void(int parentFd, const char* name)> g_afterMakingFolder;
-
-}  // namespace
-
-// Linked with "--wrap=mkdirat" as well: the folders the packer makes come here, so that a test can
-// act on a fresh folder at the moment it is made, before the packer opens it.
-extern "C" int __real_mkdirat(int folder, const char* name, mode_t mode);
-extern "C" int __wrap_mkdirat(int folder, const char* name, mode_t mode)
-{
-    const int made = __real_mkdirat(folder, name, mode);
-    if (made == 0 && g_afterMakingFolder) {
-        const auto run = std::move(g_afterMakingFolder);
-        g_afterMakingFolder = nullptr;
-        run(folder, name);
-    }
-    return made;
 }
 
 namespace pages::packer {
@@ -150,22 +130,16 @@ TEST_F(PackageWriteTest, APrivateFolderExchangedForAFolderOfTheUsersLeavesHerFil
     temp.WriteFile("tool/docs/budget.csv", "1;2;3");
     temp.WriteFile("tool/docs/photos/holiday.png", std::string(300, '\x50'));
     const auto before = testsupport::FolderSnapshot(tool + "/docs");
-    std::string exchanged;
-    g_afterMakingFolder = [&](int parent, const char* name) {
-        if (::renameat(parent, name, parent, ".gone") == 0 && ::renameat(parent, "docs", parent, name) == 0) {
-            exchanged = name;
-        }
-    };
+    const testsupport::FreshFolderExchange member(".touchpack~", tool + "/docs");
     const PackerResult packed = PackFolder(project, tool + "/" + kPackageName);
-    g_afterMakingFolder = nullptr;
-    ASSERT_TRUE(exchanged.starts_with(".touchpack~")) << exchanged;
+    ASSERT_EQ(member.Failure(), "");
     if (packed.ok) {
         EXPECT_TRUE(temp.ReadFile("tool/" + std::string(kPackageName)) == packageAlone);
     } else {
         EXPECT_NE(packed.reason, "");
         EXPECT_FALSE(temp.Exists("tool/" + std::string(kPackageName)));
     }
-    const std::string hers = tool + "/" + exchanged;
+    const std::string hers = member.PutAt().string();
     ASSERT_TRUE(std::filesystem::is_directory(hers)) << "her folder was removed with the package's";
     EXPECT_EQ(testsupport::FolderSnapshot(hers), before);
 }

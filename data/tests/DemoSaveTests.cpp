@@ -154,9 +154,7 @@ TEST_F(DemoSaveTest, AFolderOfTheUsersPutInPlaceOfTheSavesFreshFolderKeepsAllItH
     ASSERT_NO_FATAL_FAILURE(PressCtrlS());
 
     ASSERT_EQ(member.Failure(), "");
-    const fs::path putAt = member.PutAt();
-    const auto kept = fs::is_directory(putAt) ? testsupport::FolderSnapshot(putAt) : decltype(docs){};
-    EXPECT_EQ(kept, docs) << putAt;
+    EXPECT_EQ(testsupport::FolderSnapshotIfAny(member.PutAt()), docs) << member.PutAt();
     const auto calls = boxes.Calls();
     if (calls.empty()) {
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(demo)));

@@ -35,4 +35,13 @@ std::vector<std::string> SortedNames(const std::string& folder)
     return names;
 }
 
+std::map<std::string, std::string> FolderSnapshotIfAny(const std::filesystem::path& root)
+{
+    std::error_code error;
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(root, error))) {
+        return {};
+    }
+    return FolderSnapshot(root);
+}
+
 }  // namespace testsupport

@@ -14,6 +14,9 @@ namespace testsupport {
 // folder reads "folder" and a link "link:" and its target (a link is not followed).
 std::map<std::string, std::string> FolderSnapshot(const std::filesystem::path& root);
 
+// The same, empty when `root` is no folder (removed, or never made).
+std::map<std::string, std::string> FolderSnapshotIfAny(const std::filesystem::path& root);
+
 // The names directly in the folder, sorted.
 std::vector<std::string> SortedNames(const std::string& folder);
 

@@ -599,9 +599,7 @@ TEST(FileCommandTest, AFolderOfTheUsersPutInPlaceOfTheSavesFreshFolderKeepsAllIt
     QApplication::processEvents();
 
     ASSERT_EQ(member.Failure(), "");
-    const fs::path putAt = member.PutAt();
-    const auto kept = fs::is_directory(putAt) ? testsupport::FolderSnapshot(putAt) : decltype(docs){};
-    EXPECT_EQ(kept, docs) << putAt;
+    EXPECT_EQ(testsupport::FolderSnapshotIfAny(member.PutAt()), docs) << member.PutAt();
     const auto calls = boxes.Calls();
     if (calls.empty()) {
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(codes)));

@@ -1188,8 +1188,7 @@ TEST_F(SavePictureFolderTest, AFolderOfTheUsersPutInPlaceOfTheSavesFreshFolderKe
         }
         boxes.WhileShown(nullptr);
 
-        const auto kept = fs::is_directory(putAt) ? testsupport::FolderSnapshot(putAt) : decltype(docs){};
-        EXPECT_EQ(kept, docs) << putAt;
+        EXPECT_EQ(testsupport::FolderSnapshotIfAny(putAt), docs) << putAt;
         const auto calls = boxes.Calls();
         if (calls.size() == asked) {
             EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));

@@ -139,9 +139,7 @@ TEST_F(PackageWriteTest, APrivateFolderExchangedForAFolderOfTheUsersLeavesHerFil
         EXPECT_NE(packed.reason, "");
         EXPECT_FALSE(temp.Exists("tool/" + std::string(kPackageName)));
     }
-    const std::string hers = member.PutAt().string();
-    ASSERT_TRUE(std::filesystem::is_directory(hers)) << "her folder was removed with the package's";
-    EXPECT_EQ(testsupport::FolderSnapshot(hers), before);
+    EXPECT_EQ(testsupport::FolderSnapshotIfAny(member.PutAt()), before) << member.PutAt();
 }
 
 // The settings file Morvask read is the one it deletes at its end, and only while its name still

@@ -37,6 +37,9 @@
 #include <QUdpSocket>
 #include <QVBoxLayout>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -69,6 +72,17 @@ constexpr const char* kNoDevice =
     "USB数据线是否连接正常\r\n 2  开启设备调试模式\r\n  3  检测是否成功安装驱动\r\n \t\t\t";
 constexpr const char* kDeviceOnline = "连接设备信息：\r\n 设备一：   在线 ";
 constexpr const char* kUploaded = "文件上传成功";
+
+// The file at `path` (not followed when it is a link), when it is a regular file of the effective
+// user: a file this program may take for one it wrote.
+std::optional<std::pair<unsigned long long, unsigned long long>> OwnRegularFileAt(const std::string& path)
+{
+    struct stat named {};
+    if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != ::geteuid()) {
+        return std::nullopt;
+    }
+    return std::make_pair(static_cast<unsigned long long>(named.st_dev), static_cast<unsigned long long>(named.st_ino));
+}
 
 QString Q(const char* text)
 {
@@ -608,6 +622,7 @@ bool Filetransfer::StartPacker(bool upload)
     }
     StopPacker();
     m_packageReady = false;
+    m_settingsFileWritten.reset();
     // Files of an earlier run must not pass for this run's.
     for (const std::string& stale : {settings->toolFolder + settings->packageName, settings->settingsFile}) {
         std::error_code error;
@@ -629,6 +644,9 @@ bool Filetransfer::StartPacker(bool upload)
         Message("the tool folder " + settings->toolFolder + " cannot be written: " + written.reason);
         return false;
     }
+    // Which file was written: in a tool folder others may write, another member may put a file
+    // of his own at the name while the packer runs.
+    m_settingsFileWritten = OwnRegularFileAt(settings->settingsFile);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromUtf8(packer::kFtpUserVariable), QString::fromStdString(m_settings.ftpUser));
     environment.insert(QString::fromUtf8(packer::kFtpPasswordVariable), QString::fromStdString(m_settings.ftpPassword));
@@ -668,11 +686,14 @@ void Filetransfer::OnPackerDone(const ToolOutcome& outcome)
     } else if (!m_packerUpload && !fs::exists(m_packagePath, error)) {
         reason = "the packer left no " + m_packagePath;
     }
-    if (!outcome.Succeeded() || !settingsGone) {
+    if ((!outcome.Succeeded() || !settingsGone) && m_settingsFileWritten &&
+        OwnRegularFileAt(m_settingsFilePath) == m_settingsFileWritten) {
         // A stopped or failed packer may leave its settings behind; the next start deletes
-        // them anyway, but no stale file stays meanwhile.
+        // them anyway, but no stale file stays meanwhile. Only the file this run wrote goes:
+        // another member's settings file put at the name in a shared tool folder stays.
         fs::remove(m_settingsFilePath, error);
     }
+    m_settingsFileWritten.reset();
     if (m_packerUpload) {
         m_sending = false;
         if (!reason.empty()) {

@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 class QButtonGroup;
 class QLabel;
@@ -180,6 +181,10 @@ private:
     std::string m_projectFolder;
     std::string m_packagePath;
     std::string m_settingsFilePath;
+    // The settings file this run wrote (its device and inode), when it stood at its name as a
+    // regular file of the effective user right after the write: only that very file is removed
+    // at the end of the run.
+    std::optional<std::pair<unsigned long long, unsigned long long>> m_settingsFileWritten;
     std::string m_panelAddress;
 
     std::shared_ptr<Poco::Net::FTPClientSession> m_ftp;

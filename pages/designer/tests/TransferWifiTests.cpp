@@ -5,6 +5,10 @@
 #include "pages/packer/PackerContract.h"
 #include "pages/packer/tests/FtpServerPeer.h"
 #include "pages/packer/tests/ZipReader.h"
+#include "tests/support/AsNobody.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pages::designer::testing {
 namespace {
@@ -242,6 +246,64 @@ TEST_F(TransferWifiTest, APackerThatNeverFinishesIsStoppedAndReported)
         EXPECT_EQ(udp->Count(FrameBytes(2)), 0) << c.name;
         EXPECT_NE(dialog->StatusText(), QStringLiteral("文件上传成功")) << c.name;
         dialog.reset();
+        std::filesystem::remove(temp.PathOf("adb.log"));
+    }
+}
+
+// A packer that fails may leave a settings file behind: the dialog removes Init.ini only while it
+// is still the very file the dialog wrote. In a tool folder the team may write, another member may
+// have renamed a settings file of his own over it meanwhile; that one stays as he made it.
+TEST_F(TransferWifiTest, AFailedPackerLeavesAnotherFileAtTheSettingsNameAlone)
+{
+    testsupport::FtpServerPeer server(temp.MakeFolder("server"), true);
+    ASSERT_NE(server.Port(), 0);
+    std::filesystem::permissions(toolFolder, std::filesystem::perms(0775));
+    const std::string nobody = std::to_string(testsupport::NobodyUid());
+    const std::string hers = "[Zipfile]\r\nProjectpath=/home/member/Panels\r\n";
+    // Made beside the dialog's file and renamed over it: the new file cannot get the inode of the
+    // dialog's file, which is still taken while it is made.
+    const std::string putHers =
+        "printf '" + hers + "' > Init.ini.hers\nchown " + nobody + " Init.ini.hers\nmv -f Init.ini.hers Init.ini\n";
+    struct Case {
+        const char* name;
+        std::string script;
+        std::string reasonPart;
+        bool stays;
+        std::string bytes;
+        uid_t owner;
+    };
+    const std::vector<Case> cases = {
+        {"another member's file, refused", putHers + "echo 'Init.ini belongs to another user' >&2\nexit 1\n",
+         "belongs to another user", true, hers, testsupport::NobodyUid()},
+        {"another member's file, exit 0", putHers + "exit 0\n", "Init.ini is still there", true, hers,
+         testsupport::NobodyUid()},
+        {"another file of the user's own",
+         "printf 'mine' > Init.ini.new\nmv -f Init.ini.new Init.ini\necho 'disk full' >&2\nexit 3\n", "disk full", true,
+         "mine", ::geteuid()},
+        {"the dialog's own file", "echo 'disk full' >&2\nexit 3\n", "disk full", false, "", 0},
+    };
+    for (const Case& c : cases) {
+        FakePacker(c.script);
+        boxes.Answer(IdOk);
+        OpenForWifi(server.Port());
+        ConnectAndWaitForAcceptance();
+        const std::size_t seen = boxes.Calls().size();
+        dialog->OnSend();
+        ASSERT_TRUE(testsupport::SpinUntil([&] { return boxes.Calls().size() > seen; }, 60000)) << c.name;
+        const std::string text = boxes.Calls().back().text;
+        EXPECT_EQ(text.rfind("zip package process failed!!!\r\n", 0), 0u) << c.name << ": " << text;
+        EXPECT_NE(text.find(c.reasonPart), std::string::npos) << c.name << ": " << text;
+        EXPECT_FALSE(dialog->Sending()) << c.name;
+        struct stat named {};
+        const bool there = ::lstat(temp.PathOf("tool/Init.ini").c_str(), &named) == 0;
+        EXPECT_EQ(there, c.stays) << c.name;
+        if (there && c.stays) {
+            EXPECT_TRUE(S_ISREG(named.st_mode)) << c.name;
+            EXPECT_EQ(named.st_uid, c.owner) << c.name;
+            EXPECT_EQ(temp.ReadFile("tool/Init.ini"), c.bytes) << c.name;
+        }
+        dialog.reset();
+        std::filesystem::remove(temp.PathOf("tool/Init.ini"));
         std::filesystem::remove(temp.PathOf("adb.log"));
     }
 }

@@ -6,7 +6,7 @@
 #include "monitor/ui/MonitorStrings.h"
 #include "monitor/ui/MonitorText.h"
 #include "platform/app/Desktop.h"
-#include "platform/file/CurrentFolder.h"
+#include "platform/file/FolderWalk.h"
 #include "platform/file/FileDescriptor.h"
 #include "platform/file/FileReader.h"
 #include "platform/instance/SingleInstance.h"

@@ -80,7 +80,8 @@ bool IsMarkedTempFolderIn(const HeldFolder& parent, const std::string& name);
 // users' folders stay; what cannot be removed is skipped.
 void RemoveUnheldFolders(const HeldFolder& parent, const std::function<bool(const std::string& name)>& isOurs);
 
-// Whether `parent` holds such a folder (one RemoveUnheldFolders would remove); nothing is removed.
+// Whether `parent` holds such a folder that carries the mark (one RemoveUnheldFolders would remove
+// with what it holds); nothing is removed.
 bool HoldsUnheldFolder(const HeldFolder& parent, const std::function<bool(const std::string& name)>& isOurs);
 
 }  // namespace platform::file

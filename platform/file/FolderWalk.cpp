@@ -4,8 +4,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 namespace platform::file {
 
@@ -86,6 +89,37 @@ bool LeadToTheSameFile(const std::string& first, const std::string& second)
     }
     return firstReached.device == secondReached.device && firstReached.inode == secondReached.inode &&
            firstReached.exists == secondReached.exists && firstReached.name == secondReached.name;
+}
+
+FileResult AbsolutePathFromHere(const std::string& path, std::string& absolute)
+{
+    if (!path.empty() && path.front() == '/') {
+        absolute = path;
+        return FileResult::Success();
+    }
+    std::error_code error;
+    const std::filesystem::path named = std::filesystem::current_path(error);
+    if (error) {
+        return FileResult::FromErrno(error.value());
+    }
+    HeldFolder here;
+    here.Hold(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    struct stat hereStat {};
+    if (here.Fd() < 0 || ::fstat(here.Fd(), &hereStat) != 0) {
+        return FileResult::FromErrno(errno);
+    }
+    // From another user's folder the path must be judged later as it is now: joined to a name of
+    // the folder (its own, or the PWD that led to it) whose walk still goes through his folder.
+    if (!CurrentFolderThroughOthersFolder(here.Fd()) || ReachedThroughOthersFolder(named.string(), hereStat)) {
+        absolute = (named / path).string();
+        return FileResult::Success();
+    }
+    const std::string entered = EnteredFolder();
+    if (ReachedThroughOthersFolder(entered, hereStat)) {
+        absolute = (std::filesystem::path(entered) / path).string();
+        return FileResult::Success();
+    }
+    return FileResult::Failure(std::string(kCurrentFolderMoved));
 }
 
 }  // namespace platform::file

@@ -2,12 +2,14 @@
 
 // Walks of a folder path that the programs call before they work in a folder: hold it by the rule
 // for links that the writer and the reader follow (PathWalk.h), make the folders missing on the
-// way, and tell whether two paths lead to one file. They read and write nothing themselves.
+// way, tell whether two paths lead to one file, and make a relative path absolute on the road the
+// user stands on. They read and write nothing themselves.
 
 #include "platform/file/FileResult.h"
 #include "platform/file/HeldFolder.h"
 
 #include <string>
+#include <string_view>
 
 namespace platform::file {
 
@@ -30,5 +32,21 @@ FileResult MakeFolderPath(const std::string& folder, HeldFolder& held);
 // same folder. A path whose walk the rule refuses leads nowhere (false): a write to it then
 // refuses it and says why.
 bool LeadToTheSameFile(const std::string& first, const std::string& second);
+
+// The reason AbsolutePathFromHere refuses a relative path.
+constexpr std::string_view kCurrentFolderMoved =
+    "The current folder is another user's folder that may no longer stand where it was entered, so a path from it "
+    "is not followed";
+
+// Makes `path` absolute for a program that hands it on or keeps it, so that it is judged later as
+// it is now from the current folder. An absolute path stays as it is. A relative one is joined to
+// the current folder as the system names it, part for part as typed (nothing folded, no link
+// resolved), while the road to the current folder (CurrentFolderThroughOthersFolder, PathWalk.h)
+// goes through no other user's folder. When it does, the path must keep that judgement: it is
+// joined to the system's name of the current folder when that name, walked from the root, is
+// itself judged so, else to PWD when PWD names the current folder on such a road; else it is
+// refused with kCurrentFolderMoved. A current folder the system cannot name (removed) gives the
+// system's reason.
+FileResult AbsolutePathFromHere(const std::string& path, std::string& absolute);
 
 }  // namespace platform::file

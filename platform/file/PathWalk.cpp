@@ -1,10 +1,10 @@
 #include "platform/file/PathWalk.h"
 
-#include "platform/file/CurrentFolder.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <algorithm>
 #include <cerrno>
@@ -123,6 +123,80 @@ bool MayFollowLink(const HeldFolder& folder, const struct stat& link)
         return true;
     }
     return link.st_uid == ::geteuid() || link.st_uid == folderStat.st_uid;
+}
+
+namespace {
+
+bool SameFolder(const struct stat& first, const struct stat& second)
+{
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// Whether a folder of the stat `folder` belongs to a user other than the effective user and the
+// superuser.
+bool OthersOwn(const struct stat& folder)
+{
+    return folder.st_uid != ::geteuid() && folder.st_uid != 0;
+}
+
+// The climb from the folder open as `fd` (its stat `here`) to the root, parent by parent (".."),
+// so that it is the road the folder really stands on, whatever path once led to it: through
+// another's folder when any folder on it, this one too, is another user's. That holds for every
+// step HeldFolder::Enter judges as entering another user's folder, and for a folder of his that
+// he carried out of a shared folder since the user entered it.
+bool ClimbGoesThroughOthersFolder(int fd, struct stat here)
+{
+    // Deeper than any path the system resolves: a folder tree that is changed while it is climbed.
+    constexpr int kMaxDepth = 4096;
+    HeldFolder at;  // the folder climbed to, once above `fd`
+    for (int depth = 0; depth < kMaxDepth; ++depth) {
+        if (OthersOwn(here)) {
+            return true;
+        }
+        const int outer = ::openat(depth == 0 ? fd : at.Fd(), "..", kFolderFlags);
+        at.Hold(outer);
+        struct stat outerStat {};
+        if (outer < 0 || ::fstat(outer, &outerStat) != 0) {
+            return true;
+        }
+        if (SameFolder(outerStat, here)) {
+            return false;  // the root
+        }
+        here = outerStat;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string EnteredFolder()
+{
+    const char* const pwd = std::getenv("PWD");
+    return pwd != nullptr && pwd[0] == '/' ? std::string(pwd) : std::string();
+}
+
+bool ReachedThroughOthersFolder(const std::string& folder, const struct stat& here)
+{
+    if (folder.empty() || folder.front() != '/') {
+        return false;
+    }
+    HeldFolder at;
+    at.StartRoad(false);
+    struct stat reached {};
+    return WalkFolder(at, folder) && ::fstat(at.Fd(), &reached) == 0 && SameFolder(reached, here) &&
+           at.ThroughOthersFolder();
+}
+
+bool CurrentFolderThroughOthersFolder(int hereFd)
+{
+    struct stat here {};
+    if (::fstat(hereFd, &here) != 0) {
+        return true;
+    }
+    // PWD may name the folder as it stands now although the user came by another road: a shell
+    // that starts where PWD no longer leads sets it to the system's name of the folder. So it can
+    // only tell of a road through another's folder; the climb tells whose folders she stands in.
+    return ReachedThroughOthersFolder(EnteredFolder(), here) || ClimbGoesThroughOthersFolder(hereFd, here);
 }
 
 bool HoldStart(HeldFolder& at, const std::string& path)

@@ -44,6 +44,23 @@ constexpr std::string_view kNothingWritten = ", and nothing was written";
 // `makeMissing`, a part that does not exist is made (inside the folder held) and the walk goes on.
 FileResult WalkFolder(HeldFolder& at, const std::string& folder, bool makeMissing = false);
 
+// Whether a walk that starts at the current folder (open as `hereFd`) is on a road through a folder
+// of another user's (HeldFolder::ThroughOthersFolder). It is when the road the user came by goes
+// through one: the environment's PWD (as a shell keeps it) is an absolute path whose walk from the
+// root by the rule for links reaches this very folder through another user's folder that stands in
+// a folder others may write. It is too when the folder, climbed to the root, stands in another
+// user's folder or is one itself (a user other than the effective user and the superuser): he may
+// have carried it out of the shared folder it was entered in, and PWD may have been set to where
+// it stands now. What cannot be looked at is not trusted.
+bool CurrentFolderThroughOthersFolder(int hereFd);
+
+// PWD as a shell keeps it: "" when it is not set or no absolute path.
+std::string EnteredFolder();
+
+// Whether the absolute folder path `folder`, walked from the root by the rule for links, reaches the
+// very folder `here` (its stat) on a road through another user's folder.
+bool ReachedThroughOthersFolder(const std::string& folder, const struct stat& here);
+
 // Holds where a walk of `path` starts in `at`: the root for an absolute path, else the current
 // folder, on the road the user came by to it (CurrentFolderThroughOthersFolder, as for the same
 // path written in full); false (errno set) when it cannot.

@@ -175,6 +175,13 @@ std::string CutLinesAtZeroBytes(const std::string& bytes)
     return text;
 }
 
+// Takes a settings file's bytes into `store`, as the profile functions read them.
+LoadResult LoadBytes(const std::string& bytes, Store& store)
+{
+    store.SetSpaces(false);
+    return store.LoadData(CutLinesAtZeroBytes(bytes)) < 0 ? LoadResult::Failed : LoadResult::Loaded;
+}
+
 LoadResult Load(const std::string& path, Store& store)
 {
     store.SetSpaces(false);
@@ -183,7 +190,7 @@ LoadResult Load(const std::string& path, Store& store)
     if (result != LoadResult::Loaded) {
         return result;
     }
-    return store.LoadData(CutLinesAtZeroBytes(bytes)) < 0 ? LoadResult::Failed : LoadResult::Loaded;
+    return LoadBytes(bytes, store);
 }
 
 // Whether every key of `before` is still in `after`.
@@ -307,8 +314,7 @@ IniSnapshot IniSnapshot::FromText(const std::string& bytes)
         return snapshot;
     }
     auto read = std::make_shared<Data>();
-    read->store.SetSpaces(false);
-    if (read->store.LoadData(CutLinesAtZeroBytes(bytes)) < 0) {
+    if (LoadBytes(bytes, read->store) != LoadResult::Loaded) {
         return snapshot;
     }
     snapshot.data_ = std::move(read);

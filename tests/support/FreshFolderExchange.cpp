@@ -27,18 +27,11 @@ namespace {
 std::mutex g_lock;
 std::shared_ptr<FreshFolderExchange::State> g_active;  // the exchange alive now, if any
 
-// The last part of a path ("a~Ab12Cd" of "/srv/team/a~Ab12Cd").
-std::string_view LastPart(std::string_view path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    return path.substr(slash == std::string_view::npos ? 0 : slash + 1);
-}
-
 // The exchange waiting for a folder of this name, taken from the waiting ones; null if none.
 std::shared_ptr<FreshFolderExchange::State> TakeExchangeFor(std::string_view name)
 {
     const std::lock_guard<std::mutex> hold(g_lock);
-    if (!g_active || !LastPart(name).starts_with(g_active->prefix)) {
+    if (!g_active || !std::filesystem::path(name).filename().string().starts_with(g_active->prefix)) {
         return nullptr;
     }
     const std::lock_guard<std::mutex> holdState(g_active->lock);
@@ -64,7 +57,7 @@ std::filesystem::path PathIn(int folder, const std::string& name)
 void Exchange(FreshFolderExchange::State& state, int folder, const char* name)
 {
     const std::string fresh(name);
-    const std::string away = fresh.substr(0, fresh.size() - LastPart(fresh).size()) + ".gone";
+    const std::string away = std::filesystem::path(fresh).replace_filename(".gone").string();
     std::string failure;
     if (::renameat(folder, fresh.c_str(), folder, away.c_str()) != 0) {
         failure = "renaming the fresh folder away: " + std::string(std::strerror(errno));

@@ -1,6 +1,6 @@
 #include "workbench/config/CProjectMgr.h"
 
-#include "platform/file/CurrentFolder.h"
+#include "platform/file/FolderWalk.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/TreeNodes.h"

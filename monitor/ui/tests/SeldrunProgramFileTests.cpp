@@ -7,7 +7,7 @@
 #include "monitor/link/SeldrunStrings.h"
 #include "monitor/ui/LinkState.h"
 #include "monitor/ui/MonitorStrings.h"
-#include "platform/file/CurrentFolder.h"
+#include "platform/file/FolderWalk.h"
 #include "platform/instance/SingleInstance.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/MessageBoxScript.h"

@@ -1,4 +1,4 @@
-#include "platform/file/CurrentFolder.h"
+#include "platform/file/FolderWalk.h"
 
 #include "platform/file/AtomicWriter.h"
 #include "platform/file/FileReader.h"

@@ -3,7 +3,7 @@
 
 #include "workbench/config/tests/ConfigTestFixture.h"
 
-#include "platform/file/CurrentFolder.h"
+#include "platform/file/FolderWalk.h"
 #include "platform/ini/IniFile.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/StandingIn.h"

@@ -113,6 +113,7 @@ public:
     QLineEdit* AddressBox() const { return m_address; }
     QLineEdit* PortBox() const { return m_port; }
     QLineEdit* PathBox() const { return m_path; }
+    QPushButton* SendButton() const { return m_send; }
 
     // The packer's settings from the project folder, the address and the port; nothing (after
     // the mk_112 message) when one of them is empty.

@@ -7,6 +7,9 @@
 #include "pages/packer/tests/ZipReader.h"
 #include "tests/support/AsNobody.h"
 
+#include <QPushButton>
+#include <QTest>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +28,24 @@ protected:
         dialog->SetMode(Filetransfer::ModeWifi);
         dialog->AddressBox()->setText(QStringLiteral("127.0.0.1"));
         dialog->PortBox()->setText(QString::number(ftpPort));
+    }
+
+    // Opens the dialog, connects, and presses Send as the user does, with a fake packer that runs
+    // `script`: the text of the box that tells how the send ended.
+    std::string SendWithPacker(const std::string& script, int ftpPort)
+    {
+        FakePacker(script);
+        boxes.Answer(IdOk);
+        OpenForWifi(ftpPort);
+        ConnectAndWaitForAcceptance();
+        const std::size_t seen = boxes.Calls().size();
+        EXPECT_TRUE(dialog->SendEnabled());
+        QTest::mouseClick(dialog->SendButton(), Qt::LeftButton);
+        if (!testsupport::SpinUntil([&] { return boxes.Calls().size() > seen; }, 60000)) {
+            ADD_FAILURE() << "no box told how the send ended";
+            return {};
+        }
+        return boxes.Calls().back().text;
     }
 
     void ConnectAndWaitForAcceptance()
@@ -234,14 +255,9 @@ TEST_F(TransferWifiTest, APackerThatNeverFinishesIsStoppedAndReported)
         {"fails", "echo 'disk full' >&2\nrm -f Init.ini\nexit 3\n", "disk full"},
     };
     for (const Case& c : cases) {
-        FakePacker(c.script);
-        boxes.Answer(IdOk);
-        OpenForWifi(server.Port());
-        ConnectAndWaitForAcceptance();
-        const std::size_t seen = boxes.Calls().size();
-        dialog->OnSend();
-        ASSERT_TRUE(testsupport::SpinUntil([&] { return boxes.Calls().size() > seen; }, 60000)) << c.name;
-        EXPECT_NE(boxes.Calls().back().text.find(c.reasonPart), std::string::npos) << boxes.Calls().back().text;
+        SCOPED_TRACE(c.name);
+        const std::string text = SendWithPacker(c.script, server.Port());
+        EXPECT_NE(text.find(c.reasonPart), std::string::npos) << text;
         EXPECT_FALSE(dialog->Sending()) << c.name;
         EXPECT_EQ(udp->Count(FrameBytes(2)), 0) << c.name;
         EXPECT_NE(dialog->StatusText(), QStringLiteral("文件上传成功")) << c.name;
@@ -283,14 +299,8 @@ TEST_F(TransferWifiTest, AFailedPackerLeavesAnotherFileAtTheSettingsNameAlone)
         {"the dialog's own file", "echo 'disk full' >&2\nexit 3\n", "disk full", false, "", 0},
     };
     for (const Case& c : cases) {
-        FakePacker(c.script);
-        boxes.Answer(IdOk);
-        OpenForWifi(server.Port());
-        ConnectAndWaitForAcceptance();
-        const std::size_t seen = boxes.Calls().size();
-        dialog->OnSend();
-        ASSERT_TRUE(testsupport::SpinUntil([&] { return boxes.Calls().size() > seen; }, 60000)) << c.name;
-        const std::string text = boxes.Calls().back().text;
+        SCOPED_TRACE(c.name);
+        const std::string text = SendWithPacker(c.script, server.Port());
         EXPECT_EQ(text.rfind("zip package process failed!!!\r\n", 0), 0u) << c.name << ": " << text;
         EXPECT_NE(text.find(c.reasonPart), std::string::npos) << c.name << ": " << text;
         EXPECT_FALSE(dialog->Sending()) << c.name;

@@ -139,32 +139,35 @@ bool OthersOwn(const struct stat& folder)
     return folder.st_uid != ::geteuid() && folder.st_uid != 0;
 }
 
-// The climb from the folder open as `fd` (its stat `here`) to the root, parent by parent (".."),
-// so that it is the road the folder really stands on, whatever path once led to it: through
-// another's folder when any folder on it, this one too, is another user's. That holds for every
-// step HeldFolder::Enter judges as entering another user's folder, and for a folder of his that
-// he carried out of a shared folder since the user entered it.
-bool ClimbGoesThroughOthersFolder(int fd, struct stat here)
+// Whether the absolute folder path `folder`, walked from the root by the rule for links, reaches
+// the very folder `here` (its stat); `through` then tells whether that road goes through another
+// user's folder (HeldFolder's road, step by step as for any full path).
+bool WalkReaches(const std::string& folder, const struct stat& here, bool& through)
 {
-    // Deeper than any path the system resolves: a folder tree that is changed while it is climbed.
-    constexpr int kMaxDepth = 4096;
-    HeldFolder at;  // the folder climbed to, once above `fd`
-    for (int depth = 0; depth < kMaxDepth; ++depth) {
-        if (OthersOwn(here)) {
-            return true;
-        }
-        const int outer = ::openat(depth == 0 ? fd : at.Fd(), "..", kFolderFlags);
-        at.Hold(outer);
-        struct stat outerStat {};
-        if (outer < 0 || ::fstat(outer, &outerStat) != 0) {
-            return true;
-        }
-        if (SameFolder(outerStat, here)) {
-            return false;  // the root
-        }
-        here = outerStat;
+    if (folder.empty() || folder.front() != '/') {
+        return false;
     }
+    HeldFolder at;
+    at.StartRoad(false);
+    struct stat reached {};
+    if (!WalkFolder(at, folder) || ::fstat(at.Fd(), &reached) != 0 || !SameFolder(reached, here)) {
+        return false;
+    }
+    through = at.ThroughOthersFolder();
     return true;
+}
+
+// The system's name of the current folder: "" when it has none (removed, or outside the root).
+std::string SystemNameOfCurrentFolder()
+{
+    std::vector<char> buffer(4096);
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE || buffer.size() >= (std::size_t{1} << 20)) {
+            return std::string();
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    return std::string(buffer.data());
 }
 
 }  // namespace
@@ -177,14 +180,8 @@ std::string EnteredFolder()
 
 bool ReachedThroughOthersFolder(const std::string& folder, const struct stat& here)
 {
-    if (folder.empty() || folder.front() != '/') {
-        return false;
-    }
-    HeldFolder at;
-    at.StartRoad(false);
-    struct stat reached {};
-    return WalkFolder(at, folder) && ::fstat(at.Fd(), &reached) == 0 && SameFolder(reached, here) &&
-           at.ThroughOthersFolder();
+    bool through = false;
+    return WalkReaches(folder, here, through) && through;
 }
 
 bool CurrentFolderThroughOthersFolder(int hereFd)
@@ -193,10 +190,18 @@ bool CurrentFolderThroughOthersFolder(int hereFd)
     if (::fstat(hereFd, &here) != 0) {
         return true;
     }
-    // PWD may name the folder as it stands now although the user came by another road: a shell
-    // that starts where PWD no longer leads sets it to the system's name of the folder. So it can
-    // only tell of a road through another's folder; the climb tells whose folders she stands in.
-    return ReachedThroughOthersFolder(EnteredFolder(), here) || ClimbGoesThroughOthersFolder(hereFd, here);
+    // A folder of another user's stays his wherever he has moved it since she entered it.
+    if (OthersOwn(here)) {
+        return true;
+    }
+    // Else the road she came by decides, not who owns the folders above: PWD while it leads to
+    // this very folder, else the system's name of it, each walked from the root as a full path.
+    bool through = false;
+    if (WalkReaches(EnteredFolder(), here, through) || WalkReaches(SystemNameOfCurrentFolder(), here, through)) {
+        return through;
+    }
+    // No road leads to it: what cannot be looked at is not trusted.
+    return true;
 }
 
 bool HoldStart(HeldFolder& at, const std::string& path)
@@ -205,9 +210,9 @@ bool HoldStart(HeldFolder& at, const std::string& path)
         at.StartRoad(false);
         return HoldRoot(at);
     }
-    // A path relative to the current folder is judged by the road the user came by to that folder
-    // and by whose folders it stands in: she may stand in a folder that another member put in place
-    // of one of hers, and he may have moved it since.
+    // A path relative to the current folder is judged by whose folder it is and by the road the
+    // user came by to it: she may stand in a folder that another member put in place of one of
+    // hers, and he may have moved it since.
     at.Hold(::open(".", kFolderFlags));
     at.path = std::string();
     if (at.Fd() < 0) {

@@ -45,13 +45,14 @@ constexpr std::string_view kNothingWritten = ", and nothing was written";
 FileResult WalkFolder(HeldFolder& at, const std::string& folder, bool makeMissing = false);
 
 // Whether a walk that starts at the current folder (open as `hereFd`) is on a road through a folder
-// of another user's (HeldFolder::ThroughOthersFolder). It is when the road the user came by goes
-// through one: the environment's PWD (as a shell keeps it) is an absolute path whose walk from the
-// root by the rule for links reaches this very folder through another user's folder that stands in
-// a folder others may write. It is too when the folder, climbed to the root, stands in another
-// user's folder or is one itself (a user other than the effective user and the superuser): he may
-// have carried it out of the shared folder it was entered in, and PWD may have been set to where
-// it stands now. What cannot be looked at is not trusted.
+// of another user's (HeldFolder::ThroughOthersFolder). It is when the folder itself belongs to a
+// user other than the effective user and the superuser: he may have carried it out of the shared
+// folder it was entered in, and it stays his wherever it stands now. Else the road that leads to
+// it decides, not who owns the folders above it: the environment's PWD (as a shell keeps it) while
+// its walk from the root by the rule for links reaches this very folder, else the system's name of
+// the folder, walked so; the road is another's when that walk goes through another user's folder
+// that stands in a folder others may write, step by step as for any full path. What cannot be
+// looked at, or a folder no road leads to, is not trusted.
 bool CurrentFolderThroughOthersFolder(int hereFd);
 
 // PWD as a shell keeps it: "" when it is not set or no absolute path.

@@ -515,3 +515,40 @@ TEST_F(TeamFolderDownload, AProgramHandedOverFromAMembersFolderIsNotSentThroughH
 }
 
 }  // namespace
+
+namespace {
+
+// A second start from a folder of the user's own, "Mine", inside a team folder that another member
+// made (his, 2775 for the team's group) hands her program over by the absolute path of her folder,
+// whatever PWD says, and shows no box: who owns the team folder above does not make her folder his.
+TEST_F(TeamFolderDownload, AProgramHandedOverFromTheUsersOwnFolderInAMembersTeamFolderIsHandedOver)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a folder to another user needs the superuser's rights";
+    }
+    ASSERT_EQ(::chmod(m_folder.Root().c_str(), 0755), 0);
+    const std::string mine = m_folder.MakeFolder("team/Mine");
+    m_folder.WriteFile("team/Mine/Demo.pgu", "the user's program");
+    ASSERT_EQ(::chown(m_team.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
+    ASSERT_EQ(::chmod(m_team.c_str(), 02775), 0);
+    const HandOverListener running(m_folder.MakeFolder("runtime") + "/Seldrun");
+    const struct {
+        const char* name;
+        std::optional<std::string> pwd;
+    } cases[] = {
+        {"PWD names her folder", mine},
+        {"no PWD", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testsupport::StandingIn standing(mine, c.pwd);
+        ASSERT_TRUE(standing.Entered());
+        testsupport::MessageBoxScript boxes;
+        auto received = std::async(std::launch::async, [&] { return running.Receive(); });
+        EXPECT_EQ(CSeldrunApp::HandOverToRunning(running.Folder(), "Demo.pgu", 0), 0);
+        EXPECT_EQ(received.get().path, mine + "/Demo.pgu");
+        EXPECT_TRUE(boxes.Calls().empty());
+    }
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/file/AtomicWriter.h"
 #include "platform/file/FileReader.h"
+#include "platform/file/PathWalk.h"
 
 #include "tests/support/AsNobody.h"
 #include "tests/support/FolderListing.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -196,6 +198,77 @@ TEST(CurrentFolder, ARelativePathIsMadeAbsoluteOnTheRoadTheUserStandsOn)
         }
     }
     scene.ExpectPrivateUntouched();
+}
+
+// A team folder that a member made (his, 2775 for the team's group: nobody is the member here)
+// holds the user's own folder "Mine", a folder of his own "His", and in that one a folder of the
+// user's, "Inner"; a team folder of the superuser's (2775 for the same group) holds another folder
+// of his with a folder of the user's in it. Whose folder she stands in and the road she came by
+// decide, not who owns the folders above: her own folder is hers, whatever PWD says, and a path
+// from it is made absolute against it, unless its road goes through his folder in a team folder
+// that is not his, step by step as for a full path; his own folder stays his.
+TEST(CurrentFolder, TheUsersOwnFolderInAMembersTeamFolderIsHersAndHisFolderStaysHis)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing folders to another user needs the superuser's rights";
+    }
+    testsupport::TempDataFolder folder;
+    ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
+    const std::string team = folder.MakeFolder("team");
+    const std::string mine = folder.MakeFolder("team/Mine");
+    const std::string his = folder.MakeFolder("team/His");
+    const std::string inner = folder.MakeFolder("team/His/Inner");
+    const std::string elsewhere = folder.MakeFolder("elsewhere");
+    const std::string shared = folder.MakeFolder("shared");
+    const std::string hisShared = folder.MakeFolder("shared/His");
+    const std::string innerShared = folder.MakeFolder("shared/His/Inner");
+    for (const std::string& member : {team, his, hisShared}) {
+        ASSERT_EQ(::chown(member.c_str(), NobodyUid(), NobodyGid()), 0);
+        ASSERT_EQ(::chmod(member.c_str(), 0755), 0);
+    }
+    ASSERT_EQ(::chown(shared.c_str(), 0, NobodyGid()), 0);
+    for (const std::string& teams : {team, shared}) {
+        ASSERT_EQ(::chmod(teams.c_str(), 02775), 0);
+    }
+    struct Case {
+        const char* name;
+        std::string standIn;
+        std::optional<std::string> pwd;
+        bool throughOthers;               // the current folder's road, as a relative path is judged
+        std::optional<std::string> made;  // what "Demo.QVZ" is made absolute to; none: refused
+    };
+    const Case cases[] = {
+        {"her folder, PWD names it", mine, mine, false, mine + "/Demo.QVZ"},
+        {"her folder, no PWD", mine, std::nullopt, false, mine + "/Demo.QVZ"},
+        {"her folder, PWD names another folder", mine, elsewhere, false, mine + "/Demo.QVZ"},
+        {"her folder, PWD by way of another folder", mine, elsewhere + "/../team/Mine", false, mine + "/Demo.QVZ"},
+        {"her folder inside his in his team folder, PWD names it", inner, inner, false, inner + "/Demo.QVZ"},
+        {"her folder inside his in his team folder, no PWD", inner, std::nullopt, false, inner + "/Demo.QVZ"},
+        {"his folder in his team folder, PWD names it", his, his, true, std::nullopt},
+        {"his folder in his team folder, no PWD", his, std::nullopt, true, std::nullopt},
+        {"her folder inside his in the superuser's team folder, PWD names it", innerShared, innerShared, true,
+         innerShared + "/Demo.QVZ"},
+        {"her folder inside his in the superuser's team folder, no PWD", innerShared, std::nullopt, true,
+         innerShared + "/Demo.QVZ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testsupport::StandingIn standing(c.standIn, c.pwd);
+        ASSERT_TRUE(standing.Entered()) << std::strerror(errno);
+        platform::file::HeldFolder here;
+        here.Hold(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        ASSERT_GE(here.Fd(), 0) << std::strerror(errno);
+        EXPECT_EQ(platform::file::CurrentFolderThroughOthersFolder(here.Fd()), c.throughOthers);
+        std::string absolute;
+        const FileResult made = AbsolutePathFromHere("Demo.QVZ", absolute);
+        if (c.made) {
+            EXPECT_TRUE(made) << made.reason;
+            EXPECT_EQ(absolute, *c.made);
+        } else {
+            EXPECT_FALSE(made);
+            EXPECT_EQ(made.reason, platform::file::kCurrentFolderMoved);
+        }
+    }
 }
 
 // An everyday user (nobody here) stands in a folder of her own inside a folder of the superuser's

@@ -269,6 +269,45 @@ TEST_F(StartupTest, ARelativeCommandLinePathFromAFolderAnotherMemberMovedAwayIsN
     }
 }
 
+// The user's shell stands in a folder of her own, "Mine", inside a team folder that another member
+// made (his, 2775 for the team's group), with her project in it. Started there with the project's
+// name, whatever PWD says, Quendral opens it by the absolute path of her folder and shows no box:
+// who owns the team folder above does not make her own folder his.
+TEST_F(StartupTest, ARelativeCommandLinePathFromTheUsersOwnFolderInAMembersTeamFolderIsOpened)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a folder to another user needs the superuser's rights";
+    }
+    g_pProMgr->SetMainWindowMaker([this] { StartWorkbench(); });
+    ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
+    const std::string path = WriteProjectFile("team/Mine/Demo.QVZ", "Mine");
+    const std::string mine = folder.PathOf("team/Mine");
+    const std::string team = folder.PathOf("team");
+    ASSERT_EQ(::chown(team.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
+    ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+    const struct {
+        const char* name;
+        std::optional<std::string> pwd;
+    } cases[] = {
+        {"PWD names her folder", mine},
+        {"no PWD", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            const testsupport::StandingIn standing(mine, c.pwd);
+            ASSERT_TRUE(standing.Entered());
+            g_pProMgr->Start("Demo.QVZ");
+        }
+        EXPECT_TRUE(boxes.Calls().empty());
+        ASSERT_NE(g_pProject, nullptr);
+        EXPECT_EQ(g_pProject->GetFileName(), path);
+        EXPECT_EQ(g_pProject->Header.SysName, "Mine");
+        EXPECT_EQ(Form().Caption, "Quendral Builder - " + path);
+        g_pProMgr->Shutdown();
+    }
+}
+
 TEST_F(StartupTest, ShutdownClosesTheProjectBeforeTheSettingsAreWritten)
 {
     StartWorkbench();

@@ -6,6 +6,7 @@
 #include "pages/packer/Packer.h"
 #include "pages/packer/PackerContract.h"
 #include "platform/app/CommandLine.h"
+#include "platform/file/FolderWalk.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -38,12 +39,16 @@ int main(int argc, char** argv)
     if (platform::app::AnswerHelpOrVersion(argc, argv, usage)) {
         return 0;
     }
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::current_path(error);
-    if (error) {
-        std::cerr << "Morvask: cannot find the working folder: " << error.message() << '\n';
+    // The folder started in is judged as every program's relative start is: a folder of another
+    // user's that he may have moved since it was entered is refused, and from one still on a road
+    // through his folder the path keeps that judgement, so that no link of his there is followed.
+    std::string here;
+    if (const platform::file::FileResult made = platform::file::AbsolutePathFromHere(".", here); !made) {
+        std::cerr << "Morvask: " << (made.error != 0 ? "cannot find the working folder: " : "") << made.reason << '\n';
         return 1;
     }
+    // The folder itself: "." taken off again ("/x/tool/." is "/x/tool").
+    const std::filesystem::path folder = std::filesystem::path(here).parent_path();
     const PackerResult result = RunPacker(folder.string(), FromEnvironment(kFtpUserVariable, kDefaultFtpUser),
                                           FromEnvironment(kFtpPasswordVariable, kDefaultFtpPassword));
     if (!result.ok) {

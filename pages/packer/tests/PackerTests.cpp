@@ -6,10 +6,12 @@
 #include "pages/packer/tests/FtpServerPeer.h"
 #include "pages/packer/tests/ZipReader.h"
 #include "platform/file/FolderLock.h"
+#include "platform/file/FolderWalk.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/FileLocks.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/PipeWatch.h"
+#include "tests/support/StandingIn.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <QProcess>
@@ -22,6 +24,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -276,6 +279,7 @@ struct ProgramRun {
     std::string err;
 };
 
+// Runs Morvask in `toolFolder` ("": the folder the test stands in, with the test's PWD).
 ProgramRun RunMorvask(const std::string& toolFolder, const std::map<QString, QString>& environment = {},
                       int endsWithinMs = 120000)
 {
@@ -392,6 +396,8 @@ TEST(MorvaskTest, AProjectPathThroughAnotherMembersOwnFolderPacksNothingOfTheUse
 // only she may read): in his own folder that she starts Morvask in, renamed over the designer's in
 // a tool folder the team may write, or as his link there to settings of hers. Morvask packs nothing
 // of it, leaves with a non-zero code and one line that says why, and leaves his file where it is.
+// His own folder is refused as the folder started in already: it is another user's folder that she
+// may have entered in a team folder before he moved it where it stands.
 TEST(MorvaskTest, SettingsAnotherMemberMadePackNothingOfTheUsers)
 {
     if (::geteuid() != 0) {
@@ -421,7 +427,11 @@ TEST(MorvaskTest, SettingsAnotherMemberMadePackNothingOfTheUsers)
             "[Zipfile]\r\nProjectpath=" + temp.PathOf("private") +
             "/\r\nPackagename=touchpack\r\n[FTPinfo]\r\nIP=127.0.0.1\r\nnPort=2121\r\nbUpload=0\r\n";
         std::string expected;
-        if (c.settings == Settings::HisFile) {
+        if (c.toolOwner != 0) {
+            temp.WriteFile("tool/Init.ini", text);
+            ASSERT_EQ(::chown(settings.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
+            expected = "Morvask: " + std::string(platform::file::kCurrentFolderMoved) + "\n";
+        } else if (c.settings == Settings::HisFile) {
             temp.WriteFile("tool/Init.ini", text);
             ASSERT_EQ(::chown(settings.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
             expected = "Morvask: " + settings + " belongs to another user; it is not read, and nothing was packed\n";
@@ -440,6 +450,84 @@ TEST(MorvaskTest, SettingsAnotherMemberMadePackNothingOfTheUsers)
         EXPECT_EQ(run.err, expected);
         EXPECT_EQ(testsupport::SortedNames(tool), std::vector<std::string>{kSettingsFileName});
         EXPECT_EQ(temp.ReadFile("private/thesis.txt"), "Chapter one of the thesis, which no one else may read.");
+    }
+}
+
+// The user's shell enters a folder of another member's own ("His", 0755) in the team folder (2775),
+// with his links "Init.ini" to settings of hers that name a project of hers and "touchpack" to her
+// private thesis. Left there, Morvask started in it follows neither link; moved by him into a
+// folder of his own since, whatever PWD says then, Morvask does not work in it at all. Either way
+// it packs and writes nothing, leaves with a non-zero code and the reason, and his links, her
+// settings and her thesis stay as they were.
+TEST(MorvaskTest, StartedInAMembersFolderItWritesNothingThroughHisLinksWhereverHeMovesIt)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "another member's folder and links need the superuser's rights";
+    }
+    enum class Pwd { Entered, Unset, WhereItIsNow };
+    const struct {
+        const char* name;
+        bool movedHome;
+        Pwd pwd;
+    } cases[] = {
+        {"his folder left in the team folder", false, Pwd::Entered},
+        {"his folder moved home, PWD names the team path", true, Pwd::Entered},
+        {"his folder moved home, no PWD", true, Pwd::Unset},
+        {"his folder moved home, PWD names where it is now", true, Pwd::WhereItIsNow},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDataFolder temp;
+        ASSERT_EQ(::chmod(temp.Root().c_str(), 0755), 0);
+        MakeProject(temp);
+        const std::string thesis = temp.WriteFile("private/thesis.txt", "Chapter one, which no one else may read.");
+        ASSERT_EQ(::chmod(temp.PathOf("private").c_str(), 0700), 0);
+        const std::string text =
+            "[Zipfile]\r\nProjectpath=" + temp.PathOf("project") +
+            "/\r\nPackagename=touchpack\r\n[FTPinfo]\r\nIP=127.0.0.1\r\nnPort=2121\r\nbUpload=0\r\n";
+        const std::string hers = temp.WriteFile("her/Init.ini", text);
+        const std::string team = temp.MakeFolder("team");
+        ASSERT_EQ(::chown(team.c_str(), 0, testsupport::NobodyGid()), 0);
+        ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+        const std::string his = temp.MakeFolder("team/His");
+        const std::string home = temp.MakeFolder("his-home");
+        for (const std::string& own : {his, home}) {
+            ASSERT_EQ(::chown(own.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
+            ASSERT_EQ(::chmod(own.c_str(), 0755), 0);
+        }
+        ASSERT_TRUE(testsupport::MakeLinkOwnedBy(hers, his + "/" + kSettingsFileName, testsupport::NobodyUid()));
+        ASSERT_TRUE(testsupport::MakeLinkOwnedBy(thesis, his + "/" + kPackageName, testsupport::NobodyUid()));
+        const std::string moved = home + "/His";
+        std::optional<std::string> pwd;
+        if (c.pwd != Pwd::Unset) {
+            pwd = c.pwd == Pwd::Entered ? his : moved;
+        }
+
+        ProgramRun run;
+        {
+            const testsupport::StandingIn standing(his, pwd);
+            ASSERT_TRUE(standing.Entered());
+            if (c.movedHome) {
+                ASSERT_EQ(testsupport::RenameAsNobody(his, moved), "");
+            }
+            run = RunMorvask(std::string());
+        }
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_EQ(run.err, c.movedHome
+                               ? "Morvask: " + std::string(platform::file::kCurrentFolderMoved) + "\n"
+                               : "Morvask: cannot read " + his + "/" + kSettingsFileName +
+                                     ": It is a link that another user made in a folder of another user's inside a "
+                                     "shared folder; it is not followed, and the file was not read\n");
+        EXPECT_EQ(temp.ReadFile("private/thesis.txt"), "Chapter one, which no one else may read.");
+        EXPECT_EQ(testsupport::SortedNames(temp.PathOf("private")), std::vector<std::string>{"thesis.txt"});
+        EXPECT_EQ(temp.ReadFile("her/Init.ini"), text);
+        const std::string where = c.movedHome ? moved : his;
+        EXPECT_EQ(testsupport::SortedNames(where), (std::vector<std::string>{kSettingsFileName, kPackageName}));
+        for (const char* link : {kSettingsFileName, kPackageName}) {
+            struct stat left {};
+            ASSERT_EQ(::lstat((where + "/" + link).c_str(), &left), 0) << link;
+            EXPECT_TRUE(S_ISLNK(left.st_mode)) << link;
+        }
     }
 }
 

@@ -75,24 +75,8 @@ std::optional<std::string> CopyIntoPictureFolder(const std::string& chosenPath)
     // project folder received as an archive may hold one, or someone else who may write the
     // project folder may put one there meanwhile) would have it write into the folder the link
     // points at, a folder of the user's. Nothing is copied then, and the widget keeps its picture.
-    // Nor is it written into another folder than the one the project was made in or opened from,
-    // which another member of a team may have put at the project folder's name (one of the
-    // user's): that folder is left as it is.
     HeldPictureFolder pictures;
-    const PictureFolderHold hold =
-        HoldPictureFolder(folder, pictures, [&chosenPath](const platform::file::HeldFolder& projectFolder) {
-            if (MatchProjectFolder(projectFolder) != ProjectFolderMatch::Another) {
-                return true;
-            }
-            ReportFailure(chosenPath, "the project folder \"" + platform::file::FolderEntryPath(GetProjectPath()) +
-                                          "\" is no longer the folder the project was made in or opened from; "
-                                          "another folder was put in its place.\r\nNothing was copied, and the "
-                                          "widget keeps its picture.");
-            return false;
-        });
-    if (hold.refused) {
-        return std::nullopt;
-    }
+    const PictureFolderHold hold = HoldPictureFolder(folder, pictures);
     if (!hold.link.empty()) {
         ReportFailure(chosenPath, "the project's " + LinkedPictureFolderText(folder, hold.link) +
                                       ". A picture is copied into the picture folder, never into a folder a link "

@@ -14,6 +14,7 @@
 #include "pages/model/ProjectPaths.h"
 #include "pages/model/ProjectState.h"
 #include "pages/model/XmlValueForms.h"
+#include "platform/file/FolderWalk.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "platform/xml/XmlFileIo.h"
@@ -214,6 +215,14 @@ bool CFileView::LoadProject(const std::string& path)
     std::string text;
     auto document = std::make_unique<platform::xml::XmlElement>();
     std::string declaration;
+    // The folder the file is read from, held before the file is read: a save writes only into this
+    // folder (its device and inode), not into another one put at its name later.
+    platform::file::HeldFolder openedFrom;
+    {
+        const size_t slash = path.find_last_of('/');
+        (void)platform::file::HoldFolderPath(slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1),
+                                             openedFrom);
+    }
     // The file as it was before it was read: a later save tells a change made since.
     const platform::file::FileStamp stamp = platform::file::FileStamp::Of(path);
     // The file layer's reader refuses, among others, a link that another member of a team made
@@ -274,6 +283,7 @@ bool CFileView::LoadProject(const std::string& path)
         model::ResetProjectOnClose();
         return false;
     }
+    model::RememberProjectFolder(openedFrom);
     model::SetProjectPath(folder);
     project.projectOpen = true;
     model::RememberProjectFile(path, stamp);

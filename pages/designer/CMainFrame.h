@@ -158,7 +158,8 @@ public:
     // be written (then the modified marks, histories and pictures stay).
     bool SaveAll();
     // SaveAll exporting every page; once the file is written, every regular file directly
-    // inside "Widget_img/" that it does not name is deleted.
+    // inside "Widget_img/" that it does not name is deleted (where others may write the project
+    // folder or "Widget_img/", only the pictures the file on disk named before).
     bool ResaveAll();
     // Closes the project after asking to save; false when cancelled or saving failed.
     bool CloseProject();

@@ -129,7 +129,8 @@ void CMainFrame::NoteProjectCreated(const std::string& folder)
     made->name = name;
     if (made->name.empty() || made->name == "." || made->name == ".." ||
         !platform::file::HoldFolderPath(parentPath, made->parent) ||
-        !HoldOwnFolderIn(made->parent, made->name, made->folder)) {
+        !HoldOwnFolderIn(made->parent, made->name, made->folder) ||
+        model::MatchProjectFolder(made->folder) == model::ProjectFolderMatch::Another) {
         return;
     }
     // Just made, it holds the picture folders and nothing else, and they hold nothing.

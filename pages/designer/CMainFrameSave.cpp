@@ -100,10 +100,11 @@ bool IsExportedPictureName(const std::string& name)
 }
 
 // Removes regular files directly inside the held picture folder (sub-folders stay, a link is never
-// followed, what cannot be removed is skipped). Resave All (`everyFile`): every file that the
-// project file just written does not name. A plain save: only the pictures the file on disk
-// named before (`before`, pictures the program exported for its widgets and pages) and the
-// new one does not, so a file the user put there stays.
+// followed, what cannot be removed is skipped). Resave All of a project no one else may write
+// (`everyFile`): every file that the project file just written does not name. A plain save, and
+// Resave All where others may write: only the pictures the file on disk named before (`before`,
+// pictures the program exported for its widgets and pages) and the new one does not, so a file
+// the user put there stays.
 void RemoveUnnamedPictures(const platform::file::HeldFolder& folder, const std::set<std::string>& named,
                            const std::set<std::string>& before, bool everyFile)
 {
@@ -235,6 +236,52 @@ bool FolderIsEmpty(const platform::file::HeldFolder& folder)
     return folder.ListNames(names) != 0 || names.empty();
 }
 
+// Whether users other than its owner (a team's group, or anyone) may write the held folder.
+bool OthersMayWriteFolder(const platform::file::HeldFolder& folder)
+{
+    struct stat status {};
+    return ::fstat(folder.Fd(), &status) != 0 || platform::file::OthersMayWrite(status.st_mode);
+}
+
+// Whether the held folder is one the save has just made again: the effective user's, readable and
+// empty.
+bool IsEmptyFolderOfTheUsers(const platform::file::HeldFolder& folder)
+{
+    struct stat status {};
+    std::vector<std::string> names;
+    return ::fstat(folder.Fd(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() &&
+           folder.ListNames(names) == 0 && names.empty();
+}
+
+// The box of a project folder whose name leads to another folder than the one the project was made
+// in or opened from (another member of a team may have renamed a folder of the user's to it):
+// nothing is saved.
+void RefuseAnotherProjectFolder()
+{
+    const std::string folder = platform::file::FolderEntryPath(model::GetProjectPath());
+    platform::ui::ShowMessageBox(
+        "The project was not saved: \"" + folder +
+            "\" is no longer the folder the project was made in or opened from; another folder was put in its "
+            "place.\r\nNothing was written or deleted there, and the changes are still open here.\r\nPut the "
+            "project's folder back in its place and save again.",
+        BoxCaption(), platform::ui::MbOk | platform::ui::MbIconExclamation);
+}
+
+// Asks whether the "Project.xml" found in the folder of a project never saved here (New Project's)
+// is overwritten; No is the default answer (Enter and Escape): the file on disk is kept.
+bool AskToOverwriteFoundProjectFile()
+{
+    const std::string path = model::GetProjectPath() + model::ProjectFileName;
+    const std::string text =
+        UseChinese() ? "这个新项目还没有保存过，但它的文件夹里已经有一个项目文件：\r\n" + path +
+                           "\r\n是： 用本项目覆盖它（那个文件将丢失）\r\n否： 不保存"
+                     : "This new project was never saved, but its folder already holds a project file:\r\n" + path +
+                           "\r\nYes: overwrite it with this project (that file is lost)\r\nNo: do not save";
+    return platform::ui::ShowMessageBox(text, BoxCaption(),
+                                        platform::ui::MbYesNo | platform::ui::MbDefButton2 |
+                                            platform::ui::MbIconExclamation) == platform::ui::IdYes;
+}
+
 // The box of a picture folder that is a link: nothing is saved.
 void RefuseLinkedPictureFolder(const fs::path& widgetFolder, const std::string& link)
 {
@@ -297,12 +344,18 @@ std::string ReplacedStagingFolderText(const std::string& stagingPath)
            "folder that now has its name, and that entry was left as it is.";
 }
 
-// Opens the picture folder for a save (made first when missing) and holds it. A link in its place
-// is refused with the box above; a folder that cannot be opened with the system's reason. False
-// when the save cannot go on (the box was shown).
-bool HoldPictureFolderForSave(const fs::path& widgetFolder, model::HeldPictureFolder& held)
+// Opens the picture folder for a save (made first when missing) and holds it, once
+// `takeProjectFolder` took the project folder reached (else it told why). A link in its place is
+// refused with the box above; a folder that cannot be opened with the system's reason. False when
+// the save cannot go on (the box was shown).
+bool HoldPictureFolderForSave(
+    const fs::path& widgetFolder, model::HeldPictureFolder& held,
+    const std::function<bool(const platform::file::HeldFolder& projectFolder)>& takeProjectFolder)
 {
-    const model::PictureFolderHold hold = model::HoldPictureFolder(widgetFolder.string(), held);
+    const model::PictureFolderHold hold = model::HoldPictureFolder(widgetFolder.string(), held, takeProjectFolder);
+    if (hold.refused) {
+        return false;
+    }
     if (!hold.link.empty()) {
         RefuseLinkedPictureFolder(widgetFolder, hold.link);
         return false;
@@ -378,25 +431,50 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
     // and "Project.xml"), never by their paths again.
     // A project folder removed since it was opened is made again, by the rule for links: no folder
     // is made where another member's link on the way points.
+    struct stat before {};
+    const bool projectFolderMissing =
+        ::lstat(widgetFolder.parent_path().c_str(), &before) != 0 && (errno == ENOENT || errno == ENOTDIR);
     {
         platform::file::HeldFolder made;
         (void)platform::file::MakeFolderPath(widgetFolder.parent_path().string(), made);
     }
+    // The save writes only into the folder the project was made in or opened from, while its name
+    // still leads there: in a folder others may write, a member may have renamed another folder to
+    // that name (one of the user's, holding another project of hers). That folder is left as it
+    // is, and nothing is saved. A project folder that was gone and has just been made again (the
+    // user's, empty) becomes the project's folder.
+    const auto takeProjectFolder = [projectFolderMissing](const platform::file::HeldFolder& folder) {
+        if (model::MatchProjectFolder(folder) != model::ProjectFolderMatch::Another) {
+            return true;
+        }
+        if (projectFolderMissing && IsEmptyFolderOfTheUsers(folder)) {
+            model::RememberProjectFolder(folder);
+            return true;
+        }
+        RefuseAnotherProjectFolder();
+        return false;
+    };
     model::HeldPictureFolder pictures;
-    if (!HoldPictureFolderForSave(widgetFolder, pictures)) {
+    if (!HoldPictureFolderForSave(widgetFolder, pictures, takeProjectFolder)) {
         return false;
     }
     const platform::file::HeldFolder& projectFolder = pictures.parent;
     // The file is not replaced without the user's word when another program (or another designer)
     // wrote it since it was read or saved here: asked now, and again at the last moment before the
-    // write, however late such a change comes.
+    // write, however late such a change comes. A new project never saved here knows of no file in
+    // its folder: one found there is asked about too.
     platform::file::FileStamp expected = model::RememberedProjectFileStamp();
+    const bool newProject =
+        !expected.exists && model::MatchProjectFolder(projectFolder) == model::ProjectFolderMatch::Same;
+    const auto unexpected = [&](const platform::file::FileStamp& now) {
+        return expected.exists ? platform::file::ChangedSince(now, expected) : newProject && now.exists;
+    };
     bool overwriting = false;
     const auto mayOverwrite = [&](const platform::file::FileStamp& now) {
-        if (!platform::file::ChangedSince(now, expected)) {
+        if (!unexpected(now)) {
             return true;
         }
-        if (!AskToOverwriteChangedProjectFile()) {
+        if (!(expected.exists ? AskToOverwriteChangedProjectFile() : AskToOverwriteFoundProjectFile())) {
             return false;
         }
         // The user's word is for the file as it is now; a change after it is asked about again.
@@ -476,8 +554,15 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
     for (const auto& document : m_documents) {
         documents.push_back(document.get());
     }
+    // Resave All empties the picture folder of what the new file does not name only where no one
+    // else may write the project folder or the picture folder: there another member may have put a
+    // folder of the user's at the picture folder's name (renamed her "docs" to "Widget_img"), or
+    // moved files of hers into it. Only the pictures the file on disk names go there, as at a
+    // plain save.
+    const bool emptyPictureFolder =
+        exportEveryPage && !OthersMayWriteFolder(projectFolder) && !OthersMayWriteFolder(pictures.folder);
     const std::set<std::string> namedBefore =
-        exportEveryPage ? std::set<std::string>() : PicturesNamedOnDisk(projectFolder);
+        emptyPictureFolder ? std::set<std::string>() : PicturesNamedOnDisk(projectFolder);
     const std::string failureNote = !staging.Staged() ? std::string()
                                                       : std::string(
                                                             "\r\nThe pictures in \"Widget_img\" were kept as "
@@ -485,11 +570,11 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
     std::string written;
     for (;;) {
         platform::file::FileStamp found;
-        const model::ProjectFileWrite write = model::WriteProjectXmlIn(
-            projectFolder, documents, &written, failureNote, [&](const platform::file::FileStamp& now) {
-                found = now;
-                return !platform::file::ChangedSince(now, expected);
-            });
+        const model::ProjectFileWrite write = model::WriteProjectXmlIn(projectFolder, documents, &written, failureNote,
+                                                                       [&](const platform::file::FileStamp& now) {
+                                                                           found = now;
+                                                                           return !unexpected(now);
+                                                                       });
         if (write == model::ProjectFileWrite::Failed) {
             return false;
         }
@@ -518,7 +603,8 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
         if (!ProjectFolderStillInPlace(projectFolder)) {
             replaced = ReplacedProjectFolderText(projectFolder);
         } else if (pictures.StillInPlace()) {
-            RemoveUnnamedPictures(pictures.folder, model::ExportedPicturesNamed(written), namedBefore, exportEveryPage);
+            RemoveUnnamedPictures(pictures.folder, model::ExportedPicturesNamed(written), namedBefore,
+                                  emptyPictureFolder);
             platform::file::RemoveUnheldFolders(pictures.folder, packer::IsPictureStagingName);
         } else {
             replaced = ReplacedPictureFolderText(widgetFolder, pictures);
@@ -572,8 +658,10 @@ bool CMainFrame::AskToOverwriteChangedProjectFile()
 bool CMainFrame::ResaveAll()
 {
     // Every page is exported again, whatever the folder holds; once "Project.xml" is written,
-    // every other file directly inside the picture folder goes (sub-folders stay). Nothing is
-    // deleted before the save's questions are answered and the file is written.
+    // every other file directly inside the picture folder goes (sub-folders stay), where no one
+    // else may write the project folder or the picture folder; where others may, only the
+    // pictures the file on disk named before. Nothing is deleted before the save's questions are
+    // answered and the file is written.
     return SaveProject(true);
 }
 

@@ -30,9 +30,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -98,6 +101,28 @@ void MakeDefaultFolderIfOffered(const std::string& path)
         std::error_code error;
         fs::create_directories(offered, error);
     }
+}
+
+// Whether the folder held as `made` is what mkdirat has just made as `name` in `parent`: a folder
+// of the effective user's, empty, and still at that name.
+bool IsFolderJustMade(const platform::file::HeldFolder& parent, const std::string& name,
+                      const platform::file::HeldFolder& made)
+{
+    struct stat status {};
+    std::vector<std::string> names;
+    return ::fstat(made.Fd(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() &&
+           made.ListNames(names) == 0 && names.empty() && platform::file::IsEntryOf(parent.Fd(), name, made.Fd());
+}
+
+// The word for a project folder that another entry took the place of right after it was made.
+std::string MadeFolderTakenText(const std::string& folder)
+{
+    return UseChinese()
+               ? "为项目创建的文件夹刚创建就被另一个替换了：\r\n" + folder +
+                     "\r\n项目没有创建，那里的东西都没有动。\r\n请重新输入项目名"
+               : "The folder made for the project was replaced by another one right after it was made:\r\n" + folder +
+                     "\r\nThe project was not created, and nothing there was touched.\r\nPlease enter the "
+                     "project name again";
 }
 
 }  // namespace
@@ -252,9 +277,17 @@ bool CNewProjectDlg::OnOK()
         Say("Could not enter the exist project name !!! \r\nPlease enter another one ");
         return false;
     }
-    platform::file::HeldFolder made;
-    if (::mkdirat(typed.Fd(), name.c_str(), 0777) != 0 || !platform::file::HoldFolderIn(typed, name, made)) {
+    if (::mkdirat(typed.Fd(), name.c_str(), 0777) != 0) {
         Say(platform::ui::AppStrings().Get(IdsProjectNameExists));
+        return false;
+    }
+    // In a folder that others may write, another member may rename the fresh folder away and put
+    // another one at its name (a folder of the user's, holding another project of hers) before it
+    // is opened. Only the folder made is taken: the user's, empty, still at its name; anything
+    // else is left as it is, and the user is told.
+    platform::file::HeldFolder made;
+    if (!platform::file::HoldFolderIn(typed, name, made) || !IsFolderJustMade(typed, name, made)) {
+        Say(MadeFolderTakenText(folder));
         return false;
     }
     model::SetProjectPath(folder, made);

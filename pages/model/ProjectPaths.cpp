@@ -91,7 +91,8 @@ void SetProjectPath(const std::string& path)
         return;
     }
     platform::file::HeldFolder projectFolder;
-    if (platform::file::HoldFolderPath(Project().projectPath, projectFolder)) {
+    if (platform::file::HoldFolderPath(Project().projectPath, projectFolder) &&
+        MatchProjectFolder(projectFolder) != ProjectFolderMatch::Another) {
         MakePictureFoldersIn(projectFolder);
     }
 }
@@ -99,8 +100,35 @@ void SetProjectPath(const std::string& path)
 void SetProjectPath(const std::string& path, const platform::file::HeldFolder& projectFolder)
 {
     if (SetProjectPaths(path)) {
+        RememberProjectFolder(projectFolder);
         MakePictureFoldersIn(projectFolder);
     }
+}
+
+void RememberProjectFolder(const platform::file::HeldFolder& folder)
+{
+    ProjectState& project = Project();
+    struct stat status {};
+    if (folder.Fd() < 0 || ::fstat(folder.Fd(), &status) != 0) {
+        project.knownFolderPath.clear();
+        return;
+    }
+    project.knownFolderPath = GetProjectPath();
+    project.knownFolderDevice = static_cast<unsigned long long>(status.st_dev);
+    project.knownFolderInode = static_cast<unsigned long long>(status.st_ino);
+}
+
+ProjectFolderMatch MatchProjectFolder(const platform::file::HeldFolder& folder)
+{
+    const ProjectState& project = Project();
+    if (project.knownFolderPath.empty() || project.knownFolderPath != project.projectPath) {
+        return ProjectFolderMatch::Unknown;
+    }
+    struct stat status {};
+    const bool same = folder.Fd() >= 0 && ::fstat(folder.Fd(), &status) == 0 &&
+                      static_cast<unsigned long long>(status.st_dev) == project.knownFolderDevice &&
+                      static_cast<unsigned long long>(status.st_ino) == project.knownFolderInode;
+    return same ? ProjectFolderMatch::Same : ProjectFolderMatch::Another;
 }
 
 bool HeldPictureFolder::StillInPlace() const
@@ -113,31 +141,37 @@ std::string HeldPictureFolder::LinkNow() const
     return platform::file::LinkTextAt(parent.Fd(), name);
 }
 
-PictureFolderHold HoldPictureFolder(const std::string& folder, HeldPictureFolder& held)
+PictureFolderHold HoldPictureFolder(
+    const std::string& folder, HeldPictureFolder& held,
+    const std::function<bool(const platform::file::HeldFolder& projectFolder)>& takeProjectFolder)
 {
     const std::filesystem::path path(platform::file::FolderEntryPath(folder));
     held.name = path.filename().string();
     if (held.name.empty() || held.name == "." || held.name == "..") {
-        return PictureFolderHold{false, {}, std::strerror(EINVAL)};
+        return PictureFolderHold{false, {}, std::strerror(EINVAL), false};
     }
     const platform::file::FileResult parent =
         platform::file::HoldFolderPath(path.has_parent_path() ? path.parent_path().string() : ".", held.parent);
     if (!parent) {
-        return PictureFolderHold{false, {}, parent.reason};
+        return PictureFolderHold{false, {}, parent.reason, false};
+    }
+    if (takeProjectFolder && !takeProjectFolder(held.parent)) {
+        return PictureFolderHold{false, {}, {}, true};
     }
     const int made = ::mkdirat(held.parent.Fd(), held.name.c_str(), 0777) == 0 ? 0 : errno;
     if (platform::file::HoldFolderIn(held.parent, held.name, held.folder)) {
         held.folder.path = path.string();
-        return PictureFolderHold{true, {}, {}};
+        return PictureFolderHold{true, {}, {}, false};
     }
     const int error = errno;
     struct stat entry {};
     if (::fstatat(held.parent.Fd(), held.name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(entry.st_mode)) {
         const std::string link = held.LinkNow();
-        return PictureFolderHold{false, link.empty() ? std::string("?") : link, {}};
+        return PictureFolderHold{false, link.empty() ? std::string("?") : link, {}, false};
     }
     // A folder that could not be made is told with the reason it could not.
-    return PictureFolderHold{false, {}, std::strerror(error == ENOENT && made != 0 && made != EEXIST ? made : error)};
+    return PictureFolderHold{
+        false, {}, std::strerror(error == ENOENT && made != 0 && made != EEXIST ? made : error), false};
 }
 
 std::string LinkedPictureFolderText(const std::string& folder, const std::string& link)
@@ -152,6 +186,7 @@ void ResetProjectGlobals()
     project.projectName.clear();
     project.projectPath.clear();
     project.startPageName.clear();
+    project.knownFolderPath.clear();
     project.imagePath.clear();
     project.widgetImagePath.clear();
     for (const auto& hook : project.resetHooks) {

@@ -5,6 +5,7 @@
 
 #include "platform/file/HeldFolder.h"
 
+#include <functional>
 #include <string>
 
 namespace pages::model {
@@ -24,11 +25,22 @@ inline constexpr const char* kPictureFolderNames[] = {"Resouce_img", "Widget_img
 // stays; a failure is not reported). An empty path changes nothing. They are made inside the
 // project folder as the file layer's walk reaches it by the rule for links: where the walk is
 // refused (another member's link on the way) nothing is made, so that no folder appears where
-// his link points.
+// his link points; nor where the path now leads to another folder than the one known as the
+// project's (RememberProjectFolder).
 void SetProjectPath(const std::string& path);
 // The same for a project folder already held (just made): the picture folders are made inside
-// the folder held, and its path is not walked again.
+// the folder held, and its path is not walked again. The folder becomes the one known as the
+// project's.
 void SetProjectPath(const std::string& path, const platform::file::HeldFolder& projectFolder);
+
+// The held folder becomes the one known as the project's folder (its device and inode), for the
+// project folder path set now: the folder New Project made, or the one the project was opened from.
+void RememberProjectFolder(const platform::file::HeldFolder& folder);
+
+// What the held folder is to the project: its own folder (the one remembered for the project folder
+// path set now), another folder, or not known (none remembered for that path).
+enum class ProjectFolderMatch { Unknown, Same, Another };
+ProjectFolderMatch MatchProjectFolder(const platform::file::HeldFolder& folder);
 
 // Empties the project name, project folder, start page name and both picture folders, runs
 // the reset hooks, clears the project-open, reading and new-sub-page flags and sets the flag
@@ -52,17 +64,22 @@ struct HeldPictureFolder {
 };
 
 // How HoldPictureFolder ended: `held`; or refused because the folder is a link (`link`: its text,
-// "?" when it cannot be read); or refused for the system's `reason`.
+// "?" when it cannot be read); or refused for the system's `reason`; or `refused` by the caller's
+// check of the folder that holds it.
 struct PictureFolderHold {
     bool held = false;
     std::string link;
     std::string reason;
+    bool refused = false;
 };
 
 // Opens the picture folder `folder` (given with or without its final "/"), made first when it is
 // missing, and holds it in `held`. The path to the project folder is walked by the writer's rule
-// for links.
-PictureFolderHold HoldPictureFolder(const std::string& folder, HeldPictureFolder& held);
+// for links. `takeProjectFolder`, when given, is asked about the folder reached there before
+// anything is made in it; false stops with nothing made.
+PictureFolderHold HoldPictureFolder(
+    const std::string& folder, HeldPictureFolder& held,
+    const std::function<bool(const platform::file::HeldFolder& projectFolder)>& takeProjectFolder = nullptr);
 
 // The one way a refusal names such a folder, after "its " or "the project's ":
 // "picture folder \"<folder>\" is a link to another folder (\"<link>\")".

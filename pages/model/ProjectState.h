@@ -27,6 +27,13 @@ struct ProjectState {
     std::string widgetImagePath;      // projectPath + "Widget_img/"
     std::string projectName;
     std::string startPageName;
+    // Which folder the project's folder is: the folder New Project made, or the one the project was
+    // opened from (its device and inode), known for the project folder path `knownFolderPath`. A
+    // save writes into the folder at that path only while it is still this folder. Empty path:
+    // not known.
+    std::string knownFolderPath;
+    unsigned long long knownFolderDevice = 0;
+    unsigned long long knownFolderInode = 0;
     bool projectOpen = false;
     bool readingProject = false;  // the project pane is reading a project
     bool newSubpage = false;      // the project pane is making a new sub-page

@@ -684,8 +684,9 @@ TEST_F(SavePictureFolderTest, AProjectFileReplacedByAnotherMembersLinkIsNotWritt
 
 // In a team folder (0775), another member renames the user's project folder away and puts a folder
 // of his own in its place (0755, or 2775 for the group), holding his link "Project.xml" to her
-// private "thesis.txt". At Ctrl+S the user answers Yes to the file changed on disk: the link is
-// not written through, the thesis keeps its bytes, the box says why and the changes stay open.
+// private "thesis.txt". At Ctrl+S the save finds another folder than the one the project was
+// opened from: the link is not written through, the thesis keeps its bytes, the box says why and
+// the changes stay open.
 TEST_F(SavePictureFolderTest, AProjectFileInAnotherMembersOwnFolderIsNotWrittenThrough)
 {
     if (::geteuid() != 0) {
@@ -706,21 +707,17 @@ TEST_F(SavePictureFolderTest, AProjectFileInAnotherMembersOwnFolderIsNotWrittenT
         ASSERT_NO_FATAL_FAILURE(PlantLinkOfAnotherMember(thesis, path));
         MoveBig();
         const size_t asked = boxes.Calls().size();
-        boxes.Answer(platform::ui::IdYes);  // the file changed on disk: overwrite it
-        boxes.Answer(IdOk);                 // the save failed
+        boxes.Answer(IdOk);  // the project was not saved
         PressCtrlS();
 
         EXPECT_EQ(folder.ReadFile("private/thesis.txt"), "chapter one");
         EXPECT_TRUE(fs::is_symlink(path));
         EXPECT_EQ(folder.ReadFile("team/Proj.hers/Project.xml"), FixtureProject);
         const std::vector<platform::ui::MessageBoxCall> calls = boxes.Calls();
-        ASSERT_EQ(calls.size(), asked + 2);
-        EXPECT_TRUE(calls[asked].text.starts_with("The project file was changed on disk")) << calls[asked].text;
+        ASSERT_EQ(calls.size(), asked + 1);
         const std::string told = calls.back().text;
-        EXPECT_TRUE(told.starts_with("Cannot save the file \"" + path + "\": ")) << told;
-        EXPECT_NE(told.find("a link that another user made in a folder of another user's inside a shared folder; it "
-                            "is not followed, and nothing was written"),
-                  std::string::npos)
+        EXPECT_TRUE(told.starts_with("The project was not saved: \"" + team +
+                                     "/Proj\" is no longer the folder the project was made in or opened from"))
             << told;
         EXPECT_TRUE(frame->AnyPageModified());
         boxes.Answer(platform::ui::IdNo);  // close without saving

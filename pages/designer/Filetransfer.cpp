@@ -636,7 +636,9 @@ bool Filetransfer::StartPacker(bool upload)
             return false;
         }
     }
-    platform::ini::IniFile init(settings->settingsFile);
+    // For the packer alone: only the user may read or write it, whatever the umask (a team's
+    // setgid tool folder under umask 002 would give his group the right to write its settings).
+    platform::ini::IniFile init(settings->settingsFile, 0600);
     const platform::file::FileResult written = init.WriteStrings({
         {packer::kZipSection, "Projectpath", settings->projectFolder},
         {packer::kZipSection, "Packagename", settings->packageName},

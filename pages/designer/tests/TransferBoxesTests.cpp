@@ -166,12 +166,10 @@ TEST_F(TransferBoxesTest, APackerFailingWhileTheFrameBoxIsUpIsToldAfterItAndTheD
 
     ASSERT_EQ(boxes->shown.size(), 2u);
     EXPECT_EQ(boxes->shown[0].text, "Connection refused");
-    EXPECT_EQ(boxes->shown[1].text.rfind("zip package process failed!!!\r\n Dailog is going to close!!!  \r\n"
-                                         "error code: mk_190\r\nthe packer",
-                                         0),
-              0u)
-        << boxes->shown[1].text;
-    EXPECT_NE(boxes->shown[1].text.find("Permission denied"), std::string::npos) << boxes->shown[1].text;
+    EXPECT_EQ(boxes->shown[1].text,
+              "zip package process failed!!!\r\n Dailog is going to close!!!  \r\n"
+              "error code: mk_190\r\ncannot read Widget_img/DFCButton_Big_2.png: "
+              "Permission denied");
     // One after the other, never one over the other, and the dialog still there at each answer.
     EXPECT_EQ(boxes->shown[0].openBeneath, 0);
     EXPECT_EQ(boxes->shown[1].openBeneath, 0);

@@ -9,6 +9,7 @@
 #include "pages/model/ProjectPaths.h"
 #include "pages/packer/PackerContract.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/OpenBoxes.h"
 
 #include <Poco/Exception.h>
 #include <Poco/Net/FTPClientSession.h>
@@ -381,6 +382,9 @@ void Filetransfer::OnConnect()
 void Filetransfer::OnChooseFolder()
 {
     std::optional<std::string> chosen;
+    // The chooser runs a loop of its own, in which the packer or adb may end: the dialog does not
+    // go while it is open.
+    const platform::ui::OpenLoopScope choosing;
     if (chooseFolder) {
         chosen = chooseFolder();
     } else {
@@ -632,7 +636,9 @@ bool Filetransfer::StartPacker(bool upload)
             return false;
         }
     }
-    platform::ini::IniFile init(settings->settingsFile);
+    // For the packer alone: only the user may read or write it, whatever the umask (a team's
+    // setgid tool folder under umask 002 would give his group the right to write its settings).
+    platform::ini::IniFile init(settings->settingsFile, 0600);
     const platform::file::FileResult written = init.WriteStrings({
         {packer::kZipSection, "Projectpath", settings->projectFolder},
         {packer::kZipSection, "Packagename", settings->packageName},
@@ -711,11 +717,15 @@ void Filetransfer::OnPackerDone(const ToolOutcome& outcome)
         m_packageReady = true;
         return;
     }
-    // Without a package nothing can be sent: the dialog closes.
+    // Without a package nothing can be sent: the dialog closes. A box still open (the packer's end
+    // is handled inside the loop of any box up, such as a failed frame's) is answered first: this
+    // failure is told after it, and the dialog closes only then, not under the code that showed it.
     m_sending = false;
     m_sendTimer.stop();
-    Message(std::string(kPackageFailed) + "\r\n" + reason);
-    close();
+    platform::ui::WhenBoxesAnswered(this, [this, text = std::string(kPackageFailed) + "\r\n" + reason] {
+        Message(text);
+        close();
+    });
 }
 
 // ---- USB ----
@@ -981,7 +991,10 @@ void InstallTransferCommand(CMainFrame& frame, platform::ini::IniFile& ini)
     };
     frame.SetCommandHandler(ID_TRANSFER, [&frame, &ini, window] {
         auto* dialog = new Filetransfer(ini, &frame);
-        QObject::connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
+        // Not deleted under a box or loop still open: the code that showed it would return into a
+        // dialog that is gone.
+        QObject::connect(dialog, &QDialog::finished, dialog,
+                         [dialog] { platform::ui::DeleteWhenBoxesAnswered(dialog); });
         *window = dialog;
         dialog->show();
     });

@@ -59,14 +59,16 @@ public:
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    // Creates the file (with the target's permission bits when the target is an existing file)
-    // and gives its open descriptor, or -1 with errno set.
-    int Create()
+    // Creates the file and gives its open descriptor, or -1 with errno set. Its permission bits
+    // are `permissions` exactly when given (made no wider at any moment), else the target's when
+    // the target is an existing file, else 0666 less the umask.
+    int Create(const std::optional<unsigned>& permissions)
     {
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
             const std::string candidate = CandidateName();
             const int fd =
-                ::openat(m_folder.Fd(), candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+                ::openat(m_folder.Fd(), candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                         permissions ? static_cast<mode_t>(*permissions & 0777) : 0666);
             if (fd < 0) {
                 if (errno != EEXIST) {
                     return -1;
@@ -83,8 +85,16 @@ public:
             m_lockFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
             m_name = candidate;
             struct stat targetStat {};
-            if (::fstatat(m_targetFolder.Fd(), m_target.c_str(), &targetStat, AT_SYMLINK_NOFOLLOW) == 0 &&
-                S_ISREG(targetStat.st_mode)) {
+            if (permissions) {
+                // The umask may have taken bits away: the file gets exactly the ones asked for.
+                if (::fchmod(fd, static_cast<mode_t>(*permissions & 0777)) != 0) {
+                    const int error = errno;
+                    ::close(fd);
+                    errno = error;
+                    return -1;
+                }
+            } else if (::fstatat(m_targetFolder.Fd(), m_target.c_str(), &targetStat, AT_SYMLINK_NOFOLLOW) == 0 &&
+                       S_ISREG(targetStat.st_mode)) {
                 (void)::fchmod(fd, targetStat.st_mode & 07777);
             }
             return fd;
@@ -294,8 +304,8 @@ void RemoveLeftoversIn(const HeldFolder& folder, const std::string& name);
 // the rename, all inside the held folder. `tempPath` gets the path by which a maker reaches the
 // temporary file through that folder.
 template <class Fill, class BeforeRename>
-FileResult ReplaceIn(const Target& target, bool replaceLink, Fill fill, BeforeRename beforeRename,
-                     std::string* tempPath = nullptr)
+FileResult ReplaceIn(const Target& target, bool replaceLink, const std::optional<unsigned>& permissions, Fill fill,
+                     BeforeRename beforeRename, std::string* tempPath = nullptr)
 {
     const int folder = target.folder.Fd();
     struct stat existing {};
@@ -320,7 +330,7 @@ FileResult ReplaceIn(const Target& target, bool replaceLink, Fill fill, BeforeRe
         return place.Refusal();
     }
     TemporaryFile temp(place.Folder(), target.folder, target.name);
-    FileDescriptor fd(temp.Create());
+    FileDescriptor fd(temp.Create(permissions));
     if (fd.Get() < 0) {
         FileResult failed = FileResult::FromErrno(errno);
         failed.created = false;
@@ -351,8 +361,8 @@ FileResult ReplaceIn(const Target& target, bool replaceLink, Fill fill, BeforeRe
 
 // ReplaceIn for the path `path`, walked first (ResolveTarget).
 template <class Fill, class BeforeRename>
-FileResult ReplaceWith(const std::string& path, bool replaceLink, Fill fill, BeforeRename beforeRename,
-                       std::string* tempPath = nullptr)
+FileResult ReplaceWith(const std::string& path, bool replaceLink, const std::optional<unsigned>& permissions, Fill fill,
+                       BeforeRename beforeRename, std::string* tempPath = nullptr)
 {
     Target target;
     // A link at the file's own name is replaced, not followed; the folders on the way to it are
@@ -362,7 +372,7 @@ FileResult ReplaceWith(const std::string& path, bool replaceLink, Fill fill, Bef
         resolved.created = false;
         return resolved;
     }
-    return ReplaceIn(target, replaceLink, fill, beforeRename, tempPath);
+    return ReplaceIn(target, replaceLink, permissions, fill, beforeRename, tempPath);
 }
 
 // Copies the open regular file `in` over the walked `target`; `replaceLink` as in WriteOptions.
@@ -454,9 +464,9 @@ WriteResult WriteFileReplacing(const std::string& path, std::string_view bytes, 
 {
     WriteResult result;
     const auto fill = [bytes](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); };
-    static_cast<FileResult&>(result) = ReplaceWith(path, options.replaceLink, fill, [&](const Target& target) {
-        return BeforeReplacing(target, options, result);
-    });
+    static_cast<FileResult&>(result) =
+        ReplaceWith(path, options.replaceLink, options.permissions, fill,
+                    [&](const Target& target) { return BeforeReplacing(target, options, result); });
     return result;
 }
 
@@ -471,9 +481,9 @@ WriteResult WriteFileReplacingAt(const HeldFolder& folder, const std::string& na
         return result;
     }
     const auto fill = [bytes](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); };
-    static_cast<FileResult&>(result) = ReplaceIn(target, options.replaceLink, fill, [&](const Target& replaced) {
-        return BeforeReplacing(replaced, options, result);
-    });
+    static_cast<FileResult&>(result) =
+        ReplaceIn(target, options.replaceLink, options.permissions, fill,
+                  [&](const Target& replaced) { return BeforeReplacing(replaced, options, result); });
     return result;
 }
 
@@ -501,7 +511,7 @@ WriteResult WriteFileReplacingWith(const std::string& path,
         return synced;
     };
     static_cast<FileResult&>(result) = ReplaceWith(
-        path, options.replaceLink, fillByPath,
+        path, options.replaceLink, options.permissions, fillByPath,
         [&](const Target& target) { return BeforeReplacing(target, options, result); }, &tempPath);
     if (!filled) {
         static_cast<FileResult&>(result) = filled;
@@ -525,7 +535,7 @@ FileResult WriteFileReplacingIn(const HeldFolder& folder, const std::string& nam
     target.name = name;
     target.path = folder.PathOf(name);
     const auto fill = [bytes](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); };
-    return ReplaceIn(target, true, fill, [](const Target&) { return FileResult::Success(); });
+    return ReplaceIn(target, true, std::nullopt, fill, [](const Target&) { return FileResult::Success(); });
 }
 
 FileResult WriteWholeFile(const std::string& path, std::string_view bytes)
@@ -605,7 +615,7 @@ FileResult CopyInto(int in, const Target& target, bool replaceLink)
             }
         }
     };
-    return ReplaceIn(target, replaceLink, fill, [](const Target&) { return FileResult::Success(); });
+    return ReplaceIn(target, replaceLink, std::nullopt, fill, [](const Target&) { return FileResult::Success(); });
 }
 
 }  // namespace

@@ -39,6 +39,7 @@
 #include "platform/file/HeldFolder.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -64,6 +65,10 @@ struct WriteOptions {
     // is none): false stops the write, nothing is replaced and the result is `cancelled`. For a
     // program that must not replace a file another program wrote meanwhile.
     std::function<bool(const FileStamp& replaced)> mayReplace;
+    // When set, the new file's permission bits (0600: the user's alone), exactly: from its first
+    // moment on, whatever the umask, and not carried over from the file it replaces. Unset, the
+    // new file takes the old target's bits, or 0666 less the umask when there is none.
+    std::optional<unsigned> permissions;
 };
 
 struct WriteResult : FileResult {

@@ -339,6 +339,8 @@ bool IniSnapshot::ReadBool(const std::string& section, const std::string& key, b
 
 IniFile::IniFile(std::string path) : path_(std::move(path)) {}
 
+IniFile::IniFile(std::string path, unsigned permissions) : path_(std::move(path)), permissions_(permissions) {}
+
 std::string IniFile::ReadString(const std::string& section, const std::string& key,
                                 const std::string& defaultValue) const
 {
@@ -427,7 +429,9 @@ file::FileResult IniFile::Update(const std::function<std::vector<IniEntry>(const
     if (after.LoadData(text) < 0 || !KeepsEveryKey(before, after)) {
         return file::FileResult::Failure("the file's keys would not survive a rewrite");
     }
-    const file::FileResult written = file::WriteFileReplacing(path_, text);
+    file::WriteOptions options;
+    options.permissions = permissions_;
+    const file::FileResult written = file::WriteFileReplacing(path_, text, options);
     if (!written) {
         return written;
     }

@@ -37,6 +37,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,9 @@ private:
 class IniFile {
 public:
     explicit IniFile(std::string path);
+    // A file whose every write gives it exactly these permission bits (0600: a settings file for
+    // the user's own programs alone), whatever the umask and the old file's bits.
+    IniFile(std::string path, unsigned permissions);
 
     const std::string& FileName() const { return path_; }
 
@@ -112,6 +116,7 @@ public:
 
 private:
     std::string path_;
+    std::optional<unsigned> permissions_;
 };
 
 }  // namespace platform::ini

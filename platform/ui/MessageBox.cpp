@@ -1,5 +1,7 @@
 #include "platform/ui/MessageBox.h"
 
+#include "platform/ui/OpenBoxes.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
@@ -189,16 +191,22 @@ int ShowThroughHandler(const std::string& text, const std::string& caption, unsi
         }
     }
 
+    // The box counts as open while it waits for its answer (on the GUI thread), so that a window
+    // ending itself meanwhile waits for it (OpenBoxes.h).
+    const auto showCounted = [&] {
+        const OpenLoopScope open;
+        return show(*handler);
+    };
     QCoreApplication* application = QCoreApplication::instance();
     if (!handler->RunsOnGuiThread() || application == nullptr || QThread::currentThread() == application->thread()) {
-        return show(*handler);
+        return showCounted();
     }
 
     // A worker thread: the box is shown by the GUI thread and this thread waits for the
     // answer. The handler is kept alive by the local shared pointer meanwhile.
     int answer = 0;
     const bool delivered = QMetaObject::invokeMethod(
-        application, [&] { answer = show(*handler); }, Qt::BlockingQueuedConnection);
+        application, [&] { answer = showCounted(); }, Qt::BlockingQueuedConnection);
     if (!delivered) {
         return ReportOnStderr(text, caption, flags);
     }

@@ -318,6 +318,34 @@ TEST_F(TransferWifiTest, AFailedPackerLeavesAnotherFileAtTheSettingsNameAlone)
     }
 }
 
+// The packer's settings file is for the packer alone: Send writes it so that only the user may read
+// and write it, under a team's umask (002) and where a wider file of the name stood before.
+TEST_F(TransferWifiTest, SendWritesThePackersSettingsFileForTheUserAlone)
+{
+    testsupport::FtpServerPeer server(temp.MakeFolder("server"), true);
+    ASSERT_NE(server.Port(), 0);
+    // The packer notes the settings file's mode, then ends as the real one does.
+    FakePacker("stat -c %a Init.ini > ../init_mode\nprintf pack > touchpack\nrm -f Init.ini\n");
+    OpenForWifi(server.Port());
+    ConnectAndWaitForAcceptance();
+    for (const bool widerFileBefore : {false, true}) {
+        SCOPED_TRACE(widerFileBefore ? "over a file of mode 0666" : "no file before");
+        std::filesystem::remove(temp.PathOf("init_mode"));
+        if (widerFileBefore) {
+            ASSERT_EQ(::chmod(temp.WriteFile("tool/Init.ini", "[Zipfile]\r\n").c_str(), 0666), 0);
+            ConnectAndWaitForAcceptance();
+        }
+        const mode_t before = ::umask(002);
+        QTest::mouseClick(dialog->SendButton(), Qt::LeftButton);
+        const bool sent =
+            testsupport::SpinUntil([&] { return dialog->StatusText() == QStringLiteral("文件上传成功"); }, 60000);
+        ::umask(before);
+        ASSERT_TRUE(sent) << ::testing::PrintToString(BoxTexts()) << dialog->StatusText().toStdString();
+        EXPECT_EQ(temp.ReadFile("init_mode"), "600\n");
+    }
+    EXPECT_TRUE(boxes.Calls().empty()) << ::testing::PrintToString(BoxTexts());
+}
+
 TEST_F(TransferWifiTest, ClosingWhileSendingAsksAndCancelKeepsTheTransfer)
 {
     testsupport::FtpServerPeer server(temp.MakeFolder("server"), true);

@@ -146,6 +146,49 @@ TEST(AtomicWriter, KeepsThePermissionBitsOfTheTarget)
     EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
+// A file for the user alone (0600) is written with exactly those bits: not widened by the umask
+// of a team (002), nor by a wider file of the same name it replaces, nor by a link's target.
+TEST(AtomicWriter, GivenPermissionsAreTheNewFilesWhateverTheUmaskAndTheOldFile)
+{
+    struct Case {
+        const char* name;
+        mode_t umask;
+        std::optional<mode_t> oldMode;  // the target before the write; none: no file yet
+        bool throughOptionsWith;        // WriteFileReplacingWith instead of WriteFileReplacing
+    };
+    const Case cases[] = {
+        {"new file, umask 002", 002, std::nullopt, false},
+        {"over a file of mode 0666, umask 002", 002, 0666, false},
+        {"over a file of mode 0664, umask 0", 0, 0664, false},
+        {"new file, umask 077", 077, std::nullopt, false},
+        {"a maker's file over a file of mode 0666", 002, 0666, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDataFolder folder;
+        const std::string path = folder.PathOf("Init.ini");
+        if (c.oldMode) {
+            folder.WriteFile("Init.ini", "old");
+            ASSERT_EQ(::chmod(path.c_str(), *c.oldMode), 0);
+        }
+        WriteOptions options;
+        options.permissions = 0600;
+        const mode_t before = ::umask(c.umask);
+        const bool written =
+            c.throughOptionsWith
+                ? static_cast<bool>(platform::file::WriteFileReplacingWith(
+                      path, [](const std::string& temp) { return platform::file::WriteWholeFile(temp, "new"); },
+                      options))
+                : static_cast<bool>(WriteFileReplacing(path, "new", options));
+        ::umask(before);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(folder.ReadFile("Init.ini"), "new");
+        struct stat info {};
+        ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0600u);
+    }
+}
+
 TEST(AtomicWriter, BackupGetsTheOldFileBeforeItIsReplaced)
 {
     TempDataFolder folder;

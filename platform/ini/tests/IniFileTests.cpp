@@ -101,6 +101,28 @@ TEST_F(IniFileTest, FirstWriteCreatesTheFileAndAnotherObjectReadsItBack)
               "[AutoSave]\r\nPeriod=-12\r\nAuto=1\r\nBackup=0\r\n");
 }
 
+// A settings file for the user's own programs alone keeps mode 0600 through every write, under a
+// team's umask and over a wider file of the name.
+TEST_F(IniFileTest, AFileForTheUserAloneIsWrittenWithItsOwnPermissions)
+{
+    const mode_t before = ::umask(002);
+    IniFile ini(path_, 0600);
+    const bool first = ini.WriteString("Zipfile", "Projectpath", "/home/me/Panels/");
+    struct stat info {};
+    const int firstStat = ::stat(path_.c_str(), &info);
+    const mode_t firstMode = info.st_mode & 07777;
+    ::chmod(path_.c_str(), 0666);
+    const bool second = ini.WriteString("FTPinfo", "IP", "192.168.7.101");
+    ::umask(before);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    ASSERT_EQ(firstStat, 0);
+    EXPECT_EQ(firstMode, 0600u);
+    ASSERT_EQ(::stat(path_.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(Get(), "[Zipfile]\r\nProjectpath=/home/me/Panels/\r\n[FTPinfo]\r\nIP=192.168.7.101\r\n");
+}
+
 TEST_F(IniFileTest, SectionsAndKeysIgnoreCase)
 {
     IniFile ini(path_);

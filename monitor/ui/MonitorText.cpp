@@ -3,6 +3,8 @@
 #include "monitor/link/RateTable.h"
 #include "platform/text/CodePage.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <cstring>
 
@@ -17,9 +19,13 @@ bool EndsWithReplacement(const std::string& utf8)
     return utf8.size() >= 3 && utf8.compare(utf8.size() - 3, 3, kReplacement) == 0;
 }
 
+// The text of converted bytes, with its line breaks. Every character shows, U+FEFF too: the
+// bytes EF BB BF are a character of the stream, not a signature to pass over where a batch
+// happens to begin.
 QString LineBreaks(const std::string& utf8)
 {
-    QString text = QString::fromUtf8(utf8);
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QString text = decoder.decode(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.remove(QLatin1Char('\r'));
     return text;

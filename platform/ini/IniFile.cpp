@@ -1,6 +1,7 @@
 #include "platform/ini/IniFile.h"
 
 #include "platform/file/AtomicWriter.h"
+#include "platform/file/FileReader.h"
 #include "platform/text/NumberConversion.h"
 
 #include <fcntl.h>
@@ -87,10 +88,33 @@ void LockExclusive(int fd)
     }
 }
 
-// The lock of a settings file, held while it lives: an advisory lock on the file itself. A write
-// puts a new file in the old one's place, so a lock taken on a file that was replaced while it
-// waited is taken again on the new one. While there is no file, the lock is on its folder, until
-// a file appears. When neither can be opened, no lock is held (the read then tells why).
+// A settings file's bytes for a rewrite, read through the file layer's reader by the rule for
+// links its write follows: a link that another user made in a folder others may write is not
+// read through (he may have pointed it at a private file of the user's, to have its lines put
+// into the new settings file where he can read them), and a named pipe or a device is not read.
+// A file that is not there is missing. `reason` gets the reader's own words for a refusal that
+// the system gave no error number for (the link, "Not a regular file").
+LoadResult ReadForRewrite(const std::string& path, std::string& bytes, std::string& reason)
+{
+    const file::FileResult read = file::ReadFileBytes(path, kMaxIniFileBytes, bytes);
+    if (read) {
+        return LoadResult::Loaded;
+    }
+    bytes.clear();
+    if (read.error == ENOENT || read.error == ENOTDIR) {
+        return LoadResult::Missing;
+    }
+    if (read.error == 0) {
+        reason = read.reason;
+    }
+    return LoadResult::Failed;
+}
+
+// The lock of a settings file, held while it lives: an advisory lock on the file itself, opened by
+// the reader's rule as above. A write puts a new file in the old one's place, so a lock taken on a
+// file that was replaced while it waited is taken again on the new one. While there is no file,
+// the lock is on its folder, until a file appears. When neither can be opened, no lock is held
+// (the read then tells why).
 class FileLock {
 public:
     explicit FileLock(const std::string& path)
@@ -101,9 +125,10 @@ public:
         }
         // Every round ends with the lock or follows a replacement that another writer finished.
         for (;;) {
-            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0) {
-                if (errno != ENOENT) {
+            int fd = -1;
+            const file::FileResult opened = file::OpenFileToRead(path, fd);
+            if (!opened) {
+                if (opened.error != ENOENT) {
                     return;
                 }
                 const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -140,13 +165,14 @@ public:
         }
     }
 
-    // The file's bytes: read through the lock's own descriptor when it is the file's.
-    LoadResult Read(const std::string& path, std::string& bytes) const
+    // The file's bytes: read through the lock's own descriptor when it is the file's, else by
+    // the reader as above.
+    LoadResult Read(const std::string& path, std::string& bytes, std::string& reason) const
     {
         if (file_) {
             return ReadBytesFrom(fd_, bytes);
         }
-        return ReadBytes(path, bytes);
+        return ReadForRewrite(path, bytes, reason);
     }
 
 private:
@@ -385,9 +411,10 @@ file::FileResult IniFile::Update(const std::function<std::vector<IniEntry>(const
     const FileLock lock(path_);
     // A file that exists but cannot be read is not replaced by one holding only the new keys.
     std::string bytes;
-    const LoadResult loaded = lock.Read(path_, bytes);
+    std::string refusal;
+    const LoadResult loaded = lock.Read(path_, bytes, refusal);
     if (loaded == LoadResult::Failed) {
-        return file::FileResult::Failure("cannot read the file");
+        return file::FileResult::Failure(refusal.empty() ? "cannot read the file" : refusal);
     }
     bytes = CutLinesAtZeroBytes(bytes);
     IniSnapshot snapshot;  // the keys as read

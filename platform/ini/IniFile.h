@@ -28,7 +28,10 @@
 // - Every write takes the file's lock (an advisory lock on the file, or on its folder while the
 //   file does not exist yet), reads the file once and writes it before the lock is freed: writes
 //   of several IniFile objects or programs to one path follow one another, and Update lets a
-//   write depend on what the file holds without another write coming in between.
+//   write depend on what the file holds without another write coming in between. That read
+//   follows links by the rule of the write (AtomicWriter.h): a link that another user made in a
+//   folder others may write is not read through, and a named pipe or a device is not read; the
+//   write is then refused with the reason, and nothing is written.
 //
 // Reads take no lock: the file is only ever replaced whole, so a read sees one write or another.
 

@@ -177,6 +177,34 @@ TEST(MonitorText, ACharacterSplitAcrossBatchesIsShownWhole)
     EXPECT_TRUE(decoder.Pending().empty());
 }
 
+// Received bytes that hold invalid sequences, the bytes EF BB BF (U+FEFF) and characters that
+// need more bytes show the same text whichever two batches they come in: the U+FEFF too, also
+// when its first byte was kept back and it begins the next batch's conversion.
+TEST(MonitorText, TextSplitIntoTwoBatchesAnywhereShowsAsInOne)
+{
+    const std::string stream =
+        "ab-\xEF\xBF(f\xA7\xA7\xA7"
+        "abf\x91"
+        "abf\xE1"
+        "aV-\xEF\xBB\xBF(f\xA7\xA7\xA7"
+        "abf\x91"
+        "abf\xE1\xF7"
+        "c\n\xF7"
+        "c\n";
+    TextDecoder whole;
+    const QString all = whole.Decode(stream.data(), stream.size());
+    EXPECT_TRUE(whole.Pending().empty());
+    EXPECT_TRUE(all.contains(QChar(0xFEFF))) << all.toStdString();
+    for (std::size_t at = 0; at <= stream.size(); ++at) {
+        SCOPED_TRACE("split after " + std::to_string(at) + " bytes");
+        TextDecoder split;
+        QString shown = split.Decode(stream.data(), at);
+        shown += split.Decode(stream.data() + at, stream.size() - at);
+        EXPECT_TRUE(split.Pending().empty());
+        EXPECT_EQ(shown, all);
+    }
+}
+
 TEST(MonitorText, StoredRecordIsTakenOnlyWhenSound)
 {
     const std::vector<std::uint8_t> defaults = RecordBytes(monitor::link::CommDCB{});

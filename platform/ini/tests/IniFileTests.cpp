@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <mutex>
 #include <string>
@@ -539,6 +541,101 @@ TEST_F(IniFileTest, AnUpdateWaitsForAnotherWriteAndReadsWhatItWrote)
         second.join();
         EXPECT_EQ(Get(), fileExists ? "[s]\r\nkept=1\r\na=1\r\nb=1\r\n" : "[s]\r\na=1\r\nb=1\r\n");
     }
+}
+
+// A settings file in a team's folder (its group may write it) whose name is a link to a private
+// file of the user's: the rewrite reads it by the rule for links of its write. The user's own link
+// is followed, and the private file gets the new key. Another member's link is refused, with the
+// reason, before anything is read or handed to the change: had its lines been merged, he could take
+// the link away before the write and find them in the new settings file, which he may read.
+TEST_F(IniFileTest, AnUpdateReadsThroughALinkOnlyWhereItsWriteWouldFollowIt)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
+    }
+    struct Case {
+        const char* name;
+        uid_t linkOwner;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"the user's own link", 0, true},
+        {"another member's link", testsupport::NobodyUid(), false},
+    };
+    const std::string secret = "[Mail]\r\nPassword=hunter2\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path own = dir_ / c.name;
+        fs::create_directories(own / "private");
+        fs::create_directories(own / "team");
+        const std::string privateFile = (own / "private" / "notes.ini").string();
+        const std::string team = (own / "team").string();
+        const std::string settings = team + "/Quendral.INI";
+        {
+            std::ofstream(privateFile, std::ios::binary) << secret;
+        }
+        ASSERT_EQ(::chmod(privateFile.c_str(), 0600), 0);
+        ASSERT_EQ(::chmod((own / "private").c_str(), 0700), 0);
+        ASSERT_TRUE(testsupport::MakeLinkOwnedBy(privateFile, settings, c.linkOwner));
+        ASSERT_EQ(::chown(team.c_str(), 0, testsupport::NobodyGid()), 0);
+        ASSERT_EQ(::chmod(team.c_str(), 0775), 0);
+
+        bool changed = false;
+        const auto result = IniFile(settings).Update([&](const platform::ini::IniSnapshot& now) {
+            changed = true;
+            EXPECT_EQ(now.ReadString("Mail", "Password", "-"), c.followed ? "hunter2" : "-");
+            if (!c.followed) {
+                fs::remove(settings);  // he takes his link away before the write
+            }
+            return std::vector<platform::ini::IniEntry>{{"Prompt", "CompileSave", "1"}};
+        });
+
+        std::ifstream in(privateFile, std::ios::binary);
+        const std::string privateNow((std::istreambuf_iterator<char>(in)), {});
+        if (c.followed) {
+            ASSERT_TRUE(result) << result.reason;
+            EXPECT_TRUE(fs::is_symlink(settings));
+            EXPECT_EQ(privateNow, secret + "[Prompt]\r\nCompileSave=1\r\n");
+        } else {
+            EXPECT_FALSE(result);
+            EXPECT_FALSE(changed);
+            EXPECT_NE(result.reason.find("is a link that another user made"), std::string::npos) << result.reason;
+            EXPECT_EQ(privateNow, secret);
+            std::error_code error;
+            EXPECT_TRUE(fs::is_symlink(fs::symlink_status(settings, error))) << "the link stays as he made it";
+            for (const auto& entry : fs::directory_iterator(team)) {
+                if (entry.is_symlink()) {
+                    continue;  // his link, which leads to the private file itself
+                }
+                std::ifstream written(entry.path(), std::ios::binary);
+                const std::string bytes((std::istreambuf_iterator<char>(written)), {});
+                EXPECT_EQ(bytes.find("hunter2"), std::string::npos) << entry.path();
+            }
+        }
+    }
+}
+
+// A named pipe at the settings file's name is refused at once, not opened to wait for a writer.
+TEST_F(IniFileTest, AnUpdateRefusesANamedPipeWithoutWaitingForAWriter)
+{
+    ASSERT_EQ(::mkfifo(path_.c_str(), 0600), 0);
+    auto update = std::async(std::launch::async, [this] {
+        return IniFile(path_).Update([](const platform::ini::IniSnapshot&) {
+            return std::vector<platform::ini::IniEntry>{{"s", "k", "v"}};
+        });
+    });
+    if (update.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+        // Let a read that waits for a writer go on, so that the test ends.
+        const int writer = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+        ADD_FAILURE() << "the update waited for a writer of the pipe";
+        if (writer >= 0) {
+            ::close(writer);
+        }
+    }
+    const auto result = update.get();
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.reason, "Not a regular file");
+    EXPECT_EQ(fs::status(path_).type(), fs::file_type::fifo);
 }
 
 }  // namespace

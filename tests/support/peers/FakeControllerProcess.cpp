@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -101,13 +102,13 @@ unsigned FakeControllerProcess::Port() const
     return static_cast<unsigned>(std::strtoul(m_endpoint.c_str(), nullptr, 10));
 }
 
-std::vector<PeerLogEntry> FakeControllerProcess::Log() const
+std::vector<PeerLogEntry> ParseReceivedLog(const std::string& text)
 {
     std::vector<PeerLogEntry> entries;
-    std::ifstream log(m_logPath);
-    std::string line;
-    while (std::getline(log, line)) {
-        std::istringstream in(line);
+    std::size_t start = 0;
+    // Only whole lines: a line without its line feed is still being written.
+    for (std::size_t end = text.find('\n'); end != std::string::npos; start = end + 1, end = text.find('\n', start)) {
+        std::istringstream in(text.substr(start, end - start));
         PeerLogEntry entry;
         if (!(in >> entry.timeMs >> entry.rate)) {
             continue;
@@ -120,22 +121,17 @@ std::vector<PeerLogEntry> FakeControllerProcess::Log() const
     return entries;
 }
 
+std::vector<PeerLogEntry> FakeControllerProcess::Log() const
+{
+    std::ifstream log(m_logPath, std::ios::binary);
+    return ParseReceivedLog(std::string(std::istreambuf_iterator<char>(log), {}));
+}
+
 Bytes FakeControllerProcess::AllReceived() const
 {
     Bytes all;
-    std::ifstream log(m_logPath);
-    std::string line;
-    while (std::getline(log, line)) {
-        std::istringstream in(line);
-        long long time = 0;
-        unsigned rate = 0;
-        if (!(in >> time >> rate)) {
-            continue;
-        }
-        std::string rest;
-        std::getline(in, rest);
-        const Bytes chunk = HexBytes(rest);
-        all.insert(all.end(), chunk.begin(), chunk.end());
+    for (const PeerLogEntry& entry : Log()) {
+        all.insert(all.end(), entry.bytes.begin(), entry.bytes.end());
     }
     return all;
 }

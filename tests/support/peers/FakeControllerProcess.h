@@ -5,8 +5,13 @@
 
 #include <sys/types.h>
 #include <string>
+#include <vector>
 
 namespace testsupport {
+
+// The chunks of fake_controller's log text, one line "<time in ms> <rate> <bytes in hex>" each.
+// Only lines ended by their line feed are taken: the last line may still be half-written.
+std::vector<PeerLogEntry> ParseReceivedLog(const std::string& text);
 
 // Runs the program fake_controller with a script, on a pseudo-terminal or on 127.0.0.1, as a
 // process of its own, and reads what it received from its log. Stopped when this goes away.

@@ -10,9 +10,11 @@
 #include "tests/support/peers/PtyPeer.h"
 #include "tests/support/peers/TcpPeer.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +29,23 @@ volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int)
 {
     g_stop = 1;
+}
+
+// Appends one log line in a single write where the system allows it, so that a reader of the log
+// sees the line whole or not at all (a buffered stream hands a long line over in pieces).
+void AppendLine(int fd, const std::string& line)
+{
+    std::size_t done = 0;
+    while (done < line.size()) {
+        const ssize_t wrote = ::write(fd, line.data() + done, line.size() - done);
+        if (wrote < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return;
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
 }
 
 int Usage()
@@ -77,7 +96,7 @@ int main(int argc, char** argv)
         }
         std::fflush(stdout);
 
-        FILE* log = logPath.empty() ? nullptr : std::fopen(logPath.c_str(), "a");
+        const int log = logPath.empty() ? -1 : ::open(logPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
         std::size_t written = 0;
         while (g_stop == 0) {
             pollfd in{STDIN_FILENO, POLLIN, 0};
@@ -88,18 +107,17 @@ int main(int argc, char** argv)
                     break;
                 }
             }
-            if (log != nullptr) {
+            if (log >= 0) {
                 const auto entries = engine->Log();
                 for (; written < entries.size(); ++written) {
                     const auto& entry = entries[written];
-                    std::fprintf(log, "%lld %u %s\n", entry.timeMs, entry.rate,
-                                 testsupport::HexText(entry.bytes).c_str());
+                    AppendLine(log, std::to_string(entry.timeMs) + " " + std::to_string(entry.rate) + " " +
+                                        testsupport::HexText(entry.bytes) + "\n");
                 }
-                std::fflush(log);
             }
         }
-        if (log != nullptr) {
-            std::fclose(log);
+        if (log >= 0) {
+            ::close(log);
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "fake_controller: %s\n", error.what());

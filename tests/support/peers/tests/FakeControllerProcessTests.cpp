@@ -43,3 +43,26 @@ TEST(FakeControllerProcess, AnswersOn127001)
     EXPECT_EQ(Bytes(got, got + 3), HexBytes("47 02 03"));
     EXPECT_TRUE(fake.WaitForReceived(1, 10000));
 }
+
+// The log is read while fake_controller appends to it: a last line cut anywhere before its line
+// feed (a long chunk reaches the file in pieces) is not taken, neither as an error nor as fewer
+// bytes, and is taken whole once its line feed is there.
+TEST(FakeControllerProcess, ALogLineIsTakenOnlyOnceItsLineFeedIsWritten)
+{
+    const std::string first = "1200 9600 1B 43\n";
+    const std::string second = "1207 115200 F0 0D 0A 7E\n";
+    for (std::size_t cut = 0; cut < second.size(); ++cut) {
+        SCOPED_TRACE("last line cut after " + std::to_string(cut) + " bytes");
+        std::vector<PeerLogEntry> entries;
+        ASSERT_NO_THROW(entries = ParseReceivedLog(first + second.substr(0, cut)));
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].timeMs, 1200);
+        EXPECT_EQ(entries[0].rate, 9600u);
+        EXPECT_EQ(entries[0].bytes, HexBytes("1B 43"));
+    }
+    const std::vector<PeerLogEntry> entries = ParseReceivedLog(first + second);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].timeMs, 1207);
+    EXPECT_EQ(entries[1].rate, 115200u);
+    EXPECT_EQ(entries[1].bytes, HexBytes("F0 0D 0A 7E"));
+}

@@ -10,9 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -31,32 +29,6 @@ using Store = CSimpleIniA;
 constexpr std::string_view kUtf8Signature = "\xEF\xBB\xBF";
 
 enum class LoadResult { Loaded, Missing, Failed };
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-LoadResult ReadBytes(const std::string& path, std::string& bytes)
-{
-    errno = 0;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        return (errno == ENOENT || errno == ENOTDIR) ? LoadResult::Missing : LoadResult::Failed;
-    }
-    char buffer[8192];
-    for (;;) {
-        const std::size_t count = std::fread(buffer, 1, sizeof buffer, file.get());
-        bytes.append(buffer, count);
-        // A settings file is never near this size; a larger one is refused, not loaded.
-        if (bytes.size() > kMaxIniFileBytes) {
-            return LoadResult::Failed;
-        }
-        if (count < sizeof buffer) {
-            break;
-        }
-    }
-    return std::ferror(file.get()) ? LoadResult::Failed : LoadResult::Loaded;
-}
 
 // The same from an open file, from its start.
 LoadResult ReadBytesFrom(int fd, std::string& bytes)
@@ -88,13 +60,14 @@ void LockExclusive(int fd)
     }
 }
 
-// A settings file's bytes for a rewrite, read through the file layer's reader by the rule for
-// links its write follows: a link that another user made in a folder others may write is not
-// read through (he may have pointed it at a private file of the user's, to have its lines put
-// into the new settings file where he can read them), and a named pipe or a device is not read.
+// A settings file's bytes, read through the file layer's reader by the rule for links its write
+// follows: a link that another user made in a folder others may write is not read through (he may
+// have pointed it at a private file of the user's, to have its lines put into the new settings
+// file where he can read them, or to steer the program by them), and a named pipe or a device is
+// not read (a pipe would wait for a writer, a device never end).
 // A file that is not there is missing. `reason` gets the reader's own words for a refusal that
 // the system gave no error number for (the link, "Not a regular file").
-LoadResult ReadForRewrite(const std::string& path, std::string& bytes, std::string& reason)
+LoadResult ReadSettingsBytes(const std::string& path, std::string& bytes, std::string& reason)
 {
     const file::FileResult read = file::ReadFileBytes(path, kMaxIniFileBytes, bytes);
     if (read) {
@@ -172,7 +145,7 @@ public:
         if (file_) {
             return ReadBytesFrom(fd_, bytes);
         }
-        return ReadForRewrite(path, bytes, reason);
+        return ReadSettingsBytes(path, bytes, reason);
     }
 
 private:
@@ -212,7 +185,8 @@ LoadResult Load(const std::string& path, Store& store)
 {
     store.SetSpaces(false);
     std::string bytes;
-    const LoadResult result = ReadBytes(path, bytes);
+    std::string reason;
+    const LoadResult result = ReadSettingsBytes(path, bytes, reason);
     if (result != LoadResult::Loaded) {
         return result;
     }

@@ -638,4 +638,48 @@ TEST_F(IniFileTest, AnUpdateRefusesANamedPipeWithoutWaitingForAWriter)
     EXPECT_EQ(fs::status(path_).type(), fs::file_type::fifo);
 }
 
+// A plain read of the settings takes nothing through another member's link in a folder others may
+// write, and does not wait on a named pipe at the settings name: the defaults are read instead.
+TEST_F(IniFileTest, AReadTakesNothingThroughAnotherMembersLinkNorWaitsOnAPipe)
+{
+    const std::string secret = "[Mail]\r\nPassword=hunter2\r\n";
+    const fs::path team = dir_ / "team";
+    fs::create_directories(team);
+    fs::create_directories(dir_ / "private");
+    const std::string privateFile = (dir_ / "private" / "notes.ini").string();
+    {
+        std::ofstream(privateFile, std::ios::binary) << secret;
+    }
+    struct Case {
+        const char* name;
+        bool pipe;
+    };
+    const Case cases[] = {{"another member's link", false}, {"a named pipe", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string settings = (team / (std::string(c.name) + ".ini")).string();
+        if (c.pipe) {
+            ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0);
+        } else {
+            if (::geteuid() != 0) {
+                GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
+            }
+            ASSERT_TRUE(testsupport::MakeLinkOwnedBy(privateFile, settings, testsupport::NobodyUid()));
+            ASSERT_EQ(::chown(team.c_str(), 0, testsupport::NobodyGid()), 0);
+            ASSERT_EQ(::chmod(team.c_str(), 0775), 0);
+        }
+        auto read = std::async(std::launch::async,
+                               [settings] { return IniFile(settings).ReadString("Mail", "Password", "-"); });
+        if (read.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+            // Let a read that waits for a writer go on, so that the test ends.
+            const int writer = ::open(settings.c_str(), O_WRONLY | O_NONBLOCK);
+            ADD_FAILURE() << "the read waited for a writer of the pipe";
+            if (writer >= 0) {
+                ::close(writer);
+            }
+        }
+        EXPECT_EQ(read.get(), "-");
+    }
+}
+
 }  // namespace

@@ -94,7 +94,7 @@ public:
             m_lockFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
             m_name = candidate;
             struct stat created {};
-            if (::fstat(fd, &created) == 0) {
+            if (m_checked && ::fstat(fd, &created) == 0) {
                 m_dev = created.st_dev;
                 m_ino = created.st_ino;
             }
@@ -113,12 +113,14 @@ public:
     // errno value.
     int LinkFrom(const Target& source)
     {
-        struct stat old {};
-        if (::fstatat(source.folder.Fd(), source.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0) {
-            return errno;
+        if (m_checked) {
+            struct stat old {};
+            if (::fstatat(source.folder.Fd(), source.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0) {
+                return errno;
+            }
+            m_dev = old.st_dev;
+            m_ino = old.st_ino;
         }
-        m_dev = old.st_dev;
-        m_ino = old.st_ino;
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
             const std::string candidate = CandidateName();
             if (::linkat(source.folder.Fd(), source.name.c_str(), m_folder.Fd(), candidate.c_str(), 0) == 0) {

@@ -28,6 +28,11 @@
 // of his own over any name at any moment, the temporary file lives inside a private folder of the
 // write's own beside the target (".<target name>~<6 letters or digits>", mode 0700, held open,
 // locked and marked as a HeldTempFolder), out of his reach, and is renamed into place from there.
+// On a file system that keeps no folder private (one that shows every folder with a mode of its
+// own, such as a share mounted with one folder mode for all), no such folder can be had: there the
+// temporary file stands beside the target, is filled through its descriptor only, is renamed into
+// place only while its name still names it, and the target's name is checked to hold it after the
+// rename; where another user put something else there, the write says so.
 // The write holds a lock on its temporary file (and its private folder) until the rename. A run
 // killed between creating one and renaming it leaves it behind; the next successful write of the
 // same target removes those of that target that are the user's own and that no running write

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <ctime>
 #include <random>
 #include <utility>
 #include <vector>
@@ -171,9 +170,10 @@ enum class FreshFolder {
 // Tells what the folder held by `fd` is. The one made is a folder of the effective user's and
 // empty; a file system that makes folders with a mode of its own shows it with another mode than
 // 0700, which it is then given. Where the file system tells when the folder was made, a folder
-// made in a second before `before` (the time read right before mkdirat) is an older one of the
-// user's that someone put at the name. Times are compared by whole seconds, as the coarsest file
-// systems keep them.
+// made in a second before `before` (when the folder it stands in last changed, read right before
+// mkdirat: both times are the file system's own, whatever the clock of the machine that keeps
+// it) is an older one of the user's that someone put at the name. Times are compared by whole
+// seconds, as the coarsest file systems keep them.
 FreshFolder TellFreshFolder(int fd, const timespec& before)
 {
     struct stat status {};
@@ -251,8 +251,8 @@ void HeldTempFolder::Make(const std::string& prefix, FolderPrivacy privacy)
     m_error = EEXIST;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const std::string name = prefix + RandomTag();
-        timespec before{};
-        (void)::clock_gettime(CLOCK_REALTIME_COARSE, &before);
+        struct stat parentBefore {};
+        (void)::fstat(m_parent.Fd(), &parentBefore);
         if (::mkdirat(m_parent.Fd(), name.c_str(), 0700) != 0) {
             if (errno == EEXIST) {
                 continue;
@@ -279,7 +279,7 @@ void HeldTempFolder::Make(const std::string& prefix, FolderPrivacy privacy)
             m_error = error;
             return;
         }
-        const FreshFolder found = TellFreshFolder(fd.Get(), before);
+        const FreshFolder found = TellFreshFolder(fd.Get(), parentBefore.st_mtim);
         if (found == FreshFolder::Failed) {
             m_error = errno != 0 ? errno : EIO;
             return;

@@ -250,10 +250,10 @@ TEST(FolderLock, AFreshFolderWhoseLockAnotherRunTookFirstIsNotLeftBehind)
     EXPECT_TRUE(testsupport::SortedNames(parent).empty());
 }
 
-// Waits until the coarse clock is in a later second than the one the folder `path` was made in, so
-// that a folder made from then on is told from it by when it was made. False where the file system
-// does not tell when a folder was made.
-bool WaitUntilASecondAfterItWasMade(const std::string& path)
+// Waits until the coarse clock is in a later second than the one the folder `path` was made in, and
+// then changes the folder that holds it (`parent`): a folder made there from then on is told from
+// it by when it was made. False where the file system does not tell when a folder was made.
+bool ChangeTheFolderASecondAfterItWasMade(const std::string& path, const std::string& parent)
 {
     struct statx made {};
     if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &made) != 0 ||
@@ -265,16 +265,16 @@ bool WaitUntilASecondAfterItWasMade(const std::string& path)
         const timespec nap{0, 1000000};
         ::nanosleep(&nap, nullptr);
     }
-    return true;
+    return ::utimensat(AT_FDCWD, parent.c_str(), nullptr, 0) == 0;
 }
 
 // A member who may write the folder exchanges the fresh folder, right after it is made, for a
 // folder of the user's beside it (`mv .saving-Ab12Cd .gone; mv docs .saving-Ab12Cd`): that folder
 // is left as it is, files, sub-folders and all, also once the program's folder goes, and the
 // program works in a folder it made itself. So is a folder of another user's, and an empty folder
-// of the user's with other permissions made before (a folder made with another mode than asked in
-// the same second cannot be told from a fresh one where the file system gives folders a mode of its
-// own; one made earlier is told by when it was made).
+// of the user's with other permissions that was there before the folder last changed (a folder made
+// with another mode than asked right then cannot be told from a fresh one where the file system
+// gives folders a mode of its own; one made before is told by when it was made).
 TEST(FolderLock, AFolderPutAtAFreshFoldersNameRightAfterItIsMadeIsLeftAsItIs)
 {
     struct Case {
@@ -309,7 +309,8 @@ TEST(FolderLock, AFolderPutAtAFreshFoldersNameRightAfterItIsMadeIsLeftAsItIs)
             }
             ASSERT_EQ(::chown(docs.c_str(), testsupport::NobodyUid(), static_cast<gid_t>(-1)), 0);
         }
-        if (!c.withFiles && !c.another && (c.mode & 0777) != 0700 && !WaitUntilASecondAfterItWasMade(docs)) {
+        if (!c.withFiles && !c.another && (c.mode & 0777) != 0700 &&
+            !ChangeTheFolderASecondAfterItWasMade(docs, parent)) {
             std::cout << "[  SKIPPED ] row \"" << c.name << "\": the file system does not tell when a folder "
                       << "was made\n";
             continue;

@@ -8,6 +8,7 @@
 #include "platform/ui/MessageBox.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/FolderListing.h"
+#include "tests/support/FolderModeNotKept.h"
 #include "tests/support/FreshFolderExchange.h"
 #include "tests/support/PressWhenEnabled.h"
 
@@ -16,10 +17,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace datatest {
 namespace {
@@ -166,6 +169,34 @@ TEST_F(DemoSaveTest, AFolderOfTheUsersPutInPlaceOfTheSavesFreshFolderKeepsAllItH
         EXPECT_EQ(folder.ReadFile("Projects/Demo.QVZ"), original);
         EXPECT_TRUE(g_pProject->IsModified());
         g_pProject->SetModified(false);
+    }
+}
+
+// The project folder is a team's folder (2775) on a file system that keeps no folder mode of its
+// own (a share mounted with one folder mode for all): every folder made there shows 0775, whatever
+// it is given. A change, Ctrl+S: the project file holds it, no box blames another user (none is
+// shown), and the save leaves nothing of its own in the folder.
+TEST_F(DemoSaveTest, ASaveInATeamsFolderOnAFileSystemThatKeepsNoFolderModeGoesThrough)
+{
+    const std::string demo = g_pProject->GetFileName();
+    const std::string projects = folder.PathOf("Projects");
+    ASSERT_EQ(::chmod(projects.c_str(), 02775), 0);
+    const std::vector<std::string> before = testsupport::SortedNames(projects);
+    ChangeTheProject("saved where no folder keeps its mode");
+    const testsupport::FolderModeNotKept fileSystem(projects);
+
+    ASSERT_NO_FATAL_FAILURE(PressCtrlS());
+
+    EXPECT_GT(fileSystem.FoldersMade(), 0) << "the save made no folder";
+    for (const auto& call : boxes.Calls()) {
+        ADD_FAILURE() << "a box was shown: " << call.text;
+    }
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(demo)));
+    EXPECT_NE(folder.ReadFile("Projects/Demo.QVZ").find("saved where no folder keeps its mode"), std::string::npos);
+    EXPECT_FALSE(g_pProject->IsModified());
+    for (const std::string& name : testsupport::SortedNames(projects)) {
+        EXPECT_TRUE(std::find(before.begin(), before.end(), name) != before.end() || name == "Demo.BAK")
+            << name << " was left in the folder";
     }
 }
 

@@ -161,7 +161,9 @@ class PictureStaging {
 public:
     explicit PictureStaging(const platform::file::HeldFolder& widgetFolder)
         : m_widgetFolder(widgetFolder), m_held(widgetFolder, packer::kPictureStagingPrefix)
-    {}
+    {
+        model::Designer().m_exportedPictures.clear();
+    }
     PictureStaging(const PictureStaging&) = delete;
     PictureStaging& operator=(const PictureStaging&) = delete;
 
@@ -173,11 +175,24 @@ public:
     // in its place): what it holds was still taken from the folder made, never from there.
     bool Replaced() const { return Staged() && !m_held.StillAtItsName(); }
     const std::string& Path() const { return m_held.Path(); }
+    // The pictures the export has written into the folder since the last call: they go with the
+    // folder unless they were put in place. Only what the save wrote goes; anything else found in
+    // the folder stays.
+    void TakeExported()
+    {
+        std::vector<std::string>& exported = model::Designer().m_exportedPictures;
+        if (Staged()) {
+            for (const std::string& name : exported) {
+                m_held.Made(name);
+            }
+        }
+        exported.clear();
+    }
 
     // Each exported picture takes its place in the picture folder (a link of that name is
     // replaced, never followed), moved from the folder held into the folder held. The pictures
     // that could not, with the reason; a folder that could not be read is named with its own.
-    std::vector<std::string> PutInPlace() const
+    std::vector<std::string> PutInPlace()
     {
         std::vector<std::string> failures;
         if (!Staged()) {
@@ -191,12 +206,16 @@ public:
         std::sort(names.begin(), names.end());
         for (const std::string& name : names) {
             struct stat status {};
+            // Only the user's own pictures: where the file system keeps no folder private, another
+            // member may have put a file of his into the folder.
             if (!IsExportedPictureName(name) || !EntryStatus(m_held.Folder(), name, status) ||
-                !S_ISREG(status.st_mode)) {
+                !S_ISREG(status.st_mode) || status.st_uid != ::geteuid()) {
                 continue;
             }
             if (::renameat(m_held.Folder().Fd(), name.c_str(), m_widgetFolder.Fd(), name.c_str()) != 0) {
                 failures.push_back(m_widgetFolder.PathOf(name) + ": " + std::strerror(errno));
+            } else {
+                m_held.MovedOut(name);
             }
         }
         return failures;
@@ -214,7 +233,7 @@ public:
 
 private:
     const platform::file::HeldFolder& m_widgetFolder;
-    const platform::file::HeldTempFolder m_held;
+    platform::file::HeldTempFolder m_held;
 };
 
 // While it lives, exported pictures are written inside the held folder.
@@ -499,7 +518,7 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
 
     state.m_exportFailures.clear();
     state.m_unreadablePictures.clear();
-    const PictureStaging staging(pictures.folder);
+    PictureStaging staging(pictures.folder);
     // Widgets whose picture file names would be too long are not exported; the rest of the
     // project is saved and they are named afterwards.
     std::vector<std::string> tooLong;
@@ -527,6 +546,7 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
             m_nSavePagesDone = i + 1;
             ShowSaveProgress();
         }
+        staging.TakeExported();
     };
     // "Project.xml" is not written without its pictures, so that it names none that is missing.
     const auto exportFailed = [&] {

@@ -123,6 +123,8 @@ std::optional<std::string> SaveExportPicture(const QImage& picture, const std::s
                                                        : platform::file::WriteFileReplacing(path, data, options);
         if (!written) {
             reason = written.reason;
+        } else if (folder != nullptr) {
+            Designer().m_exportedPictures.push_back(fileName);
         }
     }
     if (!reason.empty()) {

@@ -61,6 +61,9 @@ struct DesignerState {
     // or the picture folder itself): the pictures are written inside it, never by the folder's
     // path again. Null otherwise: pictures then go to widgetImagePath. Not owned: the save's.
     const platform::file::HeldFolder* m_exportFolder = nullptr;
+    // The file names of the pictures the running export wrote into m_exportFolder: the save that
+    // runs the export takes them and empties the list.
+    std::vector<std::string> m_exportedPictures;
     // Pictures a widget is drawn with that could not be read during the running export: the
     // widget's exported picture of that state is then kept as it was. "picture (widget): reason"
     // each (NoteUnreadablePicture); the save reports them and empties the list.

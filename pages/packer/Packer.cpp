@@ -350,6 +350,9 @@ PackerResult WriteArchive(const std::string& path, const platform::file::HeldFol
     return PackerResult{true, {}};
 }
 
+// The name libzip writes the package under inside the folder made for it.
+constexpr const char* kPackageFileInFolder = "package";
+
 // The private folder a write of the package makes beside the writer's temporary file: that
 // file's name and ".XXXXXX", as mkdtemp fills it in.
 std::string PrivateFolderPattern(const std::string& tempPath)
@@ -386,24 +389,91 @@ void RemoveLeftoverPrivateFolders(const std::string& zipPath)
     }
 }
 
-// Writes the package into the atomic writer's temporary file `tempPath`. libzip does not write
-// into the file it is given: it makes a file of its own and renames that over the name when it
-// closes, and the writer's lock on its temporary file (which tells a write still running from a
-// killed run's leftover) would stay on the file replaced. So libzip writes inside a private
-// folder, and its package is moved onto `tempPath` only once locked; `lock` keeps that lock
-// until the caller's write has renamed the package into place. The folder is held locked while
-// it lives, so that another pack tells it from one a killed pack left behind.
-PackerResult WritePackage(const std::string& tempPath, const platform::file::HeldFolder& project,
-                          const std::vector<ListedFile>& files, std::optional<platform::file::FileDescriptor>& lock)
+// The pattern of the folder libzip writes the package in: beside the writer's temporary file,
+// named after it. Where the writer reaches that file through its descriptor alone (a folder that
+// keeps no folder private), beside the package `zipPath`, named after a temporary file of it.
+std::string PackageFolderPattern(const std::string& tempPath, const std::string& zipPath)
 {
-    const platform::file::HeldTempFolder folder(PrivateFolderPattern(tempPath));
+    if (!platform::file::IsPathOfTheFileItself(tempPath)) {
+        return PrivateFolderPattern(tempPath);
+    }
+    const fs::path package(zipPath);
+    const std::string name = platform::file::NewTemporaryFileNameOf(package.filename().string());
+    return PrivateFolderPattern(package.has_parent_path() ? (package.parent_path() / name).string() : name);
+}
+
+// Copies the package libzip wrote into `folder` into the writer's temporary file `tempPath`, which
+// keeps its own lock and permission bits: for a folder that is not private, where another member
+// may put an entry of his in place of the package. Only a regular file of the user's is read, opened
+// without following a link.
+PackerResult CopyPackage(const platform::file::HeldFolder& folder, const std::string& tempPath)
+{
+    const platform::file::FileDescriptor in(
+        ::openat(folder.Fd(), kPackageFileInFolder, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat written {};
+    if (in.Get() < 0 || ::fstat(in.Get(), &written) != 0) {
+        return Fail(std::string("cannot write the package: ") + std::strerror(errno));
+    }
+    if (!S_ISREG(written.st_mode) || written.st_uid != ::geteuid()) {
+        return Fail("cannot write the package: another user put another file in the place of the package");
+    }
+    platform::file::FileDescriptor out(::open(tempPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+    if (out.Get() < 0) {
+        return Fail(std::string("cannot write the package: ") + std::strerror(errno));
+    }
+    std::vector<char> buffer(65536);
+    for (;;) {
+        const ssize_t got = ::read(in.Get(), buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return Fail(std::string("cannot write the package: ") + std::strerror(errno));
+        }
+        if (got == 0) {
+            break;
+        }
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(out.Get(), buffer.data() + done, static_cast<std::size_t>(got - done));
+            if (put < 0 && errno == EINTR) {
+                continue;
+            }
+            if (put < 0) {
+                return Fail(std::string("cannot write the package: ") + std::strerror(errno));
+            }
+            done += put;
+        }
+    }
+    if (out.Close() != 0) {
+        return Fail(std::string("cannot write the package: ") + std::strerror(errno));
+    }
+    return PackerResult{true, {}};
+}
+
+// Writes the package into the atomic writer's temporary file `tempPath` (of the package `zipPath`).
+// libzip does not write into the file it is given: it makes a file of its own and renames that over
+// the name when it closes, and the writer's lock on its temporary file (which tells a write still
+// running from a killed run's leftover) would stay on the file replaced. So libzip writes inside a
+// private folder, and its package is moved onto `tempPath` only once locked; `lock` keeps that lock
+// until the caller's write has renamed the package into place. The folder is held locked while it
+// lives, so that another pack tells it from one a killed pack left behind. On a file system that
+// keeps no folder private, the package's bytes are copied into `tempPath` instead.
+PackerResult WritePackage(const std::string& tempPath, const std::string& zipPath,
+                          const platform::file::HeldFolder& project, const std::vector<ListedFile>& files,
+                          std::optional<platform::file::FileDescriptor>& lock)
+{
+    platform::file::HeldTempFolder folder(PackageFolderPattern(tempPath, zipPath));
     if (folder.Path().empty()) {
         return Fail(std::string("cannot create the package: ") + std::strerror(folder.Error()));
     }
     // libzip reaches the folder through the descriptor held, never by its name again.
-    const std::string made = folder.Folder().ProcPathOf("package");
+    const std::string made = folder.Folder().ProcPathOf(kPackageFileInFolder);
+    folder.Made(kPackageFileInFolder);
     if (PackerResult written = WriteArchive(made, project, files); !written.ok) {
         return written;
+    }
+    if (!folder.Private()) {
+        return CopyPackage(folder.Folder(), tempPath);
     }
     lock.emplace(::open(made.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat temp {};
@@ -413,6 +483,7 @@ PackerResult WritePackage(const std::string& tempPath, const platform::file::Hel
         ::fchmod(lock->Get(), temp.st_mode & 07777) != 0 || ::rename(made.c_str(), tempPath.c_str()) != 0) {
         return Fail(std::string("cannot write the package: ") + std::strerror(errno));
     }
+    folder.MovedOut(kPackageFileInFolder);
     return PackerResult{true, {}};
 }
 
@@ -496,7 +567,7 @@ PackerResult PackFolder(const std::string& folder, const std::string& zipPath)
     std::optional<platform::file::FileDescriptor> packageLock;
     const platform::file::WriteResult written =
         platform::file::WriteFileReplacingWith(zipPath, [&](const std::string& tempPath) {
-            packed = WritePackage(tempPath, project, files, packageLock);
+            packed = WritePackage(tempPath, zipPath, project, files, packageLock);
             return packed.ok ? platform::file::FileResult::Success()
                              : platform::file::FileResult::Failure(packed.reason);
         });

@@ -44,18 +44,29 @@ std::string RandomTag()
 // `place` (the target's folder itself or a private folder inside it, see TemporaryPlace), removed
 // again unless Keep() was called. While it exists this write holds a lock on it, so that the
 // leftover cleanup of other writes (in this process or another) leaves it alone.
+//
+// Where the file stands beside the target in a folder that others may write (`checked`), any of
+// them may rename an entry of his own over its name at any moment: the file is then told by its
+// device and inode, not by its name. Its name is put in place only while it still names the file,
+// and what the target's name holds after the rename is checked to be that file; at the end its name
+// is removed only while it still names it.
 class TemporaryFile {
 public:
-    TemporaryFile(const HeldFolder& place, const HeldFolder& targetFolder, const std::string& targetName)
-        : m_folder(place), m_targetFolder(targetFolder), m_target(targetName)
+    TemporaryFile(const HeldFolder& place, const HeldFolder& targetFolder, const std::string& targetName,
+                  bool checked = false)
+        : m_folder(place), m_targetFolder(targetFolder), m_target(targetName), m_checked(checked)
     {}
     ~TemporaryFile()
     {
-        if (!m_name.empty() && !m_kept) {
+        if (!m_name.empty() && !m_kept && (!m_checked || NamesIt(m_folder, m_name))) {
             ::unlinkat(m_folder.Fd(), m_name.c_str(), 0);
         }
         ReleaseLock();
     }
+
+    // What RenameOverTarget answers when another entry stood at the file's name or took the
+    // target's place (only where the file is `checked`).
+    static constexpr int kReplacedByAnother = -1;
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
@@ -84,6 +95,11 @@ public:
             }
             m_lockFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
             m_name = candidate;
+            struct stat created {};
+            if (m_checked && ::fstat(fd, &created) == 0) {
+                m_dev = created.st_dev;
+                m_ino = created.st_ino;
+            }
             struct stat targetStat {};
             if (permissions) {
                 // The umask may have taken bits away: the file gets exactly the ones asked for.
@@ -107,6 +123,14 @@ public:
     // errno value.
     int LinkFrom(const Target& source)
     {
+        if (m_checked) {
+            struct stat old {};
+            if (::fstatat(source.folder.Fd(), source.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0) {
+                return errno;
+            }
+            m_dev = old.st_dev;
+            m_ino = old.st_ino;
+        }
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
             const std::string candidate = CandidateName();
             if (::linkat(source.folder.Fd(), source.name.c_str(), m_folder.Fd(), candidate.c_str(), 0) == 0) {
@@ -132,13 +156,22 @@ public:
 
     // The file's name in its folder.
     const std::string& Name() const { return m_name; }
-    // Renames the file over the target; 0 or an errno value. Once renamed it is kept.
+    // Whether it has been renamed into place.
+    bool Kept() const { return m_kept; }
+    // Renames the file over the target; 0, an errno value, or kReplacedByAnother. Once renamed it
+    // is kept.
     int RenameOverTarget()
     {
+        if (m_checked && !NamesIt(m_folder, m_name)) {
+            return kReplacedByAnother;
+        }
         if (::renameat(m_folder.Fd(), m_name.c_str(), m_targetFolder.Fd(), m_target.c_str()) != 0) {
             return errno;
         }
         Keep();
+        if (m_checked && !NamesIt(m_targetFolder, m_target)) {
+            return kReplacedByAnother;
+        }
         return 0;
     }
     // The file has been renamed into place: it is no longer removed, nor locked.
@@ -153,7 +186,7 @@ private:
     static constexpr int kAttempts = 64;
 
     // A fresh name beside the target: ".<target name>~<8 hex digits>.tmp".
-    std::string CandidateName() const { return "." + m_target + kTagMark + RandomTag() + std::string(kTempSuffix); }
+    std::string CandidateName() const { return NewTemporaryFileNameOf(m_target); }
 
     bool NamesFile(const std::string& name, int fd) const
     {
@@ -161,6 +194,14 @@ private:
         struct stat named {};
         return ::fstat(fd, &opened) == 0 && ::fstatat(m_folder.Fd(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
                opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+    }
+
+    // Whether `name` in `folder` is this file (not a link, nor another file put there).
+    bool NamesIt(const HeldFolder& folder, const std::string& name) const
+    {
+        struct stat named {};
+        return ::fstatat(folder.Fd(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(named.st_mode) &&
+               named.st_dev == m_dev && named.st_ino == m_ino;
     }
 
     void ReleaseLock()
@@ -175,6 +216,9 @@ private:
     const HeldFolder& m_targetFolder;
     std::string m_target;
     std::string m_name;
+    bool m_checked;
+    dev_t m_dev = 0;
+    ino_t m_ino = 0;
     int m_lockFd = -1;
     bool m_kept = false;
 };
@@ -194,7 +238,10 @@ std::string PrivateFolderPrefix(std::string_view targetName)
 // by a path) or once it is filled (his link would then take the target's place). There the
 // temporary file is made inside a fresh folder of the user's own inside the target's folder (mode
 // 0700, held by its descriptor, locked and marked, see HeldTempFolder), where no one else may put
-// or rename anything, and is renamed into place from there.
+// or rename anything, and is renamed into place from there. On a file system that keeps no folder
+// private (one that shows every folder with a mode of its own), no such folder can be had: the
+// temporary file then stands beside the target (Checked()), is filled through its descriptor only
+// and is told by its device and inode (see TemporaryFile).
 class TemporaryPlace {
 public:
     TemporaryPlace(const HeldFolder& folder, const std::string& targetName) : m_folder(folder)
@@ -207,7 +254,12 @@ public:
         if (!OthersMayWrite(folderStat.st_mode) && folderStat.st_uid == ::geteuid()) {
             return;
         }
-        m_private.emplace(folder, PrivateFolderPrefix(targetName));
+        m_private.emplace(folder, PrivateFolderPrefix(targetName), FolderPrivacy::Required);
+        if (m_private->NotPrivateHere()) {
+            m_private.reset();
+            m_checked = true;
+            return;
+        }
         m_error = m_private->Error();
     }
     TemporaryPlace(const TemporaryPlace&) = delete;
@@ -215,6 +267,9 @@ public:
 
     // The folder the temporary file is made in.
     const HeldFolder& Folder() const { return m_private ? m_private->Folder() : m_folder; }
+    // Whether the temporary file stands beside the target in a folder others may write: it is then
+    // reached through its descriptor only, and told by its device and inode.
+    bool Checked() const { return m_checked; }
     // 0, or the errno value of why no private folder could be made (nothing can be written then).
     int Error() const { return m_error; }
     // Why nothing can be written, once Error() is set.
@@ -234,7 +289,18 @@ private:
     const HeldFolder& m_folder;
     std::optional<HeldTempFolder> m_private;
     int m_error = 0;
+    bool m_checked = false;
 };
+
+// Why a write stopped when another entry stood at its temporary file's name or took the target's
+// place (TemporaryFile::kReplacedByAnother): `placed` once the rename was made.
+FileResult ReplacedByAnother(bool placed)
+{
+    return FileResult::Failure(placed ? "Another user replaced the new file as it took its place: what now has "
+                                        "the file's name is not what this save wrote"
+                                      : "Another user replaced the new file before it took its place, and "
+                                        "nothing was written");
+}
 
 // Writes every byte, going on after short writes and interruptions; 0 or an errno value.
 int WriteAll(int fd, const char* data, std::size_t size)
@@ -329,7 +395,7 @@ FileResult ReplaceIn(const Target& target, bool replaceLink, const std::optional
     if (place.Error() != 0) {
         return place.Refusal();
     }
-    TemporaryFile temp(place.Folder(), target.folder, target.name);
+    TemporaryFile temp(place.Folder(), target.folder, target.name, place.Checked());
     FileDescriptor fd(temp.Create(permissions));
     if (fd.Get() < 0) {
         FileResult failed = FileResult::FromErrno(errno);
@@ -337,7 +403,10 @@ FileResult ReplaceIn(const Target& target, bool replaceLink, const std::optional
         return failed;
     }
     if (tempPath != nullptr) {
-        *tempPath = place.Folder().ProcPathOf(temp.Name());
+        // Beside the target in a folder others may write, the maker reaches the file itself
+        // through its descriptor, not through a name that another member may take over.
+        *tempPath =
+            place.Checked() ? "/proc/self/fd/" + std::to_string(fd.Get()) : place.Folder().ProcPathOf(temp.Name());
     }
     if (const int error = fill(fd.Get())) {
         return FileResult::FromErrno(error);
@@ -352,7 +421,8 @@ FileResult ReplaceIn(const Target& target, bool replaceLink, const std::optional
         return mayGoOn;
     }
     if (const int error = temp.RenameOverTarget()) {
-        return FileResult::FromErrno(error);
+        return error == TemporaryFile::kReplacedByAnother ? ReplacedByAnother(temp.Kept())
+                                                          : FileResult::FromErrno(error);
     }
     SyncFolder(target.folder);
     RemoveLeftoversIn(target.folder, target.name);
@@ -403,7 +473,7 @@ bool LinkFileReplacing(const Target& source, const Target& target)
     if (place.Error() != 0) {
         return false;
     }
-    TemporaryFile temp(place.Folder(), target.folder, target.name);
+    TemporaryFile temp(place.Folder(), target.folder, target.name, place.Checked());
     if (temp.LinkFrom(source) != 0 || temp.RenameOverTarget() != 0) {
         return false;
     }
@@ -657,6 +727,21 @@ bool IsTemporaryFileNameOf(std::string_view targetName, std::string_view fileNam
         }
     }
     return true;
+}
+
+bool IsPathOfTheFileItself(std::string_view tempPath)
+{
+    constexpr std::string_view kOwnDescriptors = "/proc/self/fd/";
+    if (!tempPath.starts_with(kOwnDescriptors) || tempPath.size() == kOwnDescriptors.size()) {
+        return false;
+    }
+    const std::string_view number = tempPath.substr(kOwnDescriptors.size());
+    return std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string NewTemporaryFileNameOf(std::string_view targetName)
+{
+    return "." + std::string(targetName) + kTagMark + RandomTag() + std::string(kTempSuffix);
 }
 
 namespace {

@@ -28,6 +28,11 @@
 // of his own over any name at any moment, the temporary file lives inside a private folder of the
 // write's own beside the target (".<target name>~<6 letters or digits>", mode 0700, held open,
 // locked and marked as a HeldTempFolder), out of his reach, and is renamed into place from there.
+// On a file system that keeps no folder private (one that shows every folder with a mode of its
+// own, such as a share mounted with one folder mode for all), no such folder can be had: there the
+// temporary file stands beside the target, is filled through its descriptor only, is renamed into
+// place only while its name still names it, and the target's name is checked to hold it after the
+// rename; where another user put something else there, the write says so.
 // The write holds a lock on its temporary file (and its private folder) until the rename. A run
 // killed between creating one and renaming it leaves it behind; the next successful write of the
 // same target removes those of that target that are the user's own and that no running write
@@ -90,7 +95,12 @@ WriteResult WriteFileReplacing(const std::string& path, std::string_view bytes, 
 // reaches the file through the folder the write holds ("/proc/self/fd/...": the target's folder it
 // walked, or the private folder made in it), not through the target's path again, so that a folder
 // swapped meanwhile cannot steer the maker elsewhere, and no name another user may take over stands
-// on it: it is for writing, not for showing. A failure of `fill` is returned as it stands. A maker that instead puts a file of its own in that place
+// on it: it is for writing, not for showing. Where the target's folder keeps no folder private (a
+// file system that shows every folder with a mode of its own, in a folder others may write) the
+// temporary file stands beside the target, and the path reaches the file itself through its
+// descriptor ("/proc/self/fd/N", see IsPathOfTheFileItself), through no folder at all; a maker
+// writes into it there, and can neither rename a file over it nor make anything beside it by that
+// path. A failure of `fill` is returned as it stands. A maker that instead puts a file of its own in that place
 // (renames it over tempPath) must hold an exclusive flock on it from before that rename until
 // this call returns: the lock marks a write still running, and an unlocked temporary file of the
 // same target is taken for one a killed run left behind.
@@ -140,6 +150,14 @@ FileResult CopyFileReplacing(const std::string& source, const std::string& targe
 // Whether `fileName` (a name without folder) is one of the temporary files the writer makes
 // for a target called `targetName`.
 bool IsTemporaryFileNameOf(std::string_view targetName, std::string_view fileName);
+
+// Whether `tempPath`, a path WriteFileReplacingWith gave its maker, reaches the temporary file
+// through its descriptor alone, through no folder (see there).
+bool IsPathOfTheFileItself(std::string_view tempPath);
+
+// A fresh name of the shape of the temporary files the writer makes for a target called
+// `targetName` (IsTemporaryFileNameOf): for a maker that names a thing of its own after one.
+std::string NewTemporaryFileNameOf(std::string_view targetName);
 
 // Removes, in the folder `folder`, the temporary files that killed writes left behind for every
 // target whose name `isTarget` accepts, by the rules of the clean-up above: only plain files of the

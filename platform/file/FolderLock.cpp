@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <random>
 #include <utility>
@@ -103,7 +104,8 @@ bool CarriesMark(int fd)
 }
 
 // Writes the mark into the folder held by `fd` and holds it open and locked (a file system that
-// cannot lock a folder may still lock a file): its descriptor, or -1 with errno set.
+// cannot lock a folder may still lock a file): its descriptor, or -1 with errno set. A mark it
+// created but could not write goes again; a mark found there (EEXIST) is none of its own and stays.
 int WriteMark(int fd)
 {
     const int mark = ::openat(fd, kMarkName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -114,11 +116,36 @@ int WriteMark(int fd)
     const ssize_t written = ::write(mark, kMarkText.data(), kMarkText.size());
     const int error = written < 0 ? errno : (written != static_cast<ssize_t>(kMarkText.size()) ? EIO : 0);
     if (error != 0) {
+        ::unlinkat(fd, kMarkName, 0);
         ::close(mark);
         errno = error;
         return -1;
     }
     return mark;
+}
+
+// The mark of the folder held by `fd` when the folder holds nothing but a mark of the effective
+// user's whose text was never written whole (a plain file holding the start of the text, or
+// nothing): what a run killed between creating its mark and writing it leaves. Its descriptor,
+// else -1.
+int OpenUnwrittenMark(int fd)
+{
+    std::vector<std::string> names;
+    if (ListNamesIn(fd, names) != 0 || names.size() != 1 || names[0] != kMarkName) {
+        return -1;
+    }
+    FileDescriptor mark(::openat(fd, kMarkName, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat status {};
+    if (mark.Get() < 0 || ::fstat(mark.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_uid != ::geteuid() || status.st_size >= static_cast<off_t>(kMarkText.size())) {
+        return -1;
+    }
+    std::string text(static_cast<std::size_t>(status.st_size), '\0');
+    if (::pread(mark.Get(), text.data(), text.size(), 0) != static_cast<ssize_t>(text.size()) ||
+        !kMarkText.starts_with(text)) {
+        return -1;
+    }
+    return ::fcntl(mark.Get(), F_DUPFD_CLOEXEC, 0);
 }
 
 // Whether the folder held by `fd` is what mkdirat has just made: a folder of the effective user's,
@@ -130,6 +157,53 @@ bool IsFreshFolder(int fd)
     std::vector<std::string> names;
     return ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() &&
            (status.st_mode & 0777) == 0700 && ListNamesIn(fd, names) == 0 && names.empty();
+}
+
+// What the folder held by `fd`, found at the name of a folder mkdirat has just made, is.
+enum class FreshFolder {
+    Private,     // the folder made, mode 0700
+    NotPrivate,  // the folder made, where the file system shows another mode whatever it is given
+    NotIt,       // not the folder made: left as it is
+    Failed,      // it could not be told (errno set)
+};
+
+// Tells what the folder held by `fd` is. The one made is a folder of the effective user's and
+// empty; a file system that makes folders with a mode of its own shows it with another mode than
+// 0700, which it is then given. Where the file system tells when the folder was made, a folder
+// made in a second before `before` (when the folder it stands in last changed, read right before
+// mkdirat: both times are the file system's own, whatever the clock of the machine that keeps
+// it) is an older one of the user's that someone put at the name. Times are compared by whole
+// seconds, as the coarsest file systems keep them.
+FreshFolder TellFreshFolder(int fd, const timespec& before)
+{
+    struct stat status {};
+    std::vector<std::string> names;
+    if (::fstat(fd, &status) != 0) {
+        return FreshFolder::Failed;
+    }
+    if (!S_ISDIR(status.st_mode) || status.st_uid != ::geteuid()) {
+        return FreshFolder::NotIt;
+    }
+    if (const int error = ListNamesIn(fd, names)) {
+        errno = error;
+        return FreshFolder::Failed;
+    }
+    if (!names.empty()) {
+        return FreshFolder::NotIt;
+    }
+    if ((status.st_mode & 0777) == 0700) {
+        return FreshFolder::Private;
+    }
+    struct statx made {};
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_BTIME, &made) == 0 &&
+        (made.stx_mask & STATX_BTIME) != 0 && made.stx_btime.tv_sec != 0 && made.stx_btime.tv_sec < before.tv_sec) {
+        return FreshFolder::NotIt;
+    }
+    (void)::fchmod(fd, 0700 | (status.st_mode & S_ISGID));
+    if (::fstat(fd, &status) != 0) {
+        return FreshFolder::Failed;
+    }
+    return (status.st_mode & 0777) == 0700 ? FreshFolder::Private : FreshFolder::NotPrivate;
 }
 
 std::string RandomTag()
@@ -146,16 +220,16 @@ std::string RandomTag()
 
 }  // namespace
 
-HeldTempFolder::HeldTempFolder(const HeldFolder& parent, const std::string& prefix)
+HeldTempFolder::HeldTempFolder(const HeldFolder& parent, const std::string& prefix, FolderPrivacy privacy)
 {
     if (!m_parent.HoldSameAs(parent)) {
         m_error = errno;
         return;
     }
-    Make(prefix);
+    Make(prefix, privacy);
 }
 
-HeldTempFolder::HeldTempFolder(const std::string& pattern)
+HeldTempFolder::HeldTempFolder(const std::string& pattern, FolderPrivacy privacy)
 {
     constexpr std::string_view kTemplate = "XXXXXX";
     if (!pattern.ends_with(kTemplate)) {
@@ -168,15 +242,17 @@ HeldTempFolder::HeldTempFolder(const std::string& pattern)
         m_error = walked.error != 0 ? walked.error : EACCES;
         return;
     }
-    Make(name.substr(0, name.size() - kTemplate.size()));
+    Make(name.substr(0, name.size() - kTemplate.size()), privacy);
 }
 
-void HeldTempFolder::Make(const std::string& prefix)
+void HeldTempFolder::Make(const std::string& prefix, FolderPrivacy privacy)
 {
     constexpr int kAttempts = 64;
     m_error = EEXIST;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const std::string name = prefix + RandomTag();
+        struct stat parentBefore {};
+        (void)::fstat(m_parent.Fd(), &parentBefore);
         if (::mkdirat(m_parent.Fd(), name.c_str(), 0700) != 0) {
             if (errno == EEXIST) {
                 continue;
@@ -186,13 +262,38 @@ void HeldTempFolder::Make(const std::string& prefix)
         }
         // The name is opened again, without following a link: in a folder that others may write,
         // a member may have exchanged the fresh folder for another one meanwhile (one of the
-        // user's, full of her files). Only a folder that is still what mkdirat made, an empty 0700
+        // user's, full of her files). Only a folder that is still what mkdirat made, an empty
         // folder of the user's at that name, is taken; anything else is left alone, and another
         // name is tried.
         FileDescriptor fd(::openat(m_parent.Fd(), name.c_str(), kOpenFolderFlags));
-        if (fd.Get() < 0 || !IsFreshFolder(fd.Get()) || !IsEntryOf(m_parent.Fd(), name, fd.Get())) {
+        if (fd.Get() < 0) {
+            const int error = errno;
+            struct stat named {};
+            if (::fstatat(m_parent.Fd(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(named.st_mode) ||
+                named.st_uid != ::geteuid()) {
+                m_takenAway = true;  // gone, or something else put at its name
+                continue;
+            }
+            // It could not be opened for a reason of its own (too many open files, say): the save
+            // ends with it. The empty folder left is removed by the next clean-up.
+            m_error = error;
+            return;
+        }
+        const FreshFolder found = TellFreshFolder(fd.Get(), parentBefore.st_mtim);
+        if (found == FreshFolder::Failed) {
+            m_error = errno != 0 ? errno : EIO;
+            return;
+        }
+        if (found == FreshFolder::NotIt || !IsEntryOf(m_parent.Fd(), name, fd.Get())) {
             m_takenAway = true;
             continue;
+        }
+        if (found == FreshFolder::NotPrivate && privacy == FolderPrivacy::Required) {
+            // Nothing can be private there: the folder goes again while it is still empty.
+            ::unlinkat(m_parent.Fd(), name.c_str(), AT_REMOVEDIR);
+            m_notPrivateHere = true;
+            m_error = 0;
+            return;
         }
         // Locked before it is marked: from then on it is told from a leftover, and everything is
         // done inside the folder held. A file system that cannot lock a folder at all (some network
@@ -207,12 +308,13 @@ void HeldTempFolder::Make(const std::string& prefix)
         }
         const int mark = WriteMark(fd.Get());
         if (mark < 0) {
-            if (errno == ENOENT) {
-                m_takenAway = true;  // removed while it was empty (whoever may write the parent may)
+            if (errno == ENOENT || errno == EEXIST) {
+                // Removed while it was empty (whoever may write the parent may), or someone else's
+                // mark put into it: that mark is left as it is.
+                m_takenAway = true;
                 continue;
             }
             m_error = errno != 0 ? errno : EIO;
-            ::unlinkat(fd.Get(), kMarkName, 0);
             if (IsEntryOf(m_parent.Fd(), name, fd.Get())) {
                 ::unlinkat(m_parent.Fd(), name.c_str(), AT_REMOVEDIR);
             }
@@ -221,7 +323,10 @@ void HeldTempFolder::Make(const std::string& prefix)
         m_folder.Hold(::fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0));
         if (m_folder.Fd() < 0) {
             m_error = errno;
-            RemoveHeldFolder(m_parent.Fd(), name, fd.Get());
+            ::unlinkat(fd.Get(), kMarkName, 0);
+            if (IsEntryOf(m_parent.Fd(), name, fd.Get())) {
+                ::unlinkat(m_parent.Fd(), name.c_str(), AT_REMOVEDIR);
+            }
             ::close(mark);
             return;
         }
@@ -229,6 +334,7 @@ void HeldTempFolder::Make(const std::string& prefix)
         m_name = name;
         m_path = m_parent.PathOf(name);
         m_folder.path = m_path;
+        m_private = found == FreshFolder::Private;
         m_error = 0;
         return;
     }
@@ -239,10 +345,31 @@ HeldTempFolder::~HeldTempFolder()
     if (m_folder.Fd() < 0) {
         return;
     }
-    RemoveHeldFolder(m_parent.Fd(), m_name, m_folder.Fd());
+    // Only what the program made goes, the mark last: a run killed meanwhile leaves a folder that
+    // still carries it, which the next run removes. The folder goes by rmdir, which removes
+    // nothing but an empty folder, and only while its name still names it.
+    for (const std::string& name : m_made) {
+        ::unlinkat(m_folder.Fd(), name.c_str(), 0);
+    }
+    ::unlinkat(m_folder.Fd(), kMarkName, 0);
+    if (IsEntryOf(m_parent.Fd(), m_name, m_folder.Fd())) {
+        ::unlinkat(m_parent.Fd(), m_name.c_str(), AT_REMOVEDIR);
+    }
     if (m_markLock >= 0) {
         ::close(m_markLock);
     }
+}
+
+void HeldTempFolder::Made(const std::string& name)
+{
+    if (std::find(m_made.begin(), m_made.end(), name) == m_made.end()) {
+        m_made.push_back(name);
+    }
+}
+
+void HeldTempFolder::MovedOut(const std::string& name)
+{
+    m_made.erase(std::remove(m_made.begin(), m_made.end(), name), m_made.end());
 }
 
 bool HeldTempFolder::StillAtItsName() const
@@ -285,11 +412,13 @@ bool HeldByAnother(int error)
 // lock tells; where it can lock neither, nothing is known and the folder is left alone). The
 // folder is opened once without following a link and the locks are held during the call, so that
 // no program takes it meanwhile; `take` gets its descriptor and works inside it. `takeEmpty`, when
-// set, is called for each such folder that carries no mark and is empty, mode 0700 and not locked
-// by another: what a run killed between making its folder and marking it leaves.
+// set, is called for each such folder that carries no mark, mode 0700 and not locked by another,
+// that is empty, or that holds nothing but a mark whose text was never written whole where the
+// folder's lock and the mark's could be taken: what a run killed between making its folder and
+// marking it leaves.
 void ForEachUnheldFolder(const HeldFolder& parent, const std::function<bool(const std::string& name)>& isOurs,
                          const std::function<void(const std::string& name, int fd)>& take,
-                         const std::function<void(const std::string& name)>& takeEmpty = nullptr)
+                         const std::function<void(const std::string& name, int fd)>& takeEmpty = nullptr)
 {
     if (parent.Fd() < 0) {
         return;
@@ -310,8 +439,19 @@ void ForEachUnheldFolder(const HeldFolder& parent, const std::function<bool(cons
         }
         const FileDescriptor mark(OpenMark(fd.Get()));
         if (mark.Get() < 0) {
-            if (takeEmpty && IsFreshFolder(fd.Get()) && IsEntryOf(parent.Fd(), name, fd.Get())) {
-                takeEmpty(name);
+            if (!takeEmpty || (held.st_mode & 0777) != 0700) {
+                continue;
+            }
+            // A mark that is being written is one a running run holds, its folder locked since
+            // before the mark was made: only where that lock could be taken is it known to be none.
+            if (!IsFreshFolder(fd.Get())) {
+                const FileDescriptor unwritten(OpenUnwrittenMark(fd.Get()));
+                if (!folderLocked || unwritten.Get() < 0 || ::flock(unwritten.Get(), LOCK_EX | LOCK_NB) != 0) {
+                    continue;
+                }
+            }
+            if (IsEntryOf(parent.Fd(), name, fd.Get())) {
+                takeEmpty(name, fd.Get());
             }
             continue;
         }
@@ -327,10 +467,14 @@ void ForEachUnheldFolder(const HeldFolder& parent, const std::function<bool(cons
 
 void RemoveUnheldFolders(const HeldFolder& parent, const std::function<bool(const std::string& name)>& isOurs)
 {
-    // An empty folder goes by rmdir, which removes nothing but an empty folder.
+    // An empty folder goes by rmdir, which removes nothing but an empty folder; an unwritten mark
+    // goes first.
     ForEachUnheldFolder(
         parent, isOurs, [&parent](const std::string& name, int fd) { RemoveHeldFolder(parent.Fd(), name, fd); },
-        [&parent](const std::string& name) { ::unlinkat(parent.Fd(), name.c_str(), AT_REMOVEDIR); });
+        [&parent](const std::string& name, int fd) {
+            ::unlinkat(fd, kMarkName, 0);
+            ::unlinkat(parent.Fd(), name.c_str(), AT_REMOVEDIR);
+        });
 }
 
 bool HoldsUnheldFolder(const HeldFolder& parent, const std::function<bool(const std::string& name)>& isOurs)

@@ -16,34 +16,61 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::file {
 
+// Whether a HeldTempFolder must be private (mode 0700: no one but the user may put, rename or
+// remove anything in it) or may be a folder of the user's that the file system shows others may
+// write too. A file system that keeps no mode of its own for a folder (a share mounted with one
+// folder mode for all, a FAT file system) shows every folder with that mode, also after a chmod:
+// nothing there can be private.
+enum class FolderPrivacy {
+    // A folder that cannot be private is not kept: it goes again at once, nothing is held, and
+    // NotPrivateHere() says so (Error() is 0). For a caller that has another road there.
+    Required,
+    // Such a folder is held all the same; Private() tells which it is.
+    Preferred,
+};
+
 // A fresh folder inside a folder (a name "<prefix>" and six letters or digits, mode 0700), held
-// open and locked while the object lives, marked as the program's own, and removed with what it
-// holds when the object goes. In a folder that others may write, a member may exchange the fresh
-// folder for another one between its making and its opening: only the folder made (still empty,
-// mode 0700, the user's) is taken; anything else found at its name is left as it is and another
-// name is tried. What the program puts in the folder, and its removal, goes through the folder's
-// descriptor, never through its name.
+// open and locked while the object lives, marked as the program's own, and removed when the object
+// goes. In a folder that others may write, a member may exchange the fresh folder for another one
+// between its making and its opening: only the folder made (still empty, the user's, at its name)
+// is taken; anything else found at its name is left as it is and another name is tried. A fresh
+// folder that the file system shows with another mode than 0700 is given 0700; it is private
+// where the file system then shows that mode (see FolderPrivacy for where it does not). Where the
+// file system tells when a folder was made, one made before the attempt (a folder of the user's
+// renamed to the name) is none made here. What the program puts in the folder, and its removal,
+// goes through the folder's descriptor, never through its name. At its end the object removes the
+// names it was told the program made in the folder (Made()), its mark, and then the folder only if
+// that left it empty: whatever else is found in it (a file the user put into a folder of hers that
+// a member exchanged for it meanwhile) stays, and so does the folder then.
 class HeldTempFolder {
 public:
     // Inside the held folder `parent`, named "<prefix>XXXXXX".
-    HeldTempFolder(const HeldFolder& parent, const std::string& prefix);
+    HeldTempFolder(const HeldFolder& parent, const std::string& prefix,
+                   FolderPrivacy privacy = FolderPrivacy::Preferred);
     // From a mkdtemp pattern (a path ending in "XXXXXX"): its folder is walked by the rule for links
     // (FolderWalk.h); a link the rule refuses on the way makes no folder (Error() EACCES).
-    explicit HeldTempFolder(const std::string& pattern);
+    explicit HeldTempFolder(const std::string& pattern, FolderPrivacy privacy = FolderPrivacy::Preferred);
     ~HeldTempFolder();
     HeldTempFolder(const HeldTempFolder&) = delete;
     HeldTempFolder& operator=(const HeldTempFolder&) = delete;
 
     // Its path in the user's terms, for messages; empty when no folder could be made (Error()
-    // then tells why, an errno value).
+    // then tells why, an errno value) or none was kept (NotPrivateHere()).
     const std::string& Path() const { return m_path; }
     int Error() const { return m_error; }
     // Whether, when no folder could be made, someone else took the name of a folder made here
     // (removed it, or put another entry in its place) before it was marked.
     bool TakenAway() const { return m_error != 0 && m_takenAway; }
+    // With FolderPrivacy::Required: whether no folder is held because the file system there keeps
+    // no folder private (see FolderPrivacy).
+    bool NotPrivateHere() const { return m_notPrivateHere; }
+    // Whether the folder held is private (mode 0700, the user's): no one else may put, rename or
+    // remove anything in it.
+    bool Private() const { return m_folder.Fd() >= 0 && m_private; }
     // The folder held (Fd() -1 when none was made): the program works inside it.
     const HeldFolder& Folder() const { return m_folder; }
     // Its name in the parent folder.
@@ -51,17 +78,25 @@ public:
     // Whether its name in the parent still names this folder (and no link or other folder put in
     // its place meanwhile).
     bool StillAtItsName() const;
+    // The program made an entry `name` (a plain name) inside the folder: it is removed with the
+    // folder, by that name, through the folder's descriptor.
+    void Made(const std::string& name);
+    // The entry `name` the program made has left the folder (renamed into place): not removed.
+    void MovedOut(const std::string& name);
 
 private:
-    void Make(const std::string& prefix);
+    void Make(const std::string& prefix, FolderPrivacy privacy);
 
     HeldFolder m_parent;
     HeldFolder m_folder;
     std::string m_name;
     std::string m_path;
-    int m_markLock = -1;  // the mark, held open and locked while the folder is in use
+    std::vector<std::string> m_made;  // entries the program made in the folder, removed at its end
+    int m_markLock = -1;              // the mark, held open and locked while the folder is in use
     int m_error = 0;
     bool m_takenAway = false;
+    bool m_private = false;
+    bool m_notPrivateHere = false;
 };
 
 // Whether `name` is one that a pattern "<prefix>XXXXXX" gives: `prefix` and six letters or digits
@@ -75,7 +110,9 @@ bool IsMarkedTempFolderIn(const HeldFolder& parent, const std::string& name);
 // Removes, with what they hold, the folders directly inside `parent` whose names `isOurs` accepts,
 // that are real folders of the effective user carrying the mark, and that no running program holds
 // locked (the folder, or its mark where the file system cannot lock folders). An empty 0700 folder
-// of such a name that carries no mark (a run killed before it marked its fresh folder) goes too.
+// of such a name that carries no mark (a run killed before it marked its fresh folder) goes too, and
+// so does such a folder that holds nothing but a mark of the user's whose text was never written
+// whole (a run killed between creating its mark and writing it).
 // Links, other unmarked folders (the user's own, whatever their names), other entries and other
 // users' folders stay; what cannot be removed is skipped.
 void RemoveUnheldFolders(const HeldFolder& parent, const std::function<bool(const std::string& name)>& isOurs);

@@ -1,5 +1,7 @@
 #include "tests/support/FreshFolderExchange.h"
 
+#include "tests/support/MadeFolderWatch.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -77,8 +79,15 @@ FreshFolderExchange::FreshFolderExchange(std::string prefix, std::filesystem::pa
 {
     m_state->prefix = std::move(prefix);
     m_state->theirs = std::move(theirs);
-    const std::lock_guard<std::mutex> hold(g_lock);
-    g_active = m_state;
+    {
+        const std::lock_guard<std::mutex> hold(g_lock);
+        g_active = m_state;
+    }
+    m_watch = std::make_unique<MadeFolderWatch>([](int folder, const char* name) {
+        if (const auto exchange = TakeExchangeFor(name)) {
+            Exchange(*exchange, folder, name);
+        }
+    });
 }
 
 FreshFolderExchange::~FreshFolderExchange()
@@ -108,18 +117,3 @@ std::string FreshFolderExchange::Failure() const
 }
 
 }  // namespace testsupport
-
-extern "C" int __real_mkdirat(int folder, const char* name, mode_t mode);
-extern "C" int __wrap_mkdirat(int folder, const char* name, mode_t mode)
-{
-    const int made = __real_mkdirat(folder, name, mode);
-    if (made != 0 || name == nullptr) {
-        return made;
-    }
-    if (const auto exchange = testsupport::TakeExchangeFor(name)) {
-        const int error = errno;
-        testsupport::Exchange(*exchange, folder, name);
-        errno = error;
-    }
-    return made;
-}

@@ -6,16 +6,17 @@
 // .Demo.QVZ~Ab12Cd`). A test plays him without any timing.
 //
 // Test programs that use it are linked with "--wrap=mkdirat" (target_link_options(... PRIVATE
-// "LINKER:--wrap=mkdirat")): every mkdirat of the program's own code then comes through here. The
-// wrapper is in the object of this class in the static test support library, so it is linked
-// only into programs that use the class; a program that uses it without the option never sees a
-// folder made, and Failure() says so.
+// "LINKER:--wrap=mkdirat")): every mkdirat of the program's own code then comes through
+// MadeFolderWatch.h; a program that uses it without the option never sees a folder made, and
+// Failure() says so.
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
 namespace testsupport {
+
+class MadeFolderWatch;
 
 // While it lives, the next folder made whose name starts with `prefix` is, right after mkdirat
 // made it, renamed to ".gone" beside it, and the folder `theirs` (a path) is renamed to its name.
@@ -39,6 +40,7 @@ public:
 
 private:
     std::shared_ptr<State> m_state;
+    std::unique_ptr<MadeFolderWatch> m_watch;
 };
 
 }  // namespace testsupport

@@ -10,6 +10,7 @@
 #include "tests/support/AsNobody.h"
 #include "tests/support/FileLocks.h"
 #include "tests/support/FolderListing.h"
+#include "tests/support/FolderModeNotKept.h"
 #include "tests/support/FreshFolderExchange.h"
 #include "tests/support/ShownMessageBox.h"
 
@@ -1203,6 +1204,41 @@ TEST_F(SavePictureFolderTest, AFolderOfTheUsersPutInPlaceOfTheSavesFreshFolderKe
         }
         ASSERT_TRUE(frame->CloseProject());
         boxes.ExpectAllAnswersUsed();
+    }
+}
+
+// A project folder and picture folder the team may write (2775) on a file system that keeps no
+// folder mode of its own (a share mounted with one folder mode for all): every folder made there
+// shows 0775 whatever it is given, so the pictures' staging folder cannot be private. Ctrl+S saves
+// the project with every picture it names, no box is shown, and no folder or file of the save is
+// left in either folder.
+TEST_F(SavePictureFolderTest, ASaveWhereNoFolderKeepsItsModeGoesThroughAndLeavesNothing)
+{
+    const std::string path = OpenFixtureThroughThePane();
+    for (const char* team : {"project", "project/Widget_img"}) {
+        ASSERT_EQ(::chmod(folder.MakeFolder(team).c_str(), 02775), 0);
+    }
+    MoveBig();
+    const size_t asked = boxes.Calls().size();
+    {
+        const testsupport::FolderModeNotKept fileSystem(folder.PathOf("project"));
+        PressCtrlS();
+        EXPECT_GT(fileSystem.FoldersMade(), 0) << "the save made no folder";
+    }
+    const auto calls = boxes.Calls();
+    for (size_t i = asked; i < calls.size(); ++i) {
+        ADD_FAILURE() << "a box was shown: " << calls[i].text;
+    }
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+    EXPECT_NE(ProjectXml().find("Name=\"Big\" Type=\"DFCButton\" ID=\"2\" X=\"117\" Y=\"100\""), std::string::npos);
+    EXPECT_FALSE(frame->AnyPageModified());
+    ExpectThePicturesAndNoneOfTheUsersFiles(WidgetFolder());
+    EXPECT_TRUE(StagingFolders().empty());
+    for (const auto& entry : fs::directory_iterator(folder.PathOf("project"))) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path() << " was left";
+    }
+    for (const auto& entry : fs::directory_iterator(WidgetFolder())) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path() << " was left";
     }
 }
 

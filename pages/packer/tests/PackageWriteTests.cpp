@@ -10,6 +10,7 @@
 #include "tests/support/AsNobody.h"
 #include "tests/support/FileLocks.h"
 #include "tests/support/FolderListing.h"
+#include "tests/support/FolderModeNotKept.h"
 #include "tests/support/FreshFolderExchange.h"
 #include "tests/support/TempDataFolder.h"
 
@@ -24,6 +25,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -142,6 +144,26 @@ TEST_F(PackageWriteTest, APrivateFolderExchangedForAFolderOfTheUsersLeavesHerFil
     EXPECT_EQ(testsupport::FolderSnapshotIfAny(member.PutAt()), before) << member.PutAt();
 }
 
+// A tool folder the team may write (2775) on a file system that keeps no folder mode of its own (a
+// share mounted with one folder mode for all; FAT, where a chmod is refused): every folder made
+// there shows 0775 whatever it is given. The pack goes through, the package is as a pack alone
+// writes it, and nothing of the pack is left in the folder.
+TEST_F(PackageWriteTest, APackWhereNoFolderKeepsItsModeGoesThroughAndLeavesNothing)
+{
+    for (const bool chmodFails : {false, true}) {
+        SCOPED_TRACE(chmodFails ? "a chmod is refused" : "a chmod answers success");
+        const std::string tool = temp.MakeFolder(chmodFails ? "tool-fat" : "tool-share");
+        ASSERT_EQ(::chmod(tool.c_str(), 02775), 0);
+        const testsupport::FolderModeNotKept fileSystem(tool, 0775, chmodFails);
+        const PackerResult packed = PackFolder(project, tool + "/" + kPackageName);
+        EXPECT_GT(fileSystem.FoldersMade(), 0) << "the pack made no folder";
+        ASSERT_TRUE(packed.ok) << packed.reason;
+        EXPECT_TRUE(temp.ReadFile(std::filesystem::path(tool).filename().string() + "/" + kPackageName) ==
+                    packageAlone);
+        EXPECT_EQ(testsupport::SortedNames(tool), std::vector<std::string>{kPackageName});
+    }
+}
+
 // The settings file Morvask read is the one it deletes at its end, and only while its name still
 // leads to it: settings put at the name while the package is written (another member's, renamed
 // over it in a tool folder the team may write, or the designer's next ones) stay as they are.
@@ -154,7 +176,9 @@ TEST(RunPackerSettingsTest, OnlyTheSettingsFileReadIsDeleted)
     for (const Case c : {Case{"the designer's next settings", false}, Case{"another member's settings", true}}) {
         SCOPED_TRACE(c.name);
         if (c.anotherMembers && ::geteuid() != 0) {
-            continue;  // a file of another user's needs the superuser's rights
+            std::cout << "[  SKIPPED ] row \"" << c.name
+                      << "\": a file of another user's needs the superuser's rights\n";
+            continue;
         }
         testsupport::TempDataFolder temp;
         temp.WriteFile("project/Project.xml", "<?xml version=\"1.0\"?>\r\n<Project/>\r\n");

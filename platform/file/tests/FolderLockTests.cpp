@@ -5,6 +5,8 @@
 #include "tests/support/AsNobody.h"
 #include "tests/support/FileLocks.h"
 #include "tests/support/FolderListing.h"
+#include "tests/support/FolderModeNotKept.h"
+#include "tests/support/MadeFolderWatch.h"
 #include "tests/support/OpenedFiles.h"
 #include "tests/support/TempDataFolder.h"
 
@@ -13,14 +15,17 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,23 +52,25 @@ extern "C" int __wrap_unlinkat(int folder, const char* name, int flags)
     return removed;
 }
 
-extern "C" int __real_mkdirat(int folder, const char* name, mode_t mode);
-extern "C" int __wrap_mkdirat(int folder, const char* name, mode_t mode)
-{
-    const int made = __real_mkdirat(folder, name, mode);
-    if (made == 0 && g_afterMakingFolder) {
+namespace {
+
+// The file layer's new folders come through tests/support/MadeFolderWatch.h ("--wrap=mkdirat").
+const testsupport::MadeFolderWatch g_madeFolderWatch([](int folder, const char* name) {
+    if (g_afterMakingFolder) {
         const auto run = std::move(g_afterMakingFolder);
         g_afterMakingFolder = nullptr;
         run(folder, name);
     }
-    return made;
-}
+});
+
+}  // namespace
 
 namespace {
 
 using platform::file::HeldFolder;
 using platform::file::HeldTempFolder;
 using platform::file::IsTempFolderNameFrom;
+using platform::file::IsTemporaryFileNameOf;
 using testsupport::TempDataFolder;
 
 TEST(FolderLock, OnlyTheNamesAPatternGivesAreTakenForItsFolders)
@@ -125,7 +132,7 @@ TEST(FolderLock, AFolderExchangedForALinkWhileHeldSteersNothing)
     std::filesystem::create_directory_symlink(folder.PathOf("mine"), parent + "/.other");
     std::string stagingPath;
     {
-        const HeldTempFolder held(parent + "/.saving-XXXXXX");
+        HeldTempFolder held(parent + "/.saving-XXXXXX");
         ASSERT_FALSE(held.Path().empty());
         stagingPath = held.Path();
         ASSERT_TRUE(held.StillAtItsName());
@@ -133,6 +140,7 @@ TEST(FolderLock, AFolderExchangedForALinkWhileHeldSteersNothing)
                   0);
         EXPECT_FALSE(held.StillAtItsName());
         ASSERT_TRUE(platform::file::WriteFileReplacingIn(held.Folder(), "Big_2_normal.png", "picture"));
+        held.Made("Big_2_normal.png");
         EXPECT_EQ(folder.ReadFile("pictures/.other/Big_2_normal.png"), "picture");
         // The clean-up of leftovers meets a link at the folder's name and does not follow it either.
         HeldFolder parentHeld;
@@ -162,8 +170,9 @@ TEST(FolderLock, ARemovalCutAsItTakesTheMarkLeavesNoFolderOfFiles)
         const int fd = made->Folder().Fd();
         int written = 0;
         const auto writePicture = [&] {
-            return platform::file::WriteFileReplacingIn(made->Folder(), "P" + std::to_string(written++) + "_normal.png",
-                                                        "picture");
+            const std::string name = "P" + std::to_string(written++) + "_normal.png";
+            made->Made(name);
+            return platform::file::WriteFileReplacingIn(made->Folder(), name, "picture");
         };
         for (int i = 0; i < 6; ++i) {
             if (!writePicture()) {
@@ -241,11 +250,31 @@ TEST(FolderLock, AFreshFolderWhoseLockAnotherRunTookFirstIsNotLeftBehind)
     EXPECT_TRUE(testsupport::SortedNames(parent).empty());
 }
 
+// Waits until the coarse clock is in a later second than the one the folder `path` was made in, and
+// then changes the folder that holds it (`parent`): a folder made there from then on is told from
+// it by when it was made. False where the file system does not tell when a folder was made.
+bool ChangeTheFolderASecondAfterItWasMade(const std::string& path, const std::string& parent)
+{
+    struct statx made {};
+    if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &made) != 0 ||
+        (made.stx_mask & STATX_BTIME) == 0 || made.stx_btime.tv_sec == 0) {
+        return false;
+    }
+    timespec now{};
+    while (::clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0 && now.tv_sec <= made.stx_btime.tv_sec) {
+        const timespec nap{0, 1000000};
+        ::nanosleep(&nap, nullptr);
+    }
+    return ::utimensat(AT_FDCWD, parent.c_str(), nullptr, 0) == 0;
+}
+
 // A member who may write the folder exchanges the fresh folder, right after it is made, for a
 // folder of the user's beside it (`mv .saving-Ab12Cd .gone; mv docs .saving-Ab12Cd`): that folder
 // is left as it is, files, sub-folders and all, also once the program's folder goes, and the
 // program works in a folder it made itself. So is a folder of another user's, and an empty folder
-// of the user's with other permissions.
+// of the user's with other permissions that was there before the folder last changed (a folder made
+// with another mode than asked right then cannot be told from a fresh one where the file system
+// gives folders a mode of its own; one made before is told by when it was made).
 TEST(FolderLock, AFolderPutAtAFreshFoldersNameRightAfterItIsMadeIsLeftAsItIs)
 {
     struct Case {
@@ -273,7 +302,18 @@ TEST(FolderLock, AFolderPutAtAFreshFoldersNameRightAfterItIsMadeIsLeftAsItIs)
         }
         ASSERT_EQ(::chmod(docs.c_str(), c.mode), 0);
         if (c.another) {
+            if (::geteuid() != 0) {
+                std::cout << "[  SKIPPED ] row \"" << c.name << "\": giving a folder to another user needs the "
+                          << "superuser's rights\n";
+                continue;
+            }
             ASSERT_EQ(::chown(docs.c_str(), testsupport::NobodyUid(), static_cast<gid_t>(-1)), 0);
+        }
+        if (!c.withFiles && !c.another && (c.mode & 0777) != 0700 &&
+            !ChangeTheFolderASecondAfterItWasMade(docs, parent)) {
+            std::cout << "[  SKIPPED ] row \"" << c.name << "\": the file system does not tell when a folder "
+                      << "was made\n";
+            continue;
         }
         const auto before = testsupport::FolderSnapshot(docs);
         std::string exchanged;
@@ -283,12 +323,13 @@ TEST(FolderLock, AFolderPutAtAFreshFoldersNameRightAfterItIsMadeIsLeftAsItIs)
             ASSERT_EQ(::renameat(parentFd, "docs", parentFd, name), 0);
         };
         {
-            const HeldTempFolder made(parent + "/.saving-XXXXXX");
+            HeldTempFolder made(parent + "/.saving-XXXXXX");
             g_afterMakingFolder = nullptr;
             ASSERT_FALSE(exchanged.empty());
             ASSERT_FALSE(made.Path().empty()) << std::strerror(made.Error());
             EXPECT_NE(made.Name(), exchanged);
             EXPECT_TRUE(platform::file::WriteFileReplacingIn(made.Folder(), "staged.png", "picture"));
+            made.Made("staged.png");
             EXPECT_EQ(testsupport::FolderSnapshot(parent + "/" + exchanged), before);
         }
         EXPECT_EQ(testsupport::FolderSnapshot(parent + "/" + exchanged), before);
@@ -406,6 +447,267 @@ TEST(FolderLock, ASaveWhosePrivateFolderIsExchangedForAFolderOfTheUsersKeepsThat
             }
         }
     }
+}
+
+// A team's folder (2775) on a file system that keeps no folder mode of its own: a share mounted
+// with one folder mode for all (cifs "dir_mode=0775"), FAT mounted with "umask=002" (a chmod is
+// refused), a bindfs view with "--perms=g+rwX". Every folder made there shows that mode whatever it
+// is given. A save there goes through, with and without a backup, whether its bytes are written by
+// the writer or by a maker that writes by a path: no reason blames another user, the files hold
+// what they should, and nothing of the save is left in the folder.
+TEST(FolderLock, OnAFileSystemThatKeepsNoFolderModeASaveGoesThroughAndLeavesNothing)
+{
+    struct Case {
+        const char* name;
+        mode_t shown;
+        bool chmodFails;
+    };
+    const Case cases[] = {
+        {"one folder mode for all, a chmod answers success", 0775, false},
+        {"one folder mode for all, a chmod is refused", 0775, true},
+        {"its group may always write a folder", 0770, false},
+    };
+    for (const Case& c : cases) {
+        for (const bool backup : {false, true}) {
+            for (const bool byPath : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + (backup ? ", with a backup" : "") +
+                             (byPath ? ", written by a maker by its path" : ""));
+                TempDataFolder folder;
+                const std::string team = folder.MakeFolder("team");
+                ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+                const std::string project = folder.WriteFile("team/Demo.QVZ", "version 1");
+                ASSERT_EQ(::chmod(project.c_str(), 0664), 0);
+                const testsupport::FolderModeNotKept fileSystem(team, c.shown, c.chmodFails);
+                platform::file::WriteOptions options;
+                if (backup) {
+                    options.backupPath = team + "/Demo.BAK";
+                }
+                const auto written = byPath ? platform::file::WriteFileReplacingWith(
+                                                  project,
+                                                  [](const std::string& tempPath) {
+                                                      return platform::file::WriteWholeFile(tempPath, "version 2");
+                                                  },
+                                                  options)
+                                            : platform::file::WriteFileReplacing(project, "version 2", options);
+                EXPECT_GT(fileSystem.FoldersMade(), 0) << "the save made no folder";
+                ASSERT_TRUE(written) << written.reason;
+                EXPECT_EQ(written.backupReason, "");
+                EXPECT_EQ(folder.ReadFile("team/Demo.QVZ"), "version 2");
+                struct stat saved {};
+                ASSERT_EQ(::lstat(project.c_str(), &saved), 0);
+                EXPECT_EQ(saved.st_mode & 07777, 0664u);
+                std::vector<std::string> left{"Demo.QVZ"};
+                if (backup) {
+                    EXPECT_EQ(folder.ReadFile("team/Demo.BAK"), "version 1");
+                    left.insert(left.begin(), "Demo.BAK");
+                }
+                EXPECT_EQ(testsupport::SortedNames(team), left);
+            }
+        }
+    }
+}
+
+// There a folder that must be private is not kept: nothing is held, no error is given, and nothing
+// is left. One that may be shared is held, says it is not private, takes what the program writes
+// into it, and goes with what the program made in it.
+TEST(FolderLock, WhereNoFolderCanBePrivateAFolderSaysSo)
+{
+    TempDataFolder folder;
+    const std::string team = folder.MakeFolder("team");
+    ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+    const testsupport::FolderModeNotKept fileSystem(team);
+    HeldFolder held;
+    ASSERT_TRUE(platform::file::HoldFolderPath(team, held));
+    {
+        const HeldTempFolder required(held, ".saving-", platform::file::FolderPrivacy::Required);
+        EXPECT_TRUE(required.NotPrivateHere());
+        EXPECT_EQ(required.Error(), 0);
+        EXPECT_TRUE(required.Path().empty());
+        EXPECT_EQ(required.Folder().Fd(), -1);
+        EXPECT_TRUE(testsupport::SortedNames(team).empty());
+    }
+    {
+        HeldTempFolder shared(held, ".saving-", platform::file::FolderPrivacy::Preferred);
+        ASSERT_FALSE(shared.Path().empty()) << std::strerror(shared.Error());
+        EXPECT_FALSE(shared.NotPrivateHere());
+        EXPECT_FALSE(shared.Private());
+        ASSERT_TRUE(platform::file::WriteFileReplacingIn(shared.Folder(), "B0_0_normal.png", "picture"));
+        shared.Made("B0_0_normal.png");
+        EXPECT_EQ(folder.ReadFile("team/" + shared.Name() + "/B0_0_normal.png"), "picture");
+    }
+    EXPECT_GE(fileSystem.FoldersMade(), 2);
+    EXPECT_TRUE(testsupport::SortedNames(team).empty());
+}
+
+// A member who may write the team's folder exchanges the save's private folder, while the save holds
+// it, for an empty private folder of the user's ("mine") and back again after she wrote a file into
+// what "mine" led to then: the save's folder. At its end the save removes only what it made there:
+// her file stays, with the folder that holds it. The save itself goes through.
+TEST(FolderLock, AFileTheUserPutsIntoTheSavesFolderWhileItIsHeldStays)
+{
+    TempDataFolder folder;
+    const std::string team = folder.MakeFolder("team");
+    ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+    const std::string project = folder.WriteFile("team/Demo.QVZ", "version 1");
+    const std::string mine = folder.MakeFolder("team/mine");
+    ASSERT_EQ(::chmod(mine.c_str(), 0700), 0);
+    std::string held;
+    std::string failure = "the save did not come to its rename";
+    platform::file::WriteOptions options;
+    options.mayReplace = [&](const platform::file::FileStamp&) {
+        for (const std::string& name : testsupport::SortedNames(team)) {
+            if (name.starts_with(".Demo.QVZ~") && std::filesystem::is_directory(team + "/" + name)) {
+                held = name;
+            }
+        }
+        const std::string heldPath = team + "/" + held;
+        if (held.empty() || ::renameat2(AT_FDCWD, heldPath.c_str(), AT_FDCWD, mine.c_str(), RENAME_EXCHANGE) != 0) {
+            failure = "no private folder to exchange: " + held;
+            return true;
+        }
+        folder.WriteFile("team/mine/notes.txt", "her notes");
+        failure = ::renameat2(AT_FDCWD, heldPath.c_str(), AT_FDCWD, mine.c_str(), RENAME_EXCHANGE) == 0
+                      ? ""
+                      : std::string("exchanging back: ") + std::strerror(errno);
+        return true;
+    };
+    const auto written = platform::file::WriteFileReplacing(project, "version 2", options);
+    ASSERT_EQ(failure, "");
+    ASSERT_TRUE(written) << written.reason;
+    EXPECT_EQ(folder.ReadFile("team/Demo.QVZ"), "version 2");
+    ASSERT_TRUE(std::filesystem::is_directory(team + "/" + held)) << "the folder that holds her file was removed";
+    EXPECT_EQ(testsupport::SortedNames(team + "/" + held), std::vector<std::string>{"notes.txt"});
+    EXPECT_EQ(folder.ReadFile("team/" + held + "/notes.txt"), "her notes");
+    EXPECT_TRUE(testsupport::SortedNames(mine).empty());
+}
+
+// A run killed right after it created its folder's mark, before it wrote the mark's text, leaves a
+// folder holding an empty mark: the next clean-up removes it. A folder of the user's of such a name
+// that holds an empty file of the mark's name and a file of hers stays.
+TEST(FolderLock, AFolderWhoseMarkARunKilledBeforeWritingItIsRemovedByTheNextCleanUp)
+{
+    constexpr const char* kMark = ".made-for-one-run";
+    TempDataFolder folder;
+    const std::string parent = folder.MakeFolder("pictures");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const testsupport::OpenWatch watch(nullptr, [](std::string_view path, int flags, int opened) {
+            if ((flags & O_CREAT) != 0 && opened >= 0 && testsupport::OpenedName(path) == kMark) {
+                ::_exit(0);
+            }
+        });
+        const HeldTempFolder made(parent + "/.saving-XXXXXX");
+        ::_exit(1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::vector<std::string> killed = testsupport::SortedNames(parent);
+    ASSERT_EQ(killed.size(), 1u);
+    ASSERT_EQ(testsupport::SortedNames(parent + "/" + killed[0]), std::vector<std::string>{kMark});
+    folder.WriteFile("pictures/.saving-Mine01/" + std::string(kMark), "");
+    folder.WriteFile("pictures/.saving-Mine01/notes.txt", "the user's own");
+    ASSERT_EQ(::chmod((parent + "/.saving-Mine01").c_str(), 0700), 0);
+
+    HeldFolder held;
+    ASSERT_TRUE(platform::file::HoldFolderPath(parent, held));
+    platform::file::RemoveUnheldFolders(held,
+                                        [](const std::string& name) { return IsTempFolderNameFrom(".saving-", name); });
+    EXPECT_EQ(testsupport::SortedNames(parent), std::vector<std::string>{".saving-Mine01"});
+    EXPECT_EQ(folder.ReadFile("pictures/.saving-Mine01/notes.txt"), "the user's own");
+}
+
+// The fresh folder cannot be opened for a reason of the system's (too many open files): the folder
+// ends with that reason, and no other user is blamed nor other names tried.
+TEST(FolderLock, AFreshFolderThatCannotBeOpenedEndsWithTheSystemsReason)
+{
+    TempDataFolder folder;
+    const std::string parent = folder.MakeFolder("team");
+    ASSERT_EQ(::chmod(parent.c_str(), 02777), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        g_afterMakingFolder = [](int, const char*) {
+            // No descriptor is left from now on.
+            const int lowestFree = ::dup(0);
+            ::close(lowestFree);
+            const rlimit limit{static_cast<rlim_t>(lowestFree), static_cast<rlim_t>(lowestFree)};
+            if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) {
+                ::_exit(4);
+            }
+        };
+        const HeldTempFolder made(parent + "/.saving-XXXXXX");
+        ::_exit(!made.Path().empty() ? 1 : made.TakenAway() ? 2 : made.Error() != EMFILE ? 3 : 0);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a folder was held, 2: another user was blamed, 3: another reason";
+    EXPECT_EQ(testsupport::SortedNames(parent).size(), 1u);
+}
+
+// Someone else's mark is put into the fresh folder right before the folder's own would be created
+// there: that mark is left as it is (where nothing can be locked it may be a running run's), and the
+// program works in another folder it made.
+TEST(FolderLock, AMarkPutIntoTheFreshFolderBeforeItsOwnIsLeftAsItIs)
+{
+    constexpr const char* kMark = ".made-for-one-run";
+    TempDataFolder folder;
+    const std::string parent = folder.MakeFolder("team");
+    std::string first;
+    g_afterMakingFolder = [&](int, const char* name) { first = name; };
+    bool put = false;
+    const testsupport::OpenWatch watch([&](std::string_view path, int flags) {
+        if (!put && !first.empty() && (flags & O_CREAT) != 0 && testsupport::OpenedName(path) == kMark) {
+            put = true;
+            const int mark = ::open((parent + "/" + first + "/" + kMark).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            EXPECT_GE(mark, 0);
+            EXPECT_EQ(::write(mark, "another run's", 13), 13);
+            ::close(mark);
+        }
+    });
+    const HeldTempFolder made(parent + "/.saving-XXXXXX");
+    ASSERT_TRUE(put);
+    ASSERT_FALSE(made.Path().empty()) << std::strerror(made.Error());
+    EXPECT_NE(made.Name(), first);
+    EXPECT_EQ(folder.ReadFile("team/" + first + "/" + kMark), "another run's");
+}
+
+// On a file system that keeps no folder mode, the save's new file stands beside the project in the
+// team's folder: another member renames his link over it right before it would take the project's
+// place. The link is not put in place, the project stays as it was, and the save says that another
+// user replaced its new file.
+TEST(FolderLock, WhereNoFolderCanBePrivateAMembersLinkOverTheNewFileIsNotPutInPlace)
+{
+    TempDataFolder folder;
+    const std::string team = folder.MakeFolder("team");
+    ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+    const std::string project = folder.WriteFile("team/Demo.QVZ", "version 1");
+    const std::string thesis = folder.WriteFile("thesis.txt", "the user's own text");
+    const testsupport::FolderModeNotKept fileSystem(team);
+    std::string renamedOver;
+    platform::file::WriteOptions options;
+    options.mayReplace = [&](const platform::file::FileStamp&) {
+        for (const std::string& name : testsupport::SortedNames(team)) {
+            if (IsTemporaryFileNameOf("Demo.QVZ", name)) {
+                const std::string link = team + "/his-link";
+                if (::symlink(thesis.c_str(), link.c_str()) == 0 &&
+                    ::rename(link.c_str(), (team + "/" + name).c_str()) == 0) {
+                    renamedOver = name;
+                }
+            }
+        }
+        return true;
+    };
+    const auto written = platform::file::WriteFileReplacing(project, "version 2", options);
+    ASSERT_FALSE(renamedOver.empty()) << "no new file beside the project";
+    EXPECT_FALSE(written);
+    EXPECT_EQ(written.reason, "Another user replaced the new file before it took its place, and nothing was written");
+    struct stat placed {};
+    ASSERT_EQ(::lstat(project.c_str(), &placed), 0);
+    EXPECT_TRUE(S_ISREG(placed.st_mode));
+    EXPECT_EQ(folder.ReadFile("team/Demo.QVZ"), "version 1");
+    EXPECT_EQ(folder.ReadFile("thesis.txt"), "the user's own text");
+    EXPECT_TRUE(std::filesystem::is_symlink(team + "/" + renamedOver));
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+#pragma once
+
+// A file system that keeps no mode of its own for a folder, played below a folder of the test's: a
+// share mounted with one folder mode for all (cifs "dir_mode=0775"), a FAT file system mounted with
+// "umask=002", a bindfs view with "--perms=g+rwX". Every folder made there shows that mode from the
+// start, whatever mode it was made with, and a chmod of such a folder changes nothing: it answers
+// success, or fails with EPERM (FAT without "quiet").
+//
+// Test programs that use it are linked with "--wrap=mkdirat" and "--wrap=fchmod"
+// (target_link_options(... "LINKER:--wrap=mkdirat" "LINKER:--wrap=fchmod")).
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace testsupport {
+
+class MadeFolderWatch;
+
+// While it lives, each folder made below `root` by the program's mkdirat gets the mode `shown`
+// (with the set-group-ID bit it inherited), and the program's fchmod of any folder below `root`
+// changes nothing (`chmodFails`: it fails with EPERM; else it answers success). One at a time.
+class FolderModeNotKept {
+public:
+    FolderModeNotKept(std::filesystem::path root, mode_t shown = 0775, bool chmodFails = false);
+    ~FolderModeNotKept();
+    FolderModeNotKept(const FolderModeNotKept&) = delete;
+    FolderModeNotKept& operator=(const FolderModeNotKept&) = delete;
+
+    // How many folders were made below `root` so far, and how many chmods of a folder there came.
+    int FoldersMade() const;
+    int ChmodsRefused() const;
+
+    struct State;
+
+private:
+    std::shared_ptr<State> m_state;
+    std::unique_ptr<MadeFolderWatch> m_watch;
+};
+
+}  // namespace testsupport

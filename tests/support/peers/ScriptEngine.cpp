@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace testsupport {
 
@@ -36,6 +37,12 @@ void ScriptEngine::Connected()
     }
 }
 
+void ScriptEngine::OnLogged(Logger logger)
+{
+    std::lock_guard lock(m_mutex);
+    m_logger = std::move(logger);
+}
+
 void ScriptEngine::Received(const Bytes& chunk, unsigned rate)
 {
     std::vector<const PeerRule*> matched;
@@ -43,6 +50,9 @@ void ScriptEngine::Received(const Bytes& chunk, unsigned rate)
     {
         std::lock_guard lock(m_mutex);
         m_log.push_back(PeerLogEntry{platform::serial::MonotonicMs(), rate, chunk});
+        if (m_logger) {
+            m_logger(m_log.back());
+        }
         m_receivedCount += chunk.size();
         m_totalReceived += chunk.size();
         m_pending.insert(m_pending.end(), chunk.begin(), chunk.end());

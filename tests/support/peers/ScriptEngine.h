@@ -35,6 +35,11 @@ public:
     // delayed replies wait there.
     void Received(const Bytes& chunk, unsigned rate);
 
+    // Called on the endpoint's thread with each chunk as it is logged, before any reply to it goes
+    // out, so that a log kept elsewhere holds the chunk by the time the other side sees the reply.
+    using Logger = std::function<void(const PeerLogEntry& entry)>;
+    void OnLogged(Logger logger);
+
     Bytes AllReceived() const;
     std::vector<PeerLogEntry> Log() const;
     // Forgets what was received so far (the log and the unmatched bytes).
@@ -56,6 +61,7 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_grown;
     std::vector<PeerLogEntry> m_log;
+    Logger m_logger;
     std::size_t m_receivedCount = 0;
     Bytes m_pending;
     std::size_t m_totalReceived = 0;

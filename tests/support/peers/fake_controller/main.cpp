@@ -94,10 +94,17 @@ int main(int argc, char** argv)
             std::printf("%s\n", pty->SlavePath().c_str());
             engine = &pty->Engine();
         }
+        // Each chunk is logged as it comes in, before the reply to it goes out: a test that has
+        // seen the reply finds the chunk in the log.
+        const int log = logPath.empty() ? -1 : ::open(logPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+        if (log >= 0) {
+            engine->OnLogged([log](const testsupport::PeerLogEntry& entry) {
+                AppendLine(log, std::to_string(entry.timeMs) + " " + std::to_string(entry.rate) + " " +
+                                    testsupport::HexText(entry.bytes) + "\n");
+            });
+        }
         std::fflush(stdout);
 
-        const int log = logPath.empty() ? -1 : ::open(logPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-        std::size_t written = 0;
         while (g_stop == 0) {
             pollfd in{STDIN_FILENO, POLLIN, 0};
             const int ready = ::poll(&in, 1, 20);
@@ -107,16 +114,9 @@ int main(int argc, char** argv)
                     break;
                 }
             }
-            if (log >= 0) {
-                const auto entries = engine->Log();
-                for (; written < entries.size(); ++written) {
-                    const auto& entry = entries[written];
-                    AppendLine(log, std::to_string(entry.timeMs) + " " + std::to_string(entry.rate) + " " +
-                                        testsupport::HexText(entry.bytes) + "\n");
-                }
-            }
         }
         if (log >= 0) {
+            engine->OnLogged({});
             ::close(log);
         }
     } catch (const std::exception& error) {

@@ -44,6 +44,25 @@ TEST(FakeControllerProcess, AnswersOn127001)
     EXPECT_TRUE(fake.WaitForReceived(1, 10000));
 }
 
+// A chunk is in the log by the time its reply reaches the other side: a test that waits for what
+// the program shows on the reply and then looks at what was sent finds it, on every round.
+TEST(FakeControllerProcess, AChunkIsLoggedBeforeItsReplyGoesOut)
+{
+    FakeControllerProcess fake("on 1B 43 F0 0D 0A reply 0F\n", false);
+    platform::serial::SerialPort port;
+    ASSERT_EQ(port.Open(fake.Endpoint()), 0);
+    ASSERT_EQ(port.Configure(9600, 8), 0);
+    const Bytes probe = HexBytes("1B 43 F0 0D 0A");
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        fake.ClearReceived();
+        ASSERT_EQ(port.Write(probe.data(), 5, 5000, nullptr), 5);
+        std::uint8_t reply = 0;
+        ASSERT_EQ(port.Read(&reply, 1, 10000, nullptr), 1);
+        EXPECT_EQ(fake.Received(), probe);
+    }
+}
+
 // The log is read while fake_controller appends to it: a last line cut anywhere before its line
 // feed (a long chunk reaches the file in pieces) is not taken, neither as an error nor as fewer
 // bytes, and is taken whole once its line feed is there.

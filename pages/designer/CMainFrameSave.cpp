@@ -262,16 +262,6 @@ bool OthersMayWriteFolder(const platform::file::HeldFolder& folder)
     return ::fstat(folder.Fd(), &status) != 0 || platform::file::OthersMayWrite(status.st_mode);
 }
 
-// Whether the held folder is one the save has just made again: the effective user's, readable and
-// empty.
-bool IsEmptyFolderOfTheUsers(const platform::file::HeldFolder& folder)
-{
-    struct stat status {};
-    std::vector<std::string> names;
-    return ::fstat(folder.Fd(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() &&
-           folder.ListNames(names) == 0 && names.empty();
-}
-
 // The box of a project folder whose name leads to another folder than the one the project was made
 // in or opened from (another member of a team may have renamed a folder of the user's to it):
 // nothing is saved.
@@ -466,7 +456,7 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
         if (model::MatchProjectFolder(folder) != model::ProjectFolderMatch::Another) {
             return true;
         }
-        if (projectFolderMissing && IsEmptyFolderOfTheUsers(folder)) {
+        if (projectFolderMissing && platform::file::IsEmptyFolderOfTheUser(folder.Fd())) {
             model::RememberProjectFolder(folder);
             return true;
         }

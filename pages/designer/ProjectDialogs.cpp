@@ -103,17 +103,6 @@ void MakeDefaultFolderIfOffered(const std::string& path)
     }
 }
 
-// Whether the folder held as `made` is what mkdirat has just made as `name` in `parent`: a folder
-// of the effective user's, empty, and still at that name.
-bool IsFolderJustMade(const platform::file::HeldFolder& parent, const std::string& name,
-                      const platform::file::HeldFolder& made)
-{
-    struct stat status {};
-    std::vector<std::string> names;
-    return ::fstat(made.Fd(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() &&
-           made.ListNames(names) == 0 && names.empty() && platform::file::IsEntryOf(parent.Fd(), name, made.Fd());
-}
-
 // The word for a project folder that another entry took the place of right after it was made.
 std::string MadeFolderTakenText(const std::string& folder)
 {
@@ -286,7 +275,8 @@ bool CNewProjectDlg::OnOK()
     // is opened. Only the folder made is taken: the user's, empty, still at its name; anything
     // else is left as it is, and the user is told.
     platform::file::HeldFolder made;
-    if (!platform::file::HoldFolderIn(typed, name, made) || !IsFolderJustMade(typed, name, made)) {
+    if (!platform::file::HoldFolderIn(typed, name, made) || !platform::file::IsEmptyFolderOfTheUser(made.Fd()) ||
+        !platform::file::IsEntryOf(typed.Fd(), name, made.Fd())) {
         Say(MadeFolderTakenText(folder));
         return false;
     }

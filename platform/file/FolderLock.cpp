@@ -154,9 +154,7 @@ int OpenUnwrittenMark(int fd)
 bool IsFreshFolder(int fd)
 {
     struct stat status {};
-    std::vector<std::string> names;
-    return ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() &&
-           (status.st_mode & 0777) == 0700 && ListNamesIn(fd, names) == 0 && names.empty();
+    return ::fstat(fd, &status) == 0 && (status.st_mode & 0777) == 0700 && IsEmptyFolderOfTheUser(fd);
 }
 
 // What the folder held by `fd`, found at the name of a folder mkdirat has just made, is.

@@ -147,6 +147,14 @@ bool IsEntryOf(int parentFd, const std::string& name, int folderFd)
            named.st_dev == held.st_dev && named.st_ino == held.st_ino;
 }
 
+bool IsEmptyFolderOfTheUser(int folderFd)
+{
+    struct stat status {};
+    std::vector<std::string> names;
+    return ::fstat(folderFd, &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() &&
+           ListNamesIn(folderFd, names) == 0 && names.empty();
+}
+
 std::string LinkTextAt(int folderFd, const std::string& name)
 {
     std::string text(PATH_MAX, '\0');

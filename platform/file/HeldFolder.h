@@ -77,6 +77,10 @@ int ListNamesIn(int folderFd, std::vector<std::string>& names);
 // (not removed, and no link or other entry put in its place).
 bool IsEntryOf(int parentFd, const std::string& name, int folderFd);
 
+// Whether the folder open as `folderFd` is an empty folder of the effective user's, as one mkdirat
+// has just made is: a folder of the user's that a member put at its name holds her files.
+bool IsEmptyFolderOfTheUser(int folderFd);
+
 // A folder's own entry: `path` without its final '/' ("/" stays the root), since with it the path
 // would name what a link there points at.
 std::string FolderEntryPath(std::string path);

@@ -102,7 +102,9 @@ TEST_F(IdleEnabledSave, TheKeyReachesTheCommandAfterAHiddenDialogKeptTheActivati
     ASSERT_TRUE(QTest::qWaitFor([&progress] { return QApplication::activeWindow() == &progress; }, 30000));
     progress.hide();
     QApplication::processEvents();
-    ASSERT_NE(QApplication::activeWindow(), window.get()) << "the platform handed the activation back itself";
+    if (QApplication::activeWindow() == window.get()) {
+        GTEST_SKIP() << "the platform hands the activation back itself: no hidden window keeps it";
+    }
     ASSERT_TRUE(window->windowHandle()->isActive()) << DescribeActiveWindow();
 
     changed = true;

@@ -11,8 +11,7 @@
 #include "tests/support/FolderModeNotKept.h"
 #include "tests/support/FreshFolderExchange.h"
 #include "tests/support/PressWhenEnabled.h"
-
-#include <QTest>
+#include "workbench/ui/OpenProgressForm.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,13 +37,10 @@ protected:
         g_pProject->SetModified(true);
     }
 
-    // Ctrl+S, as the user presses it in the window once it shows Save enabled for the change.
+    // Ctrl+S, as the user presses it in the window once it is the active window and shows Save
+    // enabled for the change.
     void PressCtrlS()
     {
-        form->activateWindow();
-        // A busy machine may take its time to make the window active; a key sent to a window that is
-        // not would not reach the command.
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), 30000));
         ASSERT_NO_FATAL_FAILURE(
             testsupport::PressWhenEnabled(*form->Action("mSave"), form.get(), Qt::Key_S, Qt::ControlModifier));
         QApplication::processEvents();
@@ -128,6 +124,26 @@ TEST_F(DemoSaveTest, AWriteProtectedProjectFileIsRefusedWithItsReasonAndKeptAsIt
     EXPECT_EQ(info.st_mode & 07777, 0444u);
     EXPECT_TRUE(g_pProject->IsModified());
     g_pProject->SetModified(false);
+}
+
+// An open that takes long enough shows the progress window, which takes the activation and is
+// hidden at the open's end (as on a busy machine, here from the first step on): Ctrl+S in the main
+// window saves the change all the same.
+TEST_F(DemoSaveTest, CtrlSAfterAnOpenThatShowedTheProgressWindowSaves)
+{
+    const std::string slow = folder.WriteFile("Projects/Slow.QVZ", folder.ReadFile("Projects/Demo.QVZ"));
+    g_pProject->SetModified(false);
+    form->SetOpenProgressTimes(0, 50);
+    ASSERT_TRUE(form->OpenFile(slow));
+    ASSERT_NE(form->OpenProgress(), nullptr) << "the open showed no progress window";
+    EXPECT_FALSE(form->OpenProgress()->isVisible());
+    ChangeTheProject("saved after a slow open");
+
+    ASSERT_NO_FATAL_FAILURE(PressCtrlS());
+
+    EXPECT_TRUE(boxes.Calls().empty());
+    EXPECT_FALSE(g_pProject->IsModified());
+    EXPECT_NE(folder.ReadFile("Projects/Slow.QVZ").find("saved after a slow open"), std::string::npos);
 }
 
 // The project folder is a team's folder (2775: its group may write it, no sticky bit), and holds

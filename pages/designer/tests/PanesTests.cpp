@@ -16,6 +16,7 @@
 #include "platform/ui/InspectorView.h"
 #include "platform/ui/InspectorViewModel.h"
 #include "platform/ui/MessageBoxQt.h"
+#include "tests/support/ActiveWindow.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/ShownMessageBox.h"
@@ -203,8 +204,7 @@ protected:
     // (the grid's editor may take it back a moment after an edit).
     void PressCtrlZ(CPaldrinView* canvas)
     {
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        ASSERT_TRUE(testsupport::MakeActiveWindow(frame.get())) << testsupport::DescribeActiveWindow();
         ASSERT_TRUE(QTest::qWaitFor(
             [canvas] {
                 canvas->setFocus();
@@ -1353,8 +1353,7 @@ TEST_F(PanesTest, TheUserGuideNamesTheItemsAndKeysTheProgramHas)
                               .replace(QStringLiteral("\n"), QStringLiteral(" "))
                               .replace(QStringLiteral("&gt;"), QStringLiteral(">"));
     ASSERT_TRUE(Open(MixedProject()));
-    frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    ASSERT_TRUE(testsupport::MakeActiveWindow(frame.get())) << testsupport::DescribeActiveWindow();
     Activate(0);
     frame->UpdateCommandUI();
 

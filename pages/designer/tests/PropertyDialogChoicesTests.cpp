@@ -15,6 +15,7 @@
 #include "pages/ui/BtnLockDialog.h"
 #include "platform/ui/InspectorView.h"
 #include "platform/ui/InspectorViewModel.h"
+#include "tests/support/ActiveWindow.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/SpinUntil.h"
@@ -400,15 +401,13 @@ TEST_F(PropertyDialogChoicesTest, ABackgroundPictureChosenAndUndoneLeavesTheExpo
         CPaldrinView* view = Activate(c.document);
         auto& page = dynamic_cast<model::CDFCStatic&>(Control(0, c.document));
         const auto clickThePage = [&] {
-            frame->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+            ASSERT_TRUE(testsupport::MakeActiveWindow(frame.get())) << testsupport::DescribeActiveWindow();
             Click(view, c.empty.x(), c.empty.y());
             QApplication::processEvents();
             ASSERT_EQ(PropertyPane().ShownObject(), &page);
         };
         const auto pressOnCanvas = [&](Qt::Key key) {
-            frame->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+            ASSERT_TRUE(testsupport::MakeActiveWindow(frame.get())) << testsupport::DescribeActiveWindow();
             ASSERT_TRUE(QTest::qWaitFor(
                 [view] {
                     view->setFocus();

@@ -7,6 +7,7 @@
 #include "pages/designer/WidgetOperations.h"
 #include "pages/designer/tests/DesignerFixture.h"
 #include "platform/file/AtomicWriter.h"
+#include "tests/support/PressWhenEnabled.h"
 #include "tests/support/SpinUntil.h"
 
 #include <QApplication>
@@ -70,12 +71,11 @@ protected:
     {
         CPaldrinView* canvas = frame->ActiveCanvas();
         ASSERT_NE(canvas, nullptr);
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
         canvas->setFocus();
-        // The command is enabled by the frame's idle update, as the user finds it.
-        ASSERT_TRUE(QTest::qWaitFor([this] { return frame->Action(ID_FILE_SAVE)->isEnabled(); }, 5000));
-        QTest::keyClick(canvas, Qt::Key_S, Qt::ControlModifier);
+        // Pressed once the frame is the active window and its idle update has turned the command
+        // on, as the user finds them.
+        ASSERT_NO_FATAL_FAILURE(
+            testsupport::PressWhenEnabled(*frame->Action(ID_FILE_SAVE), canvas, Qt::Key_S, Qt::ControlModifier));
         QApplication::processEvents();
     }
 

@@ -7,11 +7,13 @@
 #include "pages/designer/tests/OtherMember.h"
 #include "pages/packer/PackerContract.h"
 #include "platform/ui/MessageBoxQt.h"
+#include "tests/support/ActiveWindow.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/FileLocks.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/FolderModeNotKept.h"
 #include "tests/support/FreshFolderExchange.h"
+#include "tests/support/PressWhenEnabled.h"
 #include "tests/support/ShownMessageBox.h"
 
 #include <QApplication>
@@ -127,13 +129,9 @@ protected:
         if (canvas == nullptr) {
             return nullptr;
         }
-        frame->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-        // The offscreen platform makes every window it shows the active one, a menu's popup too,
-        // and leaves it so once the popup is hidden; the frame's window then counts as active
-        // already (the popup is its transient), while the application's active window, which
-        // Ctrl+S is matched against, is still the hidden menu until the activation is handled.
-        EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == frame.get(); }, 5000));
+        // Ctrl+S is matched against the application's active window, which a hidden menu's popup
+        // or dialog may still be (see ActiveWindow.h).
+        EXPECT_TRUE(testsupport::MakeActiveWindow(frame.get())) << testsupport::DescribeActiveWindow();
         canvas->setFocus();
         EXPECT_TRUE(QTest::qWaitFor([this] { return frame->Action(ID_FILE_SAVE)->isEnabled(); }, 5000));
         return canvas;
@@ -142,7 +140,8 @@ protected:
     void PressCtrlS()
     {
         if (CPaldrinView* canvas = ReadyForCtrlS()) {
-            QTest::keyClick(canvas, Qt::Key_S, Qt::ControlModifier);
+            ASSERT_NO_FATAL_FAILURE(
+                testsupport::PressWhenEnabled(*frame->Action(ID_FILE_SAVE), canvas, Qt::Key_S, Qt::ControlModifier));
             QApplication::processEvents();
         }
     }
@@ -155,7 +154,8 @@ protected:
         ASSERT_NE(canvas, nullptr);
         const testsupport::EffectivelyNobody nobody;
         ASSERT_TRUE(nobody.Dropped());
-        QTest::keyClick(canvas, Qt::Key_S, Qt::ControlModifier);
+        ASSERT_NO_FATAL_FAILURE(
+            testsupport::PressWhenEnabled(*frame->Action(ID_FILE_SAVE), canvas, Qt::Key_S, Qt::ControlModifier));
         QApplication::processEvents();
     }
 

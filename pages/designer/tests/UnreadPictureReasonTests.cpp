@@ -6,6 +6,7 @@
 #include "pages/designer/tests/DesignerFixture.h"
 #include "platform/ui/MessageBoxQt.h"
 #include "tests/support/BlankPng.h"
+#include "tests/support/PressWhenEnabled.h"
 #include "tests/support/ShownMessageBox.h"
 
 #include <QApplication>
@@ -45,14 +46,10 @@ protected:
     {
         CPaldrinView* canvas = frame->ActiveCanvas();
         ASSERT_NE(canvas, nullptr);
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-        // The offscreen platform leaves a hidden menu's popup the application's active window until
-        // the activation is handled; Ctrl+S is matched against the active window.
-        ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == frame.get(); }, 5000));
         canvas->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return frame->Action(ID_FILE_SAVE)->isEnabled(); }, 5000));
-        QTest::keyClick(canvas, Qt::Key_S, Qt::ControlModifier);
+        // Ctrl+S is matched against the active window: the frame is made the active one first.
+        ASSERT_NO_FATAL_FAILURE(
+            testsupport::PressWhenEnabled(*frame->Action(ID_FILE_SAVE), canvas, Qt::Key_S, Qt::ControlModifier));
         QApplication::processEvents();
     }
 

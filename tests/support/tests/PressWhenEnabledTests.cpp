@@ -1,13 +1,18 @@
 #include "tests/support/PressWhenEnabled.h"
 
+#include "tests/support/ActiveWindow.h"
 #include "tests/support/GuiApplication.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -83,6 +88,62 @@ TEST_F(IdleEnabledSave, ACommandThatStaysGreyedFailsTheTestAndNoKeyIsSent)
               std::string::npos)
         << failures.GetTestPartResult(0).message();
     EXPECT_EQ(keys.presses, before);
+    EXPECT_EQ(saved, 0);
+}
+
+// A dialog of the window's, shown and hidden again (as Quendral's progress window at the end of a
+// long open), kept the activation: the application has no active window while the window itself
+// counts as active. The key is pressed once the window is the active one again, and saves once.
+TEST_F(IdleEnabledSave, TheKeyReachesTheCommandAfterAHiddenDialogKeptTheActivation)
+{
+    QDialog progress(window.get());
+    progress.setObjectName(QStringLiteral("Progress"));
+    progress.show();
+    ASSERT_TRUE(QTest::qWaitFor([&progress] { return QApplication::activeWindow() == &progress; }, 30000));
+    progress.hide();
+    QApplication::processEvents();
+    if (QApplication::activeWindow() == window.get()) {
+        GTEST_SKIP() << "the platform hands the activation back itself: no hidden window keeps it";
+    }
+    ASSERT_TRUE(window->windowHandle()->isActive()) << DescribeActiveWindow();
+
+    changed = true;
+    ASSERT_NO_FATAL_FAILURE(PressWhenEnabled(*save, window.get(), Qt::Key_S, Qt::ControlModifier));
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(QApplication::activeWindow(), window.get());
+}
+
+// A field that takes Ctrl+S for itself: the key reaches the window, not the command. The test fails
+// fatally, naming the command, instead of going on as if it had been given.
+TEST_F(IdleEnabledSave, AKeyThatDoesNotReachTheCommandFailsTheTestNamingIt)
+{
+    struct KeepsCtrlS : QLineEdit {
+        using QLineEdit::QLineEdit;
+        bool event(QEvent* event) override
+        {
+            if (event->type() == QEvent::ShortcutOverride &&
+                static_cast<QKeyEvent*>(event)->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_S)) {
+                event->accept();
+                return true;
+            }
+            return QLineEdit::event(event);
+        }
+    };
+    auto* field = new KeepsCtrlS(window.get());
+    field->show();
+    field->setFocus();
+    changed = true;
+    ::testing::TestPartResultArray failures;
+    {
+        const ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        PressWhenEnabled(*save, field, Qt::Key_S, Qt::ControlModifier);
+    }
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures.GetTestPartResult(0).fatally_failed());
+    EXPECT_NE(std::string(failures.GetTestPartResult(0).message()).find("did not reach the command mSave (&Save)"),
+              std::string::npos)
+        << failures.GetTestPartResult(0).message();
     EXPECT_EQ(saved, 0);
 }
 

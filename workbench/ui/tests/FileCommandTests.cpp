@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
-#include <QTest>
 
 #include <filesystem>
 
@@ -305,12 +304,10 @@ protected:
         ASSERT_TRUE(testsupport::MakeLinkOwnedBy(target, link, testsupport::NobodyUid()));
     }
 
-    // Ctrl+S in the shown main window, once it shows Save enabled.
+    // Ctrl+S in the shown main window, once it is the active window and shows Save enabled.
     void PressCtrlS()
     {
         form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
         ASSERT_NO_FATAL_FAILURE(
             testsupport::PressWhenEnabled(*form->Action("mSave"), form.get(), Qt::Key_S, Qt::ControlModifier));
         QApplication::processEvents();

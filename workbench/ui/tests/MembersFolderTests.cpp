@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTest>
 #include <QTimer>
 
 #include <cerrno>
@@ -80,12 +79,10 @@ protected:
         files = nullptr;
     }
 
-    // Ctrl+S in the shown main window, once it shows Save enabled.
+    // Ctrl+S in the shown main window, once it is the active window and shows Save enabled.
     void PressCtrlS()
     {
         form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
         ASSERT_NO_FATAL_FAILURE(
             testsupport::PressWhenEnabled(*form->Action("mSave"), form.get(), Qt::Key_S, Qt::ControlModifier));
         QApplication::processEvents();

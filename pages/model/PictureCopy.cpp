@@ -7,6 +7,7 @@
 #include "platform/file/AtomicWriter.h"
 #include "platform/file/FileDescriptor.h"
 #include "platform/file/FileReader.h"
+#include "platform/file/HeldFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 
@@ -75,8 +76,20 @@ std::optional<std::string> CopyIntoPictureFolder(const std::string& chosenPath)
     // project folder received as an archive may hold one, or someone else who may write the
     // project folder may put one there meanwhile) would have it write into the folder the link
     // points at, a folder of the user's. Nothing is copied then, and the widget keeps its picture.
+    // Only into the folder the project was made in or opened from: in a folder others may write, a
+    // member may have renamed another folder of the user's to the project folder's name.
     HeldPictureFolder pictures;
-    const PictureFolderHold hold = HoldPictureFolder(folder, pictures);
+    const PictureFolderHold hold =
+        HoldPictureFolder(folder, pictures, [](const platform::file::HeldFolder& projectFolder) {
+            return MatchProjectFolder(projectFolder) != ProjectFolderMatch::Another;
+        });
+    if (hold.refused) {
+        ReportFailure(chosenPath, "the project's folder \"" + platform::file::FolderEntryPath(GetProjectPath()) +
+                                      "\" is no longer the folder the project was made in or opened from; another "
+                                      "folder was put in its place.\r\nNothing was copied, and the widget keeps its "
+                                      "picture.");
+        return std::nullopt;
+    }
     if (!hold.link.empty()) {
         ReportFailure(chosenPath, "the project's " + LinkedPictureFolderText(folder, hold.link) +
                                       ". A picture is copied into the picture folder, never into a folder a link "

@@ -5,8 +5,11 @@
 #include "pages/model/CDFCVedio.h"
 #include "pages/model/PictureCopy.h"
 #include "pages/model/tests/WidgetFixture.h"
+#include "platform/file/FolderWalk.h"
+#include "platform/file/HeldFolder.h"
 #include "platform/ui/MessageBoxScripted.h"
 #include "tests/support/AsNobody.h"
+#include "tests/support/MessageBoxScript.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +83,46 @@ TEST_F(PictureWidgetTest, ACopyPutsItsFileInThePlaceOfALinkPointingOutOfTheProje
     EXPECT_FALSE(fs::is_symlink(folderPath + "logo.png"));
     EXPECT_EQ(Bytes(folderPath + "logo.png"), Bytes(red));
     EXPECT_FALSE(fs::exists(outside));
+}
+
+// A member of a team renamed the project folder away and put another folder of the user's at its
+// name: "Browse File..." copies nothing into that folder, says why, and the widget keeps its
+// picture; once the project's own folder is back, the copy goes into it.
+TEST_F(PictureWidgetTest, ACopyGoesOnlyIntoTheFolderTheProjectWasMadeIn)
+{
+    const std::string red = Outside("logo.png", QColor(255, 0, 0));
+    const fs::path project = folder / "team" / "Proj";
+    fs::create_directories(project);
+    platform::file::HeldFolder made;
+    ASSERT_TRUE(platform::file::HoldFolderPath(project.string(), made));
+    SetProjectPath(project.string(), made);
+    const fs::path lobby = folder / "team" / "Lobby";
+    fs::create_directories(lobby / "Resouce_img");
+    fs::rename(project, folder / "team" / "Proj.x");
+    fs::rename(lobby, project);
+
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer(platform::ui::IdOk);
+    CDFCButton button;
+    button.SetNormalImage("/old/normal.png");
+    FakeShell chooser;
+    chooser.chosenFiles.push_back(red);
+    SetDesignerShell(&chooser);
+    button.OnPropertyChanged(24, "Browse File...");
+
+    EXPECT_EQ(button.GetNormalImage(), "/old/normal.png");
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_NE(boxes.Calls()[0].text.find("is no longer the folder the project was made in or opened from"),
+              std::string::npos)
+        << boxes.Calls()[0].text;
+    EXPECT_TRUE(fs::is_empty(project / "Resouce_img"));
+
+    fs::rename(project, lobby);
+    fs::rename(folder / "team" / "Proj.x", project);
+    chooser.chosenFiles.push_back(red);
+    button.OnPropertyChanged(24, "Browse File...");
+    EXPECT_EQ(button.GetNormalImage(), Project().imagePath + "logo.png");
+    EXPECT_EQ(Bytes((project / "Resouce_img" / "logo.png").string()), Bytes(red));
 }
 
 TEST_F(PictureWidgetTest, ACopyThatFailsIsReportedAndTheOldReferenceStays)

@@ -286,7 +286,7 @@ bool CFileView::LoadProject(const std::string& path)
     model::RememberProjectFolder(openedFrom);
     model::SetProjectPath(folder);
     project.projectOpen = true;
-    model::RememberProjectFile(path, stamp);
+    model::RememberProjectFile(path, stamp, text);
 
     // The first four page windows are shown, the first one active.
     const auto& documents = m_frame.DocumentList();

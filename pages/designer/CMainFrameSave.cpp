@@ -43,6 +43,7 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
 
 namespace pages::designer {
@@ -136,6 +137,56 @@ std::set<std::string> PicturesNamedOnDisk(const platform::file::HeldFolder& proj
         return {};
     }
     return model::ExportedPicturesNamed(text);
+}
+
+// The exported pictures a save may remove where others may write: those the project file on disk
+// names that the file last read or written here named too. The file on disk is the team's to edit,
+// so a name another member added to it alone (a file of the user's) is not among them.
+std::set<std::string> PicturesPutThereByThisProgram(const platform::file::HeldFolder& projectFolder)
+{
+    const std::set<std::string> known = model::ExportedPicturesNamed(model::RememberedProjectFileBytes());
+    std::set<std::string> named;
+    for (const std::string& name : PicturesNamedOnDisk(projectFolder)) {
+        if (known.count(name) != 0) {
+            named.insert(name);
+        }
+    }
+    return named;
+}
+
+// Whether the name is shaped as the name of a picture a save exports:
+// "..._<ID>[_normal|_press|_foreground|_bkground].png".
+bool ShapedAsAnExportedPicture(const std::string& name)
+{
+    static const std::regex shape("^.+_[0-9]+(_normal|_press|_foreground|_bkground)?\\.png$");
+    return std::regex_match(name, shape);
+}
+
+// Whether the held folder holds the open project's pictures and nothing else: at least one picture
+// the open pages export (`exported`), and besides only files shaped as exported pictures and the
+// staging folders of saves. A private folder of the user's that a member put at the picture
+// folder's name holds files of hers.
+bool HoldsTheProjectsPictures(const platform::file::HeldFolder& folder, const std::set<std::string>& exported)
+{
+    std::vector<std::string> names;
+    if (folder.ListNames(names) != 0) {
+        return false;
+    }
+    bool ownPicture = false;
+    for (const std::string& name : names) {
+        struct stat status {};
+        if (!EntryStatus(folder, name, status)) {
+            return false;
+        }
+        if (S_ISDIR(status.st_mode) && packer::IsPictureStagingName(name)) {
+            continue;
+        }
+        if (!S_ISREG(status.st_mode) || !ShapedAsAnExportedPicture(name)) {
+            return false;
+        }
+        ownPicture = ownPicture || exported.count(name) != 0;
+    }
+    return ownPicture;
 }
 
 // The pictures the file on disk names that the picture folder lacks (a save cut short after it
@@ -276,6 +327,33 @@ void RefuseAnotherProjectFolder()
         BoxCaption(), platform::ui::MbOk | platform::ui::MbIconExclamation);
 }
 
+// The box of a picture folder whose name leads to another folder than the project's picture folder
+// (another member may have renamed a folder of the user's to it): nothing is saved.
+void RefuseAnotherPictureFolder(const fs::path& widgetFolder)
+{
+    platform::ui::ShowMessageBox(
+        "The project was not saved: its picture folder \"" + widgetFolder.string() +
+            "\" is no longer the folder the project was made in or opened from; another folder was put in its "
+            "place.\r\nNothing was written or deleted there, and the changes are still open here.\r\nPut the "
+            "project's picture folder back in its place, or rename the folder that now has its name, and save "
+            "again: a save makes the picture folder anew where none is.",
+        BoxCaption(), platform::ui::MbOk | platform::ui::MbIconExclamation);
+}
+
+// The box of a project file found in the folder of a project never saved here that the user may not
+// replace (another member's): nothing is saved.
+void RefuseFoundProjectFileNotTheUsers(const std::string& reason)
+{
+    const std::string path = model::GetProjectPath() + model::ProjectFileName;
+    platform::ui::ShowMessageBox(
+        "The project was not saved: this new project was never saved, but its folder already holds a project file "
+        "that cannot be replaced (" +
+            reason + "):\r\n" + path +
+            "\r\nNothing was written, and the changes are still open here.\r\nMove that file out of the "
+            "project's folder (or ask its owner to) and save again.",
+        BoxCaption(), platform::ui::MbOk | platform::ui::MbIconExclamation);
+}
+
 // Asks whether the "Project.xml" found in the folder of a project never saved here (New Project's)
 // is overwritten; No is the default answer (Enter and Escape): the file on disk is kept.
 bool AskToOverwriteFoundProjectFile()
@@ -359,10 +437,16 @@ std::string ReplacedStagingFolderText(const std::string& stagingPath)
 // the save cannot go on (the box was shown).
 bool HoldPictureFolderForSave(
     const fs::path& widgetFolder, model::HeldPictureFolder& held,
-    const std::function<bool(const platform::file::HeldFolder& projectFolder)>& takeProjectFolder)
+    const std::function<bool(const platform::file::HeldFolder& projectFolder)>& takeProjectFolder,
+    const std::function<bool(const platform::file::HeldFolder& folder)>& holdsTheProjectsPictures)
 {
-    const model::PictureFolderHold hold = model::HoldPictureFolder(widgetFolder.string(), held, takeProjectFolder);
+    const model::PictureFolderHold hold =
+        model::HoldPictureFolder(widgetFolder.string(), held, takeProjectFolder, holdsTheProjectsPictures);
     if (hold.refused) {
+        return false;
+    }
+    if (hold.another) {
+        RefuseAnotherPictureFolder(widgetFolder);
         return false;
     }
     if (!hold.link.empty()) {
@@ -450,10 +534,11 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
     // The save writes only into the folder the project was made in or opened from, while its name
     // still leads there: in a folder others may write, a member may have renamed another folder to
     // that name (one of the user's, holding another project of hers). That folder is left as it
-    // is, and nothing is saved. A project folder that was gone and has just been made again (the
+    // is, and nothing is saved. The project's folder put back as a copy of itself is taken
+    // (TakeProjectFolder). A project folder that was gone and has just been made again (the
     // user's, empty) becomes the project's folder.
     const auto takeProjectFolder = [projectFolderMissing](const platform::file::HeldFolder& folder) {
-        if (model::MatchProjectFolder(folder) != model::ProjectFolderMatch::Another) {
+        if (model::TakeProjectFolder(folder)) {
             return true;
         }
         if (projectFolderMissing && platform::file::IsEmptyFolderOfTheUser(folder.Fd())) {
@@ -463,8 +548,22 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
         RefuseAnotherProjectFolder();
         return false;
     };
+    // The picture folder is the project's when it is the one known, or else holds the open pages'
+    // pictures (TakePictureFolder).
+    std::set<std::string> exportedNames;
+    for (const auto& document : m_documents) {
+        if (const CPaldrinView* view = document->GetView()) {
+            for (const auto& control : view->Controls()) {
+                for (std::string& name : model::ExportPictureNames(*control, control->GetName(), control->GetID())) {
+                    exportedNames.insert(std::move(name));
+                }
+            }
+        }
+    }
     model::HeldPictureFolder pictures;
-    if (!HoldPictureFolderForSave(widgetFolder, pictures, takeProjectFolder)) {
+    if (!HoldPictureFolderForSave(widgetFolder, pictures, takeProjectFolder, [&exportedNames](const auto& folder) {
+            return HoldsTheProjectsPictures(folder, exportedNames);
+        })) {
         return false;
     }
     const platform::file::HeldFolder& projectFolder = pictures.parent;
@@ -482,6 +581,13 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
     const auto mayOverwrite = [&](const platform::file::FileStamp& now) {
         if (!unexpected(now)) {
             return true;
+        }
+        // A file found in a new project's folder that the user may not replace (another member's,
+        // in a folder the team may write) is not offered to be overwritten: the write would fail.
+        if (!expected.exists && ::faccessat(projectFolder.Fd(), model::ProjectFileName, W_OK, AT_EACCESS) != 0 &&
+            errno != ENOENT) {
+            RefuseFoundProjectFileNotTheUsers(std::strerror(errno));
+            return false;
         }
         if (!(expected.exists ? AskToOverwriteChangedProjectFile() : AskToOverwriteFoundProjectFile())) {
             return false;
@@ -572,7 +678,7 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
     const bool emptyPictureFolder =
         exportEveryPage && !OthersMayWriteFolder(projectFolder) && !OthersMayWriteFolder(pictures.folder);
     const std::set<std::string> namedBefore =
-        emptyPictureFolder ? std::set<std::string>() : PicturesNamedOnDisk(projectFolder);
+        emptyPictureFolder ? std::set<std::string>() : PicturesPutThereByThisProgram(projectFolder);
     const std::string failureNote = !staging.Staged() ? std::string()
                                                       : std::string(
                                                             "\r\nThe pictures in \"Widget_img\" were kept as "

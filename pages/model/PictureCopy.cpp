@@ -77,12 +77,17 @@ std::optional<std::string> CopyIntoPictureFolder(const std::string& chosenPath)
     // project folder may put one there meanwhile) would have it write into the folder the link
     // points at, a folder of the user's. Nothing is copied then, and the widget keeps its picture.
     // Only into the folder the project was made in or opened from: in a folder others may write, a
-    // member may have renamed another folder of the user's to the project folder's name.
+    // member may have renamed another folder of the user's to the project folder's name, or to the
+    // picture folder's (HoldPictureFolder asks TakeProjectFolder and TakePictureFolder).
     HeldPictureFolder pictures;
-    const PictureFolderHold hold =
-        HoldPictureFolder(folder, pictures, [](const platform::file::HeldFolder& projectFolder) {
-            return MatchProjectFolder(projectFolder) != ProjectFolderMatch::Another;
-        });
+    const PictureFolderHold hold = HoldPictureFolder(folder, pictures);
+    if (hold.another) {
+        ReportFailure(chosenPath, "the project's picture folder \"" + platform::file::FolderEntryPath(folder) +
+                                      "\" is no longer the folder the project was made in or opened from; another "
+                                      "folder was put in its place.\r\nNothing was copied, and the widget keeps its "
+                                      "picture.");
+        return std::nullopt;
+    }
     if (hold.refused) {
         ReportFailure(chosenPath, "the project's folder \"" + platform::file::FolderEntryPath(GetProjectPath()) +
                                       "\" is no longer the folder the project was made in or opened from; another "

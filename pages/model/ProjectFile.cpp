@@ -12,12 +12,17 @@
 #include "pages/model/XmlValueForms.h"
 
 #include "platform/file/AtomicWriter.h"
+#include "platform/file/FileReader.h"
 #include "platform/file/FolderWalk.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "platform/xml/XmlFileIo.h"
 #include "platform/xml/XmlIndentedWriter.h"
 #include "platform/xml/XmlReader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -186,7 +191,7 @@ ProjectFileWrite WriteProjectXmlIn(const platform::file::HeldFolder& projectFold
         ShowCannotSave(path, result.reason, failureNote);
         return ProjectFileWrite::Failed;
     }
-    RememberProjectFile(path, platform::file::FileStamp::At(projectFolder.Fd(), ProjectFileName));
+    RememberProjectFile(path, platform::file::FileStamp::At(projectFolder.Fd(), ProjectFileName), text);
     for (IPageDocument* document : documents) {
         document->ClearModified();
     }
@@ -232,6 +237,7 @@ namespace {
 struct RememberedFile {
     std::string path;
     platform::file::FileStamp stamp;
+    std::string bytes;
 };
 
 RememberedFile& Remembered()
@@ -242,9 +248,37 @@ RememberedFile& Remembered()
 
 }  // namespace
 
-void RememberProjectFile(const std::string& path, const platform::file::FileStamp& stamp)
+void RememberProjectFile(const std::string& path, const platform::file::FileStamp& stamp, const std::string& bytes)
 {
-    Remembered() = {path, stamp};
+    Remembered() = {path, stamp, bytes};
+}
+
+std::string RememberedProjectFileBytes()
+{
+    return Remembered().path == GetProjectPath() + ProjectFileName ? Remembered().bytes : std::string();
+}
+
+bool TakeRememberedProjectFileIn(const platform::file::HeldFolder& folder)
+{
+    const std::string expected = RememberedProjectFileBytes();
+    if (expected.empty() || folder.Fd() < 0) {
+        return false;
+    }
+    const int fd = ::openat(folder.Fd(), ProjectFileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat status {};
+    if (fd < 0) {
+        return false;
+    }
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid()) {
+        ::close(fd);
+        return false;
+    }
+    std::string bytes;
+    if (!platform::file::ReadOpenedFile(fd, platform::xml::kMaxXmlDocumentBytes, bytes) || bytes != expected) {
+        return false;
+    }
+    Remembered().stamp = platform::file::FileStamp::At(folder.Fd(), ProjectFileName);
+    return true;
 }
 
 platform::file::FileStamp RememberedProjectFileStamp()

@@ -101,8 +101,17 @@ bool ReadProjectText(const std::string& text, LoadedProject& project);
 // Reads "Project.xml" of the project folder. False when it cannot be read or parsed.
 bool ReadProjectXml(LoadedProject& project);
 
-// The project file as the designer read it (its stamp taken before the read) or last wrote it.
-void RememberProjectFile(const std::string& path, const platform::file::FileStamp& stamp);
+// The project file as the designer read it (its stamp taken before the read) or last wrote it, and
+// the bytes read or written (empty: not known).
+void RememberProjectFile(const std::string& path, const platform::file::FileStamp& stamp,
+                         const std::string& bytes = std::string());
+// The bytes of the project folder's file as last read or written here; empty when not known.
+std::string RememberedProjectFileBytes();
+// Whether the held folder holds as its project file a regular file of the effective user's (a link
+// is not followed) with the very bytes last read or written here, for the project folder path set
+// now. When it does, that file becomes the one remembered (its stamp), so that a save does not take
+// it for a file changed since: the project's folder put back as a copy of itself holds it.
+bool TakeRememberedProjectFileIn(const platform::file::HeldFolder& folder);
 // What the file of the project folder was when last read or written here; a stamp that does not
 // exist when the designer knows nothing of the project folder's file.
 platform::file::FileStamp RememberedProjectFileStamp();

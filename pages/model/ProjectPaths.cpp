@@ -1,7 +1,9 @@
 #include "pages/model/ProjectPaths.h"
 
+#include "pages/model/ProjectFile.h"
 #include "pages/model/ProjectState.h"
 #include "platform/file/AtomicWriter.h"
+#include "platform/file/FileDescriptor.h"
 #include "platform/file/FolderWalk.h"
 
 #include <fcntl.h>
@@ -12,7 +14,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <optional>
 
 namespace pages::model {
 
@@ -75,12 +80,98 @@ bool SetProjectPaths(const std::string& path)
     return true;
 }
 
-// Makes the picture folders inside the held project folder; one that exists stays.
+// Remembers the folder open as `fd` as the project's picture folder of index `index`; one that
+// cannot be looked at is not known.
+void RememberPictureFolder(std::size_t index, int fd)
+{
+    ProjectState::KnownFolder& known = Project().knownPictureFolders[index];
+    struct stat status {};
+    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISDIR(status.st_mode)) {
+        known = {};
+        return;
+    }
+    known = {true, static_cast<unsigned long long>(status.st_dev), static_cast<unsigned long long>(status.st_ino)};
+}
+
+// Opens the picture folder of index `index` in the held project folder without following a link;
+// -1 when there is none.
+int OpenPictureFolderIn(const platform::file::HeldFolder& projectFolder, std::size_t index)
+{
+    return ::openat(projectFolder.Fd(), kPictureFolderNames[index], O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Remembers the folder of chosen pictures that stands in the held project folder now (a link is no
+// folder: one of that name is not known). The folder of exported pictures is taken when a save
+// first reaches it (TakePictureFolder): there a save writes and removes.
+void RememberPictureFoldersIn(const platform::file::HeldFolder& projectFolder)
+{
+    const platform::file::FileDescriptor chosen(OpenPictureFolderIn(projectFolder, 0));
+    RememberPictureFolder(0, chosen.Get());
+}
+
+// Makes the picture folders inside the held project folder; one that exists stays. One made here
+// (an empty folder of the user's) is remembered as the project's; a folder of chosen pictures
+// that stood there already is remembered as it stands, when none is known yet.
 void MakePictureFoldersIn(const platform::file::HeldFolder& projectFolder)
 {
-    for (const char* name : kPictureFolderNames) {
-        (void)::mkdirat(projectFolder.Fd(), name, 0777);
+    ProjectState& project = Project();
+    for (std::size_t i = 0; i < std::size(kPictureFolderNames); ++i) {
+        const bool made = ::mkdirat(projectFolder.Fd(), kPictureFolderNames[i], 0777) == 0;
+        const platform::file::FileDescriptor folder(OpenPictureFolderIn(projectFolder, i));
+        if (made && platform::file::IsEmptyFolderOfTheUser(folder.Get())) {
+            RememberPictureFolder(i, folder.Get());
+        } else if (i == 0 && !project.knownPictureFolders[i].known) {
+            RememberPictureFolder(i, folder.Get());
+        }
     }
+}
+
+// Whether the user or the superuser owns the file.
+bool OwnedByTheUserOrRoot(const struct stat& status)
+{
+    return status.st_uid == ::geteuid() || status.st_uid == 0;
+}
+
+// Whether no user but the effective one (and the superuser) could have put the folder open as `fd`
+// at the absolute path `path`: walked from the root part by part without following a link, the
+// path leads to that very folder, the folder is the user's, and every folder on the way is the
+// user's or the superuser's and no one else may write it, or has the sticky bit (/tmp) and the
+// entry in it is the user's or the superuser's, so that no one else may rename it.
+bool OnlyTheUserCouldPutItThere(const std::string& path, int fd)
+{
+    struct stat target {};
+    if (path.empty() || path.front() != '/' || fd < 0 || ::fstat(fd, &target) != 0 || target.st_uid != ::geteuid()) {
+        return false;
+    }
+    // Each folder reached is held until the next one is.
+    std::optional<platform::file::FileDescriptor> at;
+    at.emplace(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    struct stat folder {};
+    if (at->Get() < 0 || ::fstat(at->Get(), &folder) != 0) {
+        return false;
+    }
+    for (const auto& part : std::filesystem::path(path).lexically_normal().relative_path()) {
+        const std::string name = part.string();
+        if (name.empty()) {
+            continue;
+        }
+        if (name == "." || name == "..") {
+            return false;
+        }
+        const int inner = ::openat(at->Get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        at.emplace(inner);
+        struct stat entry {};
+        if (inner < 0 || ::fstat(inner, &entry) != 0) {
+            return false;
+        }
+        const bool othersMayRename = platform::file::OthersMayWrite(folder.st_mode) &&
+                                     ((folder.st_mode & S_ISVTX) == 0 || !OwnedByTheUserOrRoot(entry));
+        if (!OwnedByTheUserOrRoot(folder) || othersMayRename) {
+            return false;
+        }
+        folder = entry;
+    }
+    return folder.st_dev == target.st_dev && folder.st_ino == target.st_ino;
 }
 
 }  // namespace
@@ -105,17 +196,33 @@ void SetProjectPath(const std::string& path, const platform::file::HeldFolder& p
     }
 }
 
-void RememberProjectFolder(const platform::file::HeldFolder& folder)
+namespace {
+
+// The held folder becomes the one known as the project's; its picture folders are not known yet.
+bool RememberProjectFolderOnly(const platform::file::HeldFolder& folder)
 {
     ProjectState& project = Project();
+    for (ProjectState::KnownFolder& known : project.knownPictureFolders) {
+        known = {};
+    }
     struct stat status {};
     if (folder.Fd() < 0 || ::fstat(folder.Fd(), &status) != 0) {
         project.knownFolderPath.clear();
-        return;
+        return false;
     }
     project.knownFolderPath = GetProjectPath();
     project.knownFolderDevice = static_cast<unsigned long long>(status.st_dev);
     project.knownFolderInode = static_cast<unsigned long long>(status.st_ino);
+    return true;
+}
+
+}  // namespace
+
+void RememberProjectFolder(const platform::file::HeldFolder& folder)
+{
+    if (RememberProjectFolderOnly(folder)) {
+        RememberPictureFoldersIn(folder);
+    }
 }
 
 ProjectFolderMatch MatchProjectFolder(const platform::file::HeldFolder& folder)
@@ -131,6 +238,86 @@ ProjectFolderMatch MatchProjectFolder(const platform::file::HeldFolder& folder)
     return same ? ProjectFolderMatch::Same : ProjectFolderMatch::Another;
 }
 
+bool TakeProjectFolder(const platform::file::HeldFolder& folder)
+{
+    if (MatchProjectFolder(folder) != ProjectFolderMatch::Another) {
+        return true;
+    }
+    // The project's folder under another inode. The very project file is looked for before the
+    // folder becomes the one remembered: that file then is the one remembered too.
+    const bool holdsTheProjectFile = TakeRememberedProjectFileIn(folder);
+    struct stat status {};
+    if (::fstat(folder.Fd(), &status) != 0 || status.st_uid != ::geteuid() ||
+        !(holdsTheProjectFile ||
+          OnlyTheUserCouldPutItThere(platform::file::FolderEntryPath(GetProjectPath()), folder.Fd()))) {
+        return false;
+    }
+    // Its picture folders are taken one by one as they are reached (TakePictureFolder).
+    return RememberProjectFolderOnly(folder);
+}
+
+bool TakePictureFolder(const platform::file::HeldFolder& projectFolder, const std::string& name,
+                       const platform::file::HeldFolder& folder, bool madeNow,
+                       const std::function<bool(const platform::file::HeldFolder& folder)>& holdsTheProjectsPictures)
+{
+    const auto* found = std::find_if(std::begin(kPictureFolderNames), std::end(kPictureFolderNames),
+                                     [&name](const char* picture) { return name == picture; });
+    if (found == std::end(kPictureFolderNames) || MatchProjectFolder(projectFolder) == ProjectFolderMatch::Unknown) {
+        return true;
+    }
+    const auto index = static_cast<std::size_t>(found - std::begin(kPictureFolderNames));
+    ProjectState::KnownFolder& known = Project().knownPictureFolders[index];
+    struct stat status {};
+    if (folder.Fd() < 0 || ::fstat(folder.Fd(), &status) != 0) {
+        return false;
+    }
+    if (known.known && static_cast<unsigned long long>(status.st_dev) == known.device &&
+        static_cast<unsigned long long>(status.st_ino) == known.inode) {
+        return true;
+    }
+    // Another folder than the one known, or none known yet. A private folder of the user's is taken
+    // only where no member can have put it: made just now, or in a project folder only she may
+    // write; or when it holds the project's own pictures and nothing else. A folder others may
+    // write, or another user's, holds nothing private of hers.
+    struct stat parent {};
+    const bool projectFolderOnlyTheUsers = ::fstat(projectFolder.Fd(), &parent) == 0 && parent.st_uid == ::geteuid() &&
+                                           !platform::file::OthersMayWrite(parent.st_mode);
+    const bool take = (madeNow && platform::file::IsEmptyFolderOfTheUser(folder.Fd())) || projectFolderOnlyTheUsers ||
+                      status.st_uid != ::geteuid() || platform::file::OthersMayWrite(status.st_mode) ||
+                      (holdsTheProjectsPictures && holdsTheProjectsPictures(folder));
+    if (take) {
+        RememberPictureFolder(index, folder.Fd());
+    }
+    return take;
+}
+
+platform::file::FileResult HoldProjectFolder(platform::file::HeldFolder& held, bool& another)
+{
+    another = false;
+    const platform::file::FileResult walked = platform::file::HoldFolderPath(GetProjectPath(), held);
+    if (!walked) {
+        return walked;
+    }
+    if (!TakeProjectFolder(held)) {
+        another = true;
+        held.Hold(-1);
+        return platform::file::FileResult::Failure(
+            "\"" + platform::file::FolderEntryPath(GetProjectPath()) +
+            "\" is no longer the folder the project was made in or opened from; another folder was put in its place");
+    }
+    return walked;
+}
+
+std::string FolderIdentity(int fd)
+{
+    struct stat status {};
+    if (fd < 0 || ::fstat(fd, &status) != 0) {
+        return {};
+    }
+    return std::to_string(static_cast<unsigned long long>(status.st_dev)) + ":" +
+           std::to_string(static_cast<unsigned long long>(status.st_ino));
+}
+
 bool HeldPictureFolder::StillInPlace() const
 {
     return platform::file::IsEntryOf(parent.Fd(), name, folder.Fd());
@@ -143,7 +330,8 @@ std::string HeldPictureFolder::LinkNow() const
 
 PictureFolderHold HoldPictureFolder(
     const std::string& folder, HeldPictureFolder& held,
-    const std::function<bool(const platform::file::HeldFolder& projectFolder)>& takeProjectFolder)
+    const std::function<bool(const platform::file::HeldFolder& projectFolder)>& takeProjectFolder,
+    const std::function<bool(const platform::file::HeldFolder& folder)>& holdsTheProjectsPictures)
 {
     const std::filesystem::path path(platform::file::FolderEntryPath(folder));
     held.name = path.filename().string();
@@ -155,12 +343,18 @@ PictureFolderHold HoldPictureFolder(
     if (!parent) {
         return PictureFolderHold{false, {}, parent.reason, false};
     }
-    if (takeProjectFolder && !takeProjectFolder(held.parent)) {
+    if (!(takeProjectFolder ? takeProjectFolder(held.parent) : TakeProjectFolder(held.parent))) {
         return PictureFolderHold{false, {}, {}, true};
     }
     const int made = ::mkdirat(held.parent.Fd(), held.name.c_str(), 0777) == 0 ? 0 : errno;
     if (platform::file::HoldFolderIn(held.parent, held.name, held.folder)) {
         held.folder.path = path.string();
+        if (!TakePictureFolder(held.parent, held.name, held.folder, made == 0, holdsTheProjectsPictures)) {
+            held.folder.Hold(-1);
+            PictureFolderHold another;
+            another.another = true;
+            return another;
+        }
         return PictureFolderHold{true, {}, {}, false};
     }
     const int error = errno;
@@ -187,6 +381,9 @@ void ResetProjectGlobals()
     project.projectPath.clear();
     project.startPageName.clear();
     project.knownFolderPath.clear();
+    for (ProjectState::KnownFolder& known : project.knownPictureFolders) {
+        known = {};
+    }
     project.imagePath.clear();
     project.widgetImagePath.clear();
     for (const auto& hook : project.resetHooks) {

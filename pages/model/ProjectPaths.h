@@ -3,6 +3,7 @@
 // The program's folder, the project's folder and its two picture folders, and the reset of
 // the project-wide values when a project is closed. Folders end in "/".
 
+#include "platform/file/FileResult.h"
 #include "platform/file/HeldFolder.h"
 
 #include <functional>
@@ -42,6 +43,41 @@ void RememberProjectFolder(const platform::file::HeldFolder& folder);
 enum class ProjectFolderMatch { Unknown, Same, Another };
 ProjectFolderMatch MatchProjectFolder(const platform::file::HeldFolder& folder);
 
+// Whether the held folder, reached at the project folder's path, is the project's folder to work
+// in: the one remembered (or any, when none is remembered); or a folder of the user's that she
+// put there herself, which then becomes the one remembered: the project's folder put back as a
+// copy of itself, or a stick mounted again, under another inode. A folder of hers is taken so only
+// when no other user could have put it at that name (every folder from the root down to it is
+// the user's or the superuser's and no one else may write it, or has the sticky bit and the entry
+// is hers), or when it holds the very project file last read or written here
+// (TakeRememberedProjectFileIn). Another member who may write the folder above can rename any
+// folder of hers to the project's name, but can neither make a folder of hers nor put a file of hers
+// in a folder only she may write.
+bool TakeProjectFolder(const platform::file::HeldFolder& folder);
+
+// Whether the held folder `folder`, reached as the picture folder `name` (one of
+// kPictureFolderNames) inside the project folder `projectFolder` (taken by TakeProjectFolder), is
+// that picture folder of the project: the one remembered with the project folder (or any, when the
+// project folder itself is not known); or one that cannot be a private folder of the user's that a
+// member put there: made just now by the caller (`madeNow`, an empty folder of the user's), any in
+// a project folder only the user may write, a folder others may write or another user's, or one
+// that `holdsTheProjectsPictures` (when given) finds holds the project's pictures. Such a one
+// becomes the one remembered. The folder of exported pictures becomes known when a save first
+// takes it; the folder of chosen pictures when the project is made or opened.
+bool TakePictureFolder(
+    const platform::file::HeldFolder& projectFolder, const std::string& name, const platform::file::HeldFolder& folder,
+    bool madeNow,
+    const std::function<bool(const platform::file::HeldFolder& folder)>& holdsTheProjectsPictures = nullptr);
+
+// Holds the project folder, at the project folder's path walked by the writer's rule for links, in
+// `held` when TakeProjectFolder takes it. `another` tells a folder refused so (another folder was
+// put at its name) from a path that cannot be walked (then the reason is in the result).
+platform::file::FileResult HoldProjectFolder(platform::file::HeldFolder& held, bool& another);
+
+// A folder's identity as "<device>:<inode>" in decimal, from its descriptor; empty when it cannot
+// be looked at.
+std::string FolderIdentity(int fd);
+
 // Empties the project name, project folder, start page name and both picture folders, runs
 // the reset hooks, clears the project-open, reading and new-sub-page flags and sets the flag
 // that places the next page window at the top-left.
@@ -71,15 +107,21 @@ struct PictureFolderHold {
     std::string link;
     std::string reason;
     bool refused = false;
+    // Refused because another folder than the project's picture folder stands at its name
+    // (TakePictureFolder): nothing was held, written or made in it.
+    bool another = false;
 };
 
 // Opens the picture folder `folder` (given with or without its final "/"), made first when it is
 // missing, and holds it in `held`. The path to the project folder is walked by the writer's rule
-// for links. `takeProjectFolder`, when given, is asked about the folder reached there before
-// anything is made in it; false stops with nothing made.
+// for links. `takeProjectFolder` (TakeProjectFolder when none is given) is asked about the folder
+// reached there before anything is made in it; false stops with nothing made. A picture folder of
+// the project's is then held only when TakePictureFolder takes it (`holdsTheProjectsPictures` is
+// handed on).
 PictureFolderHold HoldPictureFolder(
     const std::string& folder, HeldPictureFolder& held,
-    const std::function<bool(const platform::file::HeldFolder& projectFolder)>& takeProjectFolder = nullptr);
+    const std::function<bool(const platform::file::HeldFolder& projectFolder)>& takeProjectFolder = nullptr,
+    const std::function<bool(const platform::file::HeldFolder& folder)>& holdsTheProjectsPictures = nullptr);
 
 // The one way a refusal names such a folder, after "its " or "the project's ":
 // "picture folder \"<folder>\" is a link to another folder (\"<link>\")".

@@ -34,6 +34,15 @@ struct ProjectState {
     std::string knownFolderPath;
     unsigned long long knownFolderDevice = 0;
     unsigned long long knownFolderInode = 0;
+    // The same for the project's two picture folders (kPictureFolderNames, in that order), known
+    // with the project folder: the ones it held when it was made or opened, or that the program
+    // made in it since.
+    struct KnownFolder {
+        bool known = false;
+        unsigned long long device = 0;
+        unsigned long long inode = 0;
+    };
+    KnownFolder knownPictureFolders[2];
     bool projectOpen = false;
     bool readingProject = false;  // the project pane is reading a project
     bool newSubpage = false;      // the project pane is making a new sub-page

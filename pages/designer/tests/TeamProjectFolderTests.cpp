@@ -5,12 +5,15 @@
 
 #include "pages/designer/ProjectDialogs.h"
 #include "pages/designer/tests/DesignerFixture.h"
+#include "tests/support/ActiveWindow.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/FreshFolderExchange.h"
+#include "tests/support/PressWhenEnabled.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 
 #include <sys/stat.h>
@@ -19,6 +22,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -168,7 +172,8 @@ protected:
 
 // The saved project "team/Proj" (2775) holds beside "Widget_img" the user's folder "docs" (0755).
 // Another member renames "Widget_img" away and "docs" to "Widget_img"; the user changes a page and
-// picks File > Resave All. Every file of "docs" keeps its bytes, and no box is shown.
+// picks File > Resave All. Every file of "docs" keeps its bytes, nothing is saved, and a box says
+// why.
 TEST_F(TeamProjectFolderTest, ResaveAllKeepsTheFilesOfAFolderOfTheUsersRenamedToThePictureFolder)
 {
     const std::string project = folder.WriteFile("team/Proj/Project.xml", FixtureProject);
@@ -185,17 +190,16 @@ TEST_F(TeamProjectFolderTest, ResaveAllKeepsTheFilesOfAFolderOfTheUsersRenamedTo
         {{team + "/Proj/Widget_img", team + "/Proj/Widget_img.x"}, {team + "/Proj/docs", team + "/Proj/Widget_img"}}));
     ASSERT_NO_FATAL_FAILURE(MoveBig());
     const size_t asked = boxes.Calls().size();
+    boxes.Answer(IdOk);  // the project was not saved
     ResaveAllThroughTheMenu();
 
-    const auto now = testsupport::FolderSnapshot(team + "/Proj/Widget_img");
-    for (const auto& [name, bytes] : docs) {
-        const auto it = now.find(name);
-        ASSERT_NE(it, now.end()) << name;
-        EXPECT_EQ(it->second, bytes) << name;
-    }
-    EXPECT_EQ(boxes.Calls().size(), asked);
-    EXPECT_NE(ProjectXmlOf("team/Proj").find("Name=\"Big\" Type=\"DFCButton\" ID=\"2\" X=\"117\""), std::string::npos);
-    EXPECT_FALSE(frame->AnyPageModified());
+    EXPECT_EQ(testsupport::FolderSnapshot(team + "/Proj/Widget_img"), docs);
+    ASSERT_EQ(boxes.Calls().size(), asked + 1);
+    EXPECT_TRUE(boxes.Calls().back().text.starts_with("The project was not saved: its picture folder \"" + team +
+                                                      "/Proj/Widget_img\" is no longer the folder"))
+        << boxes.Calls().back().text;
+    EXPECT_EQ(ProjectXmlOf("team/Proj").find("X=\"117\""), std::string::npos);
+    EXPECT_TRUE(frame->AnyPageModified());
     boxes.ExpectAllAnswersUsed();
 }
 
@@ -364,6 +368,298 @@ TEST_F(TeamProjectFolderTest, TheFirstSaveOfANewProjectAsksBeforeReplacingAProje
         ASSERT_TRUE(frame->CloseProject());
         boxes.ExpectAllAnswersUsed();
     }
+}
+
+// How the user put her project's folder back as a copy of itself while it was open: in a folder
+// only she may write, or in the team's folder (where the copy holds the very project file she
+// opened), then saved with Ctrl+S or Resave All.
+struct PutBackCase {
+    const char* name;
+    const char* where;  // "mine" (0755, only hers) or "team" (2775, the team's)
+    bool resaveAll;
+};
+
+void PrintTo(const PutBackCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ProjectFolderPutBackTest : public TeamProjectFolderTest, public ::testing::WithParamInterface<PutBackCase> {};
+
+// The project folder is replaced by a copy of itself while the project is open
+// (cp -a Proj Proj.copy; mv Proj Proj.old; mv Proj.copy Proj): the save writes the project into the
+// copy now at its name, with no box; the old folder is left as it was.
+TEST_P(ProjectFolderPutBackTest, AProjectFolderPutBackAsACopyOfItselfIsSaved)
+{
+    const PutBackCase c = GetParam();
+    const std::string where = c.where;
+    folder.MakeFolder(where);
+    const std::string project = folder.WriteFile(where + "/Proj/Project.xml", FixtureProject);
+    ASSERT_EQ(::chmod(folder.PathOf(where + "/Proj").c_str(), 0755), 0);
+    if (where == "mine") {
+        ASSERT_EQ(::chmod(folder.PathOf(where).c_str(), 0755), 0);
+    }
+    boxes.Answer(IdOk);  // the fixture's file is of the older version
+    ASSERT_NO_FATAL_FAILURE(OpenThroughThePane(project));
+    ASSERT_NO_FATAL_FAILURE(MoveBig());
+    const std::string proj = folder.PathOf(where + "/Proj");
+    fs::copy(proj, proj + ".copy", fs::copy_options::recursive);
+    ASSERT_EQ(::chmod((proj + ".copy").c_str(), 0755), 0);
+    fs::rename(proj, proj + ".old");
+    fs::rename(proj + ".copy", proj);
+    const auto old = testsupport::FolderSnapshot(proj + ".old");
+    const size_t asked = boxes.Calls().size();
+    if (c.resaveAll) {
+        ResaveAllThroughTheMenu();
+    } else {
+        PressCtrlS();
+    }
+
+    EXPECT_EQ(boxes.Calls().size(), asked);
+    EXPECT_NE(ProjectXmlOf(where + "/Proj").find("Name=\"Big\" Type=\"DFCButton\" ID=\"2\" X=\"117\""),
+              std::string::npos);
+    EXPECT_TRUE(fs::is_regular_file(proj + "/Widget_img/Big_2_normal.png"));
+    EXPECT_EQ(testsupport::FolderSnapshot(proj + ".old"), old);
+    EXPECT_FALSE(frame->AnyPageModified());
+
+    // The next save goes into the same folder, still with no box.
+    ASSERT_NO_FATAL_FAILURE(MoveBig());
+    PressCtrlS();
+    EXPECT_EQ(boxes.Calls().size(), asked);
+    EXPECT_FALSE(frame->AnyPageModified());
+    boxes.ExpectAllAnswersUsed();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProjectFolderPutBackTest,
+                         ::testing::Values(PutBackCase{"in her own folder, Ctrl+S", "mine", false},
+                                           PutBackCase{"in her own folder, Resave All", "mine", true},
+                                           PutBackCase{"in the team folder, Ctrl+S", "team", false},
+                                           PutBackCase{"in the team folder, Resave All", "team", true}));
+
+// A FAT file system in an image file of the test's, mounted with fusefat at a folder of the
+// test's while it lives, as a stick is; Mount() mounts it (again). Empty when fusefat or the
+// FUSE device cannot be had: the reason then says why.
+class FatStick {
+public:
+    FatStick(const std::string& image, std::string mountPoint) : m_image(image), m_mountPoint(std::move(mountPoint))
+    {
+        // A 1.44 MB FAT12 volume: its boot sector and its two tables, the root folder empty.
+        std::string bytes(2880 * 512, '\0');
+        const unsigned char boot[] = {0xEB, 0x3C, 0x90, 'M',  'S',  'W',  'I',  'N',  '4',
+                                      '.',  '1',  0x00, 0x02, 0x01, 0x01, 0x00, 0x02, 0xE0,
+                                      0x00, 0x40, 0x0B, 0xF0, 0x09, 0x00, 0x12, 0x00, 0x02};
+        std::copy(std::begin(boot), std::end(boot), bytes.begin());
+        bytes[510] = '\x55';
+        bytes[511] = '\xAA';
+        for (const std::size_t table : {512u, 512u * 10}) {
+            bytes[table] = '\xF0';
+            bytes[table + 1] = '\xFF';
+            bytes[table + 2] = '\xFF';
+        }
+        std::ofstream(image, std::ios::binary) << bytes;
+        fs::create_directories(m_mountPoint);
+    }
+    ~FatStick() { Unmount(); }
+    FatStick(const FatStick&) = delete;
+    FatStick& operator=(const FatStick&) = delete;
+
+    // Mounts the volume; the reason when it cannot be, else empty.
+    std::string Mount()
+    {
+        if (::access("/dev/fuse", R_OK | W_OK) != 0) {
+            return "no FUSE device to mount the stick with: " + std::string(std::strerror(errno));
+        }
+        QProcess mount;
+        mount.start(QStringLiteral("fusefat"), {QStringLiteral("-o"), QStringLiteral("rw+"),
+                                                QString::fromStdString(m_image), QString::fromStdString(m_mountPoint)});
+        if (!mount.waitForFinished(30000) || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0) {
+            return "fusefat cannot mount the stick: " + mount.errorString().toStdString() + " " +
+                   mount.readAllStandardError().toStdString();
+        }
+        m_mounted = true;
+        return {};
+    }
+    void Unmount()
+    {
+        if (m_mounted) {
+            QProcess::execute(QStringLiteral("fusermount"),
+                              {QStringLiteral("-u"), QStringLiteral("-z"), QString::fromStdString(m_mountPoint)});
+            m_mounted = false;
+        }
+    }
+
+private:
+    std::string m_image;
+    std::string m_mountPoint;
+    bool m_mounted = false;
+};
+
+// The identity of the folder at `path`: "<device>:<inode>".
+std::string IdentityOf(const std::string& path)
+{
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+    return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
+}
+
+// A project on a FAT stick, pulled and put back while the project is open: the file system mounted
+// again gives its folders other identities. Ctrl+S saves the project on the stick with no box.
+TEST_F(TeamProjectFolderTest, AProjectOnAFatStickMountedAgainIsSaved)
+{
+    FatStick stick(folder.PathOf("stick.img"), folder.PathOf("stick"));
+    if (const std::string reason = stick.Mount(); !reason.empty()) {
+        GTEST_SKIP() << reason;
+    }
+    const std::string project = folder.WriteFile("stick/Proj/Project.xml", FixtureProject);
+    folder.MakeFolder("stick/Other");
+    boxes.Answer(IdOk);  // the fixture's file is of the older version
+    ASSERT_NO_FATAL_FAILURE(OpenThroughThePane(project));
+    ASSERT_NO_FATAL_FAILURE(MoveBig());
+    const std::string before = IdentityOf(folder.PathOf("stick/Proj"));
+    stick.Unmount();
+    ASSERT_EQ(stick.Mount(), "");
+    // The stick's folders are looked up in another order than before: their numbers differ.
+    (void)IdentityOf(folder.PathOf("stick/Other"));
+    ASSERT_NE(IdentityOf(folder.PathOf("stick/Proj")), before);
+    const size_t asked = boxes.Calls().size();
+    PressCtrlS();
+
+    EXPECT_EQ(boxes.Calls().size(), asked);
+    EXPECT_NE(ProjectXmlOf("stick/Proj").find("Name=\"Big\" Type=\"DFCButton\" ID=\"2\" X=\"117\""), std::string::npos);
+    EXPECT_TRUE(fs::is_regular_file(folder.PathOf("stick/Proj/Widget_img/Big_2_normal.png")));
+    EXPECT_FALSE(frame->AnyPageModified());
+    boxes.ExpectAllAnswersUsed();
+}
+
+// When the member put the user's private folder at the picture folder's name, and whether the user
+// saves with Ctrl+S or Resave All.
+struct PrivatePictureFolderCase {
+    const char* name;
+    bool openedAfter;  // she opens the project after the member's changes; else it was open before
+    bool resaveAll;
+};
+
+void PrintTo(const PrivatePictureFolderCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PrivateFolderAtThePictureFolderTest : public TeamProjectFolderTest,
+                                            public ::testing::WithParamInterface<PrivatePictureFolderCase> {};
+
+// The saved project "team/Proj" (2775) holds the user's private folder "private" (0700). Another
+// member adds to a TargetImg element of "Project.xml" an attribute naming her "holiday.png", renames
+// "Widget_img" away and "private" to "Widget_img". The user's save leaves every file of her private
+// folder with its bytes and writes nothing into it; nothing is saved, and a box says why.
+TEST_P(PrivateFolderAtThePictureFolderTest, ASaveWritesAndRemovesNothingInAPrivateFolderPutAtThePictureFolder)
+{
+    const PrivatePictureFolderCase c = GetParam();
+    const std::string project = folder.WriteFile("team/Proj/Project.xml", FixtureProject);
+    const std::string proj = team + "/Proj";
+    ASSERT_EQ(::chmod(proj.c_str(), 02775), 0);
+    boxes.Answer(IdOk);  // the fixture's file is of the older version
+    ASSERT_NO_FATAL_FAILURE(OpenThroughThePane(project));
+    ASSERT_TRUE(frame->ResaveAll());
+    ASSERT_TRUE(fs::is_regular_file(proj + "/Widget_img/Big_2_normal.png"));
+    folder.WriteFile("team/Proj/private/thesis.txt", "chapter one\r\n");
+    folder.WriteFile("team/Proj/private/holiday.png", "the beach");
+    ASSERT_EQ(::chmod((proj + "/private").c_str(), 0700), 0);
+    const auto mine = testsupport::FolderSnapshot(proj + "/private");
+    if (c.openedAfter) {
+        ASSERT_TRUE(frame->CloseProject());
+    }
+    // The member's edit of the team's file, then his renames.
+    std::string text = ProjectXmlOf("team/Proj");
+    const size_t target = text.find("<TargetImg ");
+    ASSERT_NE(target, std::string::npos);
+    text.insert(target + 11, "Holiday=\".\\holiday.png\" ");
+    folder.WriteFile("team/Proj/Project.xml", text);
+    ASSERT_NO_FATAL_FAILURE(
+        MemberRenames({{proj + "/Widget_img", proj + "/Widget_img.x"}, {proj + "/private", proj + "/Widget_img"}}));
+    if (c.openedAfter) {
+        ASSERT_NO_FATAL_FAILURE(OpenThroughThePane(project));
+    }
+    ASSERT_NO_FATAL_FAILURE(MoveBig());
+    const size_t asked = boxes.Calls().size();
+    boxes.Answer(IdOk);  // the project was not saved
+    if (c.resaveAll) {
+        ResaveAllThroughTheMenu();
+    } else {
+        PressCtrlS();
+    }
+
+    EXPECT_EQ(testsupport::FolderSnapshot(proj + "/Widget_img"), mine);
+    EXPECT_EQ(ProjectXmlOf("team/Proj"), text);
+    ASSERT_EQ(boxes.Calls().size(), asked + 1);
+    EXPECT_EQ(boxes.Calls().back().text,
+              "The project was not saved: its picture folder \"" + proj +
+                  "/Widget_img\" is no longer the folder the project was made in or opened from; another folder was "
+                  "put in its place.\r\nNothing was written or deleted there, and the changes are still open "
+                  "here.\r\nPut the project's picture folder back in its place, or rename the folder that now has "
+                  "its name, and save again: a save makes the picture folder anew where none is.");
+    EXPECT_TRUE(frame->AnyPageModified());
+
+    // The step the box names works: the folder at the picture folder's name renamed away, the
+    // project is saved with a picture folder made anew.
+    ASSERT_NO_FATAL_FAILURE(MemberRenames({{proj + "/Widget_img", proj + "/private"}}));
+    if (!c.openedAfter) {
+        boxes.Answer(IdYes);  // the project file was changed on disk since it was saved here: overwrite it
+    }
+    PressCtrlS();
+    EXPECT_FALSE(frame->AnyPageModified());
+    EXPECT_TRUE(fs::is_regular_file(proj + "/Widget_img/Big_2_normal.png"));
+    EXPECT_EQ(testsupport::FolderSnapshot(proj + "/private"), mine);
+    boxes.ExpectAllAnswersUsed();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrivateFolderAtThePictureFolderTest,
+                         ::testing::Values(PrivatePictureFolderCase{"opened after, Ctrl+S", true, false},
+                                           PrivatePictureFolderCase{"opened after, Resave All", true, true},
+                                           PrivatePictureFolderCase{"open before, Ctrl+S", false, false},
+                                           PrivatePictureFolderCase{"open before, Resave All", false, true}));
+
+// A new project's folder that others may write, where another member put a project file of his
+// (0644) before its first save: the user may not replace it, so the save does not offer to; it
+// says what to do instead, writes nothing, and the changes stay open.
+TEST_F(TeamProjectFolderTest, TheFirstSaveOfANewProjectSaysWhatToDoWithAProjectFileItMayNotReplace)
+{
+    ASSERT_TRUE(NewProjectThroughTheMenu());
+    ASSERT_NO_FATAL_FAILURE(SetTheNewPageAsStartForm());
+    const std::string proj = team + "/NewProj";
+    ASSERT_EQ(::chmod(proj.c_str(), 0777), 0);
+    const std::string his = folder.WriteFile("team/NewProj/Project.xml", kLobbyProject);
+    ASSERT_EQ(::chmod(his.c_str(), 0644), 0);
+    CPaldrinView* canvas = frame->ActiveCanvas();
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_TRUE(testsupport::MakeActiveWindow(frame.get())) << testsupport::DescribeActiveWindow();
+    canvas->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return frame->Action(ID_FILE_SAVE)->isEnabled(); }, 5000));
+    boxes.Answer(IdOk);
+    {
+        // The user is another user than the one who wrote the file.
+        const testsupport::EffectivelyNobody nobody;
+        ASSERT_TRUE(nobody.Dropped());
+        ASSERT_NO_FATAL_FAILURE(
+            testsupport::PressWhenEnabled(*frame->Action(ID_FILE_SAVE), canvas, Qt::Key_S, Qt::ControlModifier));
+        QApplication::processEvents();
+    }
+
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text,
+              "The project was not saved: this new project was never saved, but its folder already holds a project "
+              "file that cannot be replaced (Permission denied):\r\n" +
+                  proj +
+                  "/Project.xml\r\nNothing was written, and the changes are still open here.\r\nMove that file "
+                  "out of the project's folder (or ask its owner to) and save again.");
+    EXPECT_EQ(ProjectXmlOf("team/NewProj"), kLobbyProject);
+    EXPECT_TRUE(frame->AnyPageModified());
+    boxes.ExpectAllAnswersUsed();
+
+    // Moved out, the project is saved.
+    fs::rename(his, proj + "/Lobby.xml");
+    PressCtrlS();
+    EXPECT_NE(ProjectXmlOf("team/NewProj").find("<Project Name=\"NewProj\""), std::string::npos);
+    EXPECT_FALSE(frame->AnyPageModified());
 }
 
 // A single user's new project, saved and resaved: no box but none, the project file and its

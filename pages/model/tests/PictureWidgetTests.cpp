@@ -93,6 +93,8 @@ TEST_F(PictureWidgetTest, ACopyGoesOnlyIntoTheFolderTheProjectWasMadeIn)
     const std::string red = Outside("logo.png", QColor(255, 0, 0));
     const fs::path project = folder / "team" / "Proj";
     fs::create_directories(project);
+    // The team's folder: others may write it (no sticky bit), so they may rename what it holds.
+    fs::permissions(folder / "team", fs::perms::all);
     platform::file::HeldFolder made;
     ASSERT_TRUE(platform::file::HoldFolderPath(project.string(), made));
     SetProjectPath(project.string(), made);
@@ -123,6 +125,47 @@ TEST_F(PictureWidgetTest, ACopyGoesOnlyIntoTheFolderTheProjectWasMadeIn)
     button.OnPropertyChanged(24, "Browse File...");
     EXPECT_EQ(button.GetNormalImage(), Project().imagePath + "logo.png");
     EXPECT_EQ(Bytes((project / "Resouce_img" / "logo.png").string()), Bytes(red));
+}
+
+// In a project folder others may write (no sticky bit), a member renamed the picture folder
+// "Resouce_img" away and a private folder of the user's to its name: "Browse File..." copies
+// nothing into that folder, says why, and the widget keeps its picture.
+TEST_F(PictureWidgetTest, ACopyGoesNotIntoAPrivateFolderPutAtThePictureFoldersName)
+{
+    const std::string red = Outside("logo.png", QColor(255, 0, 0));
+    const fs::path project = folder / "team" / "Proj";
+    fs::create_directories(project);
+    fs::permissions(project, fs::perms::all);
+    platform::file::HeldFolder made;
+    ASSERT_TRUE(platform::file::HoldFolderPath(project.string(), made));
+    SetProjectPath(project.string(), made);
+    const fs::path mine = project / "private";
+    fs::create_directories(mine);
+    std::ofstream(mine / "thesis.txt") << "chapter one";
+    fs::permissions(mine, fs::perms::owner_all);
+    fs::rename(project / "Resouce_img", project / "Resouce_img.x");
+    fs::rename(mine, project / "Resouce_img");
+
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer(platform::ui::IdOk);
+    CDFCButton button;
+    button.SetNormalImage("/old/normal.png");
+    FakeShell chooser;
+    chooser.chosenFiles.push_back(red);
+    SetDesignerShell(&chooser);
+    button.OnPropertyChanged(24, "Browse File...");
+
+    EXPECT_EQ(button.GetNormalImage(), "/old/normal.png");
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_NE(boxes.Calls()[0].text.find("the project's picture folder \"" + (project / "Resouce_img").string() +
+                                         "\" is no longer the folder the project was made in or opened from"),
+              std::string::npos)
+        << boxes.Calls()[0].text;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(project / "Resouce_img")) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"thesis.txt"});
 }
 
 TEST_F(PictureWidgetTest, ACopyThatFailsIsReportedAndTheOldReferenceStays)

@@ -8,6 +8,7 @@
 #include "pages/model/CDFCControl.h"
 #include "pages/model/ProjectPaths.h"
 #include "pages/packer/PackerContract.h"
+#include "platform/file/FolderWalk.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/OpenBoxes.h"
 
@@ -164,16 +165,27 @@ Filetransfer::Filetransfer(platform::ini::IniFile& ini, QWidget* parent, std::st
     m_send->setEnabled(false);
     SetMode(ModeUsb);
 
-    const std::string folder = model::GetProjectPath();
-    if (IsProjectFolder(folder)) {
-        m_projectFolder = folder;
-        m_path->setText(QString::fromStdString(folder));
+    // The project's own folder, as the one place that knows the project's folders takes it: not
+    // another folder a member put at its name. Its identity goes to the packer with its path, so
+    // that the packer packs that very folder only, also when the name changes while it starts.
+    platform::file::HeldFolder project;
+    bool another = false;
+    const platform::file::FileResult held = model::HoldProjectFolder(project, another);
+    if (held && IsProjectFolderIn(project)) {
+        m_projectFolder = model::GetProjectPath();
+        m_projectFolderId = model::FolderIdentity(project.Fd());
+        m_path->setText(QString::fromStdString(m_projectFolder));
         m_connect->setEnabled(true);
         // The connect step of the initial mode runs once the dialog is up.
         QTimer::singleShot(0, this, [this] { OnConnect(); });
     } else {
         m_path->setText(Q(kNoProjectFolder));
         m_connect->setEnabled(false);
+        if (another) {
+            MessageLater("The project's folder " + held.reason +
+                         ".\r\nNothing of it is packed or sent. Put the project's folder back in its place and open "
+                         "this window again, or choose the folder to send with the button beside the path.");
+        }
     }
 }
 
@@ -289,6 +301,14 @@ bool Filetransfer::IsProjectFolder(const std::string& folder) const
            fs::is_directory(fs::path(folder) / "Widget_img", error);
 }
 
+bool Filetransfer::IsProjectFolderIn(const platform::file::HeldFolder& folder)
+{
+    struct stat file {};
+    struct stat pictures {};
+    return folder.Fd() >= 0 && ::fstatat(folder.Fd(), "Project.xml", &file, 0) == 0 &&
+           ::fstatat(folder.Fd(), packer::kWidgetPictureFolder, &pictures, 0) == 0 && S_ISDIR(pictures.st_mode);
+}
+
 bool Filetransfer::Busy() const
 {
     return m_loggingOn || (m_adbRun != nullptr && m_adbRun->Running()) ||
@@ -397,11 +417,14 @@ void Filetransfer::OnChooseFolder()
     if (folder.empty() || folder.back() != '/') {
         folder += '/';
     }
-    if (!IsProjectFolder(folder)) {
+    // The folder chosen is the one packed: its identity is taken now.
+    platform::file::HeldFolder held;
+    if (!IsProjectFolder(folder) || !platform::file::HoldFolderPath(folder, held) || !IsProjectFolderIn(held)) {
         Message(kWrongFolder);
         return;
     }
     m_projectFolder = folder;
+    m_projectFolderId = model::FolderIdentity(held.Fd());
     m_path->setText(QString::fromStdString(folder));
     m_packageReady = false;
     m_connect->setEnabled(true);
@@ -417,6 +440,7 @@ std::optional<PackerSettings> Filetransfer::MakePackerSettings() const
     }
     PackerSettings settings;
     settings.projectFolder = m_projectFolder;
+    settings.projectFolderId = m_projectFolderId;
     settings.toolFolder = m_toolFolder;
     settings.settingsFile = m_toolFolder + packer::kSettingsFileName;
     settings.packerPath = m_toolFolder + packer::kPackerProgramName;
@@ -642,6 +666,7 @@ bool Filetransfer::StartPacker(bool upload)
     const platform::file::FileResult written = init.WriteStrings({
         {packer::kZipSection, "Projectpath", settings->projectFolder},
         {packer::kZipSection, "Packagename", settings->packageName},
+        {packer::kZipSection, packer::kProjectFolderIdKey, settings->projectFolderId},
         {packer::kFtpSection, "IP", settings->panelAddress},
         {packer::kFtpSection, "nPort", settings->ftpPort},
         {packer::kFtpSection, "bUpload", upload ? "1" : "0"},

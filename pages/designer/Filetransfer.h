@@ -13,6 +13,7 @@
 // reports back by a queued call, adb and the packer are child processes watched by signals,
 // and the probes and waits are timers.
 
+#include "platform/file/HeldFolder.h"
 #include "platform/ini/IniFile.h"
 
 #include <QDialog>
@@ -62,6 +63,9 @@ struct TransferSettings {
 // The packer's settings, as the dialog builds them before each start of the packer.
 struct PackerSettings {
     std::string projectFolder;
+    // The project folder's identity (model::FolderIdentity) when the dialog took it: the packer packs
+    // the folder at projectFolder only while it is that very folder.
+    std::string projectFolderId;
     std::string toolFolder;
     std::string settingsFile;
     std::string packerPath;
@@ -135,6 +139,8 @@ private:
     void MessageLater(const std::string& text);
 
     bool IsProjectFolder(const std::string& folder) const;
+    // The same for a folder held: "Project.xml" and the folder "Widget_img" stand in it.
+    static bool IsProjectFolderIn(const platform::file::HeldFolder& folder);
 
     // WiFi.
     void WifiConnect();
@@ -180,6 +186,7 @@ private:
     bool m_loggingOn = false;
     bool m_closing = false;
     std::string m_projectFolder;
+    std::string m_projectFolderId;
     std::string m_packagePath;
     std::string m_settingsFilePath;
     // The settings file this run wrote (its device and inode), when it stood at its name as a

@@ -541,6 +541,31 @@ bool IsOwnSettingsFile(const struct stat& file)
 
 PackerResult PackFolder(const std::string& folder, const std::string& zipPath)
 {
+    return PackFolder(folder, zipPath, std::nullopt);
+}
+
+std::optional<FolderId> ParseFolderId(const std::string& text)
+{
+    const std::size_t colon = text.find(':');
+    const auto number = [](std::string_view digits, unsigned long long& value) {
+        if (digits.empty() || digits.size() > 20 ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            return false;
+        }
+        errno = 0;
+        value = std::strtoull(std::string(digits).c_str(), nullptr, 10);
+        return errno == 0;
+    };
+    FolderId id;
+    if (colon == std::string::npos || !number(std::string_view(text).substr(0, colon), id.device) ||
+        !number(std::string_view(text).substr(colon + 1), id.inode)) {
+        return std::nullopt;
+    }
+    return id;
+}
+
+PackerResult PackFolder(const std::string& folder, const std::string& zipPath, const std::optional<FolderId>& expected)
+{
     std::error_code error;
     if (folder.empty() || !fs::is_directory(fs::status(folder, error))) {
         return Fail("the project folder " + folder + " does not exist");
@@ -555,6 +580,19 @@ PackerResult PackFolder(const std::string& folder, const std::string& zipPath)
         !held) {
         return Fail("cannot read the project folder " + root.string() + ": " + held.reason);
     }
+    // Only the folder the designer meant, held now: a folder put at its name since is not read.
+    if (expected) {
+        struct stat status {};
+        if (::fstat(project.Fd(), &status) != 0) {
+            return Fail("cannot read the project folder " + root.string() + ": " + std::strerror(errno));
+        }
+        if (static_cast<unsigned long long>(status.st_dev) != expected->device ||
+            static_cast<unsigned long long>(status.st_ino) != expected->inode) {
+            return Fail("the project folder " + root.string() +
+                        " is no longer the folder the designer meant to send: another folder was put at its name; "
+                        "nothing was packed");
+        }
+    }
     std::vector<ListedFile> files;
     if (PackerResult listed = ListFiles(project, std::string(), 0, root.string(), files); !listed.ok) {
         return listed;
@@ -565,12 +603,17 @@ PackerResult PackFolder(const std::string& folder, const std::string& zipPath)
     RemoveLeftoverPrivateFolders(zipPath);
     PackerResult packed{true, {}};
     std::optional<platform::file::FileDescriptor> packageLock;
-    const platform::file::WriteResult written =
-        platform::file::WriteFileReplacingWith(zipPath, [&](const std::string& tempPath) {
+    // The package holds the project's files: for the user alone, as its settings are.
+    platform::file::WriteOptions options;
+    options.permissions = 0600;
+    const platform::file::WriteResult written = platform::file::WriteFileReplacingWith(
+        zipPath,
+        [&](const std::string& tempPath) {
             packed = WritePackage(tempPath, zipPath, project, files, packageLock);
             return packed.ok ? platform::file::FileResult::Success()
                              : platform::file::FileResult::Failure(packed.reason);
-        });
+        },
+        options);
     if (!written.ok) {
         return Fail(packed.ok ? "cannot write the package " + zipPath + ": " + written.reason : packed.reason);
     }
@@ -693,8 +736,16 @@ PackerResult RunPacker(const std::string& toolFolder, const std::string& ftpUser
     if (project.empty()) {
         return Fail("no Projectpath in " + std::string(kSettingsFileName));
     }
+    std::optional<FolderId> expected;
+    if (const std::string id = settings.ReadString(kZipSection, kProjectFolderIdKey, ""); !id.empty()) {
+        expected = ParseFolderId(id);
+        if (!expected) {
+            return Fail("the " + std::string(kProjectFolderIdKey) + " in " + kSettingsFileName +
+                        " is not a folder's identity; nothing was packed");
+        }
+    }
     const std::string package = (tool / kPackageName).string();
-    if (PackerResult packed = PackFolder(project, package); !packed.ok) {
+    if (PackerResult packed = PackFolder(project, package, expected); !packed.ok) {
         return packed;
     }
     if (!upload) {

@@ -3,6 +3,7 @@
 // The packer Morvask: packs a page project folder into the zip package "touchpack" and, when
 // asked, uploads it to the touch panel's FTP server.
 
+#include <optional>
 #include <string>
 
 namespace pages::packer {
@@ -26,7 +27,22 @@ struct PackerResult {
 // same way and must still be the very file listed (its device and inode): a file replaced (by a
 // link or another file) between the listing and the write fails the pack, naming the file, and the
 // package is not written.
+// The package is for the user alone: mode 0600 whatever the umask or an older package's mode.
 PackerResult PackFolder(const std::string& folder, const std::string& zipPath);
+
+// A folder's identity: its device and inode.
+struct FolderId {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+};
+
+// "<device>:<inode>" in decimal (as the designer writes it); nothing when the text is not so.
+std::optional<FolderId> ParseFolderId(const std::string& text);
+
+// The same as PackFolder, for the very folder `expected` only: the folder reached at `folder` is
+// held first and compared, and when it is another one (another user put another folder at that
+// name) nothing is packed and the reason says so.
+PackerResult PackFolder(const std::string& folder, const std::string& zipPath, const std::optional<FolderId>& expected);
 
 struct FtpLogon {
     std::string host;
@@ -43,7 +59,8 @@ PackerResult UploadFile(const FtpLogon& logon, const std::string& localFile, con
 
 // The whole run in the tool folder: reads "Init.ini" there, packs the project folder into
 // "touchpack" beside it, uploads the package when "bUpload" is "1", and deletes "Init.ini"
-// whether all this succeeded or not. "Init.ini" is read by the file layer's reader (a regular file
+// whether all this succeeded or not. When "Init.ini" names the project folder's identity
+// ("Projectid"), only that very folder is packed. "Init.ini" is read by the file layer's reader (a regular file
 // only, bounded, by the rule for links) and must be the user's own or the superuser's: settings
 // another user made (in his folder, or put in a tool folder a team may write) could name a private
 // folder of the user's, so they pack nothing and stay where they are. Only the very file read is

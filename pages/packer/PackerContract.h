@@ -16,7 +16,11 @@ inline constexpr const char* kPackerProgramName = "Morvask";
 
 // Section "Zipfile": "Projectpath" (the project folder), "Packagename" ("touchpack").
 // Section "FTPinfo": "IP", "nPort", "bUpload" ("1": upload the package, "0": leave it only).
+// Section "Zipfile" also holds "Projectid": the identity of the project folder the designer meant,
+// "<device>:<inode>" in decimal; the packer packs the folder at "Projectpath" only when it is that
+// very folder (opened without following a link).
 inline constexpr const char* kZipSection = "Zipfile";
+inline constexpr const char* kProjectFolderIdKey = "Projectid";
 inline constexpr const char* kFtpSection = "FTPinfo";
 
 // A save of the designer exports its pictures into a hidden folder "Widget_img/.saving-XXXXXX"

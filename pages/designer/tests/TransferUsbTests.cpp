@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+
 namespace pages::designer::testing {
 namespace {
 
@@ -253,9 +255,13 @@ TEST_F(TransferUsbTest, ThePackerGetsItsSettingsFileAndTheLogonInItsEnvironment)
         "printf pack > touchpack\nrm -f Init.ini\n");
     Open();
     ASSERT_TRUE(testsupport::SpinUntil([&] { return dialog->Connected() && dialog->PackageReady(); }, 60000));
+    struct stat folder {};
+    ASSERT_EQ(::stat(project.c_str(), &folder), 0);
     EXPECT_EQ(temp.ReadFile("init_copy"), "[Zipfile]\r\nProjectpath=" + project +
-                                              "\r\nPackagename=touchpack\r\n[FTPinfo]\r\nIP=192.168.7.101\r\n"
-                                              "nPort=2121\r\nbUpload=0\r\n");
+                                              "\r\nPackagename=touchpack\r\nProjectid=" +
+                                              std::to_string(static_cast<unsigned long long>(folder.st_dev)) + ":" +
+                                              std::to_string(static_cast<unsigned long long>(folder.st_ino)) +
+                                              "\r\n[FTPinfo]\r\nIP=192.168.7.101\r\nnPort=2121\r\nbUpload=0\r\n");
     EXPECT_EQ(temp.ReadFile("logon_seen"), "panel-user\n");
     dialog->reject();
     const std::string settings = temp.ReadFile("Wispel.ini");

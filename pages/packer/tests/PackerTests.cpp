@@ -325,6 +325,69 @@ TEST(MorvaskTest, WithoutUploadLeavesThePackageAndDeletesTheSettings)
     EXPECT_EQ(Unpack(temp.PathOf("tool/touchpack")).files, files);
 }
 
+// The identity "<device>:<inode>" of the folder at `path`.
+std::string FolderIdOf(const std::string& path)
+{
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+    return std::to_string(static_cast<unsigned long long>(status.st_dev)) + ":" +
+           std::to_string(static_cast<unsigned long long>(status.st_ino));
+}
+
+// The settings name the project folder's identity beside its path: Morvask packs the folder at
+// that path only when it is that very folder. Another folder put at the name (the user's private
+// folder, renamed there by another member once the designer wrote the settings) is not packed: the
+// run exits non-zero with the reason and leaves no package. An identity that is no identity packs
+// nothing either. The package made is the user's alone (0600), also under umask 022.
+TEST(MorvaskTest, PacksOnlyTheProjectFolderTheSettingsName)
+{
+    struct Case {
+        const char* name;
+        bool exchanged;  // the private folder was put at the project's name after the settings were written
+        const char* id;  // the identity written; nullptr: the project folder's
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"the very folder", false, nullptr, nullptr},
+        {"her private folder put at its name", true, nullptr,
+         " is no longer the folder the designer meant to send: another folder was put at its name; nothing was "
+         "packed"},
+        {"no identity", false, "12:x",
+         "Morvask: the Projectid in Init.ini is not a folder's identity; nothing was packed\n"},
+    };
+    const mode_t umask = ::umask(022);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDataFolder temp;
+        const auto files = MakeProject(temp);
+        temp.WriteFile("private/thesis.txt", "Chapter one of the thesis, which no one else may read.");
+        temp.WriteFile("private/Project.xml", "<Project/>");
+        const std::string project = temp.PathOf("project");
+        const std::string id = c.id != nullptr ? std::string(c.id) : FolderIdOf(project);
+        temp.WriteFile("tool/Init.ini", "[Zipfile]\r\nProjectpath=" + project +
+                                            "/\r\nPackagename=touchpack\r\nProjectid=" + id +
+                                            "\r\n[FTPinfo]\r\nIP=127.0.0.1\r\nnPort=2121\r\nbUpload=0\r\n");
+        if (c.exchanged) {
+            fs::rename(project, project + ".x");
+            fs::rename(temp.PathOf("private"), project);
+        }
+        const ProgramRun run = RunMorvask(temp.PathOf("tool"));
+        EXPECT_FALSE(temp.Exists("tool/Init.ini"));
+        if (c.reason == nullptr) {
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+            EXPECT_EQ(Unpack(temp.PathOf("tool/touchpack")).files, files);
+            struct stat package {};
+            ASSERT_EQ(::stat(temp.PathOf("tool/touchpack").c_str(), &package), 0);
+            EXPECT_EQ(package.st_mode & 07777, 0600u);
+            continue;
+        }
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_EQ(run.err, c.exchanged ? "Morvask: the project folder " + project + "/" + c.reason + "\n" : c.reason);
+        EXPECT_FALSE(temp.Exists("tool/touchpack"));
+    }
+    ::umask(umask);
+}
+
 TEST(MorvaskTest, FailuresExitNonZeroWithAReasonAndDeleteTheSettings)
 {
     testsupport::TempDataFolder temp;

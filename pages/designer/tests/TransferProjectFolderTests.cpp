@@ -1,0 +1,154 @@
+// Device > Transfer File of a project in a team's folder (2775, no sticky bit), beside the user's
+// private folder (0700), which holds a page project of hers and her thesis. Another member renames
+// the project's folder away and her private folder to its name, before the dialog opens or the
+// moment the packer's settings arrive: no package holds a file of her private folder.
+
+#include "pages/designer/tests/TransferFixture.h"
+#include "pages/packer/tests/ZipReader.h"
+#include "platform/file/FolderWalk.h"
+#include "tests/support/AsNobody.h"
+#include "tests/support/FolderListing.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace pages::designer::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::ui::IdOk;
+
+class TransferProjectFolderTest : public TransferDialogTest {
+protected:
+    void SetUp() override
+    {
+        TransferDialogTest::SetUp();
+        if (::geteuid() != 0) {
+            GTEST_SKIP() << "another member of the team is another user: that needs the superuser's rights";
+        }
+        ASSERT_EQ(::chmod(temp.Root().c_str(), 0755), 0);
+        team = temp.MakeFolder("team");
+        ASSERT_EQ(::chown(team.c_str(), 0, testsupport::NobodyGid()), 0);
+        ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+        fs::rename(project, team + "/Proj");
+        project = team + "/Proj/";
+        // The project as the designer opened it: its folder is the one known.
+        platform::file::HeldFolder opened;
+        ASSERT_TRUE(platform::file::HoldFolderPath(project, opened));
+        model::SetProjectPath(project, opened);
+        for (const auto& [name, bytes] : testsupport::FolderSnapshot(project)) {
+            if (fs::is_regular_file(project + name)) {
+                projectFiles[name] = bytes;
+            }
+        }
+        temp.WriteFile("team/private/thesis.txt", "Chapter one of the thesis, which no one else may read.");
+        temp.WriteFile("team/private/Project.xml", "<?xml version=\"1.0\"?>\r\n<Project Name=\"Mine\"/>\r\n");
+        temp.MakeFolder("team/private/Widget_img");
+        ASSERT_EQ(::chmod((team + "/private").c_str(), 0700), 0);
+    }
+
+    void TearDown() override
+    {
+        TransferDialogTest::TearDown();
+        model::ResetProjectOnClose();
+    }
+
+    // Another member renames the project's folder away and her private folder to its name.
+    void MemberPutsHerPrivateFolderInPlace()
+    {
+        const std::string failure = testsupport::RunWithoutRootRights([this]() -> std::string {
+            for (const auto& [from, to] :
+                 {std::pair{team + "/Proj", team + "/Proj.x"}, std::pair{team + "/private", team + "/Proj"}}) {
+                if (::rename(from.c_str(), to.c_str()) != 0) {
+                    return "mv " + from + " " + to + ": " + std::strerror(errno);
+                }
+            }
+            return "";
+        });
+        ASSERT_EQ(failure, "");
+    }
+
+    // No package stands in the tool folder, or none that holds a file of her private folder.
+    void ExpectNoFileOfHersPacked() const
+    {
+        if (temp.Exists("tool/touchpack")) {
+            const testsupport::Unpacked unpacked = testsupport::Unpack(temp.PathOf("tool/touchpack"));
+            EXPECT_EQ(unpacked.files.count("thesis.txt"), 0u);
+        }
+    }
+
+    std::string team;
+    std::map<std::string, std::string> projectFiles;  // the project's files and their bytes
+};
+
+// Before the dialog opens: the dialog takes no folder, packs nothing and says why.
+TEST_F(TransferProjectFolderTest, APrivateFolderPutAtTheProjectsNameBeforeTheDialogIsNotPacked)
+{
+    ASSERT_NO_FATAL_FAILURE(MemberPutsHerPrivateFolderInPlace());
+    boxes.Answer(IdOk);
+    dialog = std::make_unique<Filetransfer>(*ini, nullptr, toolFolder);
+    dialog->show();
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return !boxes.Calls().empty(); }, 10000));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{
+                              "The project's folder \"" + team +
+                              "/Proj\" is no longer the folder the project was made in or opened from; another "
+                              "folder was put in its place.\r\nNothing of it is packed or sent. Put the project's "
+                              "folder back in its place and open this window again, or choose the folder to send "
+                              "with the button beside the path."});
+    EXPECT_FALSE(dialog->ConnectEnabled());
+    EXPECT_EQ(dialog->PathBox()->text(), QString::fromUtf8("请设置项目合法的项目路径"));
+    testsupport::SpinUntil([] { return false; }, 300);
+    EXPECT_EQ(AdbLog(), "");
+    EXPECT_FALSE(temp.Exists("tool/touchpack"));
+    ExpectNoFileOfHersPacked();
+}
+
+// The moment the packer's settings arrive (the packer starts): the packer packs nothing, fails
+// naming the reason, and the dialog says so. With no member, the package holds the project, for
+// the user alone.
+TEST_F(TransferProjectFolderTest, APrivateFolderPutAtTheProjectsNameAsThePackerStartsIsNotPacked)
+{
+    for (const bool member : {false, true}) {
+        SCOPED_TRACE(member ? "a member's renames" : "no member");
+        fs::remove(toolFolder + "Morvask");
+        fs::copy_file(MORVASK_PROGRAM, toolFolder + "Morvask.real", fs::copy_options::overwrite_existing);
+        FakePacker((member ? "mv \"" + team + "/Proj\" \"" + team + "/Proj.x\" && mv \"" + team + "/private\" \"" +
+                                 team + "/Proj\" || exit 9\n"
+                           : std::string()) +
+                   "exec ./Morvask.real\n");
+        const std::size_t seen = boxes.Calls().size();
+        if (member) {
+            boxes.Answer(IdOk);
+        }
+        ASSERT_NO_FATAL_FAILURE(Open());
+        if (!member) {
+            ASSERT_TRUE(testsupport::SpinUntil([&] { return dialog->Connected() && dialog->PackageReady(); }, 60000))
+                << ::testing::PrintToString(BoxTexts());
+            EXPECT_EQ(testsupport::Unpack(temp.PathOf("tool/touchpack")).files, projectFiles);
+            struct stat package {};
+            ASSERT_EQ(::stat(temp.PathOf("tool/touchpack").c_str(), &package), 0);
+            EXPECT_EQ(package.st_mode & 07777, 0600u);
+            EXPECT_EQ(boxes.Calls().size(), seen);
+            dialog.reset();
+            continue;
+        }
+        ASSERT_TRUE(testsupport::SpinUntil([&] { return boxes.Calls().size() > seen; }, 60000));
+        const std::string text = boxes.Calls().back().text;
+        EXPECT_TRUE(text.starts_with("zip package process failed!!!")) << text;
+        EXPECT_NE(text.find("the project folder " + project +
+                            " is no longer the folder the designer meant to send: another folder was put at its "
+                            "name; nothing was packed"),
+                  std::string::npos)
+            << text;
+        EXPECT_TRUE(fs::is_directory(team + "/Proj.x"));
+        EXPECT_FALSE(dialog->PackageReady());
+        EXPECT_FALSE(temp.Exists("tool/touchpack"));
+        ExpectNoFileOfHersPacked();
+    }
+}
+
+}  // namespace
+}  // namespace pages::designer::testing

@@ -43,8 +43,8 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
+#include <string_view>
 
 namespace pages::designer {
 
@@ -154,12 +154,33 @@ std::set<std::string> PicturesPutThereByThisProgram(const platform::file::HeldFo
     return named;
 }
 
+// Whether `stem` is "<something>_<digits>".
+bool EndsWithAnId(std::string_view stem)
+{
+    const std::size_t underscore = stem.rfind('_');
+    return underscore != std::string_view::npos && underscore > 0 && underscore + 1 < stem.size() &&
+           std::all_of(stem.begin() + static_cast<std::ptrdiff_t>(underscore) + 1, stem.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // Whether the name is shaped as the name of a picture a save exports:
 // "..._<ID>[_normal|_press|_foreground|_bkground].png".
 bool ShapedAsAnExportedPicture(const std::string& name)
 {
-    static const std::regex shape("^.+_[0-9]+(_normal|_press|_foreground|_bkground)?\\.png$");
-    return std::regex_match(name, shape);
+    if (!IsExportedPictureName(name)) {
+        return false;
+    }
+    const std::string_view stem = std::string_view(name).substr(0, name.size() - 4);
+    if (EndsWithAnId(stem)) {
+        return true;
+    }
+    for (const std::string_view suffix : {"_normal", "_press", "_foreground", "_bkground"}) {
+        if (stem.size() > suffix.size() && stem.ends_with(suffix) &&
+            EndsWithAnId(stem.substr(0, stem.size() - suffix.size()))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Whether the held folder holds the open project's pictures and nothing else: at least one picture

@@ -243,12 +243,12 @@ bool TakeProjectFolder(const platform::file::HeldFolder& folder)
     if (MatchProjectFolder(folder) != ProjectFolderMatch::Another) {
         return true;
     }
-    // The project's folder under another inode. The very project file is looked for before the
-    // folder becomes the one remembered: that file then is the one remembered too.
-    const bool holdsTheProjectFile = TakeRememberedProjectFileIn(folder);
+    // The project's folder under another inode: a folder of the user's. The very project file is
+    // looked for before the folder becomes the one remembered: that file then is the one
+    // remembered too.
     struct stat status {};
     if (::fstat(folder.Fd(), &status) != 0 || status.st_uid != ::geteuid() ||
-        !(holdsTheProjectFile ||
+        !(TakeRememberedProjectFileIn(folder) ||
           OnlyTheUserCouldPutItThere(platform::file::FolderEntryPath(GetProjectPath()), folder.Fd()))) {
         return false;
     }

@@ -470,7 +470,8 @@ public:
             return "no FUSE device to mount the stick with: " + std::string(std::strerror(errno));
         }
         QProcess mount;
-        mount.start(QStringLiteral("fusefat"), {QStringLiteral("-o"), QStringLiteral("rw+"),
+        // One request at a time ("-s"): fusefat's writing is not made for requests served side by side.
+        mount.start(QStringLiteral("fusefat"), {QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("rw+"),
                                                 QString::fromStdString(m_image), QString::fromStdString(m_mountPoint)});
         if (!mount.waitForFinished(30000) || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0) {
             return "fusefat cannot mount the stick: " + mount.errorString().toStdString() + " " +

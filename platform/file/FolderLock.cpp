@@ -211,6 +211,10 @@ int ModeOfFolderMadeIn(int parentFd, const std::string& prefix)
         }
         const FileDescriptor fd(::openat(parentFd, name.c_str(), kOpenFolderFlags));
         struct stat status {};
+        if (fd.Get() < 0 && (errno == ENOENT || errno == ELOOP || errno == ENOTDIR)) {
+            errno = EEXIST;  // gone, or another entry put at its name
+            return -1;
+        }
         if (fd.Get() < 0 || ::fstat(fd.Get(), &status) != 0) {
             return -1;
         }

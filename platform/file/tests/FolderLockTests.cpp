@@ -6,6 +6,7 @@
 #include "tests/support/FileLocks.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/FolderModeNotKept.h"
+#include "tests/support/FreshFolderExchange.h"
 #include "tests/support/MadeFolderWatch.h"
 #include "tests/support/OpenedFiles.h"
 #include "tests/support/TempDataFolder.h"
@@ -462,6 +463,37 @@ TEST(FolderLock, ASaveWhosePrivateFolderIsExchangedForAFolderOfTheUsersKeepsThat
             }
         }
     }
+}
+
+// The same on an ordinary file system with an empty team folder of the user's ("renders", 2775),
+// made right before the save: its making was the team folder's last change. It is no folder the
+// save made (it does not show the mode the save made its folder with), so it keeps its mode and its
+// place, empty, and the save goes through in a folder it made itself.
+TEST(FolderLock, ASaveWhosePrivateFolderIsExchangedForAnEmptyTeamFolderKeepsItsMode)
+{
+    TempDataFolder folder;
+    const std::string team = folder.MakeFolder("team");
+    ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+    const std::string project = folder.WriteFile("team/Demo.QVZ", "version 1");
+    const std::string renders = folder.MakeFolder("team/renders");
+    ASSERT_EQ(::chmod(renders.c_str(), 02775), 0);
+    std::filesystem::path putAt;
+    {
+        const testsupport::FreshFolderExchange member(".Demo.QVZ~", renders);
+        const auto written = platform::file::WriteFileReplacing(project, "version 2");
+        ASSERT_EQ(member.Failure(), "");
+        putAt = member.PutAt();
+        ASSERT_TRUE(written) << written.reason;
+    }
+    EXPECT_EQ(folder.ReadFile("team/Demo.QVZ"), "version 2");
+    struct stat after {};
+    ASSERT_EQ(::lstat(putAt.c_str(), &after), 0) << putAt;
+    EXPECT_TRUE(S_ISDIR(after.st_mode));
+    EXPECT_EQ(after.st_mode & 07777, 02775u);
+    EXPECT_TRUE(testsupport::SortedNames(putAt.string()).empty());
+    std::vector<std::string> left{".gone", "Demo.QVZ", putAt.filename().string()};
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(testsupport::SortedNames(team), left);
 }
 
 // A team's folder (2775) on a file system that keeps no folder mode of its own: a share mounted

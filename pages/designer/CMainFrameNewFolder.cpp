@@ -97,7 +97,7 @@ void RemovePictureFolder(const platform::file::HeldFolder& project, const std::s
             ::unlinkat(picture.Fd(), entry.c_str(), 0);
         }
     }
-    platform::file::RemoveUnheldFolders(picture, packer::IsPictureStagingName);
+    platform::file::RemoveUnheldFolders(picture, packer::IsPictureStagingName, packer::IsStagedPictureName);
     if (platform::file::IsEntryOf(project.Fd(), name, picture.Fd())) {
         ::unlinkat(project.Fd(), name.c_str(), AT_REMOVEDIR);
     }

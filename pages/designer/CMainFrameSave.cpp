@@ -278,9 +278,9 @@ public:
         std::sort(names.begin(), names.end());
         for (const std::string& name : names) {
             struct stat status {};
-            // Only the user's own pictures: where the file system keeps no folder private, another
-            // member may have put a file of his into the folder.
-            if (!IsExportedPictureName(name) || !EntryStatus(m_held.Folder(), name, status) ||
+            // Only the pictures this save exported, the user's own: where the file system keeps no
+            // folder private, another member may have put a file of his, or one of hers, into it.
+            if (!IsExportedPictureName(name) || !m_held.IsMade(name) || !EntryStatus(m_held.Folder(), name, status) ||
                 !S_ISREG(status.st_mode) || status.st_uid != ::geteuid()) {
                 continue;
             }
@@ -742,7 +742,8 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
         } else if (pictures.StillInPlace()) {
             RemoveUnnamedPictures(pictures.folder, model::ExportedPicturesNamed(written), namedBefore,
                                   emptyPictureFolder);
-            platform::file::RemoveUnheldFolders(pictures.folder, packer::IsPictureStagingName);
+            platform::file::RemoveUnheldFolders(pictures.folder, packer::IsPictureStagingName,
+                                                packer::IsStagedPictureName);
         } else {
             replaced = ReplacedPictureFolderText(widgetFolder, pictures);
         }

@@ -310,20 +310,114 @@ struct ZipDiscard {
     }
 };
 
-PackerResult WriteArchive(const std::string& path, const platform::file::HeldFolder& project,
+// The file a package is written into through a descriptor of the packer's own (its name is never
+// looked at): libzip's archive source for it, created new (whatever the file held before is
+// replaced when libzip writes).
+struct DescriptorOutput {
+    int fd = -1;
+    zip_error_t error{};
+};
+
+zip_int64_t WriteThroughDescriptor(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    auto* output = static_cast<DescriptorOutput*>(state);
+    const auto failed = [output](int zipError) {
+        zip_error_set(&output->error, zipError, errno);
+        return zip_int64_t{-1};
+    };
+    switch (command) {
+        case ZIP_SOURCE_STAT:
+            // No archive to read: a new one is written.
+            zip_error_set(&output->error, ZIP_ER_READ, ENOENT);
+            return -1;
+        case ZIP_SOURCE_OPEN:
+        case ZIP_SOURCE_READ:
+        case ZIP_SOURCE_CLOSE:
+        case ZIP_SOURCE_SEEK:
+        case ZIP_SOURCE_TELL:
+        case ZIP_SOURCE_COMMIT_WRITE:
+        case ZIP_SOURCE_FREE:
+            return 0;
+        case ZIP_SOURCE_BEGIN_WRITE:
+        case ZIP_SOURCE_ROLLBACK_WRITE:
+        case ZIP_SOURCE_REMOVE:
+            if (::ftruncate(output->fd, 0) != 0 || ::lseek(output->fd, 0, SEEK_SET) != 0) {
+                return failed(ZIP_ER_WRITE);
+            }
+            return 0;
+        case ZIP_SOURCE_WRITE: {
+            const char* bytes = static_cast<const char*>(data);
+            for (zip_uint64_t done = 0; done < length;) {
+                const ssize_t put = ::write(output->fd, bytes + done, static_cast<std::size_t>(length - done));
+                if (put < 0 && errno == EINTR) {
+                    continue;
+                }
+                if (put <= 0) {
+                    return failed(ZIP_ER_WRITE);
+                }
+                done += static_cast<zip_uint64_t>(put);
+            }
+            return static_cast<zip_int64_t>(length);
+        }
+        case ZIP_SOURCE_SEEK_WRITE: {
+            const auto* seek = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, length, &output->error);
+            if (seek == nullptr) {
+                return -1;
+            }
+            if (::lseek(output->fd, static_cast<off_t>(seek->offset), seek->whence) < 0) {
+                return failed(ZIP_ER_SEEK);
+            }
+            return 0;
+        }
+        case ZIP_SOURCE_TELL_WRITE: {
+            const off_t at = ::lseek(output->fd, 0, SEEK_CUR);
+            return at < 0 ? failed(ZIP_ER_TELL) : static_cast<zip_int64_t>(at);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&output->error, data, length);
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
+                                                  ZIP_SOURCE_SUPPORTS, ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_COMMIT_WRITE,
+                                                  ZIP_SOURCE_ROLLBACK_WRITE, ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE,
+                                                  ZIP_SOURCE_TELL_WRITE, ZIP_SOURCE_REMOVE, -1);
+        default:
+            zip_error_set(&output->error, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+    }
+}
+
+// Writes the package of the listed files: into the file at `path` (libzip then writes a file of
+// its own beside it and renames it over the name when it closes), or, with `fd` 0 or more, into the
+// file that descriptor holds, through it alone.
+PackerResult WriteArchive(const std::string& path, int fd, const platform::file::HeldFolder& project,
                           const std::vector<ListedFile>& files)
 {
     // The first listed file that could not be packed as it was checked, said for the user.
     std::string failure;
-    int code = 0;
-    std::unique_ptr<zip_t, ZipDiscard> archive(zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code));
-    if (!archive) {
-        zip_error_t error;
+    DescriptorOutput output{fd};
+    zip_error_init(&output.error);
+    std::unique_ptr<zip_error_t, void (*)(zip_error_t*)> outputError(&output.error, zip_error_fini);
+    std::unique_ptr<zip_t, ZipDiscard> archive;
+    zip_error_t error;
+    zip_error_init(&error);
+    if (fd < 0) {
+        int code = 0;
+        archive.reset(zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code));
+        zip_error_fini(&error);
         zip_error_init_with_code(&error, code);
+    } else if (zip_source_t* source = zip_source_function_create(WriteThroughDescriptor, &output, &error)) {
+        archive.reset(zip_open_from_source(source, ZIP_CREATE | ZIP_TRUNCATE, &error));
+        if (!archive) {
+            zip_source_free(source);
+        }
+    }
+    if (!archive) {
         std::string reason = std::string("cannot create the package: ") + zip_error_strerror(&error);
         zip_error_fini(&error);
         return Fail(reason);
     }
+    zip_error_fini(&error);
     for (const ListedFile& file : files) {
         auto* state = new ListedFileSource{&project, &file, &failure};
         zip_error_init(&state->error);
@@ -373,9 +467,18 @@ bool IsPrivateFolderNameOf(const std::string& packageName, const std::string& na
            platform::file::IsTempFolderNameFrom(prefix, name);
 }
 
-// Removes the private folders that writes of the package killed while libzip wrote (their folder
-// goes with them only when they end) left beside it: the user's own, and never one a running
-// write holds locked.
+// Whether `name` is one libzip gives what it writes in the folder made for the package: the
+// package itself, or its temporary file ("package." and six letters or digits).
+bool IsPackageFileName(const std::string& name)
+{
+    return name == kPackageFileInFolder ||
+           platform::file::IsTempFolderNameFrom(std::string(kPackageFileInFolder) + ".", name);
+}
+
+// Removes the folders that writes of the package killed while libzip wrote (their folder goes with
+// them only when they end) left beside the writer's temporary file: in the package's folder, and in
+// the writer's private folders there (a tool folder others may write). Only the user's own, never
+// one a running write holds locked, and of what they hold only what libzip wrote.
 void RemoveLeftoverPrivateFolders(const std::string& zipPath)
 {
     const fs::path package(zipPath);
@@ -383,9 +486,19 @@ void RemoveLeftoverPrivateFolders(const std::string& zipPath)
     const std::string parent = package.has_parent_path() ? package.parent_path().string() : std::string(".");
     platform::file::HeldFolder held;
     // The package's folder is walked by the rule for links, as the package's write walks it.
-    if (platform::file::HoldFolderPath(parent, held)) {
-        platform::file::RemoveUnheldFolders(
-            held, [&name](const std::string& entry) { return IsPrivateFolderNameOf(name, entry); });
+    if (!platform::file::HoldFolderPath(parent, held)) {
+        return;
+    }
+    const auto isPackageFolder = [&name](const std::string& entry) { return IsPrivateFolderNameOf(name, entry); };
+    platform::file::RemoveUnheldFolders(held, isPackageFolder, IsPackageFileName);
+    std::vector<std::string> names;
+    (void)held.ListNames(names);
+    for (const std::string& entry : names) {
+        platform::file::HeldFolder writers;
+        if (platform::file::IsPrivateFolderNameOf(name, entry) && platform::file::IsMarkedTempFolderIn(held, entry) &&
+            platform::file::HoldFolderIn(held, entry, writers)) {
+            platform::file::RemoveUnheldFolders(writers, isPackageFolder, IsPackageFileName);
+        }
     }
 }
 
@@ -402,54 +515,6 @@ std::string PackageFolderPattern(const std::string& tempPath, const std::string&
     return PrivateFolderPattern(package.has_parent_path() ? (package.parent_path() / name).string() : name);
 }
 
-// Copies the package libzip wrote into `folder` into the writer's temporary file `tempPath`, which
-// keeps its own lock and permission bits: for a folder that is not private, where another member
-// may put an entry of his in place of the package. Only a regular file of the user's is read, opened
-// without following a link.
-PackerResult CopyPackage(const platform::file::HeldFolder& folder, const std::string& tempPath)
-{
-    const platform::file::FileDescriptor in(
-        ::openat(folder.Fd(), kPackageFileInFolder, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat written {};
-    if (in.Get() < 0 || ::fstat(in.Get(), &written) != 0) {
-        return Fail(std::string("cannot write the package: ") + std::strerror(errno));
-    }
-    if (!S_ISREG(written.st_mode) || written.st_uid != ::geteuid()) {
-        return Fail("cannot write the package: another user put another file in the place of the package");
-    }
-    platform::file::FileDescriptor out(::open(tempPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-    if (out.Get() < 0) {
-        return Fail(std::string("cannot write the package: ") + std::strerror(errno));
-    }
-    std::vector<char> buffer(65536);
-    for (;;) {
-        const ssize_t got = ::read(in.Get(), buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            return Fail(std::string("cannot write the package: ") + std::strerror(errno));
-        }
-        if (got == 0) {
-            break;
-        }
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::write(out.Get(), buffer.data() + done, static_cast<std::size_t>(got - done));
-            if (put < 0 && errno == EINTR) {
-                continue;
-            }
-            if (put < 0) {
-                return Fail(std::string("cannot write the package: ") + std::strerror(errno));
-            }
-            done += put;
-        }
-    }
-    if (out.Close() != 0) {
-        return Fail(std::string("cannot write the package: ") + std::strerror(errno));
-    }
-    return PackerResult{true, {}};
-}
-
 // Writes the package into the atomic writer's temporary file `tempPath` (of the package `zipPath`).
 // libzip does not write into the file it is given: it makes a file of its own and renames that over
 // the name when it closes, and the writer's lock on its temporary file (which tells a write still
@@ -457,7 +522,7 @@ PackerResult CopyPackage(const platform::file::HeldFolder& folder, const std::st
 // private folder, and its package is moved onto `tempPath` only once locked; `lock` keeps that lock
 // until the caller's write has renamed the package into place. The folder is held locked while it
 // lives, so that another pack tells it from one a killed pack left behind. On a file system that
-// keeps no folder private, the package's bytes are copied into `tempPath` instead.
+// keeps no folder private, libzip writes the package into `tempPath` itself, through a descriptor.
 PackerResult WritePackage(const std::string& tempPath, const std::string& zipPath,
                           const platform::file::HeldFolder& project, const std::vector<ListedFile>& files,
                           std::optional<platform::file::FileDescriptor>& lock)
@@ -466,14 +531,28 @@ PackerResult WritePackage(const std::string& tempPath, const std::string& zipPat
     if (folder.Path().empty()) {
         return Fail(std::string("cannot create the package: ") + std::strerror(folder.Error()));
     }
+    if (!folder.Private()) {
+        // Another member may put an entry of his, or a file of the user's, at any name in the
+        // folder: nothing is written or read there by a name. The package is written straight into
+        // the writer's temporary file, which keeps its own lock and permission bits, through a
+        // descriptor of its own.
+        platform::file::FileDescriptor out(::open(tempPath.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+        if (out.Get() < 0) {
+            return Fail(std::string("cannot write the package: ") + std::strerror(errno));
+        }
+        if (PackerResult written = WriteArchive(std::string(), out.Get(), project, files); !written.ok) {
+            return written;
+        }
+        if (out.Close() != 0) {
+            return Fail(std::string("cannot write the package: ") + std::strerror(errno));
+        }
+        return PackerResult{true, {}};
+    }
     // libzip reaches the folder through the descriptor held, never by its name again.
     const std::string made = folder.Folder().ProcPathOf(kPackageFileInFolder);
     folder.Made(kPackageFileInFolder);
-    if (PackerResult written = WriteArchive(made, project, files); !written.ok) {
+    if (PackerResult written = WriteArchive(made, -1, project, files); !written.ok) {
         return written;
-    }
-    if (!folder.Private()) {
-        return CopyPackage(folder.Folder(), tempPath);
     }
     lock.emplace(::open(made.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat temp {};

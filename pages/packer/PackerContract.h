@@ -4,6 +4,7 @@
 // writes into the tool folder, the package the packer leaves there, and the environment
 // variables that carry the panel's FTP logon (never a file or a command line).
 
+#include "platform/file/AtomicWriter.h"
 #include "platform/file/FolderLock.h"
 
 #include <string_view>
@@ -35,6 +36,24 @@ inline constexpr const char* kPictureStagingPrefix = ".saving-";
 inline bool IsPictureStagingName(std::string_view name)
 {
     return platform::file::IsTempFolderNameFrom(kPictureStagingPrefix, name);
+}
+
+// Whether `name` is one a save of the designer gives what it writes into such a staging folder: an
+// exported picture ("*.png"), or the temporary file the writer fills one in. A clean-up of a staging
+// folder left behind removes nothing else from it.
+inline bool IsStagedPictureName(std::string_view name)
+{
+    constexpr std::string_view kPicture = ".png";
+    if (name.size() > kPicture.size() && name.ends_with(kPicture)) {
+        return true;
+    }
+    const std::size_t tag = name.rfind('~');
+    if (name.size() < 2 || name.front() != '.' || tag == std::string_view::npos || tag < 1) {
+        return false;
+    }
+    const std::string_view target = name.substr(1, tag - 1);
+    return target.size() > kPicture.size() && target.ends_with(kPicture) &&
+           platform::file::IsTemporaryFileNameOf(target, name);
 }
 
 inline constexpr const char* kFtpUserVariable = "MORVASK_FTP_USER";

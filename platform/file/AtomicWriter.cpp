@@ -799,9 +799,16 @@ void RemoveLeftoversWhere(const HeldFolder& folder, const std::function<bool(std
     }
     ::closedir(dir);
     if (!privateFolders.empty()) {
-        RemoveUnheldFolders(folder, [&privateFolders](const std::string& name) {
-            return std::find(privateFolders.begin(), privateFolders.end(), name) != privateFolders.end();
-        });
+        // What a write puts in its private folder: its temporary files.
+        RemoveUnheldFolders(
+            folder,
+            [&privateFolders](const std::string& name) {
+                return std::find(privateFolders.begin(), privateFolders.end(), name) != privateFolders.end();
+            },
+            [&isTarget](const std::string& name) {
+                const std::string_view target = TargetOfTemporaryFile(name);
+                return !target.empty() && isTarget(target);
+            });
     }
     const uid_t user = ::geteuid();
     for (const std::string& leftover : leftovers) {
@@ -836,6 +843,11 @@ void RemoveLeftoversIn(const HeldFolder& folder, const std::string& name)
 }
 
 }  // namespace
+
+bool IsPrivateFolderNameOf(std::string_view targetName, std::string_view name)
+{
+    return IsTempFolderNameFrom(PrivateFolderPrefix(targetName), name);
+}
 
 void RemoveUnheldLeftovers(const std::string& folder, const std::function<bool(std::string_view targetName)>& isTarget)
 {

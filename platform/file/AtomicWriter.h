@@ -159,6 +159,11 @@ bool IsPathOfTheFileItself(std::string_view tempPath);
 // `targetName` (IsTemporaryFileNameOf): for a maker that names a thing of its own after one.
 std::string NewTemporaryFileNameOf(std::string_view targetName);
 
+// Whether `name` is that of a private folder the writer makes beside a target called `targetName`
+// in a folder others may write, to fill its temporary file in: for a maker that puts a thing of its
+// own beside the temporary file, and finds it there once a write was killed.
+bool IsPrivateFolderNameOf(std::string_view targetName, std::string_view name);
+
 // Removes, in the folder `folder`, the temporary files that killed writes left behind for every
 // target whose name `isTarget` accepts, by the rules of the clean-up above: only plain files of the
 // effective user that no running write holds. For a program that writes files of ever new names

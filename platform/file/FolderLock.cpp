@@ -4,8 +4,10 @@
 #include "platform/file/FolderWalk.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,9 +26,6 @@ constexpr const char* kMarkName = ".made-for-one-run";
 constexpr std::string_view kMarkText =
     "This folder was made by a program for one run of its own and is removed when that run is over.\n";
 
-// Folders deeper than this below a folder that is removed are left as they are.
-constexpr int kMaxDepth = 64;
-
 constexpr int kOpenFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 // The names directly inside the folder held by `fd`; empty when it cannot be listed.
@@ -37,43 +36,35 @@ std::vector<std::string> NamesIn(int fd)
     return names;
 }
 
-// Deletes everything inside the folder held by `fd`, going into sub-folders only as opened
-// without following a link. At the top (depth 0) the mark goes last, once everything else is gone:
-// a run killed meanwhile leaves a folder that still carries it, which the next run removes.
-void EmptyHeldFolder(int fd, int depth)
+// Empties the folder held by `fd` of what a program puts in a folder of its own: the regular files
+// of the effective user's directly inside whose names `isOursInside` accepts, then the mark. Nothing
+// else goes and no sub-folder is entered: where the file system keeps no folder private, a member
+// may have moved a folder of the user's, or her files, into it, and moved a mark in with them.
+void EmptyHeldFolder(int fd, const std::function<bool(const std::string& name)>& isOursInside)
 {
+    const uid_t user = ::geteuid();
     for (const std::string& name : NamesIn(fd)) {
-        if (depth == 0 && name == kMarkName) {
+        if (name == kMarkName || !isOursInside(name)) {
             continue;
         }
         struct stat status {};
-        if (::fstatat(fd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
-            continue;
-        }
-        if (!S_ISDIR(status.st_mode)) {
+        if (::fstatat(fd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
+            status.st_uid == user) {
             ::unlinkat(fd, name.c_str(), 0);
-            continue;
-        }
-        if (depth >= kMaxDepth) {
-            continue;
-        }
-        const FileDescriptor inner(::openat(fd, name.c_str(), kOpenFolderFlags));
-        if (inner.Get() >= 0) {
-            EmptyHeldFolder(inner.Get(), depth + 1);
-            ::unlinkat(fd, name.c_str(), AT_REMOVEDIR);
         }
     }
-    if (depth == 0) {
-        ::unlinkat(fd, kMarkName, 0);
-    }
+    // The mark goes last, once everything else of the program's is gone: a run killed meanwhile
+    // leaves a folder that still carries it, which the next run empties.
+    ::unlinkat(fd, kMarkName, 0);
 }
 
-// Removes what the folder held by `fd` holds, then the folder itself, by its name `name` in the
-// folder `parentFd`, but only while that name still names it: nothing is removed where a link put
-// in its place points.
-void RemoveHeldFolder(int parentFd, const std::string& name, int fd)
+// Empties the folder held by `fd` (EmptyHeldFolder), then removes it by its name `name` in the
+// folder `parentFd` when that left it empty, and only while that name still names it: nothing is
+// removed where a link put in its place points, and a folder that holds anything else stays.
+void RemoveHeldFolder(int parentFd, const std::string& name, int fd,
+                      const std::function<bool(const std::string& name)>& isOursInside)
 {
-    EmptyHeldFolder(fd, 0);
+    EmptyHeldFolder(fd, isOursInside);
     if (IsEntryOf(parentFd, name, fd)) {
         ::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR);
     }
@@ -165,14 +156,93 @@ enum class FreshFolder {
     Failed,      // it could not be told (errno set)
 };
 
-// Tells what the folder held by `fd` is. The one made is a folder of the effective user's and
-// empty; a file system that makes folders with a mode of its own shows it with another mode than
-// 0700, which it is then given. Where the file system tells when the folder was made, a folder
-// made in a second before `before` (when the folder it stands in last changed, read right before
-// mkdirat: both times are the file system's own, whatever the clock of the machine that keeps
-// it) is an older one of the user's that someone put at the name. Times are compared by whole
-// seconds, as the coarsest file systems keep them.
-FreshFolder TellFreshFolder(int fd, const timespec& before)
+// Whether the file system holding the folder `fd` is one known to keep for each folder the mode it
+// is made or given (a local file system of Unix modes): there a folder made with 0700 shows 0700.
+// Shares, FUSE mounts and FAT or exFAT file systems may show a mode of their own and are not known
+// so; a probe tells (ModeOfFolderMadeIn).
+bool KnownToKeepFolderModes(int fd)
+{
+    struct statfs fileSystem {};
+    if (::fstatfs(fd, &fileSystem) != 0) {
+        return false;
+    }
+    switch (static_cast<unsigned long>(fileSystem.f_type)) {
+        case EXT4_SUPER_MAGIC:  // ext2 and ext3 too
+        case XFS_SUPER_MAGIC:
+        case BTRFS_SUPER_MAGIC:
+        case TMPFS_MAGIC:
+        case RAMFS_MAGIC:
+        case OVERLAYFS_SUPER_MAGIC:
+        case F2FS_SUPER_MAGIC:
+        case REISERFS_SUPER_MAGIC:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string RandomTag()
+{
+    static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static thread_local std::mt19937 generator{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
+    std::string tag(6, '0');
+    for (char& c : tag) {
+        c = kLetters[pick(generator)];
+    }
+    return tag;
+}
+
+// The mode (permission, set-group-ID and sticky bits) a folder made with mode 0700 shows inside the
+// folder `parentFd`, judged from the file system itself: a probe folder "<prefix>XXXXXX" is made
+// there, looked at through its descriptor and removed again. -1 (errno set) when it cannot be told:
+// the probe could not be made or opened, or what stands at its name is no empty folder of the
+// user's (someone put another entry in its place; it is left as it is).
+int ModeOfFolderMadeIn(int parentFd, const std::string& prefix)
+{
+    constexpr int kAttempts = 16;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const std::string name = prefix + RandomTag();
+        if (::mkdirat(parentFd, name.c_str(), 0700) != 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            return -1;
+        }
+        const FileDescriptor fd(::openat(parentFd, name.c_str(), kOpenFolderFlags));
+        struct stat status {};
+        if (fd.Get() < 0 && (errno == ENOENT || errno == ELOOP || errno == ENOTDIR)) {
+            errno = EEXIST;  // gone, or another entry put at its name
+            return -1;
+        }
+        if (fd.Get() < 0 || ::fstat(fd.Get(), &status) != 0) {
+            return -1;
+        }
+        if (!IsEmptyFolderOfTheUser(fd.Get()) || !IsEntryOf(parentFd, name, fd.Get())) {
+            errno = EEXIST;
+            return -1;
+        }
+        ::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR);
+        return static_cast<int>(status.st_mode & 07777);
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Tells what the folder held by `fd`, found at the name of a folder mkdirat has just made in the
+// folder `parentFd` with mode 0700, is. The one made is a folder of the effective user's and empty,
+// and shows 0700 where the file system keeps the mode a folder is made with. Another mode is taken
+// only where the file system itself shows that mode for a folder made with 0700 (a share mounted
+// with one folder mode for all, a FAT file system, a FUSE mount that adds bits): a probe folder
+// made in the same folder tells, never the folder at hand, which may be one of the user's of
+// another mode that a member exchanged for the one made; on a file system known to keep folder
+// modes no probe is made and such a folder is never taken, changed or removed. A folder taken is
+// given 0700. Where the file system tells when a folder was made, one made in a second before
+// `before` (when the folder it stands in last changed, read right before mkdirat: both times are
+// the file system's own, whatever the clock of the machine that keeps it) is an older one of the
+// user's that someone put at the name. Times are compared by whole seconds, as the coarsest file
+// systems keep them.
+FreshFolder TellFreshFolder(int fd, int parentFd, const std::string& prefix, const timespec& before)
 {
     struct stat status {};
     std::vector<std::string> names;
@@ -192,9 +262,23 @@ FreshFolder TellFreshFolder(int fd, const timespec& before)
     if ((status.st_mode & 0777) == 0700) {
         return FreshFolder::Private;
     }
-    struct statx made {};
-    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_BTIME, &made) == 0 &&
-        (made.stx_mask & STATX_BTIME) != 0 && made.stx_btime.tv_sec != 0 && made.stx_btime.tv_sec < before.tv_sec) {
+    if (KnownToKeepFolderModes(parentFd)) {
+        return FreshFolder::NotIt;
+    }
+    const int made = ModeOfFolderMadeIn(parentFd, prefix);
+    if (made < 0) {
+        if (errno == EEXIST) {
+            return FreshFolder::NotIt;
+        }
+        return FreshFolder::Failed;
+    }
+    if ((made & 0777) == 0700 || static_cast<mode_t>(made) != (status.st_mode & 07777)) {
+        return FreshFolder::NotIt;
+    }
+    struct statx madeAt {};
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_BTIME, &madeAt) == 0 &&
+        (madeAt.stx_mask & STATX_BTIME) != 0 && madeAt.stx_btime.tv_sec != 0 &&
+        madeAt.stx_btime.tv_sec < before.tv_sec) {
         return FreshFolder::NotIt;
     }
     (void)::fchmod(fd, 0700 | (status.st_mode & S_ISGID));
@@ -202,18 +286,6 @@ FreshFolder TellFreshFolder(int fd, const timespec& before)
         return FreshFolder::Failed;
     }
     return (status.st_mode & 0777) == 0700 ? FreshFolder::Private : FreshFolder::NotPrivate;
-}
-
-std::string RandomTag()
-{
-    static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    static thread_local std::mt19937 generator{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
-    std::string tag(6, '0');
-    for (char& c : tag) {
-        c = kLetters[pick(generator)];
-    }
-    return tag;
 }
 
 }  // namespace
@@ -277,7 +349,7 @@ void HeldTempFolder::Make(const std::string& prefix, FolderPrivacy privacy)
             m_error = error;
             return;
         }
-        const FreshFolder found = TellFreshFolder(fd.Get(), parentBefore.st_mtim);
+        const FreshFolder found = TellFreshFolder(fd.Get(), m_parent.Fd(), prefix, parentBefore.st_mtim);
         if (found == FreshFolder::Failed) {
             m_error = errno != 0 ? errno : EIO;
             return;
@@ -368,6 +440,11 @@ void HeldTempFolder::Made(const std::string& name)
 void HeldTempFolder::MovedOut(const std::string& name)
 {
     m_made.erase(std::remove(m_made.begin(), m_made.end(), name), m_made.end());
+}
+
+bool HeldTempFolder::IsMade(const std::string& name) const
+{
+    return std::find(m_made.begin(), m_made.end(), name) != m_made.end();
 }
 
 bool HeldTempFolder::StillAtItsName() const
@@ -463,12 +540,16 @@ void ForEachUnheldFolder(const HeldFolder& parent, const std::function<bool(cons
 
 }  // namespace
 
-void RemoveUnheldFolders(const HeldFolder& parent, const std::function<bool(const std::string& name)>& isOurs)
+void RemoveUnheldFolders(const HeldFolder& parent, const std::function<bool(const std::string& name)>& isOurs,
+                         const std::function<bool(const std::string& name)>& isOursInside)
 {
     // An empty folder goes by rmdir, which removes nothing but an empty folder; an unwritten mark
     // goes first.
     ForEachUnheldFolder(
-        parent, isOurs, [&parent](const std::string& name, int fd) { RemoveHeldFolder(parent.Fd(), name, fd); },
+        parent, isOurs,
+        [&parent, &isOursInside](const std::string& name, int fd) {
+            RemoveHeldFolder(parent.Fd(), name, fd, isOursInside);
+        },
         [&parent](const std::string& name, int fd) {
             ::unlinkat(fd, kMarkName, 0);
             ::unlinkat(parent.Fd(), name.c_str(), AT_REMOVEDIR);

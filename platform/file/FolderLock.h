@@ -38,11 +38,13 @@ enum class FolderPrivacy {
 // goes. In a folder that others may write, a member may exchange the fresh folder for another one
 // between its making and its opening: only the folder made (still empty, the user's, at its name)
 // is taken; anything else found at its name is left as it is and another name is tried. A fresh
-// folder that the file system shows with another mode than 0700 is given 0700; it is private
-// where the file system then shows that mode (see FolderPrivacy for where it does not). Where the
-// file system tells when a folder was made, one made before the attempt (a folder of the user's
-// renamed to the name) is none made here. What the program puts in the folder, and its removal,
-// goes through the folder's descriptor, never through its name. At its end the object removes the
+// folder that shows another mode than 0700 is taken only where the file system itself shows a
+// folder made with 0700 with that mode (a probe folder made beside it tells; a local file system
+// of Unix modes is known to keep them, and there such a folder is never taken): it is then given
+// 0700, and is private where the file system then shows that mode (see FolderPrivacy for where it
+// does not). Where the file system tells when a folder was made, one made before the attempt (a
+// folder of the user's renamed to the name) is none made here. What the program puts in the
+// folder, and its removal, goes through the folder's descriptor, never through its name. At its end the object removes the
 // names it was told the program made in the folder (Made()), its mark, and then the folder only if
 // that left it empty: whatever else is found in it (a file the user put into a folder of hers that
 // a member exchanged for it meanwhile) stays, and so does the folder then.
@@ -83,6 +85,8 @@ public:
     void Made(const std::string& name);
     // The entry `name` the program made has left the folder (renamed into place): not removed.
     void MovedOut(const std::string& name);
+    // Whether the program made the entry `name` in the folder (Made()) and it is still there.
+    bool IsMade(const std::string& name) const;
 
 private:
     void Make(const std::string& prefix, FolderPrivacy privacy);
@@ -107,18 +111,24 @@ bool IsTempFolderNameFrom(std::string_view prefix, std::string_view name);
 // carries the mark of a HeldTempFolder. Running or left behind, such a folder is a program's own.
 bool IsMarkedTempFolderIn(const HeldFolder& parent, const std::string& name);
 
-// Removes, with what they hold, the folders directly inside `parent` whose names `isOurs` accepts,
-// that are real folders of the effective user carrying the mark, and that no running program holds
-// locked (the folder, or its mark where the file system cannot lock folders). An empty 0700 folder
-// of such a name that carries no mark (a run killed before it marked its fresh folder) goes too, and
-// so does such a folder that holds nothing but a mark of the user's whose text was never written
-// whole (a run killed between creating its mark and writing it).
+// Removes the folders directly inside `parent` whose names `isOurs` accepts, that are real folders
+// of the effective user carrying the mark, and that no running program holds locked (the folder,
+// or its mark where the file system cannot lock folders). Of what such a folder holds only what a
+// program puts there goes: the regular files of the user's directly inside whose names
+// `isOursInside` accepts (the names the caller's runs give what they make there), then the mark;
+// the folder goes when that left it empty. No sub-folder is entered, and whatever else it holds
+// stays, with the folder: where the file system keeps no folder private, a member may have moved a
+// folder of the user's into it, and a mark with it. An empty 0700 folder of such a name that
+// carries no mark (a run killed before it marked its fresh folder) goes too, and so does such a
+// folder that holds nothing but a mark of the user's whose text was never written whole (a run
+// killed between creating its mark and writing it).
 // Links, other unmarked folders (the user's own, whatever their names), other entries and other
 // users' folders stay; what cannot be removed is skipped.
-void RemoveUnheldFolders(const HeldFolder& parent, const std::function<bool(const std::string& name)>& isOurs);
+void RemoveUnheldFolders(const HeldFolder& parent, const std::function<bool(const std::string& name)>& isOurs,
+                         const std::function<bool(const std::string& name)>& isOursInside);
 
-// Whether `parent` holds such a folder that carries the mark (one RemoveUnheldFolders would remove
-// with what it holds); nothing is removed.
+// Whether `parent` holds such a folder that carries the mark (one RemoveUnheldFolders would empty
+// of the program's names); nothing is removed.
 bool HoldsUnheldFolder(const HeldFolder& parent, const std::function<bool(const std::string& name)>& isOurs);
 
 }  // namespace platform::file

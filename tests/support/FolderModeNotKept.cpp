@@ -3,7 +3,9 @@
 #include "tests/support/MadeFolderWatch.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -110,4 +112,17 @@ extern "C" int __wrap_fchmod(int fd, mode_t mode)
         return 0;
     }
     return __real_fchmod(fd, mode);
+}
+
+// Such a share is no local file system of Unix modes: a folder below `root` is shown on a FUSE mount
+// (a bindfs view with "--perms"), so that the program judges the file system by a probe folder.
+extern "C" int __real_fstatfs(int fd, struct statfs* status);
+extern "C" int __wrap_fstatfs(int fd, struct statfs* status)
+{
+    const int result = __real_fstatfs(fd, status);
+    if (const auto state = testsupport::Active();
+        result == 0 && state && testsupport::Below(*state, testsupport::PathOf(fd) + "/")) {
+        status->f_type = FUSE_SUPER_MAGIC;
+    }
+    return result;
 }

@@ -6,8 +6,11 @@
 // start, whatever mode it was made with, and a chmod of such a folder changes nothing: it answers
 // success, or fails with EPERM (FAT without "quiet").
 //
-// Test programs that use it are linked with "--wrap=mkdirat" and "--wrap=fchmod"
-// (target_link_options(... "LINKER:--wrap=mkdirat" "LINKER:--wrap=fchmod")).
+// The file system there is shown as a FUSE mount (fstatfs), not as a local file system known to
+// keep folder modes.
+//
+// Test programs that use it are linked with "--wrap=mkdirat", "--wrap=fchmod" and "--wrap=fstatfs"
+// (target_link_options(... "LINKER:--wrap=mkdirat" "LINKER:--wrap=fchmod" "LINKER:--wrap=fstatfs")).
 
 #include <sys/types.h>
 

@@ -1242,5 +1242,65 @@ TEST_F(SavePictureFolderTest, ASaveWhereNoFolderKeepsItsModeGoesThroughAndLeaves
     }
 }
 
+// A project folder and picture folder the team may write (2775) on a share that forces folder modes
+// (every folder made there shows 0775): the save's staging folder is the team's to write into, and
+// its mark the team's to move. A member moves another project folder of the user's ("other": her
+// files, sub-folders and all) into a staging folder a save cut short left, or, during her Ctrl+S,
+// into "Widget_img" under a staging name, and moves that save's mark into it. Her next Ctrl+S shows
+// no box, and every file of hers stays where he put it.
+TEST_F(SavePictureFolderTest, AFolderOfTheUsersMovedIntoAStagingFolderWhereNoFolderKeepsItsModeKeepsEveryFile)
+{
+    constexpr const char* kMark = ".made-for-one-run";
+    for (const bool duringTheSave : {false, true}) {
+        SCOPED_TRACE(duringTheSave ? "under a staging name during a save, with the save's mark"
+                                   : "into a staging folder a save cut short left");
+        fs::remove_all(folder.PathOf("project"));
+        OpenFixtureThroughThePane();
+        for (const char* team : {"project", "project/Widget_img"}) {
+            ASSERT_EQ(::chmod(folder.MakeFolder(team).c_str(), 02775), 0);
+        }
+        WriteUsersFiles("other");
+        folder.WriteFile("other/Project.xml", FixtureProject);
+        folder.WriteFile("other/Widget_img/Home_1_normal.png", "her page");
+        const auto before = testsupport::FolderSnapshot(folder.PathOf("other"));
+        const size_t asked = boxes.Calls().size();
+        const testsupport::FolderModeNotKept fileSystem(folder.PathOf("project"));
+        fs::path hers;
+        bool moved = false;
+        if (!duringTheSave) {
+            const fs::path leftover = testsupport::FolderAKilledRunLeft(StagingPattern());
+            ASSERT_FALSE(leftover.empty());
+            hers = leftover / "other";
+            fs::rename(folder.PathOf("other"), hers);
+            moved = true;
+        } else {
+            hers = WidgetFolder() / (std::string(packer::kPictureStagingPrefix) + "Ab12Cd");
+            g_afterProjectFileRenamed = [&] {
+                for (const std::string& name : StagingFolders()) {
+                    const fs::path mark = WidgetFolder() / name / kMark;
+                    if (fs::exists(fs::symlink_status(mark))) {
+                        moved = ::rename(folder.PathOf("other").c_str(), hers.c_str()) == 0 &&
+                                ::rename(mark.c_str(), (hers / kMark).c_str()) == 0;
+                        return;
+                    }
+                }
+            };
+        }
+        MoveBig();
+        PressCtrlS();
+        g_afterProjectFileRenamed = nullptr;
+        ASSERT_TRUE(moved);
+        PressCtrlS();  // nothing changed: a save all the same
+        const auto calls = boxes.Calls();
+        for (size_t i = asked; i < calls.size(); ++i) {
+            ADD_FAILURE() << "a box was shown: " << calls[i].text;
+        }
+        EXPECT_EQ(testsupport::FolderSnapshotIfAny(hers), before) << hers;
+        EXPECT_FALSE(frame->AnyPageModified());
+        ExpectThePicturesAndNoneOfTheUsersFiles(WidgetFolder());
+        ASSERT_TRUE(frame->CloseProject());
+    }
+}
+
 }  // namespace
 }  // namespace pages::designer::testing

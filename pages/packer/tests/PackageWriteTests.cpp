@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -161,6 +162,48 @@ TEST_F(PackageWriteTest, APackWhereNoFolderKeepsItsModeGoesThroughAndLeavesNothi
         EXPECT_TRUE(temp.ReadFile(std::filesystem::path(tool).filename().string() + "/" + kPackageName) ==
                     packageAlone);
         EXPECT_EQ(testsupport::SortedNames(tool), std::vector<std::string>{kPackageName});
+    }
+}
+
+// A tool folder the team may write (2775) on a share that forces folder modes: the folder a pack
+// makes for the package there is the team's to write into. Right after the pack's package is
+// written, a member renames the user's private "diary.txt" (0600, in the tool folder) to the name
+// "package" in that folder. Her file keeps its bytes where he put it, and the package put in place
+// is the one the pack wrote, never her diary (or there is none, and the pack says why).
+TEST_F(PackageWriteTest, AFileOfTheUsersPutAtThePackagesNameIsNeitherPackedNorRemoved)
+{
+    const std::string tool = temp.MakeFolder("tool-share");
+    ASSERT_EQ(::chmod(tool.c_str(), 02775), 0);
+    const std::string diaryText = "Dear diary, today the team moved my files around.\n";
+    const std::string diary = temp.WriteFile("tool-share/diary.txt", diaryText);
+    ASSERT_EQ(::chmod(diary.c_str(), 0600), 0);
+    const testsupport::FolderModeNotKept fileSystem(tool);
+    std::string putAt;
+    g_afterPackageClosed = [&] {
+        for (const auto& entry : std::filesystem::directory_iterator(tool)) {
+            if (entry.path().filename().string().starts_with(".touchpack~") &&
+                std::filesystem::is_directory(std::filesystem::symlink_status(entry.path()))) {
+                const std::string package = (entry.path() / "package").string();
+                if (::rename(diary.c_str(), package.c_str()) == 0) {
+                    putAt = package;
+                }
+                return;
+            }
+        }
+    };
+    const PackerResult packed = PackFolder(project, tool + "/" + kPackageName);
+    g_afterPackageClosed = nullptr;
+    ASSERT_FALSE(putAt.empty()) << "no folder made for the package was found";
+    ASSERT_TRUE(std::filesystem::is_regular_file(putAt));
+    std::ifstream kept(putAt, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), diaryText);
+    if (packed.ok) {
+        EXPECT_TRUE(temp.ReadFile("tool-share/" + std::string(kPackageName)) == packageAlone);
+    } else {
+        EXPECT_NE(packed.reason, "");
+        if (temp.Exists("tool-share/" + std::string(kPackageName))) {
+            EXPECT_NE(temp.ReadFile("tool-share/" + std::string(kPackageName)), diaryText);
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "tests/support/FileLocks.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/FolderModeNotKept.h"
+#include "tests/support/FreshFolderExchange.h"
 #include "tests/support/MadeFolderWatch.h"
 #include "tests/support/OpenedFiles.h"
 #include "tests/support/TempDataFolder.h"
@@ -24,10 +25,13 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -73,6 +77,12 @@ using platform::file::IsTempFolderNameFrom;
 using platform::file::IsTemporaryFileNameOf;
 using testsupport::TempDataFolder;
 
+// The names the tests' runs give what they make in their folders: pictures.
+bool IsPicture(const std::string& name)
+{
+    return name.ends_with(".png");
+}
+
 TEST(FolderLock, OnlyTheNamesAPatternGivesAreTakenForItsFolders)
 {
     struct Case {
@@ -109,7 +119,7 @@ TEST(FolderLock, OnlyUnheldFoldersThatCarryTheMarkAreRemoved)
     ASSERT_TRUE(platform::file::HoldFolderPath(parent, held));
 
     EXPECT_TRUE(platform::file::HoldsUnheldFolder(held, isOurs));
-    platform::file::RemoveUnheldFolders(held, isOurs);
+    platform::file::RemoveUnheldFolders(held, isOurs, IsPicture);
     const std::string runningName = std::filesystem::path(running.Path()).filename().string();
     std::vector<std::string> left{".saving-Link01", ".saving-notes", ".saving-photos", runningName};
     std::sort(left.begin(), left.end());
@@ -145,8 +155,8 @@ TEST(FolderLock, AFolderExchangedForALinkWhileHeldSteersNothing)
         // The clean-up of leftovers meets a link at the folder's name and does not follow it either.
         HeldFolder parentHeld;
         ASSERT_TRUE(platform::file::HoldFolderPath(parent, parentHeld));
-        platform::file::RemoveUnheldFolders(parentHeld,
-                                            [&held](const std::string& name) { return name == held.Name(); });
+        platform::file::RemoveUnheldFolders(
+            parentHeld, [&held](const std::string& name) { return name == held.Name(); }, IsPicture);
     }
     EXPECT_EQ(testsupport::FolderSnapshot(folder.PathOf("mine")), before);
     // The link stays where the folder was, and the folder the program made is emptied.
@@ -216,8 +226,8 @@ TEST(FolderLock, ARemovalCutAsItTakesTheMarkLeavesNoFolderOfFiles)
 
     HeldFolder held;
     ASSERT_TRUE(platform::file::HoldFolderPath(parent, held));
-    platform::file::RemoveUnheldFolders(held,
-                                        [](const std::string& name) { return IsTempFolderNameFrom(".saving-", name); });
+    platform::file::RemoveUnheldFolders(
+        held, [](const std::string& name) { return IsTempFolderNameFrom(".saving-", name); }, IsPicture);
     for (const std::string& name : testsupport::SortedNames(parent)) {
         EXPECT_TRUE(testsupport::SortedNames(parent + "/" + name).empty()) << name << " still holds files";
     }
@@ -272,22 +282,25 @@ bool ChangeTheFolderASecondAfterItWasMade(const std::string& path, const std::st
 // folder of the user's beside it (`mv .saving-Ab12Cd .gone; mv docs .saving-Ab12Cd`): that folder
 // is left as it is, files, sub-folders and all, also once the program's folder goes, and the
 // program works in a folder it made itself. So is a folder of another user's, and an empty folder
-// of the user's with other permissions that was there before the folder last changed (a folder made
-// with another mode than asked right then cannot be told from a fresh one where the file system
-// gives folders a mode of its own; one made before is told by when it was made).
+// of the user's with other permissions, whenever it was made: on a file system that keeps folder
+// modes, a folder that does not show the mode the fresh one was made with is none made here, also
+// one whose making was the folder's last change (her team folder "renders", made right before the
+// save). The folder keeps its mode as well as its place.
 TEST(FolderLock, AFolderPutAtAFreshFoldersNameRightAfterItIsMadeIsLeftAsItIs)
 {
     struct Case {
         const char* name;
         bool withFiles;
         mode_t mode;
-        bool another;  // the folder put there belongs to another user
+        bool another;        // the folder put there belongs to another user
+        bool madeRightThen;  // its making was the folder's last change
     };
     const Case cases[] = {
-        {"a folder of the user's with files and a sub-folder", true, 0755, false},
-        {"a private folder of the user's with files", true, 0700, false},
-        {"an empty folder of the user's others may read", false, 0755, false},
-        {"an empty private folder of another user's", false, 0700, true},
+        {"a folder of the user's with files and a sub-folder", true, 0755, false, false},
+        {"a private folder of the user's with files", true, 0700, false, false},
+        {"an empty folder of the user's others may read", false, 0755, false, false},
+        {"an empty private folder of another user's", false, 0700, true, false},
+        {"an empty team folder of the user's made right before", false, 02775, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -309,7 +322,7 @@ TEST(FolderLock, AFolderPutAtAFreshFoldersNameRightAfterItIsMadeIsLeftAsItIs)
             }
             ASSERT_EQ(::chown(docs.c_str(), testsupport::NobodyUid(), static_cast<gid_t>(-1)), 0);
         }
-        if (!c.withFiles && !c.another && (c.mode & 0777) != 0700 &&
+        if (!c.withFiles && !c.another && !c.madeRightThen && (c.mode & 0777) != 0700 &&
             !ChangeTheFolderASecondAfterItWasMade(docs, parent)) {
             std::cout << "[  SKIPPED ] row \"" << c.name << "\": the file system does not tell when a folder "
                       << "was made\n";
@@ -334,6 +347,9 @@ TEST(FolderLock, AFolderPutAtAFreshFoldersNameRightAfterItIsMadeIsLeftAsItIs)
         }
         EXPECT_EQ(testsupport::FolderSnapshot(parent + "/" + exchanged), before);
         EXPECT_EQ(testsupport::SortedNames(parent), (std::vector<std::string>{".gone", exchanged}));
+        struct stat after {};
+        ASSERT_EQ(::lstat((parent + "/" + exchanged).c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode & 07777, c.mode);
     }
 }
 
@@ -387,7 +403,7 @@ TEST(FolderLock, AnEmptyFolderARunKilledBeforeMarkingItLeftIsRemoved)
     ASSERT_TRUE(platform::file::HoldFolderPath(parent, held));
     const auto isOurs = [](const std::string& name) { return IsTempFolderNameFrom(".saving-", name); };
     EXPECT_FALSE(platform::file::HoldsUnheldFolder(held, isOurs));
-    platform::file::RemoveUnheldFolders(held, isOurs);
+    platform::file::RemoveUnheldFolders(held, isOurs, IsPicture);
     EXPECT_EQ(testsupport::SortedNames(parent), (std::vector<std::string>{".saving-Notes1", ".saving-Open01"}));
     EXPECT_EQ(folder.ReadFile("pictures/.saving-Notes1/mine.txt"), "the user's own");
 }
@@ -447,6 +463,37 @@ TEST(FolderLock, ASaveWhosePrivateFolderIsExchangedForAFolderOfTheUsersKeepsThat
             }
         }
     }
+}
+
+// The same on an ordinary file system with an empty team folder of the user's ("renders", 2775),
+// made right before the save: its making was the team folder's last change. It is no folder the
+// save made (it does not show the mode the save made its folder with), so it keeps its mode and its
+// place, empty, and the save goes through in a folder it made itself.
+TEST(FolderLock, ASaveWhosePrivateFolderIsExchangedForAnEmptyTeamFolderKeepsItsMode)
+{
+    TempDataFolder folder;
+    const std::string team = folder.MakeFolder("team");
+    ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+    const std::string project = folder.WriteFile("team/Demo.QVZ", "version 1");
+    const std::string renders = folder.MakeFolder("team/renders");
+    ASSERT_EQ(::chmod(renders.c_str(), 02775), 0);
+    std::filesystem::path putAt;
+    {
+        const testsupport::FreshFolderExchange member(".Demo.QVZ~", renders);
+        const auto written = platform::file::WriteFileReplacing(project, "version 2");
+        ASSERT_EQ(member.Failure(), "");
+        putAt = member.PutAt();
+        ASSERT_TRUE(written) << written.reason;
+    }
+    EXPECT_EQ(folder.ReadFile("team/Demo.QVZ"), "version 2");
+    struct stat after {};
+    ASSERT_EQ(::lstat(putAt.c_str(), &after), 0) << putAt;
+    EXPECT_TRUE(S_ISDIR(after.st_mode));
+    EXPECT_EQ(after.st_mode & 07777, 02775u);
+    EXPECT_TRUE(testsupport::SortedNames(putAt.string()).empty());
+    std::vector<std::string> left{".gone", "Demo.QVZ", putAt.filename().string()};
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(testsupport::SortedNames(team), left);
 }
 
 // A team's folder (2775) on a file system that keeps no folder mode of its own: a share mounted
@@ -539,6 +586,125 @@ TEST(FolderLock, WhereNoFolderCanBePrivateAFolderSaysSo)
     EXPECT_TRUE(testsupport::SortedNames(team).empty());
 }
 
+// Runs the command (a program and its arguments, its output dropped) and waits for it: whether it
+// ended with 0.
+bool RunProgram(const std::vector<std::string>& command)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::vector<char*> argv;
+        for (const std::string& argument : command) {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = -1;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A real share that forces folder modes: a bindfs view of the folder `source` at the empty folder
+// `mountPoint` with "--perms=g+rwX" (every folder shows group rights whatever it is given), mounted
+// while the object lives. Mounted() is false where the machine cannot mount it (no FUSE).
+class ForcedModeMount {
+public:
+    ForcedModeMount(const std::string& source, const std::string& mountPoint) : m_mountPoint(mountPoint)
+    {
+        struct stat below {};
+        struct stat at {};
+        m_mounted = RunProgram({"bindfs", "--perms=g+rwX", source, mountPoint}) &&
+                    ::stat(source.c_str(), &below) == 0 && ::stat(mountPoint.c_str(), &at) == 0 &&
+                    below.st_dev != at.st_dev;
+    }
+    ~ForcedModeMount()
+    {
+        if (m_mounted && !RunProgram({"fusermount", "-u", m_mountPoint})) {
+            RunProgram({"umount", "-l", m_mountPoint});
+        }
+    }
+    ForcedModeMount(const ForcedModeMount&) = delete;
+    ForcedModeMount& operator=(const ForcedModeMount&) = delete;
+    bool Mounted() const { return m_mounted; }
+
+private:
+    std::string m_mountPoint;
+    bool m_mounted = false;
+};
+
+// Where no folder can be private, the folders a run made are the team's to write into, and their
+// marks the team's to move. A member moves a folder of the user's ("docs": her files, a sub-folder
+// and a picture of hers in it) into a folder a killed run left, or moves her folder in beside it
+// under such a name while a run holds its own, and moves that run's mark into hers. The next
+// clean-up removes only what a run puts there (the left picture, the mark) and enters no
+// sub-folder: every file of hers stays where the member put it, and so does the folder that holds
+// it. On a share played below a folder of the test's, and on a real bindfs mount where the machine
+// has FUSE.
+TEST(FolderLock, ACleanUpWhereNoFolderCanBePrivateLeavesEveryFileOfTheUsers)
+{
+    constexpr const char* kMark = ".made-for-one-run";
+    for (const bool realMount : {false, true}) {
+        for (const bool whileHeld : {false, true}) {
+            SCOPED_TRACE(std::string(realMount ? "a bindfs mount, " : "a share played, ") +
+                         (whileHeld ? "her folder under a held folder's name, its mark moved in"
+                                    : "her folder moved into a folder a killed run left"));
+            TempDataFolder folder;
+            std::string share = folder.MakeFolder("share");
+            std::optional<ForcedModeMount> mount;
+            if (realMount) {
+                mount.emplace(share, folder.MakeFolder("mounted"));
+                if (!mount->Mounted()) {
+                    std::cout << "[  SKIPPED ] rows on a bindfs mount: bindfs cannot mount here (no FUSE)\n";
+                    break;
+                }
+                share = folder.PathOf("mounted");
+            }
+            const std::string team = share + "/team";
+            ASSERT_EQ(::mkdir(team.c_str(), 02775), 0);
+            ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+            for (const auto& [name, bytes] : {std::pair<std::string, std::string>{"thesis.txt", "chapter one"},
+                                              {"sub/holiday.png", "the beach"},
+                                              {"sub/deeper/letter.txt", "dear team"}}) {
+                std::filesystem::create_directories(std::filesystem::path(share + "/docs/" + name).parent_path());
+                std::ofstream(share + "/docs/" + name) << bytes;
+            }
+            std::optional<testsupport::FolderModeNotKept> played;
+            if (!realMount) {
+                played.emplace(team);
+            }
+            std::string docs;
+            if (!whileHeld) {
+                const std::string killed = testsupport::FolderAKilledRunLeft(team + "/.saving-XXXXXX");
+                ASSERT_FALSE(killed.empty());
+                std::ofstream(killed + "/B0_0_normal.png") << "left";
+                docs = killed + "/docs";
+            } else {
+                docs = team + "/.saving-Ab12Cd";
+            }
+            ASSERT_EQ(::rename((share + "/docs").c_str(), docs.c_str()), 0);
+            const auto before = testsupport::FolderSnapshot(docs);
+            if (whileHeld) {
+                const HeldTempFolder running(team + "/.saving-XXXXXX");
+                ASSERT_FALSE(running.Path().empty()) << std::strerror(running.Error());
+                ASSERT_FALSE(running.Private());
+                ASSERT_EQ(::rename((running.Path() + "/" + kMark).c_str(), (docs + "/" + kMark).c_str()), 0);
+            }
+            {
+                HeldFolder held;
+                ASSERT_TRUE(platform::file::HoldFolderPath(team, held));
+                const auto isOurs = [](const std::string& name) { return IsTempFolderNameFrom(".saving-", name); };
+                ASSERT_TRUE(platform::file::HoldsUnheldFolder(held, isOurs));
+                platform::file::RemoveUnheldFolders(held, isOurs, IsPicture);
+                EXPECT_FALSE(platform::file::HoldsUnheldFolder(held, isOurs));
+            }
+            EXPECT_EQ(testsupport::FolderSnapshotIfAny(docs), before) << docs;
+        }
+    }
+}
+
 // A member who may write the team's folder exchanges the save's private folder, while the save holds
 // it, for an empty private folder of the user's ("mine") and back again after she wrote a file into
 // what "mine" led to then: the save's folder. At its end the save removes only what it made there:
@@ -611,8 +777,8 @@ TEST(FolderLock, AFolderWhoseMarkARunKilledBeforeWritingItIsRemovedByTheNextClea
 
     HeldFolder held;
     ASSERT_TRUE(platform::file::HoldFolderPath(parent, held));
-    platform::file::RemoveUnheldFolders(held,
-                                        [](const std::string& name) { return IsTempFolderNameFrom(".saving-", name); });
+    platform::file::RemoveUnheldFolders(
+        held, [](const std::string& name) { return IsTempFolderNameFrom(".saving-", name); }, IsPicture);
     EXPECT_EQ(testsupport::SortedNames(parent), std::vector<std::string>{".saving-Mine01"});
     EXPECT_EQ(folder.ReadFile("pictures/.saving-Mine01/notes.txt"), "the user's own");
 }

@@ -25,6 +25,7 @@ packages=(
   libtinyxml2-dev libboost-system-dev libboost-thread-dev libpoco-dev
   libsimpleini-dev libzip-dev libgtest-dev libgmock-dev fonts-wqy-zenhei
   adb python3-pyftpdlib qt6-svg-dev qt6-translations-l10n desktop-file-utils mold clang-format
+  fuse bindfs fusefat
 )
 
 missing=()

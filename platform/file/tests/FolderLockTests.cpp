@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -461,11 +462,15 @@ TEST(FolderLock, OnAFileSystemThatKeepsNoFolderModeASaveGoesThroughAndLeavesNoth
         const char* name;
         mode_t shown;
         bool chmodFails;
+        bool chmodKept = false;
     };
     const Case cases[] = {
         {"one folder mode for all, a chmod answers success", 0775, false},
         {"one folder mode for all, a chmod is refused", 0775, true},
         {"its group may always write a folder", 0770, false},
+        // A share that changes the mode a folder is made with but keeps the mode it is then given:
+        // the save's folder is made private there, and the new file is filled inside it.
+        {"another mode at the making, a chmod holds", 0775, false, true},
     };
     for (const Case& c : cases) {
         for (const bool backup : {false, true}) {
@@ -477,19 +482,36 @@ TEST(FolderLock, OnAFileSystemThatKeepsNoFolderModeASaveGoesThroughAndLeavesNoth
                 ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
                 const std::string project = folder.WriteFile("team/Demo.QVZ", "version 1");
                 ASSERT_EQ(::chmod(project.c_str(), 0664), 0);
-                const testsupport::FolderModeNotKept fileSystem(team, c.shown, c.chmodFails);
+                const testsupport::FolderModeNotKept fileSystem(team, c.shown, c.chmodFails, c.chmodKept);
                 platform::file::WriteOptions options;
                 if (backup) {
                     options.backupPath = team + "/Demo.BAK";
                 }
-                const auto written = byPath ? platform::file::WriteFileReplacingWith(
-                                                  project,
-                                                  [](const std::string& tempPath) {
-                                                      return platform::file::WriteWholeFile(tempPath, "version 2");
-                                                  },
-                                                  options)
-                                            : platform::file::WriteFileReplacing(project, "version 2", options);
+                // The folder the maker found the new file in: its mode, and whether it is the team's.
+                std::optional<mode_t> filledIn;
+                bool filledInTheTeamsFolder = false;
+                const auto written =
+                    byPath ? platform::file::WriteFileReplacingWith(
+                                 project,
+                                 [&](const std::string& tempPath) {
+                                     struct stat in {};
+                                     struct stat teams {};
+                                     const std::filesystem::path reached(tempPath);
+                                     if (reached.has_parent_path() && ::stat(reached.parent_path().c_str(), &in) == 0 &&
+                                         ::stat(team.c_str(), &teams) == 0) {
+                                         filledIn = in.st_mode & 07777;
+                                         filledInTheTeamsFolder = in.st_ino == teams.st_ino;
+                                     }
+                                     return platform::file::WriteWholeFile(tempPath, "version 2");
+                                 },
+                                 options)
+                           : platform::file::WriteFileReplacing(project, "version 2", options);
                 EXPECT_GT(fileSystem.FoldersMade(), 0) << "the save made no folder";
+                if (byPath && c.chmodKept) {
+                    ASSERT_TRUE(filledIn.has_value()) << "the folder of the maker's path could not be looked at";
+                    EXPECT_FALSE(filledInTheTeamsFolder);
+                    EXPECT_EQ(*filledIn & 0777, 0700u);
+                }
                 ASSERT_TRUE(written) << written.reason;
                 EXPECT_EQ(written.backupReason, "");
                 EXPECT_EQ(folder.ReadFile("team/Demo.QVZ"), "version 2");

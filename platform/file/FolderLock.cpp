@@ -357,16 +357,17 @@ HeldTempFolder::~HeldTempFolder()
     // first. That is safe here: where folders can be locked, the folder's own lock, held until the
     // end of this object, keeps every clean-up off; where only the mark's lock tells, a clean-up
     // that comes now finds nothing of this run's left in the folder (what it made is gone above),
-    // so it takes nothing in use. Only the mark itself goes by its name, not a file someone put there
-    // in its place.
+    // so it takes nothing in use. Only the mark itself goes by its name (told while it is still
+    // open), not a file someone put there in its place.
     struct stat mark {};
-    const bool markKnown = m_markLock >= 0 && ::fstat(m_markLock, &mark) == 0;
+    struct stat named {};
+    const bool ownMark = m_markLock >= 0 && ::fstat(m_markLock, &mark) == 0 &&
+                         ::fstatat(m_folder.Fd(), kMarkName, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                         named.st_dev == mark.st_dev && named.st_ino == mark.st_ino;
     if (m_markLock >= 0) {
         ::close(m_markLock);
     }
-    struct stat named {};
-    if (markKnown && ::fstatat(m_folder.Fd(), kMarkName, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-        named.st_dev == mark.st_dev && named.st_ino == mark.st_ino) {
+    if (ownMark) {
         ::unlinkat(m_folder.Fd(), kMarkName, 0);
     }
     if (IsEntryOf(m_parent.Fd(), m_name, m_folder.Fd())) {

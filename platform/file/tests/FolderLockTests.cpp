@@ -8,6 +8,7 @@
 #include "tests/support/FolderModeNotKept.h"
 #include "tests/support/MadeFolderWatch.h"
 #include "tests/support/OpenedFiles.h"
+#include "tests/support/StandingIn.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -559,6 +560,37 @@ TEST(FolderLock, WhereNoFolderCanBePrivateAFolderSaysSo)
     }
     EXPECT_GE(fileSystem.FoldersMade(), 2);
     EXPECT_TRUE(testsupport::SortedNames(team).empty());
+}
+
+// Where no folder can be private, another member may write into a folder the program holds: he
+// renames the user's own file from the team's folder over the folder's mark while it is held. At
+// the folder's end her file stays, bytes and all, with the folder that holds it; only the mark
+// the program wrote would have gone by that name.
+TEST(FolderLock, AFileOfTheUsersPutInPlaceOfTheMarkStaysAtTheFoldersEnd)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "another member's acts need the superuser's rights to take his user";
+    }
+    TempDataFolder folder;
+    ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
+    const std::string team = folder.MakeFolder("team");
+    ASSERT_EQ(::chown(team.c_str(), 0, testsupport::NobodyGid()), 0);
+    ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+    const std::string notes = folder.WriteFile("team/notes.txt", "her notes");
+    ASSERT_EQ(::chmod(notes.c_str(), 0600), 0);
+    const testsupport::FolderModeNotKept fileSystem(team);
+    HeldFolder parent;
+    ASSERT_TRUE(platform::file::HoldFolderPath(team, parent));
+    std::string name;
+    {
+        const HeldTempFolder shared(parent, ".saving-", platform::file::FolderPrivacy::Preferred);
+        ASSERT_FALSE(shared.Path().empty()) << std::strerror(shared.Error());
+        ASSERT_FALSE(shared.Private());
+        name = shared.Name();
+        ASSERT_EQ(testsupport::RenameAsNobody(notes, shared.Path() + "/.made-for-one-run"), "");
+    }
+    ASSERT_TRUE(std::filesystem::is_directory(team + "/" + name)) << "the folder that holds her file was removed";
+    EXPECT_EQ(folder.ReadFile("team/" + name + "/.made-for-one-run"), "her notes");
 }
 
 // A member who may write the team's folder exchanges the save's private folder, while the save holds

@@ -5,11 +5,13 @@
 #include "data/tests/DemoMainWindowFixture.h"
 
 #include "platform/file/AtomicWriter.h"
+#include "platform/file/FileReader.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/FolderModeNotKept.h"
 #include "tests/support/FreshFolderExchange.h"
+#include "tests/support/FuseMount.h"
 #include "tests/support/PressWhenEnabled.h"
 #include "workbench/ui/OpenProgressForm.h"
 
@@ -213,6 +215,56 @@ TEST_F(DemoSaveTest, ASaveInATeamsFolderOnAFileSystemThatKeepsNoFolderModeGoesTh
     for (const std::string& name : testsupport::SortedNames(projects)) {
         EXPECT_TRUE(std::find(before.begin(), before.end(), name) != before.end() || name == "Demo.BAK")
             << name << " was left in the folder";
+    }
+}
+
+// The project in a team's folder (2775) on a real FUSE mount, where a file unlinked while it is
+// open stays under a hidden name until it is closed: a plain bindfs view, one that shows every
+// folder with one mode ("--perms=g+rwX"), and a FAT stick. A change and Ctrl+S, twice: no box, the
+// project file holds the change, and the folder holds the project and its backup only, no folder
+// of the save's and no hidden entry.
+TEST_F(DemoSaveTest, OnARealFuseMountASaveLeavesNothingOfItsOwnInTheFolder)
+{
+    const struct {
+        testsupport::FuseMount::Kind kind;
+        std::vector<std::string> options;
+    } mounts[] = {
+        {testsupport::FuseMount::Bindfs, {}},
+        {testsupport::FuseMount::Bindfs, {"--perms=g+rwX"}},
+        {testsupport::FuseMount::Fat, {}},
+    };
+    const std::string original = folder.ReadFile("Projects/Demo.QVZ");
+    for (const auto& m : mounts) {
+        const testsupport::FuseMount share(m.kind, m.options);
+        SCOPED_TRACE(share.Name());
+        if (!share.Mounted()) {
+            GTEST_SKIP() << share.Reason();
+        }
+        const std::string projects = share.PathOf("Projects");
+        ASSERT_EQ(::mkdir(projects.c_str(), 0755), 0) << std::strerror(errno);
+        (void)::chmod(projects.c_str(), 02775);  // FAT keeps no mode
+        const std::string demo = projects + "/Demo.QVZ";
+        ASSERT_TRUE(platform::file::WriteWholeFile(demo, original));
+        g_pProject->SetModified(false);
+        ASSERT_TRUE(form->OpenFile(demo));
+        for (const char* comment : {"saved on the mount", "saved on the mount again"}) {
+            SCOPED_TRACE(comment);
+            ChangeTheProject(comment);
+            ASSERT_NO_FATAL_FAILURE(PressCtrlS());
+            for (const auto& call : boxes.Calls()) {
+                ADD_FAILURE() << "a box was shown: " << call.text;
+            }
+            EXPECT_FALSE(g_pProject->IsModified());
+            std::string saved;
+            ASSERT_TRUE(platform::file::ReadFileBytes(demo, 1 << 24, saved));
+            EXPECT_NE(saved.find(comment), std::string::npos);
+            const std::vector<std::string> left = testsupport::SortedNames(projects);
+            EXPECT_TRUE(left == std::vector<std::string>{"Demo.QVZ"} ||
+                        left == (std::vector<std::string>{"Demo.BAK", "Demo.QVZ"}))
+                << ::testing::PrintToString(left);
+        }
+        g_pProject->SetModified(false);
+        ASSERT_TRUE(form->OpenFile(folder.PathOf("Projects/Demo.QVZ")));
     }
 }
 

@@ -557,10 +557,16 @@ PackerResult WritePackage(const std::string& tempPath, const std::string& zipPat
     lock.emplace(::open(made.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat temp {};
     // The package keeps the permission bits the writer gave its temporary file (the old
-    // package's, when there is one).
+    // package's, when there is one), where the file system keeps any of a file's own (a FAT stick
+    // refuses every chmod).
     if (lock->Get() < 0 || ::flock(lock->Get(), LOCK_EX) != 0 || ::stat(tempPath.c_str(), &temp) != 0 ||
-        ::fchmod(lock->Get(), temp.st_mode & 07777) != 0 || ::rename(made.c_str(), tempPath.c_str()) != 0) {
-        return Fail(std::string("cannot write the package: ") + std::strerror(errno));
+        (::fchmod(lock->Get(), temp.st_mode & 07777) != 0 && !platform::file::KeepsNoFileModes(errno)) ||
+        ::rename(made.c_str(), tempPath.c_str()) != 0) {
+        const int error = errno;
+        // Closed before the folder's end unlinks the package: a FUSE file system would keep it
+        // under a hidden name while it is open, and the folder with it.
+        lock.reset();
+        return Fail(std::string("cannot write the package: ") + std::strerror(error));
     }
     folder.MovedOut(kPackageFileInFolder);
     return PackerResult{true, {}};

@@ -58,6 +58,9 @@ public:
     {}
     ~TemporaryFile()
     {
+        // Unlinked while its lock is held, so that no other write's clean-up takes the name
+        // meanwhile: a FUSE file system keeps it under a hidden name of its own until the lock is
+        // closed right after, before the private folder it may stand in goes.
         if (!m_name.empty() && !m_kept && (!m_checked || NamesIt(m_folder, m_name))) {
             ::unlinkat(m_folder.Fd(), m_name.c_str(), 0);
         }
@@ -102,8 +105,9 @@ public:
             }
             struct stat targetStat {};
             if (permissions) {
-                // The umask may have taken bits away: the file gets exactly the ones asked for.
-                if (::fchmod(fd, static_cast<mode_t>(*permissions & 0777)) != 0) {
+                // The umask may have taken bits away: the file gets exactly the ones asked for, where
+                // the file system keeps bits of a file's own at all.
+                if (::fchmod(fd, static_cast<mode_t>(*permissions & 0777)) != 0 && !KeepsNoFileModes(errno)) {
                     const int error = errno;
                     ::close(fd);
                     errno = error;
@@ -727,6 +731,11 @@ bool IsTemporaryFileNameOf(std::string_view targetName, std::string_view fileNam
         }
     }
     return true;
+}
+
+bool KeepsNoFileModes(int error)
+{
+    return error == ENOSYS || error == EPERM || error == EOPNOTSUPP;
 }
 
 bool IsPathOfTheFileItself(std::string_view tempPath)

@@ -107,8 +107,9 @@ int WriteMark(int fd)
     const ssize_t written = ::write(mark, kMarkText.data(), kMarkText.size());
     const int error = written < 0 ? errno : (written != static_cast<ssize_t>(kMarkText.size()) ? EIO : 0);
     if (error != 0) {
-        ::unlinkat(fd, kMarkName, 0);
+        // Closed before it goes, as at the folder's end (see ~HeldTempFolder).
         ::close(mark);
+        ::unlinkat(fd, kMarkName, 0);
         errno = error;
         return -1;
     }
@@ -393,11 +394,12 @@ void HeldTempFolder::Make(const std::string& prefix, FolderPrivacy privacy)
         m_folder.Hold(::fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0));
         if (m_folder.Fd() < 0) {
             m_error = errno;
+            // Closed before it goes, as at the folder's end (see ~HeldTempFolder).
+            ::close(mark);
             ::unlinkat(fd.Get(), kMarkName, 0);
             if (IsEntryOf(m_parent.Fd(), name, fd.Get())) {
                 ::unlinkat(m_parent.Fd(), name.c_str(), AT_REMOVEDIR);
             }
-            ::close(mark);
             return;
         }
         m_markLock = mark;
@@ -421,12 +423,27 @@ HeldTempFolder::~HeldTempFolder()
     for (const std::string& name : m_made) {
         ::unlinkat(m_folder.Fd(), name.c_str(), 0);
     }
-    ::unlinkat(m_folder.Fd(), kMarkName, 0);
-    if (IsEntryOf(m_parent.Fd(), m_name, m_folder.Fd())) {
-        ::unlinkat(m_parent.Fd(), m_name.c_str(), AT_REMOVEDIR);
-    }
+    // The mark is closed before it is unlinked: a FUSE file system keeps a file unlinked while it is
+    // open under a hidden name of its own (".fuse_hidden...") until it is closed, and the folder
+    // would then not be empty for the rmdir below, and stay for good. Closing it lets its lock go
+    // first. That is safe here: where folders can be locked, the folder's own lock, held until the
+    // end of this object, keeps every clean-up off; where only the mark's lock tells, a clean-up
+    // that comes now finds nothing of this run's left in the folder (what it made is gone above),
+    // so it takes nothing in use. Only the mark itself goes by its name (told while it is still
+    // open), not a file someone put there in its place.
+    struct stat mark {};
+    struct stat named {};
+    const bool ownMark = m_markLock >= 0 && ::fstat(m_markLock, &mark) == 0 &&
+                         ::fstatat(m_folder.Fd(), kMarkName, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                         named.st_dev == mark.st_dev && named.st_ino == mark.st_ino;
     if (m_markLock >= 0) {
         ::close(m_markLock);
+    }
+    if (ownMark) {
+        ::unlinkat(m_folder.Fd(), kMarkName, 0);
+    }
+    if (IsEntryOf(m_parent.Fd(), m_name, m_folder.Fd())) {
+        ::unlinkat(m_parent.Fd(), m_name.c_str(), AT_REMOVEDIR);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 
 #include <algorithm>
@@ -31,17 +32,29 @@ PathParts SplitPath(const std::string& path)
 constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 constexpr int kMaxLinks = 40;
 
-// What the link `name` in the held folder `folderFd` (`info` is its own lstat) points at; false
-// when it is gone or changed since it was looked at.
+// What the link `name` in the held folder `folderFd` (`info` is its own lstat) points at, read
+// whole; false when it is gone or changed since it was looked at. The size the link's stat gives
+// is only where the buffer starts: /proc gives 64 for every link whatever its text (a file's path
+// through /proc/self/fd), so the buffer grows until the text fits, up to the longest path.
 bool ReadLinkText(int folderFd, const std::string& name, const struct stat& info, std::string& text)
 {
-    std::vector<char> buffer(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
-    const ssize_t length = ::readlinkat(folderFd, name.c_str(), buffer.data(), buffer.size());
-    if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) {
-        return false;
+    std::size_t size =
+        std::clamp<std::size_t>(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 256, 2, PATH_MAX);
+    for (;;) {
+        std::vector<char> buffer(size);
+        const ssize_t length = ::readlinkat(folderFd, name.c_str(), buffer.data(), buffer.size());
+        if (length <= 0) {
+            return false;
+        }
+        if (static_cast<std::size_t>(length) < buffer.size()) {
+            text.assign(buffer.data(), static_cast<std::size_t>(length));
+            return true;
+        }
+        if (size >= PATH_MAX) {
+            return false;  // no path is that long
+        }
+        size = std::min<std::size_t>(size * 2, PATH_MAX);
     }
-    text.assign(buffer.data(), static_cast<std::size_t>(length));
-    return true;
 }
 
 // The refusal of a link that MayFollowLink does not follow in `folder`; `link` names it as it was

@@ -19,19 +19,33 @@ struct FolderModeNotKept::State {
     std::string root;  // with a final '/'
     mode_t shown = 0775;
     bool chmodFails = false;
+    bool chmodKept = false;
     std::atomic<int> made{0};
     std::atomic<int> chmods{0};
+};
+
+struct FileModeNotKept::State {
+    std::string root;  // with a final '/'
+    int error = ENOSYS;
+    std::atomic<int> refused{0};
 };
 
 namespace {
 
 std::mutex g_lock;
 std::shared_ptr<FolderModeNotKept::State> g_active;
+std::shared_ptr<FileModeNotKept::State> g_files;
 
 std::shared_ptr<FolderModeNotKept::State> Active()
 {
     const std::lock_guard<std::mutex> hold(g_lock);
     return g_active;
+}
+
+std::shared_ptr<FileModeNotKept::State> ActiveForFiles()
+{
+    const std::lock_guard<std::mutex> hold(g_lock);
+    return g_files;
 }
 
 // The path the descriptor `fd` (or, with `name`, the entry `name` in the folder `fd`) stands for.
@@ -47,19 +61,21 @@ std::string PathOf(int fd, const char* name = nullptr)
     return path.lexically_normal().string();
 }
 
-bool Below(const FolderModeNotKept::State& state, const std::string& path)
+template <class State>
+bool Below(const State& state, const std::string& path)
 {
     return path.starts_with(state.root);
 }
 
 }  // namespace
 
-FolderModeNotKept::FolderModeNotKept(std::filesystem::path root, mode_t shown, bool chmodFails)
+FolderModeNotKept::FolderModeNotKept(std::filesystem::path root, mode_t shown, bool chmodFails, bool chmodKept)
     : m_state(std::make_shared<State>())
 {
     m_state->root = (std::filesystem::absolute(root).lexically_normal() / "").string();
     m_state->shown = shown;
     m_state->chmodFails = chmodFails;
+    m_state->chmodKept = chmodKept;
     {
         const std::lock_guard<std::mutex> hold(g_lock);
         g_active = m_state;
@@ -96,6 +112,27 @@ int FolderModeNotKept::ChmodsRefused() const
     return m_state->chmods;
 }
 
+FileModeNotKept::FileModeNotKept(std::filesystem::path root, int error) : m_state(std::make_shared<State>())
+{
+    m_state->root = (std::filesystem::absolute(root).lexically_normal() / "").string();
+    m_state->error = error;
+    const std::lock_guard<std::mutex> hold(g_lock);
+    g_files = m_state;
+}
+
+FileModeNotKept::~FileModeNotKept()
+{
+    const std::lock_guard<std::mutex> hold(g_lock);
+    if (g_files == m_state) {
+        g_files = nullptr;
+    }
+}
+
+int FileModeNotKept::ChmodsRefused() const
+{
+    return m_state->refused;
+}
+
 }  // namespace testsupport
 
 extern "C" int __real_fchmod(int fd, mode_t mode);
@@ -105,11 +142,21 @@ extern "C" int __wrap_fchmod(int fd, mode_t mode)
     if (const auto state = testsupport::Active(); state && ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode) &&
                                                   testsupport::Below(*state, testsupport::PathOf(fd))) {
         ++state->chmods;
+        if (state->chmodKept) {
+            return __real_fchmod(fd, mode);
+        }
         if (state->chmodFails) {
             errno = EPERM;
             return -1;
         }
         return 0;
+    }
+    if (const auto files = testsupport::ActiveForFiles(); files && ::fstat(fd, &status) == 0 &&
+                                                          S_ISREG(status.st_mode) &&
+                                                          testsupport::Below(*files, testsupport::PathOf(fd))) {
+        ++files->refused;
+        errno = files->error;
+        return -1;
     }
     return __real_fchmod(fd, mode);
 }

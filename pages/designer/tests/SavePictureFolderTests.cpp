@@ -6,6 +6,8 @@
 #include "pages/designer/tests/DesignerFixture.h"
 #include "pages/designer/tests/OtherMember.h"
 #include "pages/packer/PackerContract.h"
+#include "platform/file/AtomicWriter.h"
+#include "platform/file/FileReader.h"
 #include "platform/ui/MessageBoxQt.h"
 #include "tests/support/ActiveWindow.h"
 #include "tests/support/AsNobody.h"
@@ -13,6 +15,7 @@
 #include "tests/support/FolderListing.h"
 #include "tests/support/FolderModeNotKept.h"
 #include "tests/support/FreshFolderExchange.h"
+#include "tests/support/FuseMount.h"
 #include "tests/support/PressWhenEnabled.h"
 #include "tests/support/ShownMessageBox.h"
 
@@ -1299,6 +1302,61 @@ TEST_F(SavePictureFolderTest, AFolderOfTheUsersMovedIntoAStagingFolderWhereNoFol
         EXPECT_FALSE(frame->AnyPageModified());
         ExpectThePicturesAndNoneOfTheUsersFiles(WidgetFolder());
         ASSERT_TRUE(frame->CloseProject());
+    }
+}
+
+// The project folder and picture folder the team may write (2775) on a real FUSE mount, where a
+// file unlinked while it is open stays under a hidden name until it is closed: a plain bindfs view,
+// and one that shows every folder with one mode ("--perms=g+rwX"). Ctrl+S after a change saves the
+// project with its pictures, shows no box, and leaves no staging folder or other entry of its own
+// in either folder. (fusefat cannot remove a folder that held more names than one cluster keeps:
+// it shows a stray entry in it.)
+TEST_F(SavePictureFolderTest, OnARealFuseMountASaveLeavesNothingOfItsOwn)
+{
+    const struct {
+        testsupport::FuseMount::Kind kind;
+        std::vector<std::string> options;
+    } mounts[] = {
+        {testsupport::FuseMount::Bindfs, {}},
+        {testsupport::FuseMount::Bindfs, {"--perms=g+rwX"}},
+    };
+    for (const auto& m : mounts) {
+        const testsupport::FuseMount share(m.kind, m.options);
+        SCOPED_TRACE(share.Name());
+        if (!share.Mounted()) {
+            GTEST_SKIP() << share.Reason();
+        }
+        const fs::path project = share.PathOf("project");
+        const fs::path pictures = project / "Widget_img";
+        for (const fs::path& team : {project, pictures}) {
+            ASSERT_EQ(::mkdir(team.c_str(), 0755), 0) << std::strerror(errno);
+            ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+        }
+        const std::string path = (project / "Project.xml").string();
+        ASSERT_TRUE(platform::file::WriteWholeFile(path, FixtureProject));
+        boxes.Answer(IdOk);  // the fixture's file is of the older version
+        OpenThroughThePane(path);
+        MoveBig();
+        const size_t asked = boxes.Calls().size();
+        PressCtrlS();
+        const auto calls = boxes.Calls();
+        for (size_t i = asked; i < calls.size(); ++i) {
+            ADD_FAILURE() << "a box was shown: " << calls[i].text;
+        }
+        std::string saved;
+        ASSERT_TRUE(platform::file::ReadFileBytes(path, 1 << 20, saved));
+        EXPECT_NE(saved.find("Name=\"Big\" Type=\"DFCButton\" ID=\"2\" X=\"117\" Y=\"100\""), std::string::npos);
+        EXPECT_FALSE(frame->AnyPageModified());
+        std::size_t savedPictures = 0;
+        for (const fs::path& team : {project, pictures}) {
+            for (const std::string& name : testsupport::SortedNames(team.string())) {
+                EXPECT_FALSE(name.starts_with(".")) << team / name << " was left";
+                savedPictures += team == pictures && name.ends_with(".png") ? 1 : 0;
+            }
+        }
+        EXPECT_GE(savedPictures, 7u);  // at least the page "Home" and its three buttons
+        ASSERT_TRUE(frame->CloseProject());
+        boxes.ExpectAllAnswersUsed();
     }
 }
 

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -378,6 +379,28 @@ TEST(PackProjectFilesTest, AFileReplacedByAnotherMembersLinkIsNeverPackedThrough
             EXPECT_EQ(entries, (std::vector<std::string>{"Project.xml", "Widget_img/Home_1.png"}));
         }
         EXPECT_EQ(testsupport::SortedNames(temp.PathOf("tool")), std::vector<std::string>{kPackageName});
+    }
+}
+
+// A tool folder on a file system that keeps no permission bits of a file's own, whose every chmod
+// of a file is refused (a FAT stick: ENOSYS through FUSE, EPERM from the kernel's driver): a pack,
+// the first and one that replaces the package, goes through with the package a pack alone writes,
+// and leaves nothing else.
+TEST_F(PackageWriteTest, APackGoesThroughWhereEveryChmodOfAFileIsRefused)
+{
+    for (const int refusal : {ENOSYS, EPERM}) {
+        SCOPED_TRACE(std::strerror(refusal));
+        const std::string name = "stick-" + std::to_string(refusal);
+        const std::string tool = temp.MakeFolder(name);
+        const testsupport::FileModeNotKept stick(tool, refusal);
+        for (int pack = 1; pack <= 2; ++pack) {
+            SCOPED_TRACE(pack);
+            const PackerResult packed = PackFolder(project, tool + "/" + kPackageName);
+            ASSERT_TRUE(packed.ok) << packed.reason;
+            EXPECT_TRUE(temp.ReadFile(name + "/" + kPackageName) == packageAlone);
+            EXPECT_EQ(testsupport::SortedNames(tool), std::vector<std::string>{kPackageName});
+        }
+        EXPECT_GT(stick.ChmodsRefused(), 0) << "the pack changed no file's bits";
     }
 }
 

@@ -5,11 +5,14 @@
 #include "pages/packer/PackerContract.h"
 #include "pages/packer/tests/FtpServerPeer.h"
 #include "pages/packer/tests/ZipReader.h"
+#include "platform/file/AtomicWriter.h"
 #include "platform/file/FolderLock.h"
 #include "platform/file/FolderWalk.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/FileLocks.h"
 #include "tests/support/FolderListing.h"
+#include "tests/support/FuseMount.h"
+#include "tests/support/LongPath.h"
 #include "tests/support/PipeWatch.h"
 #include "tests/support/StandingIn.h"
 #include "tests/support/TempDataFolder.h"
@@ -22,6 +25,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -306,11 +310,11 @@ ProgramRun RunMorvask(const std::string& toolFolder, const std::map<QString, QSt
 }
 
 void WriteInit(const testsupport::TempDataFolder& temp, const std::string& project, const std::string& port,
-               const std::string& upload)
+               const std::string& upload, const std::string& tool = "tool")
 {
-    temp.WriteFile("tool/Init.ini", "[Zipfile]\r\nProjectpath=" + project +
-                                        "\r\nPackagename=touchpack\r\n[FTPinfo]\r\nIP=" + "127.0.0.1\r\nnPort=" + port +
-                                        "\r\nbUpload=" + upload + "\r\n");
+    temp.WriteFile(tool + "/Init.ini", "[Zipfile]\r\nProjectpath=" + project +
+                                           "\r\nPackagename=touchpack\r\n[FTPinfo]\r\nIP=" + "127.0.0.1\r\nnPort=" +
+                                           port + "\r\nbUpload=" + upload + "\r\n");
 }
 
 TEST(MorvaskTest, WithoutUploadLeavesThePackageAndDeletesTheSettings)
@@ -386,6 +390,68 @@ TEST(MorvaskTest, PacksOnlyTheProjectFolderTheSettingsName)
         EXPECT_FALSE(temp.Exists("tool/touchpack"));
     }
     ::umask(umask);
+}
+
+// Installed under a long folder name (a release folder under the user's downloads folder), Morvask
+// run in its tool folder packs there, the writer's temporary file reached through its folder's
+// descriptor in /proc whatever the length of that folder's path.
+TEST(MorvaskTest, PacksInAToolFolderWhosePathIsLong)
+{
+    for (const std::size_t length : {65u, 120u, 400u}) {
+        SCOPED_TRACE(length);
+        testsupport::TempDataFolder temp;
+        const auto files = MakeProject(temp);
+        const std::string tool = testsupport::MakeFolderOfPathLength(temp, length);
+        ASSERT_FALSE(tool.empty());
+        const std::string relative = tool.substr(temp.Root().string().size() + 1);
+        WriteInit(temp, temp.PathOf("project") + "/", "2121", "0", relative);
+        const ProgramRun run = RunMorvask(tool);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(Unpack(tool + "/touchpack").files, files);
+        EXPECT_EQ(testsupport::SortedNames(tool), std::vector<std::string>{"touchpack"});
+    }
+}
+
+// Its tool folder on a real FUSE mount, where a file unlinked while it is open stays under a hidden
+// name until it is closed: a team's folder (2775) on a plain bindfs view, and on one that shows
+// every folder with one mode ("--perms=g+rwX"). Each pack, the first and one that replaces the
+// package, goes through and leaves nothing but the package in the tool folder: no folder of its
+// own, no hidden entry. (fusefat refuses libzip's writes back into a file it is writing: no
+// package can be made there at all.)
+TEST(MorvaskTest, OnARealFuseMountAPackLeavesNothingButThePackage)
+{
+    const struct {
+        testsupport::FuseMount::Kind kind;
+        std::vector<std::string> options;
+    } mounts[] = {
+        {testsupport::FuseMount::Bindfs, {}},
+        {testsupport::FuseMount::Bindfs, {"--perms=g+rwX"}},
+    };
+    testsupport::TempDataFolder temp;
+    const auto files = MakeProject(temp);
+    for (const auto& m : mounts) {
+        const testsupport::FuseMount share(m.kind, m.options);
+        SCOPED_TRACE(share.Name());
+        if (!share.Mounted()) {
+            GTEST_SKIP() << share.Reason();
+        }
+        const std::string tool = share.PathOf("tool");
+        ASSERT_EQ(::mkdir(tool.c_str(), 0755), 0) << std::strerror(errno);
+        ASSERT_EQ(::chmod(tool.c_str(), 02775), 0);
+        for (int pack = 1; pack <= 2; ++pack) {
+            SCOPED_TRACE(pack);
+            ASSERT_TRUE(platform::file::WriteWholeFile(
+                tool + "/" + kSettingsFileName,
+                "[Zipfile]\r\nProjectpath=" + temp.PathOf("project") +
+                    "/\r\nPackagename=touchpack\r\n[FTPinfo]\r\nIP=127.0.0.1\r\nnPort=2121\r\nbUpload=0\r\n"));
+            const ProgramRun run = RunMorvask(tool);
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+            EXPECT_EQ(run.err, "");
+            EXPECT_EQ(Unpack(tool + "/touchpack").files, files);
+            EXPECT_EQ(testsupport::SortedNames(tool), std::vector<std::string>{"touchpack"});
+        }
+    }
 }
 
 TEST(MorvaskTest, FailuresExitNonZeroWithAReasonAndDeleteTheSettings)

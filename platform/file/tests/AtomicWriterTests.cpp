@@ -6,6 +6,8 @@
 #include "tests/support/AsNobody.h"
 #include "tests/support/FileLocks.h"
 #include "tests/support/FolderListing.h"
+#include "tests/support/FolderModeNotKept.h"
+#include "tests/support/FuseMount.h"
 #include "tests/support/PipeWatch.h"
 #include "tests/support/StandingIn.h"
 #include "tests/support/TempDataFolder.h"
@@ -1568,6 +1570,146 @@ TEST(AtomicWriter, WhereFoldersCannotBeLockedTheNextSaveRemovesWhatAKilledSaveLe
     ASSERT_TRUE(written) << written.reason;
     EXPECT_EQ(ReadBytes(project), "version 2");
     EXPECT_EQ(testsupport::SortedNames(team), (std::vector<std::string>{running.Name(), "Demo.QVZ"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A team's folder (2775) on a real FUSE mount, where a file unlinked while it is open stays under a
+// hidden name until it is closed: a plain bindfs view, one that shows every folder 0770 or 0775
+// ("--perms=g+rwX"), and a FAT file system. Saves there, with a backup, by the writer and by a maker
+// that writes by a path, go through and leave nothing of theirs in the folder: no folder the save
+// made, no hidden entry; so does a save called off before its file takes the target's place.
+TEST(AtomicWriter, OnARealFuseMountASaveLeavesNothingOfItsOwnInTheFolder)
+{
+    const struct {
+        testsupport::FuseMount::Kind kind;
+        std::vector<std::string> options;
+    } mounts[] = {
+        {testsupport::FuseMount::Bindfs, {}},
+        {testsupport::FuseMount::Bindfs, {"--perms=g+rwX"}},
+        {testsupport::FuseMount::Fat, {}},
+    };
+    for (const auto& m : mounts) {
+        const testsupport::FuseMount share(m.kind, m.options);
+        SCOPED_TRACE(share.Name());
+        if (!share.Mounted()) {
+            GTEST_SKIP() << share.Reason();
+        }
+        const std::string team = share.PathOf("team");
+        ASSERT_EQ(::mkdir(team.c_str(), 0755), 0) << std::strerror(errno);
+        (void)::chmod(team.c_str(), 02775);  // FAT keeps no mode
+        const std::string project = team + "/Demo.QVZ";
+        ASSERT_TRUE(WriteFileReplacing(project, "version 1"));
+        int version = 1;
+        for (const bool byPath : {false, true}) {
+            SCOPED_TRACE(byPath ? "written by a maker by its path" : "written by the writer");
+            const std::string bytes = "version " + std::to_string(++version);
+            WriteOptions options;
+            options.backupPath = team + "/Demo.BAK";
+            const auto written = byPath ? platform::file::WriteFileReplacingWith(
+                                              project,
+                                              [&bytes](const std::string& tempPath) {
+                                                  return platform::file::WriteWholeFile(tempPath, bytes);
+                                              },
+                                              options)
+                                        : WriteFileReplacing(project, bytes, options);
+            ASSERT_TRUE(written) << written.reason;
+            EXPECT_EQ(written.backupReason, "");
+            EXPECT_EQ(ReadBytes(project), bytes);
+            EXPECT_EQ(ReadBytes(team + "/Demo.BAK"), "version " + std::to_string(version - 1));
+            EXPECT_EQ(testsupport::SortedNames(team), (std::vector<std::string>{"Demo.BAK", "Demo.QVZ"}));
+        }
+        // A save the user calls off at the last step (the file changed on disk meanwhile) removes
+        // its new file again, and leaves nothing either.
+        WriteOptions cancelled;
+        cancelled.mayReplace = [](const platform::file::FileStamp&) { return false; };
+        const auto called = WriteFileReplacing(project, "not to be written", cancelled);
+        EXPECT_TRUE(called.cancelled);
+        EXPECT_EQ(ReadBytes(project), "version " + std::to_string(version));
+        EXPECT_EQ(testsupport::SortedNames(team), (std::vector<std::string>{"Demo.BAK", "Demo.QVZ"}));
+    }
+}
+
+// A file system that keeps no permission bits of a file's own refuses every chmod of a file: a FAT
+// stick, ENOSYS through FUSE, EPERM from the kernel's driver. A write that asks for exact bits (the
+// packer's settings, 0600) makes its file and replaces it there all the same, and leaves nothing
+// else.
+TEST(AtomicWriter, AWriteThatAsksForExactBitsGoesThroughWhereEveryChmodOfAFileIsRefused)
+{
+    for (const int refusal : {ENOSYS, EPERM}) {
+        SCOPED_TRACE(std::strerror(refusal));
+        TempDataFolder folder;
+        const std::string tool = folder.MakeFolder("tool");
+        const testsupport::FileModeNotKept stick(tool, refusal);
+        WriteOptions options;
+        options.permissions = 0600;
+        for (const char* bytes : {"[Zipfile]\r\nPackagename=touchpack\r\n", "[Zipfile]\r\nPackagename=again\r\n"}) {
+            SCOPED_TRACE(bytes);
+            const auto written = WriteFileReplacing(tool + "/Init.ini", bytes, options);
+            ASSERT_TRUE(written) << written.reason;
+            EXPECT_EQ(ReadBytes(tool + "/Init.ini"), bytes);
+            EXPECT_EQ(testsupport::SortedNames(tool), std::vector<std::string>{"Init.ini"});
+        }
+        EXPECT_GT(stick.ChmodsRefused(), 0) << "the write asked for no bits";
+    }
+}
+
+// The same on a real FAT file system through fusefat (ENOSYS).
+TEST(AtomicWriter, AWriteThatAsksForExactBitsGoesThroughOnARealFatFileSystem)
+{
+    const testsupport::FuseMount stick(testsupport::FuseMount::Fat);
+    if (!stick.Mounted()) {
+        GTEST_SKIP() << stick.Reason();
+    }
+    const std::string tool = stick.PathOf("tool");
+    ASSERT_EQ(::mkdir(tool.c_str(), 0755), 0) << std::strerror(errno);
+    const std::string settings = tool + "/Init.ini";
+    WriteOptions options;
+    options.permissions = 0600;
+    for (const char* bytes : {"[Zipfile]\r\nPackagename=touchpack\r\n", "[Zipfile]\r\nPackagename=again\r\n"}) {
+        SCOPED_TRACE(bytes);
+        const auto written = WriteFileReplacing(settings, bytes, options);
+        ASSERT_TRUE(written) << written.reason;
+        EXPECT_EQ(ReadBytes(settings), bytes);
+        EXPECT_EQ(testsupport::SortedNames(tool), std::vector<std::string>{"Init.ini"});
+    }
+}
+
+// Where no folder can be private (a share that shows every folder 0775), the temporary file stands
+// beside the target in the team's folder, and a maker that writes by a path is handed the file
+// itself, not its name there: another member who renames his link to the user's private thesis
+// over that name before the maker writes gets nothing of hers written, and the save stops with
+// the reason. His link stays where he put it; the project keeps its bytes.
+TEST(AtomicWriter, WhereNoFolderCanBePrivateAMakerByPathWritesTheFileItselfNotAMembersLinkAtItsName)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "another member's acts need the superuser's rights to take his user";
+    }
+    SharedAndPrivate place(02775, 0);
+    ASSERT_EQ(::chown(place.shared.c_str(), 0, testsupport::NobodyGid()), 0);
+    ASSERT_EQ(::chmod(place.shared.c_str(), 02775), 0);
+    const std::string thesis = place.folder.WriteFile("private/thesis.txt", "the user's own text");
+    const std::string project = place.folder.WriteFile("shared/Demo.QVZ", "version 1");
+    const testsupport::FolderModeNotKept fileSystem(place.shared);
+    std::optional<MembersRound> round;
+    const auto written = platform::file::WriteFileReplacingWith(project, [&](const std::string& tempPath) {
+        round = RenameHisLinkOverEveryName(place.shared, "Demo.QVZ", thesis, std::string());
+        return platform::file::WriteWholeFile(tempPath, "version 2");
+    });
+    ASSERT_TRUE(round.has_value()) << "he did not come";
+    EXPECT_EQ(round->failure, "");
+    ASSERT_EQ(round->tried.size(), 1u) << ::testing::PrintToString(round->tried);
+    EXPECT_TRUE(IsTemporaryFileNameOf("Demo.QVZ", round->tried[0])) << round->tried[0];
+    EXPECT_EQ(ReadBytes(thesis), "the user's own text");
+    EXPECT_FALSE(written);
+    EXPECT_EQ(written.reason, "Another user replaced the new file before it took its place, and nothing was written");
+    EXPECT_EQ(ReadBytes(project), "version 1");
+    struct stat his {};
+    ASSERT_EQ(::lstat((place.shared + "/" + round->tried[0]).c_str(), &his), 0);
+    EXPECT_TRUE(S_ISLNK(his.st_mode));
+    EXPECT_EQ(his.st_uid, NobodyUid());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "tests/support/FreshFolderExchange.h"
 #include "tests/support/MadeFolderWatch.h"
 #include "tests/support/OpenedFiles.h"
+#include "tests/support/StandingIn.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -508,11 +509,15 @@ TEST(FolderLock, OnAFileSystemThatKeepsNoFolderModeASaveGoesThroughAndLeavesNoth
         const char* name;
         mode_t shown;
         bool chmodFails;
+        bool chmodKept = false;
     };
     const Case cases[] = {
         {"one folder mode for all, a chmod answers success", 0775, false},
         {"one folder mode for all, a chmod is refused", 0775, true},
         {"its group may always write a folder", 0770, false},
+        // A share that changes the mode a folder is made with but keeps the mode it is then given:
+        // the save's folder is made private there, and the new file is filled inside it.
+        {"another mode at the making, a chmod holds", 0775, false, true},
     };
     for (const Case& c : cases) {
         for (const bool backup : {false, true}) {
@@ -524,19 +529,36 @@ TEST(FolderLock, OnAFileSystemThatKeepsNoFolderModeASaveGoesThroughAndLeavesNoth
                 ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
                 const std::string project = folder.WriteFile("team/Demo.QVZ", "version 1");
                 ASSERT_EQ(::chmod(project.c_str(), 0664), 0);
-                const testsupport::FolderModeNotKept fileSystem(team, c.shown, c.chmodFails);
+                const testsupport::FolderModeNotKept fileSystem(team, c.shown, c.chmodFails, c.chmodKept);
                 platform::file::WriteOptions options;
                 if (backup) {
                     options.backupPath = team + "/Demo.BAK";
                 }
-                const auto written = byPath ? platform::file::WriteFileReplacingWith(
-                                                  project,
-                                                  [](const std::string& tempPath) {
-                                                      return platform::file::WriteWholeFile(tempPath, "version 2");
-                                                  },
-                                                  options)
-                                            : platform::file::WriteFileReplacing(project, "version 2", options);
+                // The folder the maker found the new file in: its mode, and whether it is the team's.
+                std::optional<mode_t> filledIn;
+                bool filledInTheTeamsFolder = false;
+                const auto written =
+                    byPath ? platform::file::WriteFileReplacingWith(
+                                 project,
+                                 [&](const std::string& tempPath) {
+                                     struct stat in {};
+                                     struct stat teams {};
+                                     const std::filesystem::path reached(tempPath);
+                                     if (reached.has_parent_path() && ::stat(reached.parent_path().c_str(), &in) == 0 &&
+                                         ::stat(team.c_str(), &teams) == 0) {
+                                         filledIn = in.st_mode & 07777;
+                                         filledInTheTeamsFolder = in.st_ino == teams.st_ino;
+                                     }
+                                     return platform::file::WriteWholeFile(tempPath, "version 2");
+                                 },
+                                 options)
+                           : platform::file::WriteFileReplacing(project, "version 2", options);
                 EXPECT_GT(fileSystem.FoldersMade(), 0) << "the save made no folder";
+                if (byPath && c.chmodKept) {
+                    ASSERT_TRUE(filledIn.has_value()) << "the folder of the maker's path could not be looked at";
+                    EXPECT_FALSE(filledInTheTeamsFolder);
+                    EXPECT_EQ(*filledIn & 0777, 0700u);
+                }
                 ASSERT_TRUE(written) << written.reason;
                 EXPECT_EQ(written.backupReason, "");
                 EXPECT_EQ(folder.ReadFile("team/Demo.QVZ"), "version 2");
@@ -703,6 +725,37 @@ TEST(FolderLock, ACleanUpWhereNoFolderCanBePrivateLeavesEveryFileOfTheUsers)
             EXPECT_EQ(testsupport::FolderSnapshotIfAny(docs), before) << docs;
         }
     }
+}
+
+// Where no folder can be private, another member may write into a folder the program holds: he
+// renames the user's own file from the team's folder over the folder's mark while it is held. At
+// the folder's end her file stays, bytes and all, with the folder that holds it; only the mark
+// the program wrote would have gone by that name.
+TEST(FolderLock, AFileOfTheUsersPutInPlaceOfTheMarkStaysAtTheFoldersEnd)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "another member's acts need the superuser's rights to take his user";
+    }
+    TempDataFolder folder;
+    ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
+    const std::string team = folder.MakeFolder("team");
+    ASSERT_EQ(::chown(team.c_str(), 0, testsupport::NobodyGid()), 0);
+    ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+    const std::string notes = folder.WriteFile("team/notes.txt", "her notes");
+    ASSERT_EQ(::chmod(notes.c_str(), 0600), 0);
+    const testsupport::FolderModeNotKept fileSystem(team);
+    HeldFolder parent;
+    ASSERT_TRUE(platform::file::HoldFolderPath(team, parent));
+    std::string name;
+    {
+        const HeldTempFolder shared(parent, ".saving-", platform::file::FolderPrivacy::Preferred);
+        ASSERT_FALSE(shared.Path().empty()) << std::strerror(shared.Error());
+        ASSERT_FALSE(shared.Private());
+        name = shared.Name();
+        ASSERT_EQ(testsupport::RenameAsNobody(notes, shared.Path() + "/.made-for-one-run"), "");
+    }
+    ASSERT_TRUE(std::filesystem::is_directory(team + "/" + name)) << "the folder that holds her file was removed";
+    EXPECT_EQ(folder.ReadFile("team/" + name + "/.made-for-one-run"), "her notes");
 }
 
 // A member who may write the team's folder exchanges the save's private folder, while the save holds

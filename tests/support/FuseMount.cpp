@@ -1,0 +1,192 @@
+#include "tests/support/FuseMount.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+extern char** environ;
+
+namespace testsupport {
+
+namespace {
+
+// Runs the program `arguments[0]` (looked up in PATH), its output thrown away, and waits for it:
+// its exit code, or -1 with `why` set when it could not be run or did not exit.
+int RunProgram(const std::vector<std::string>& arguments, std::string& why)
+{
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int error = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
+        why = arguments[0] + " cannot be run: " + std::strerror(error);
+        return -1;
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) {
+            why = std::string("waitpid: ") + std::strerror(errno);
+            return -1;
+        }
+    }
+    if (!WIFEXITED(status)) {
+        why = arguments[0] + " did not exit";
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+// Whether some folder of PATH holds the program `name`.
+bool OnPath(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    const std::string folders = path != nullptr ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= folders.size()) {
+        const std::size_t end = std::min(folders.find(':', start), folders.size());
+        if (::access((folders.substr(start, end - start) + "/" + name).c_str(), X_OK) == 0) {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+// Writes an empty FAT12 file system of a 1.44 MB floppy disk (as mkfs.fat makes it) to `path`.
+bool WriteFatImage(const std::string& path)
+{
+    constexpr std::size_t kSectors = 2880;
+    constexpr std::size_t kSectorSize = 512;
+    constexpr std::size_t kFatSectors = 9;
+    std::string image(kSectors * kSectorSize, '\0');
+    const auto put16 = [&image](std::size_t at, std::uint16_t value) {
+        image[at] = static_cast<char>(value & 0xFF);
+        image[at + 1] = static_cast<char>(value >> 8);
+    };
+    const auto put32 = [&](std::size_t at, std::uint32_t value) {
+        put16(at, static_cast<std::uint16_t>(value & 0xFFFF));
+        put16(at + 2, static_cast<std::uint16_t>(value >> 16));
+    };
+    image.replace(0, 3, "\xEB\x3C\x90");
+    image.replace(3, 8, "MSWIN4.1");
+    put16(11, kSectorSize);  // bytes a sector
+    image[13] = 1;           // sectors a cluster
+    put16(14, 1);            // reserved sectors
+    image[16] = 2;           // FATs
+    put16(17, 224);          // root folder entries
+    put16(19, kSectors);     // sectors
+    image[21] = '\xF0';      // media
+    put16(22, kFatSectors);  // sectors a FAT
+    put16(24, 18);           // sectors a track
+    put16(26, 2);            // heads
+    image[38] = 0x29;        // extended boot signature
+    put32(39, 0x51D0CAFE);   // volume serial
+    image.replace(43, 11, "NO NAME    ");
+    image.replace(54, 8, "FAT12   ");
+    image[510] = '\x55';
+    image[511] = '\xAA';
+    for (std::size_t fat = 0; fat < 2; ++fat) {
+        image.replace((1 + fat * kFatSectors) * kSectorSize, 3, "\xF0\xFF\xFF");
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(image.data(), static_cast<std::streamsize>(image.size()));
+    out.close();
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+FuseMount::FuseMount(Kind kind, const std::vector<std::string>& options)
+{
+    const std::string program = kind == Bindfs ? "bindfs" : "fusefat";
+    m_name = program;
+    for (const std::string& option : options) {
+        m_name += " " + option;
+    }
+    if (::access("/dev/fuse", R_OK | W_OK) != 0) {
+        m_reason = std::string("no FUSE on this machine: /dev/fuse cannot be used (") + std::strerror(errno) + ")";
+        return;
+    }
+    if (!OnPath(program)) {
+        m_reason = program + " is not installed (scripts/setup.sh installs it)";
+        return;
+    }
+    std::string pattern = (std::filesystem::temp_directory_path() / "suite-fuse-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        m_reason = std::string("cannot make a folder for the mount: ") + std::strerror(errno);
+        return;
+    }
+    m_folder = pattern;
+    m_view = m_folder + "/mounted";
+    const std::string shown = m_folder + (kind == Bindfs ? "/shown" : "/fat.img");
+    if (::mkdir(m_view.c_str(), 0755) != 0 ||
+        (kind == Bindfs ? ::mkdir(shown.c_str(), 0755) != 0 : !WriteFatImage(shown))) {
+        m_reason = std::string("cannot make what is mounted: ") + std::strerror(errno);
+        return;
+    }
+    std::vector<std::string> arguments{program};
+    if (kind == Fat) {
+        arguments.insert(arguments.end(), {"-o", "rw+"});
+    }
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    arguments.push_back(shown);
+    arguments.push_back(m_view);
+    std::string why;
+    const int code = RunProgram(arguments, why);
+    if (code != 0) {
+        m_reason = code < 0 ? why : program + " could not mount (exit code " + std::to_string(code) + ")";
+        return;
+    }
+    // The program leaves once the file system is mounted: the mount point is then on a device of
+    // its own.
+    struct stat folder {};
+    struct stat view {};
+    if (::stat(m_folder.c_str(), &folder) != 0 || ::stat(m_view.c_str(), &view) != 0 || folder.st_dev == view.st_dev) {
+        m_reason = program + " answered success, but " + m_view + " is not mounted";
+        return;
+    }
+    m_mounted = true;
+}
+
+FuseMount::~FuseMount()
+{
+    if (m_folder.empty()) {
+        return;
+    }
+    if (m_mounted && ::umount2(m_view.c_str(), 0) != 0) {
+        // Not the superuser, or still in use: FUSE's own tool, else taken off once no longer used.
+        std::string why;
+        if (RunProgram({"fusermount", "-u", "-q", m_view}, why) != 0 && ::umount2(m_view.c_str(), MNT_DETACH) != 0) {
+            (void)RunProgram({"fusermount", "-u", "-z", "-q", m_view}, why);
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(m_folder, ignored);
+}
+
+std::string FuseMount::PathOf(std::string_view relative) const
+{
+    return relative.empty() ? m_view : m_view + "/" + std::string(relative);
+}
+
+}  // namespace testsupport

@@ -1,0 +1,51 @@
+#pragma once
+
+// A real FUSE file system for one test, mounted on a fresh folder of the test's own (so that tests
+// running side by side never share a mount) and unmounted at the end: a bindfs view of a fresh
+// folder (with "--perms=g+rwX" it shows every folder with one mode, whatever it is given), or a
+// small FAT file system through fusefat (it keeps no modes at all: a chmod is refused with ENOSYS).
+// FUSE keeps a file that is unlinked while it is still open under a hidden name of its own
+// (".fuse_hidden...") until it is closed, and a folder that holds one cannot be removed meanwhile.
+//
+//     const testsupport::FuseMount share(testsupport::FuseMount::Bindfs, {"--perms=g+rwX"});
+//     if (!share.Mounted()) {
+//         GTEST_SKIP() << share.Reason();
+//     }
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testsupport {
+
+class FuseMount {
+public:
+    enum Kind {
+        Bindfs,  // `bindfs <options> <a fresh folder> <mount point>`
+        Fat,     // `fusefat -o rw+ <a fresh 1.44 MB FAT image> <mount point>`
+    };
+    // Mounted without "-o hard_remove", as a share is mounted.
+    explicit FuseMount(Kind kind, const std::vector<std::string>& options = {});
+    ~FuseMount();
+    FuseMount(const FuseMount&) = delete;
+    FuseMount& operator=(const FuseMount&) = delete;
+
+    // Whether it is mounted; when not, Reason() says why (no /dev/fuse, the program is not
+    // installed, the mount was refused), for the test's visible skip.
+    bool Mounted() const { return m_mounted; }
+    const std::string& Reason() const { return m_reason; }
+    // The mount point (absolute), and a path inside it ('/'-separated, relative).
+    const std::string& Root() const { return m_view; }
+    std::string PathOf(std::string_view relative) const;
+    // A name for the test's trace: the program and its options.
+    const std::string& Name() const { return m_name; }
+
+private:
+    std::string m_folder;  // holds what is mounted and the mount point
+    std::string m_view;
+    std::string m_name;
+    bool m_mounted = false;
+    std::string m_reason;
+};
+
+}  // namespace testsupport

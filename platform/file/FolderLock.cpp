@@ -37,8 +37,8 @@ std::vector<std::string> NamesIn(int fd)
 }
 
 // Empties the folder held by `fd` of what a program puts in a folder of its own: the regular files
-// of the effective user's directly inside whose names `isOursInside` accepts, then the mark. Nothing
-// else goes and no sub-folder is entered: where the file system keeps no folder private, a member
+// of the effective user's directly inside whose names `isOursInside` accepts (the mark is left to
+// RemoveHeldFolder). Nothing else goes and no sub-folder is entered: where the file system keeps no folder private, a member
 // may have moved a folder of the user's, or her files, into it, and moved a mark in with them.
 void EmptyHeldFolder(int fd, const std::function<bool(const std::string& name)>& isOursInside)
 {
@@ -53,18 +53,36 @@ void EmptyHeldFolder(int fd, const std::function<bool(const std::string& name)>&
             ::unlinkat(fd, name.c_str(), 0);
         }
     }
-    // The mark goes last, once everything else of the program's is gone: a run killed meanwhile
-    // leaves a folder that still carries it, which the next run empties.
-    ::unlinkat(fd, kMarkName, 0);
 }
 
-// Empties the folder held by `fd` (EmptyHeldFolder), then removes it by its name `name` in the
-// folder `parentFd` when that left it empty, and only while that name still names it: nothing is
-// removed where a link put in its place points, and a folder that holds anything else stays.
-void RemoveHeldFolder(int parentFd, const std::string& name, int fd,
+// Closes the mark `mark` of the folder held by `fd`, then unlinks it there while that name still
+// names it (told while it was open): not a file someone put there in its place. It is closed
+// first since a FUSE file system keeps a file unlinked while it is open under a hidden name of its
+// own (".fuse_hidden...") until it is closed, and the folder would then not be empty for its
+// rmdir, and stay for good.
+void CloseAndUnlinkMark(int fd, FileDescriptor& mark)
+{
+    struct stat held {};
+    struct stat named {};
+    const bool ownMark = mark.Get() >= 0 && ::fstat(mark.Get(), &held) == 0 &&
+                         ::fstatat(fd, kMarkName, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
+                         named.st_ino == held.st_ino;
+    (void)mark.Close();
+    if (ownMark) {
+        ::unlinkat(fd, kMarkName, 0);
+    }
+}
+
+// Empties the folder held by `fd` (EmptyHeldFolder), then its mark `mark` goes, last, once
+// everything else of the program's is gone (a run killed meanwhile leaves a folder that still
+// carries it, which the next run empties), then the folder by its name `name` in the folder
+// `parentFd` when that left it empty, and only while that name still names it: nothing is removed
+// where a link put in its place points, and a folder that holds anything else stays.
+void RemoveHeldFolder(int parentFd, const std::string& name, int fd, FileDescriptor& mark,
                       const std::function<bool(const std::string& name)>& isOursInside)
 {
     EmptyHeldFolder(fd, isOursInside);
+    CloseAndUnlinkMark(fd, mark);
     if (IsEntryOf(parentFd, name, fd)) {
         ::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR);
     }
@@ -509,7 +527,7 @@ bool HeldByAnother(int error)
 // folder's lock and the mark's could be taken: what a run killed between making its folder and
 // marking it leaves.
 void ForEachUnheldFolder(const HeldFolder& parent, const std::function<bool(const std::string& name)>& isOurs,
-                         const std::function<void(const std::string& name, int fd)>& take,
+                         const std::function<void(const std::string& name, int fd, FileDescriptor& mark)>& take,
                          const std::function<void(const std::string& name, int fd)>& takeEmpty = nullptr)
 {
     if (parent.Fd() < 0) {
@@ -529,7 +547,7 @@ void ForEachUnheldFolder(const HeldFolder& parent, const std::function<bool(cons
         if (!folderLocked && HeldByAnother(errno)) {
             continue;
         }
-        const FileDescriptor mark(OpenMark(fd.Get()));
+        FileDescriptor mark(OpenMark(fd.Get()));
         if (mark.Get() < 0) {
             if (!takeEmpty || (held.st_mode & 0777) != 0700) {
                 continue;
@@ -551,7 +569,7 @@ void ForEachUnheldFolder(const HeldFolder& parent, const std::function<bool(cons
         if ((!markLocked && (HeldByAnother(errno) || !folderLocked)) || !IsEntryOf(parent.Fd(), name, fd.Get())) {
             continue;
         }
-        take(name, fd.Get());
+        take(name, fd.Get(), mark);
     }
 }
 
@@ -564,8 +582,8 @@ void RemoveUnheldFolders(const HeldFolder& parent, const std::function<bool(cons
     // goes first.
     ForEachUnheldFolder(
         parent, isOurs,
-        [&parent, &isOursInside](const std::string& name, int fd) {
-            RemoveHeldFolder(parent.Fd(), name, fd, isOursInside);
+        [&parent, &isOursInside](const std::string& name, int fd, FileDescriptor& mark) {
+            RemoveHeldFolder(parent.Fd(), name, fd, mark, isOursInside);
         },
         [&parent](const std::string& name, int fd) {
             ::unlinkat(fd, kMarkName, 0);
@@ -576,7 +594,7 @@ void RemoveUnheldFolders(const HeldFolder& parent, const std::function<bool(cons
 bool HoldsUnheldFolder(const HeldFolder& parent, const std::function<bool(const std::string& name)>& isOurs)
 {
     bool found = false;
-    ForEachUnheldFolder(parent, isOurs, [&found](const std::string&, int) { found = true; });
+    ForEachUnheldFolder(parent, isOurs, [&found](const std::string&, int, FileDescriptor&) { found = true; });
     return found;
 }
 

@@ -7,6 +7,7 @@
 #include "tests/support/FolderListing.h"
 #include "tests/support/FolderModeNotKept.h"
 #include "tests/support/FreshFolderExchange.h"
+#include "tests/support/FuseMount.h"
 #include "tests/support/MadeFolderWatch.h"
 #include "tests/support/OpenedFiles.h"
 #include "tests/support/StandingIn.h"
@@ -608,55 +609,6 @@ TEST(FolderLock, WhereNoFolderCanBePrivateAFolderSaysSo)
     EXPECT_TRUE(testsupport::SortedNames(team).empty());
 }
 
-// Runs the command (a program and its arguments, its output dropped) and waits for it: whether it
-// ended with 0.
-bool RunProgram(const std::vector<std::string>& command)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        std::vector<char*> argv;
-        for (const std::string& argument : command) {
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        }
-        argv.push_back(nullptr);
-        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        ::dup2(null, STDOUT_FILENO);
-        ::dup2(null, STDERR_FILENO);
-        ::execvp(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = -1;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// A real share that forces folder modes: a bindfs view of the folder `source` at the empty folder
-// `mountPoint` with "--perms=g+rwX" (every folder shows group rights whatever it is given), mounted
-// while the object lives. Mounted() is false where the machine cannot mount it (no FUSE).
-class ForcedModeMount {
-public:
-    ForcedModeMount(const std::string& source, const std::string& mountPoint) : m_mountPoint(mountPoint)
-    {
-        struct stat below {};
-        struct stat at {};
-        m_mounted = RunProgram({"bindfs", "--perms=g+rwX", source, mountPoint}) &&
-                    ::stat(source.c_str(), &below) == 0 && ::stat(mountPoint.c_str(), &at) == 0 &&
-                    below.st_dev != at.st_dev;
-    }
-    ~ForcedModeMount()
-    {
-        if (m_mounted && !RunProgram({"fusermount", "-u", m_mountPoint})) {
-            RunProgram({"umount", "-l", m_mountPoint});
-        }
-    }
-    ForcedModeMount(const ForcedModeMount&) = delete;
-    ForcedModeMount& operator=(const ForcedModeMount&) = delete;
-    bool Mounted() const { return m_mounted; }
-
-private:
-    std::string m_mountPoint;
-    bool m_mounted = false;
-};
-
 // Where no folder can be private, the folders a run made are the team's to write into, and their
 // marks the team's to move. A member moves a folder of the user's ("docs": her files, a sub-folder
 // and a picture of hers in it) into a folder a killed run left, or moves her folder in beside it
@@ -675,14 +627,14 @@ TEST(FolderLock, ACleanUpWhereNoFolderCanBePrivateLeavesEveryFileOfTheUsers)
                                     : "her folder moved into a folder a killed run left"));
             TempDataFolder folder;
             std::string share = folder.MakeFolder("share");
-            std::optional<ForcedModeMount> mount;
+            std::optional<testsupport::FuseMount> mount;
             if (realMount) {
-                mount.emplace(share, folder.MakeFolder("mounted"));
+                mount.emplace(testsupport::FuseMount::Bindfs, std::vector<std::string>{"--perms=g+rwX"});
                 if (!mount->Mounted()) {
-                    std::cout << "[  SKIPPED ] rows on a bindfs mount: bindfs cannot mount here (no FUSE)\n";
+                    std::cout << "[  SKIPPED ] rows on a bindfs mount: " << mount->Reason() << "\n";
                     break;
                 }
-                share = folder.PathOf("mounted");
+                share = mount->Root();
             }
             const std::string team = share + "/team";
             ASSERT_EQ(::mkdir(team.c_str(), 02775), 0);
@@ -724,6 +676,34 @@ TEST(FolderLock, ACleanUpWhereNoFolderCanBePrivateLeavesEveryFileOfTheUsers)
             }
             EXPECT_EQ(testsupport::FolderSnapshotIfAny(docs), before) << docs;
         }
+    }
+}
+
+// On a real FUSE mount, where a file unlinked while it is open stays under a hidden name until it is
+// closed: the folders that killed runs left in a team's folder (one empty but for its mark, one
+// holding a picture it wrote) are removed by the next clean-up, and nothing is left in their
+// place, on a plain bindfs view and on one that shows every folder with one mode.
+TEST(FolderLock, OnARealFuseMountACleanUpLeavesNothingOfTheFoldersKilledRunsLeft)
+{
+    for (const std::vector<std::string>& options : {std::vector<std::string>{}, {"--perms=g+rwX"}}) {
+        const testsupport::FuseMount share(testsupport::FuseMount::Bindfs, options);
+        SCOPED_TRACE(share.Name());
+        if (!share.Mounted()) {
+            GTEST_SKIP() << share.Reason();
+        }
+        const std::string team = share.PathOf("team");
+        ASSERT_EQ(::mkdir(team.c_str(), 02775), 0) << std::strerror(errno);
+        ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+        const std::string empty = testsupport::FolderAKilledRunLeft(team + "/.saving-XXXXXX");
+        const std::string full = testsupport::FolderAKilledRunLeft(team + "/.saving-XXXXXX");
+        ASSERT_FALSE(empty.empty());
+        ASSERT_FALSE(full.empty());
+        std::ofstream(full + "/B0_0_normal.png") << "left";
+        HeldFolder held;
+        ASSERT_TRUE(platform::file::HoldFolderPath(team, held));
+        const auto isOurs = [](const std::string& name) { return IsTempFolderNameFrom(".saving-", name); };
+        platform::file::RemoveUnheldFolders(held, isOurs, IsPicture);
+        EXPECT_EQ(testsupport::SortedNames(team), std::vector<std::string>{});
     }
 }
 

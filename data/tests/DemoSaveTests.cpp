@@ -11,6 +11,7 @@
 #include "tests/support/FolderModeNotKept.h"
 #include "tests/support/FreshFolderExchange.h"
 #include "tests/support/PressWhenEnabled.h"
+#include "tests/support/RenameWatch.h"
 #include "workbench/ui/OpenProgressForm.h"
 
 #include <sys/stat.h>
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace datatest {
@@ -214,6 +216,51 @@ TEST_F(DemoSaveTest, ASaveInATeamsFolderOnAFileSystemThatKeepsNoFolderModeGoesTh
         EXPECT_TRUE(std::find(before.begin(), before.end(), name) != before.end() || name == "Demo.BAK")
             << name << " was left in the folder";
     }
+}
+
+// The same team's folder on such a file system: the save's new file stands beside the project, and
+// at the very moment it is renamed into place another member renames a file of his over its name,
+// so his file takes the project's name. The box says the save failed and what became of the file on
+// disk: it was replaced, and its previous version is kept as the backup; it does not say the file
+// on disk was not changed.
+TEST_F(DemoSaveTest, ASaveWhoseNewFileAMemberReplacesAsItTakesItsPlaceSaysTheFileOnDiskWasReplaced)
+{
+    const std::string demo = g_pProject->GetFileName();
+    const std::string original = folder.ReadFile("Projects/Demo.QVZ");
+    const std::string projects = folder.PathOf("Projects");
+    ASSERT_EQ(::chmod(projects.c_str(), 02775), 0);
+    const std::string his = folder.WriteFile("Projects/his.QVZ", "his project");
+    ASSERT_EQ(::chown(his.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
+    ChangeTheProject("replaced as it was saved");
+    const testsupport::FolderModeNotKept fileSystem(projects);
+    std::string renamedOver;
+    std::string failure;
+    const testsupport::RenameWatch member([&](int, const char* oldName, int, const char* newName) {
+        if (renamedOver.empty() && std::string_view(newName) == "Demo.QVZ" &&
+            platform::file::IsTemporaryFileNameOf("Demo.QVZ", oldName)) {
+            renamedOver = oldName;
+            if (::rename(his.c_str(), (projects + "/" + oldName).c_str()) != 0) {
+                failure = std::strerror(errno);
+            }
+        }
+    });
+
+    boxes.Answer(platform::ui::IdOk);
+    ASSERT_NO_FATAL_FAILURE(PressCtrlS());
+
+    ASSERT_FALSE(renamedOver.empty()) << "no new file beside the project";
+    ASSERT_EQ(failure, "");
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text,
+              "Saving file is Error\n\n" + demo +
+                  ": Another user replaced the new file as it took its place: the file that had this name was "
+                  "replaced, and what has the name now is not what this save wrote\nThe file on disk was replaced. "
+                  "Its previous version is kept in " +
+                  folder.PathOf("Projects/Demo.BAK") + ".");
+    EXPECT_EQ(folder.ReadFile("Projects/Demo.QVZ"), "his project");
+    EXPECT_EQ(folder.ReadFile("Projects/Demo.BAK"), original);
+    EXPECT_TRUE(g_pProject->IsModified());
+    g_pProject->SetModified(false);
 }
 
 }  // namespace

@@ -72,7 +72,8 @@ struct WriteOptions {
     std::function<bool(const FileStamp& replaced)> mayReplace;
     // When set, the new file's permission bits (0600: the user's alone), exactly: from its first
     // moment on, whatever the umask, and not carried over from the file it replaces. Unset, the
-    // new file takes the old target's bits, or 0666 less the umask when there is none.
+    // new file takes the old target's bits when that file is the user's own, else (none, or one of
+    // another user's) 0666 less the umask.
     std::optional<unsigned> permissions;
 };
 

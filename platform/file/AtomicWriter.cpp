@@ -304,18 +304,16 @@ FileResult ReplacedByAnother(bool placed, bool existed)
 {
     if (!placed) {
         return FileResult::Failure(
-            "Another user replaced the new file before it took its place, and nothing was "
-            "written");
+            "Another user replaced the new file before it took its place, and nothing was written");
     }
     if (!existed) {
         return FileResult::Failure(
-            "Another user replaced the new file as it took its place: what now has the "
-            "file's name is not what this save wrote");
+            "Another user replaced the new file as it took its place: what now has the file's name is not what "
+            "this save wrote");
     }
     FileResult replaced = FileResult::Failure(
-        "Another user replaced the new file as it took its place: the file "
-        "that had this name was replaced, and what has the name now is not "
-        "what this save wrote");
+        "Another user replaced the new file as it took its place: the file that had this name was replaced, and "
+        "what has the name now is not what this save wrote");
     replaced.targetReplaced = true;
     return replaced;
 }

@@ -13,6 +13,7 @@
 #include "tests/support/FreshFolderExchange.h"
 #include "tests/support/FuseMount.h"
 #include "tests/support/PressWhenEnabled.h"
+#include "tests/support/RenameWatch.h"
 #include "workbench/ui/OpenProgressForm.h"
 
 #include <sys/stat.h>
@@ -23,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace datatest {
@@ -266,6 +268,108 @@ TEST_F(DemoSaveTest, OnARealFuseMountASaveLeavesNothingOfItsOwnInTheFolder)
         g_pProject->SetModified(false);
         ASSERT_TRUE(form->OpenFile(folder.PathOf("Projects/Demo.QVZ")));
     }
+}
+
+// Another member in a team's folder ("Projects", 2775) on a file system that keeps no folder mode
+// of its own, where a save's new file stands beside the project: at the very moment that file is
+// renamed into place, he renames a file of his over its name, so that his file takes the project's
+// name.
+class MemberAtTheRename {
+public:
+    explicit MemberAtTheRename(const std::string& projects)
+        : m_projects(projects),
+          m_fileSystem(projects),
+          m_watch([this](int, const char* oldName, int, const char* newName) { Rename(oldName, newName); })
+    {}
+
+    // "" once his file took the new file's name; else why not.
+    std::string Failure() const { return m_renamedOver.empty() ? "no new file beside the project" : m_failure; }
+
+private:
+    void Rename(const char* oldName, const char* newName)
+    {
+        if (m_renamedOver.empty() && std::string_view(newName) == "Demo.QVZ" &&
+            platform::file::IsTemporaryFileNameOf("Demo.QVZ", oldName)) {
+            m_renamedOver = oldName;
+            if (::rename((m_projects + "/his.QVZ").c_str(), (m_projects + "/" + oldName).c_str()) != 0) {
+                m_failure = std::strerror(errno);
+            }
+        }
+    }
+
+    std::string m_projects;
+    std::string m_renamedOver;
+    std::string m_failure;
+    testsupport::FolderModeNotKept m_fileSystem;
+    testsupport::RenameWatch m_watch;
+};
+
+class DemoSaveReplacedTest : public DemoSaveTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(DemoSaveTest::SetUp());
+        demo = g_pProject->GetFileName();
+        original = folder.ReadFile("Projects/Demo.QVZ");
+        ASSERT_EQ(::chmod(folder.PathOf("Projects").c_str(), 02775), 0);
+        const std::string his = folder.WriteFile("Projects/his.QVZ", "his project");
+        ASSERT_EQ(::chown(his.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
+        ChangeTheProject("replaced as it was saved");
+    }
+
+    // The box of the save, whose project file his file replaced.
+    std::string ReplacedBox() const
+    {
+        return "Saving file is Error\n\n" + demo + ": " + kReplacedReason +
+               "\nThe file on disk was replaced. Its previous version is kept in " +
+               folder.PathOf("Projects/Demo.BAK") + ".";
+    }
+
+    // His file has the project's name; the project's previous version is its backup; the change is
+    // not saved.
+    void ExpectReplaced()
+    {
+        EXPECT_EQ(folder.ReadFile("Projects/Demo.QVZ"), "his project");
+        EXPECT_EQ(folder.ReadFile("Projects/Demo.BAK"), original);
+        EXPECT_TRUE(g_pProject->IsModified());
+        g_pProject->SetModified(false);
+    }
+
+    static constexpr const char* kReplacedReason =
+        "Another user replaced the new file as it took its place: the file that had this name was replaced, and "
+        "what has the name now is not what this save wrote";
+    std::string demo;
+    std::string original;
+};
+
+// Ctrl+S: the box says the save failed and what became of the file on disk (it was replaced, and
+// its previous version is kept as the backup), not that the file on disk was not changed.
+TEST_F(DemoSaveReplacedTest, ASaveWhoseNewFileAMemberReplacesAsItTakesItsPlaceSaysTheFileOnDiskWasReplaced)
+{
+    const MemberAtTheRename member(folder.PathOf("Projects"));
+    boxes.Answer(platform::ui::IdOk);
+    ASSERT_NO_FATAL_FAILURE(PressCtrlS());
+
+    ASSERT_EQ(member.Failure(), "");
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, ReplacedBox());
+    ExpectReplaced();
+}
+
+// The auto-save's tick: its box says the same, and the status bar says that the file on disk was
+// replaced.
+TEST_F(DemoSaveReplacedTest, AnAutoSaveWhoseNewFileAMemberReplacesSaysTheFileOnDiskWasReplacedInTheStatusBarToo)
+{
+    const MemberAtTheRename member(folder.PathOf("Projects"));
+    boxes.Answer(platform::ui::IdOk);
+    form->AutoSaveTimerTimer();
+
+    ASSERT_EQ(member.Failure(), "");
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, ReplacedBox());
+    EXPECT_EQ(form->StatusBar.Panels[1], std::string("Not saved automatically: ") + kReplacedReason +
+                                             ". The file on disk was replaced; Save to try again.");
+    ExpectReplaced();
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ public:
 
     // Creates the file and gives its open descriptor, or -1 with errno set. Its permission bits
     // are `permissions` exactly when given (made no wider at any moment), else the target's when
-    // the target is an existing file, else 0666 less the umask.
+    // the target is an existing file of the effective user's, else 0666 less the umask.
     int Create(const std::optional<unsigned>& permissions)
     {
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
@@ -114,7 +114,10 @@ public:
                     return -1;
                 }
             } else if (::fstatat(m_targetFolder.Fd(), m_target.c_str(), &targetStat, AT_SYMLINK_NOFOLLOW) == 0 &&
-                       S_ISREG(targetStat.st_mode)) {
+                       S_ISREG(targetStat.st_mode) && targetStat.st_uid == ::geteuid()) {
+                // Only the user's own file lends its mode: a file another user put at its name
+                // (0777, set-user-ID) would make hers writable or runnable by anyone. The new file
+                // keeps the mode a new file of hers gets then.
                 (void)::fchmod(fd, targetStat.st_mode & 07777);
             }
             return fd;
@@ -297,13 +300,26 @@ private:
 };
 
 // Why a write stopped when another entry stood at its temporary file's name or took the target's
-// place (TemporaryFile::kReplacedByAnother): `placed` once the rename was made.
-FileResult ReplacedByAnother(bool placed)
+// place (TemporaryFile::kReplacedByAnother): `placed` once the rename was made, `existed` when a
+// file had the target's name before the write. Once the rename was made, that file is gone: the
+// entry another user put at the temporary file's name at that very moment was renamed over it, or
+// his entry took its name right after the new file did.
+FileResult ReplacedByAnother(bool placed, bool existed)
 {
-    return FileResult::Failure(placed ? "Another user replaced the new file as it took its place: what now has "
-                                        "the file's name is not what this save wrote"
-                                      : "Another user replaced the new file before it took its place, and "
-                                        "nothing was written");
+    if (!placed) {
+        return FileResult::Failure(
+            "Another user replaced the new file before it took its place, and nothing was written");
+    }
+    if (!existed) {
+        return FileResult::Failure(
+            "Another user replaced the new file as it took its place: what now has the file's name is not what "
+            "this save wrote");
+    }
+    FileResult replaced = FileResult::Failure(
+        "Another user replaced the new file as it took its place: the file that had this name was replaced, and "
+        "what has the name now is not what this save wrote");
+    replaced.targetReplaced = true;
+    return replaced;
 }
 
 // Writes every byte, going on after short writes and interruptions; 0 or an errno value.
@@ -425,7 +441,7 @@ FileResult ReplaceIn(const Target& target, bool replaceLink, const std::optional
         return mayGoOn;
     }
     if (const int error = temp.RenameOverTarget()) {
-        return error == TemporaryFile::kReplacedByAnother ? ReplacedByAnother(temp.Kept())
+        return error == TemporaryFile::kReplacedByAnother ? ReplacedByAnother(temp.Kept(), exists)
                                                           : FileResult::FromErrno(error);
     }
     SyncFolder(target.folder);

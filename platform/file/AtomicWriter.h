@@ -32,7 +32,8 @@
 // own, such as a share mounted with one folder mode for all), no such folder can be had: there the
 // temporary file stands beside the target, is filled through its descriptor only, is renamed into
 // place only while its name still names it, and the target's name is checked to hold it after the
-// rename; where another user put something else there, the write says so.
+// rename; where another user put something else there, the write says so, and says whether the
+// file at the target's name was replaced by then (FileResult::targetReplaced).
 // The write holds a lock on its temporary file (and its private folder) until the rename. A run
 // killed between creating one and renaming it leaves it behind; the next successful write of the
 // same target removes those of that target that are the user's own and that no running write
@@ -72,7 +73,8 @@ struct WriteOptions {
     std::function<bool(const FileStamp& replaced)> mayReplace;
     // When set, the new file's permission bits (0600: the user's alone), exactly: from its first
     // moment on, whatever the umask, and not carried over from the file it replaces. Unset, the
-    // new file takes the old target's bits, or 0666 less the umask when there is none.
+    // new file takes the old target's bits when that file is the user's own, else (none, or one of
+    // another user's) 0666 less the umask.
     std::optional<unsigned> permissions;
 };
 

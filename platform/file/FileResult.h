@@ -18,6 +18,10 @@ struct FileResult {
     // The system's error number of a failure made by FromErrno (ENOENT, EFBIG...); 0 otherwise,
     // such as for a link the rule for links refuses.
     int error = 0;
+    // True when the failure came after the file at the target's name was replaced: another user
+    // took the new file's place as it was renamed there, so the file that had the name is gone and
+    // what has it now is not what was written. Callers must then not say the file is as it was.
+    bool targetReplaced = false;
 
     explicit operator bool() const { return ok; }
 

@@ -91,6 +91,32 @@ bool LeadToTheSameFile(const std::string& first, const std::string& second)
            firstReached.exists == secondReached.exists && firstReached.name == secondReached.name;
 }
 
+namespace {
+
+// Whether the absolute path `joined` (the relative `path` joined to a name of the current folder,
+// which is on no road through another user's folder) is judged as `path` is. Where the walk of
+// `path` from the current folder, as far as it goes now, ends on a road through another user's
+// folder (it climbed into one, or went down into one in a shared folder), the walk of `joined`
+// from the root must end in that same folder on such a road too. A path that names no file to walk
+// to (empty, or ending in '/') is judged by the current folder alone.
+bool JoinedKeepsTheJudgement(const std::string& path, const std::string& joined)
+{
+    Target fromHere;
+    (void)ResolveTarget(path, true, fromHere);
+    if (fromHere.folder.Fd() < 0 || !fromHere.folder.ThroughOthersFolder()) {
+        return true;
+    }
+    Target fromRoot;
+    (void)ResolveTarget(joined, true, fromRoot);
+    struct stat hereEnd {};
+    struct stat rootEnd {};
+    return fromRoot.folder.Fd() >= 0 && fromRoot.folder.ThroughOthersFolder() &&
+           ::fstat(fromHere.folder.Fd(), &hereEnd) == 0 && ::fstat(fromRoot.folder.Fd(), &rootEnd) == 0 &&
+           hereEnd.st_dev == rootEnd.st_dev && hereEnd.st_ino == rootEnd.st_ino;
+}
+
+}  // namespace
+
 FileResult AbsolutePathFromHere(const std::string& path, std::string& absolute)
 {
     if (!path.empty() && path.front() == '/') {
@@ -108,9 +134,19 @@ FileResult AbsolutePathFromHere(const std::string& path, std::string& absolute)
     if (here.Fd() < 0 || ::fstat(here.Fd(), &hereStat) != 0) {
         return FileResult::FromErrno(errno);
     }
+    if (!CurrentFolderThroughOthersFolder(here.Fd())) {
+        // A path that climbs out of her folder into another user's is judged there as on a road
+        // through his folder; the system's name of the folder may lead to it on no such road (he
+        // moved her folder into one of his own), so the path joined to it would follow his links.
+        if (!JoinedKeepsTheJudgement(path, (named / path).string())) {
+            return FileResult::Failure(std::string(kPathClimbsIntoOthersFolder));
+        }
+        absolute = (named / path).string();
+        return FileResult::Success();
+    }
     // From another user's folder the path must be judged later as it is now: joined to a name of
     // the folder (its own, or the PWD that led to it) whose walk still goes through his folder.
-    if (!CurrentFolderThroughOthersFolder(here.Fd()) || ReachedThroughOthersFolder(named.string(), hereStat)) {
+    if (ReachedThroughOthersFolder(named.string(), hereStat)) {
         absolute = (named / path).string();
         return FileResult::Success();
     }

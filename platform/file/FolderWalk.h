@@ -38,11 +38,20 @@ constexpr std::string_view kCurrentFolderMoved =
     "The current folder is another user's folder that may no longer stand where it was entered, so a path from it "
     "is not followed";
 
+// The reason AbsolutePathFromHere refuses a relative path that climbs out of the current folder
+// into another user's folder, where no absolute path to it would be judged as the relative one is.
+constexpr std::string_view kPathClimbsIntoOthersFolder =
+    "The path climbs out of the current folder into another user's folder, so it is not followed";
+
 // Makes `path` absolute for a program that hands it on or keeps it, so that it is judged later as
 // it is now from the current folder. An absolute path stays as it is. A relative one is joined to
 // the current folder as the system names it, part for part as typed (nothing folded, no link
 // resolved), while the road to the current folder (CurrentFolderThroughOthersFolder, PathWalk.h)
-// goes through no other user's folder. When it does, the path must keep that judgement: it is
+// goes through no other user's folder; a path whose ".." then climbs into another user's folder
+// (which the walk from the current folder judges as a road through his folder, WalkFolder) is
+// refused with kPathClimbsIntoOthersFolder unless the joined path, walked from the root, reaches
+// the same folder on such a road too. When the current folder's road does go through another
+// user's folder, the path must keep that judgement: it is
 // joined to the system's name of the current folder when that name, walked from the root, is
 // itself judged so, else to PWD when PWD names the current folder on such a road; else it is
 // refused with kCurrentFolderMoved. A current folder the system cannot name (removed) gives the

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <vector>
 
 namespace platform::file {
@@ -183,6 +184,25 @@ std::string SystemNameOfCurrentFolder()
     return std::string(buffer.data());
 }
 
+// Whether the walked folder path `folder` (HeldFolder::path) lies above the current folder: a
+// relative path whose ".." climbed out of it.
+bool ClimbsAboveCurrentFolder(const std::string& folder)
+{
+    if (folder.empty() || folder.front() == '/') {
+        return false;
+    }
+    const std::filesystem::path folded = std::filesystem::path(folder).lexically_normal();
+    return !folded.empty() && *folded.begin() == "..";
+}
+
+// Whether the folder `at` holds, climbed into by "..", is another user's; what cannot be looked at
+// is not trusted.
+bool ClimbedIntoOthersFolder(const HeldFolder& at)
+{
+    struct stat folder {};
+    return ::fstat(at.Fd(), &folder) != 0 || OthersOwn(folder);
+}
+
 }  // namespace
 
 std::string EnteredFolder()
@@ -253,6 +273,13 @@ FileResult WalkFolder(HeldFolder& at, const std::string& folder, bool makeMissin
             }
             at.Hold(parent);
             at.path = ParentFolder(at.path);
+            // Above the current folder a relative path reaches folders that no road it came by
+            // judged: a member may have moved the user's folder into one of his own, where "..",
+            // and every name there, is his to decide. A folder of another user's climbed into so
+            // puts the walk on a road through another's folder from there on.
+            if (ClimbsAboveCurrentFolder(at.path) && ClimbedIntoOthersFolder(at)) {
+                at.StartRoad(true);
+            }
             continue;
         }
         const std::string next = JoinPath(at.path, part);

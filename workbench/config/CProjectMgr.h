@@ -86,6 +86,9 @@ public:
     bool ProjectFileChangedOnDisk() const;
     // The system's reason why the last save failed; empty after a save that succeeded.
     const std::string& LastSaveFailure() const { return m_LastSaveFailure; }
+    // Whether the last save failed after the project file on disk was replaced (another user's
+    // entry took the new file's place as it was renamed there): the file is no longer as it was.
+    bool LastSaveReplacedFile() const { return m_LastSaveReplacedFile; }
 
     // The compile command: clears the messages, asks to save a project without a file path (and
     // stops when it still has none), then runs the compile (SetCompileRunner).
@@ -153,10 +156,13 @@ private:
     std::function<void()> m_MainWindowMaker;
     std::function<void()> m_CompileRunner;
     bool m_Compiling = false;
-    // Saving: the last failure's reason; an auto-save is running; its failure was shown in a box
-    // (not shown again until a save succeeds); the backup folder and the backup path whose
-    // trouble the status bar has told.
+    // Saving: the last failure's reason, whether it replaced the file on disk and where the
+    // previous file was then kept (its backup, when one was made); an auto-save is running; its
+    // failure was shown in a box (not shown again until a save succeeds); the backup folder and
+    // the backup path whose trouble the status bar has told.
     std::string m_LastSaveFailure;
+    bool m_LastSaveReplacedFile = false;
+    std::string m_LastSaveKeptIn;
     bool m_AutoSaving = false;
     bool m_AutoSaveFailureTold = false;
     std::string m_BackupFolderTold;

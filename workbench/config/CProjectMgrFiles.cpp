@@ -99,11 +99,25 @@ std::string BackupPathFor(const std::string& projectPath, const std::string& bac
     return folder + BaseNameOf(projectPath) + ".BAK";
 }
 
-// String 102, then the system's reason and what became of the file on disk.
-std::string SaveFailureText(const std::string& path, const std::string& reason, bool existed)
+// What became of the file on disk after a save that failed: `existed` when there was one,
+// `replaced` when another user's entry took its name as the new file was renamed there, `keptIn`
+// the backup that keeps the previous file then (empty: none).
+std::string FileOnDiskAfterFailure(bool existed, bool replaced, const std::string& keptIn)
 {
-    return AppText(kStrSavingFileError) + "\n\n" + path + ": " + reason + "\n" +
-           (existed ? "The file on disk was not changed." : "No file was written.");
+    if (!existed) {
+        return "No file was written.";
+    }
+    if (!replaced) {
+        return "The file on disk was not changed.";
+    }
+    return "The file on disk was replaced." +
+           (keptIn.empty() ? std::string() : " Its previous version is kept in " + keptIn + ".");
+}
+
+// String 102, then the system's reason and what became of the file on disk.
+std::string SaveFailureText(const std::string& path, const std::string& reason, const std::string& fileOnDisk)
+{
+    return AppText(kStrSavingFileError) + "\n\n" + path + ": " + reason + "\n" + fileOnDisk;
 }
 
 // Says it in the window's status bar (nothing without a window).
@@ -219,6 +233,9 @@ bool CProjectMgr_T::WriteProjectFile(const std::string& path)
         },
         options);
     m_LastSaveFailure = result.ok ? std::string() : result.reason;
+    m_LastSaveReplacedFile = !result.ok && result.targetReplaced;
+    // The old file became the backup before the rename: it holds the previous version still.
+    m_LastSaveKeptIn = m_LastSaveReplacedFile && result.backupReason.empty() ? result.backupPath : std::string();
     if (!result) {
         std::fprintf(stderr, "Cannot save \"%s\": %s\n", path.c_str(), result.reason.c_str());
         return false;
@@ -261,7 +278,8 @@ bool CProjectMgr_T::WriteCurrentProject()
         // An auto-save that keeps failing (a full disk) shows its box once; the status bar says it
         // from then on, until a save succeeds.
         if (!m_AutoSaving || !m_AutoSaveFailureTold) {
-            ShowErrorText(SaveFailureText(path, m_LastSaveFailure, existed));
+            ShowErrorText(SaveFailureText(path, m_LastSaveFailure,
+                                          FileOnDiskAfterFailure(existed, m_LastSaveReplacedFile, m_LastSaveKeptIn)));
         }
         if (m_AutoSaving) {
             m_AutoSaveFailureTold = true;

@@ -126,7 +126,9 @@ void TMainFormModel::AutoSaveTimerTimer()
                 break;
             case CProjectMgr_T::TAutoSave::Failed:
                 // The first failure was shown in a box; every tick says it here until a save works.
-                ShowAutoSaveStatus(kAutoSaveFailedText + g_pProMgr->LastSaveFailure() + kAutoSaveFailedAfter);
+                ShowAutoSaveStatus(
+                    kAutoSaveFailedText + g_pProMgr->LastSaveFailure() +
+                    (g_pProMgr->LastSaveReplacedFile() ? kAutoSaveFailedReplacedAfter : kAutoSaveFailedAfter));
                 break;
         }
     }

@@ -253,11 +253,14 @@ public:
     // panel 1 says so (kAutoSaveSkippedText) until a save succeeds.
     void AutoSaveTimerTimer();
     // A write that failed shows its box at the first tick only; status panel 1 then says it
-    // (kAutoSaveFailedText, the reason, kAutoSaveFailedAfter) until a save succeeds.
+    // (kAutoSaveFailedText, the reason, kAutoSaveFailedAfter or kAutoSaveFailedReplacedAfter) until
+    // a save succeeds.
     static constexpr const char* kAutoSaveSkippedText =
         "Not saved automatically: the project file was changed on disk. Save to choose what to keep.";
     static constexpr const char* kAutoSaveFailedText = "Not saved automatically: ";
     static constexpr const char* kAutoSaveFailedAfter = ". The file on disk was not changed; Save to try again.";
+    // The same end when the write failed after another user's entry took the file's name.
+    static constexpr const char* kAutoSaveFailedReplacedAfter = ". The file on disk was replaced; Save to try again.";
     // Status panel 1 shows a note of the project manager's (a backup folder that cannot be used).
     void ShowStatusNote(const std::string& text);
     // Draws the system panel again: the button face, then the host of the current project (when

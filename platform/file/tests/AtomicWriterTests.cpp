@@ -148,6 +148,66 @@ TEST(AtomicWriter, KeepsThePermissionBitsOfTheTarget)
     EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
+// A team's folder that anyone may write holds the file at the project's name. The user's own file
+// lends its mode to the new one, as before; a file that another member put there (his, 0777 or
+// set-user-ID) lends nothing, nor does the superuser's to an everyday user: the new file gets the
+// mode a new file of hers gets, 0666 less her umask, not one that lets every user write it.
+TEST(AtomicWriter, OnlyTheUsersOwnFileLendsItsModeToTheFileThatReplacesIt)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a file to another user needs the superuser's rights";
+    }
+    enum class Owner { Her, Member, Superuser };
+    struct Case {
+        const char* name;
+        Owner owner;  // of the file at the project's name; the user is the superuser but for Superuser
+        mode_t oldMode;
+        mode_t umask;
+        bool throughMaker;  // WriteFileReplacingWith, as the programs' savers write
+        mode_t newMode;
+    };
+    const Case cases[] = {
+        {"her own file of mode 0640", Owner::Her, 0640, 002, false, 0640},
+        {"her own file of mode 0755, by a maker", Owner::Her, 0755, 022, true, 0755},
+        {"his file of mode 0777, umask 002", Owner::Member, 0777, 002, false, 0664},
+        {"his set-user-ID file of mode 06777, by a maker", Owner::Member, 06777, 002, true, 0664},
+        {"his file of mode 0600, umask 022", Owner::Member, 0600, 022, false, 0644},
+        {"the superuser's file of mode 0666 to an everyday user, umask 022", Owner::Superuser, 0666, 022, false, 0644},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDataFolder folder;
+        ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
+        const std::string team = folder.MakeFolder("team");
+        ASSERT_EQ(::chmod(team.c_str(), 0777), 0);
+        const std::string path = folder.WriteFile("team/Demo.QVZ", "old");
+        if (c.owner == Owner::Member) {
+            ASSERT_EQ(::chown(path.c_str(), NobodyUid(), testsupport::NobodyGid()), 0);
+        }
+        ASSERT_EQ(::chmod(path.c_str(), c.oldMode), 0);
+
+        const mode_t before = ::umask(c.umask);
+        bool written = false;
+        {
+            std::optional<testsupport::EffectivelyNobody> everyday;
+            if (c.owner == Owner::Superuser) {
+                everyday.emplace();
+            }
+            written =
+                c.throughMaker
+                    ? static_cast<bool>(platform::file::WriteFileReplacingWith(
+                          path, [](const std::string& temp) { return platform::file::WriteWholeFile(temp, "new"); }))
+                    : static_cast<bool>(WriteFileReplacing(path, "new"));
+        }
+        ::umask(before);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(folder.ReadFile("team/Demo.QVZ"), "new");
+        struct stat info {};
+        ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.newMode);
+    }
+}
+
 // A file for the user alone (0600) is written with exactly those bits: not widened by the umask
 // of a team (002), nor by a wider file of the same name it replaces, nor by a link's target.
 TEST(AtomicWriter, GivenPermissionsAreTheNewFilesWhateverTheUmaskAndTheOldFile)

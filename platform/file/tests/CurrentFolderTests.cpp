@@ -271,6 +271,97 @@ TEST(CurrentFolder, TheUsersOwnFolderInAMembersTeamFolderIsHersAndHisFolderStays
     }
 }
 
+// The user's team project folder "proj" (hers, 2775 for the team's group: nobody is the other
+// member here) holds her project "x.qvz" and her sub-folder "sub" (group-writable, as under umask
+// 002) with a folder "deeper" in it. She stands in "sub" or "deeper"; the member moves "sub" into a
+// folder of his own ("his", 0755, in a folder only the superuser may write) that holds his link
+// "x.qvz" to her private thesis. A relative path that climbs out of her folders into his is judged
+// as a road through his folder: "../x.qvz" neither reads nor writes her thesis through his link and
+// is not made absolute, whatever PWD says. Her own folders and what is below them stay hers: a path
+// that climbs no higher than "sub" is made absolute as before, and where nobody moved "sub",
+// "../x.qvz" is her project.
+TEST(CurrentFolder, ARelativePathThatClimbsFromHerMovedFolderIntoAMembersFolderFollowsNoLinkOfHis)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a folder and a link to another user needs the superuser's rights";
+    }
+    enum class Pwd { Entered, Unset, WhereItIsNow };
+    struct Case {
+        const char* name;
+        bool moved;           // the member moved "sub" into his folder
+        const char* standIn;  // below "sub"
+        Pwd pwd;
+        const char* typed;
+        bool refused;  // the path reaches his folder: nothing read, written or made absolute
+    };
+    const Case cases[] = {
+        {"moved, PWD names the path she entered", true, "", Pwd::Entered, "../x.qvz", true},
+        {"moved, no PWD", true, "", Pwd::Unset, "../x.qvz", true},
+        {"moved, PWD names where it is now", true, "", Pwd::WhereItIsNow, "../x.qvz", true},
+        {"moved, from a folder below hers", true, "/deeper", Pwd::Unset, "../../x.qvz", true},
+        {"moved, climbing back into her own folder", true, "/deeper", Pwd::Unset, "../deeper/../page.xml", false},
+        {"in her project folder, PWD names it", false, "", Pwd::Entered, "../x.qvz", false},
+        {"in her project folder, no PWD", false, "", Pwd::Unset, "../x.qvz", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDataFolder folder;
+        ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
+        const std::string secret = folder.MakeFolder("private");
+        const std::string thesis = folder.WriteFile("private/thesis.txt", "the user's own text");
+        ASSERT_EQ(::chmod(secret.c_str(), 0700), 0);
+        const std::string proj = folder.MakeFolder("proj");
+        folder.WriteFile("proj/x.qvz", "her project");
+        const std::string sub = folder.MakeFolder("proj/sub");
+        folder.MakeFolder("proj/sub/deeper");
+        folder.WriteFile("proj/sub/page.xml", "her page");
+        for (const std::string& teams : {proj, sub}) {
+            ASSERT_EQ(::chown(teams.c_str(), 0, NobodyGid()), 0);
+            ASSERT_EQ(::chmod(teams.c_str(), 02775), 0);
+        }
+        const std::string his = folder.MakeFolder("his");
+        ASSERT_EQ(::chown(his.c_str(), NobodyUid(), NobodyGid()), 0);
+        ASSERT_EQ(::chmod(his.c_str(), 0755), 0);
+        ASSERT_TRUE(testsupport::MakeLinkOwnedBy(thesis, his + "/x.qvz", NobodyUid()));
+        const std::string moved = his + "/sub";
+        const std::string entered = sub + c.standIn;
+        std::optional<std::string> pwd;
+        if (c.pwd != Pwd::Unset) {
+            pwd = c.pwd == Pwd::Entered || !c.moved ? entered : moved + c.standIn;
+        }
+
+        const testsupport::StandingIn standing(entered, pwd);
+        ASSERT_TRUE(standing.Entered()) << std::strerror(errno);
+        if (c.moved) {
+            ASSERT_EQ(testsupport::RenameAsNobody(sub, moved), "");
+        }
+        const std::string here = c.moved ? moved + c.standIn : entered;
+
+        std::string read;
+        const FileResult readThrough = ReadFileBytes(c.typed, 1024, read);
+        std::string absolute;
+        const FileResult made = AbsolutePathFromHere(c.typed, absolute);
+        if (c.refused) {
+            EXPECT_FALSE(readThrough);
+            EXPECT_EQ(readThrough.reason, kHisLink + ", and the file was not read");
+            EXPECT_EQ(read, "");
+            const platform::file::WriteResult written = platform::file::WriteFileReplacing(c.typed, "his project");
+            EXPECT_FALSE(written);
+            EXPECT_EQ(written.reason, kHisLink + ", and nothing was written");
+            EXPECT_FALSE(made);
+            EXPECT_EQ(made.reason, platform::file::kPathClimbsIntoOthersFolder);
+        } else {
+            EXPECT_TRUE(readThrough) << readThrough.reason;
+            EXPECT_EQ(read, c.moved ? "her page" : "her project");
+            EXPECT_TRUE(made) << made.reason;
+            EXPECT_EQ(absolute, here + "/" + c.typed);
+        }
+        EXPECT_EQ(folder.ReadFile("private/thesis.txt"), "the user's own text");
+        EXPECT_EQ(testsupport::SortedNames(secret), std::vector<std::string>{"thesis.txt"});
+        EXPECT_EQ(folder.ReadFile("proj/x.qvz"), "her project");
+    }
+}
+
 // An everyday user (nobody here) stands in a folder of her own inside a folder of the superuser's
 // she may only pass (0711), or in a folder of the superuser's, with PWD or without: her own link,
 // and the superuser's, are followed from there, and a path from there is made absolute against the

@@ -10,6 +10,7 @@
 #include "tests/support/FuseMount.h"
 #include "tests/support/MadeFolderWatch.h"
 #include "tests/support/OpenedFiles.h"
+#include "tests/support/RenameWatch.h"
 #include "tests/support/StandingIn.h"
 #include "tests/support/TempDataFolder.h"
 
@@ -907,6 +908,44 @@ TEST(FolderLock, WhereNoFolderCanBePrivateAMembersLinkOverTheNewFileIsNotPutInPl
     EXPECT_EQ(folder.ReadFile("team/Demo.QVZ"), "version 1");
     EXPECT_EQ(folder.ReadFile("thesis.txt"), "the user's own text");
     EXPECT_TRUE(std::filesystem::is_symlink(team + "/" + renamedOver));
+}
+
+// The same, but the member renames a file of his over the new file's name at the very moment it is
+// renamed into place: his file takes the project's name. The save fails and says that the file
+// that had the name was replaced, not that nothing was written; the old file is kept as the
+// backup.
+TEST(FolderLock, WhereNoFolderCanBePrivateAMembersFileRenamedOverTheNewFileAsItTakesItsPlaceIsToldOf)
+{
+    TempDataFolder folder;
+    const std::string team = folder.MakeFolder("team");
+    ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+    const std::string project = folder.WriteFile("team/Demo.QVZ", "version 1");
+    const std::string his = folder.WriteFile("team/his.QVZ", "his project");
+    ASSERT_EQ(::chown(his.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
+    const testsupport::FolderModeNotKept fileSystem(team);
+    std::string renamedOver;
+    std::string failure;
+    const testsupport::RenameWatch member([&](int, const char* oldName, int, const char* newName) {
+        if (renamedOver.empty() && std::string_view(newName) == "Demo.QVZ" &&
+            IsTemporaryFileNameOf("Demo.QVZ", oldName)) {
+            renamedOver = oldName;
+            if (::rename(his.c_str(), (team + "/" + oldName).c_str()) != 0) {
+                failure = std::strerror(errno);
+            }
+        }
+    });
+    platform::file::WriteOptions options;
+    options.backupPath = team + "/Demo.BAK";
+    const auto written = platform::file::WriteFileReplacing(project, "version 2", options);
+    ASSERT_FALSE(renamedOver.empty()) << "no new file beside the project";
+    ASSERT_EQ(failure, "");
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(written.targetReplaced);
+    EXPECT_EQ(written.reason,
+              "Another user replaced the new file as it took its place: the file that had this name "
+              "was replaced, and what has the name now is not what this save wrote");
+    EXPECT_EQ(folder.ReadFile("team/Demo.QVZ"), "his project");
+    EXPECT_EQ(folder.ReadFile("team/Demo.BAK"), "version 1");
 }
 
 }  // namespace

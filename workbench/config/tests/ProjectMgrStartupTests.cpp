@@ -308,6 +308,72 @@ TEST_F(StartupTest, ARelativeCommandLinePathFromTheUsersOwnFolderInAMembersTeamF
     }
 }
 
+// The user's shell stands in her sub-folder "sub" of her team project folder "proj" (both hers,
+// 2775 for the team's group), which holds her project. Started there with "../Demo.QVZ", Quendral
+// opens her project. Once the member has moved "sub" into a folder of his own that holds his link
+// "Demo.QVZ" to her private project, whatever PWD says, it opens nothing and the box says that the
+// path climbs into another user's folder.
+TEST_F(StartupTest, ARelativeCommandLinePathThatClimbsFromHerFolderIntoAMembersFolderIsNotOpened)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a folder and a link to another user needs the superuser's rights";
+    }
+    g_pProMgr->SetMainWindowMaker([this] { StartWorkbench(); });
+    ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
+    const std::string thesis = WriteProjectFile("private/thesis.QVZ", "Thesis");
+    ASSERT_EQ(::chmod(folder.PathOf("private").c_str(), 0700), 0);
+    const std::string path = WriteProjectFile("proj/Demo.QVZ", "Hers");
+    const std::string proj = folder.PathOf("proj");
+    const std::string sub = folder.MakeFolder("proj/sub");
+    for (const std::string& team : {proj, sub}) {
+        ASSERT_EQ(::chown(team.c_str(), 0, testsupport::NobodyGid()), 0);
+        ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+    }
+    const std::string his = folder.MakeFolder("his");
+    ASSERT_EQ(::chown(his.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
+    ASSERT_EQ(::chmod(his.c_str(), 0755), 0);
+    ASSERT_TRUE(testsupport::MakeLinkOwnedBy(thesis, his + "/Demo.QVZ", testsupport::NobodyUid()));
+    const std::string moved = his + "/sub";
+    const struct {
+        const char* name;
+        bool moved;
+        std::optional<std::string> pwd;
+    } cases[] = {
+        {"in her project folder, PWD names it", false, sub},
+        {"moved, PWD names the path she entered", true, sub},
+        {"moved, no PWD", true, std::nullopt},
+        {"moved, PWD names where it is now", true, moved},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t shown = boxes.Calls().size();
+        {
+            const testsupport::StandingIn standing(sub, c.pwd);
+            ASSERT_TRUE(standing.Entered());
+            if (c.moved) {
+                ASSERT_EQ(testsupport::RenameAsNobody(sub, moved), "");
+                boxes.Answer(IdOk);
+            }
+            g_pProMgr->Start("../Demo.QVZ");
+        }
+        if (c.moved) {
+            ASSERT_EQ(testsupport::RenameAsNobody(moved, sub), "");
+            EXPECT_EQ(g_pProject, nullptr);
+            const auto calls = boxes.Calls();
+            ASSERT_EQ(calls.size(), shown + 1);
+            EXPECT_EQ(calls[shown].text,
+                      "File type is Error\n\n../Demo.QVZ: " + std::string(platform::file::kPathClimbsIntoOthersFolder));
+            EXPECT_EQ(Form().Caption.find("Thesis"), std::string::npos);
+        } else {
+            EXPECT_EQ(boxes.Calls().size(), shown);
+            ASSERT_NE(g_pProject, nullptr);
+            EXPECT_EQ(g_pProject->GetFileName(), path);
+            EXPECT_EQ(g_pProject->Header.SysName, "Hers");
+        }
+        g_pProMgr->Shutdown();
+    }
+}
+
 TEST_F(StartupTest, ShutdownClosesTheProjectBeforeTheSettingsAreWritten)
 {
     StartWorkbench();

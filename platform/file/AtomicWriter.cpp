@@ -75,7 +75,8 @@ public:
 
     // Creates the file and gives its open descriptor, or -1 with errno set. Its permission bits
     // are `permissions` exactly when given (made no wider at any moment), else the target's when
-    // the target is an existing file of the effective user's, else 0666 less the umask.
+    // the target is an existing file of the effective user's, else 0666 less the umask (and no wider
+    // than the target's when that is another user's file).
     int Create(const std::optional<unsigned>& permissions)
     {
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
@@ -114,11 +115,19 @@ public:
                     return -1;
                 }
             } else if (::fstatat(m_targetFolder.Fd(), m_target.c_str(), &targetStat, AT_SYMLINK_NOFOLLOW) == 0 &&
-                       S_ISREG(targetStat.st_mode) && targetStat.st_uid == ::geteuid()) {
-                // Only the user's own file lends its mode: a file another user put at its name
-                // (0777, set-user-ID) would make hers writable or runnable by anyone. The new file
-                // keeps the mode a new file of hers gets then.
-                (void)::fchmod(fd, targetStat.st_mode & 07777);
+                       S_ISREG(targetStat.st_mode)) {
+                if (targetStat.st_uid == ::geteuid()) {
+                    (void)::fchmod(fd, targetStat.st_mode & 07777);
+                } else if (struct stat made{}; ::fstat(fd, &made) == 0) {
+                    // Another user's file lends its mode to nothing of hers: one he put at its name
+                    // (0777, set-user-ID) would make hers writable or runnable by anyone. It may only
+                    // keep the new file narrower than a new file of hers (a private file of another
+                    // user's that the superuser saves stays private).
+                    const mode_t narrower = made.st_mode & targetStat.st_mode & 0777;
+                    if (narrower != (made.st_mode & 07777)) {
+                        (void)::fchmod(fd, narrower);
+                    }
+                }
             }
             return fd;
         }

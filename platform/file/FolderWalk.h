@@ -41,7 +41,8 @@ constexpr std::string_view kCurrentFolderMoved =
 // The reason AbsolutePathFromHere refuses a relative path that climbs out of the current folder
 // into another user's folder, where no absolute path to it would be judged as the relative one is.
 constexpr std::string_view kPathClimbsIntoOthersFolder =
-    "The path climbs out of the current folder into another user's folder, so it is not followed";
+    "The path climbs out of the current folder into another user's folder, so it is not followed; name the file "
+    "by its full path instead";
 
 // Makes `path` absolute for a program that hands it on or keeps it, so that it is judged later as
 // it is now from the current folder. An absolute path stays as it is. A relative one is joined to

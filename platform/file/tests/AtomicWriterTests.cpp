@@ -151,7 +151,8 @@ TEST(AtomicWriter, KeepsThePermissionBitsOfTheTarget)
 // A team's folder that anyone may write holds the file at the project's name. The user's own file
 // lends its mode to the new one, as before; a file that another member put there (his, 0777 or
 // set-user-ID) lends nothing, nor does the superuser's to an everyday user: the new file gets the
-// mode a new file of hers gets, 0666 less her umask, not one that lets every user write it.
+// mode a new file of hers gets, 0666 less her umask, not one that lets every user write it. Another
+// user's file may only keep it narrower than that.
 TEST(AtomicWriter, OnlyTheUsersOwnFileLendsItsModeToTheFileThatReplacesIt)
 {
     if (::geteuid() != 0) {
@@ -171,7 +172,9 @@ TEST(AtomicWriter, OnlyTheUsersOwnFileLendsItsModeToTheFileThatReplacesIt)
         {"her own file of mode 0755, by a maker", Owner::Her, 0755, 022, true, 0755},
         {"his file of mode 0777, umask 002", Owner::Member, 0777, 002, false, 0664},
         {"his set-user-ID file of mode 06777, by a maker", Owner::Member, 06777, 002, true, 0664},
-        {"his file of mode 0600, umask 022", Owner::Member, 0600, 022, false, 0644},
+        // The superuser saving an everyday user's private file keeps it private.
+        {"his file of mode 0600, umask 022", Owner::Member, 0600, 022, false, 0600},
+        {"his file of mode 0640, umask 002", Owner::Member, 0640, 002, true, 0640},
         {"the superuser's file of mode 0666 to an everyday user, umask 022", Owner::Superuser, 0666, 022, false, 0644},
     };
     for (const Case& c : cases) {

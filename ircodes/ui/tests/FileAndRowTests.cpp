@@ -9,8 +9,10 @@
 #include "platform/file/AtomicWriter.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/FolderListing.h"
+#include "tests/support/FolderModeNotKept.h"
 #include "tests/support/FreshFolderExchange.h"
 #include "tests/support/MessageBoxScript.h"
+#include "tests/support/RenameWatch.h"
 
 #include <QLabel>
 
@@ -611,6 +613,45 @@ TEST(FileCommandTest, AFolderOfTheUsersPutInPlaceOfTheSavesFreshFolderKeepsAllIt
         EXPECT_EQ(FileBytes(codes), original);
         EXPECT_TRUE(window.form->Modified());
     }
+}
+
+// The user works on "team/codes.cir" in a team's folder (2775) on a share that keeps no folder mode,
+// where the save's new file stands beside the file it replaces. At the very moment that file is
+// renamed into place, another member renames a file of his ("his.cir") over its name, so that his
+// file takes the name of hers. The save is refused, and its box says that the file on disk was
+// replaced, not that it was not changed.
+TEST(FileCommandTest, ASaveWhoseNewFileAMemberReplacesAsItTakesItsPlaceSaysTheFileOnDiskWasReplaced)
+{
+    testsupport::TempDataFolder folder;
+    const std::string team = folder.MakeFolder("team");
+    const std::string codes = WriteDevice(folder, "team/codes.cir", CodedFunctions(2));
+    const std::string his = folder.WriteFile("team/his.cir", "his codes");
+    ASSERT_EQ(::chown(his.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
+    ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+    GorvathWindow window;
+    window.Open(codes);
+    ASSERT_NO_FATAL_FAILURE(AddFunction(window, "Mute"));
+
+    MessageBoxScript boxes;
+    boxes.Answer(mb::IdOk);
+    const testsupport::FolderModeNotKept fileSystem(team);
+    std::string failure = "no new file was renamed to the file's name";
+    const testsupport::RenameWatch member([&](int, const char* oldName, int, const char* newName) {
+        if (std::string_view(newName) == "codes.cir" && platform::file::IsTemporaryFileNameOf("codes.cir", oldName)) {
+            failure = ::rename(his.c_str(), (team + "/" + oldName).c_str()) == 0 ? "" : std::strerror(errno);
+        }
+    });
+    window.Activate(window.form.get());
+    QTest::keyClick(window.form.get(), Qt::Key_S, Qt::ControlModifier);
+    QApplication::processEvents();
+
+    ASSERT_EQ(failure, "");
+    const auto calls = boxes.Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_TRUE(calls[0].text.starts_with("Can not save the file " + codes + " ! ")) << calls[0].text;
+    EXPECT_TRUE(calls[0].text.ends_with("\nThe file on disk was replaced.")) << calls[0].text;
+    EXPECT_EQ(FileBytes(codes), "his codes");
+    EXPECT_TRUE(window.form->Modified());
 }
 
 }  // namespace

@@ -227,14 +227,7 @@ TEST_F(DemoSaveTest, ASaveInATeamsFolderOnAFileSystemThatKeepsNoFolderModeGoesTh
 // of the save's and no hidden entry.
 TEST_F(DemoSaveTest, OnARealFuseMountASaveLeavesNothingOfItsOwnInTheFolder)
 {
-    const struct {
-        testsupport::FuseMount::Kind kind;
-        std::vector<std::string> options;
-    } mounts[] = {
-        {testsupport::FuseMount::Bindfs, {}},
-        {testsupport::FuseMount::Bindfs, {"--perms=g+rwX"}},
-        {testsupport::FuseMount::Fat, {}},
-    };
+    const std::vector<testsupport::FuseShare> mounts = testsupport::TeamShares(true);
     const std::string original = folder.ReadFile("Projects/Demo.QVZ");
     for (const auto& m : mounts) {
         const testsupport::FuseMount share(m.kind, m.options);

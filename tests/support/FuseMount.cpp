@@ -189,4 +189,13 @@ std::string FuseMount::PathOf(std::string_view relative) const
     return relative.empty() ? m_view : m_view + "/" + std::string(relative);
 }
 
+std::vector<FuseShare> TeamShares(bool fat)
+{
+    std::vector<FuseShare> shares{{FuseMount::Bindfs, {}}, {FuseMount::Bindfs, {"--perms=g+rwX"}}};
+    if (fat) {
+        shares.push_back({FuseMount::Fat, {}});
+    }
+    return shares;
+}
+
 }  // namespace testsupport

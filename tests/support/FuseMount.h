@@ -48,4 +48,12 @@ private:
     std::string m_reason;
 };
 
+// The shares a team's folder stands on in the real-mount tests: a plain bindfs view, one that shows
+// every folder with one mode ("--perms=g+rwX"), and, with `fat`, a FAT stick.
+struct FuseShare {
+    FuseMount::Kind kind;
+    std::vector<std::string> options;
+};
+std::vector<FuseShare> TeamShares(bool fat);
+
 }  // namespace testsupport

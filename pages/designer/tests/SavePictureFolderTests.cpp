@@ -1313,13 +1313,7 @@ TEST_F(SavePictureFolderTest, AFolderOfTheUsersMovedIntoAStagingFolderWhereNoFol
 // it shows a stray entry in it.)
 TEST_F(SavePictureFolderTest, OnARealFuseMountASaveLeavesNothingOfItsOwn)
 {
-    const struct {
-        testsupport::FuseMount::Kind kind;
-        std::vector<std::string> options;
-    } mounts[] = {
-        {testsupport::FuseMount::Bindfs, {}},
-        {testsupport::FuseMount::Bindfs, {"--perms=g+rwX"}},
-    };
+    const std::vector<testsupport::FuseShare> mounts = testsupport::TeamShares(false);
     for (const auto& m : mounts) {
         const testsupport::FuseMount share(m.kind, m.options);
         SCOPED_TRACE(share.Name());

@@ -421,13 +421,7 @@ TEST(MorvaskTest, PacksInAToolFolderWhosePathIsLong)
 // package can be made there at all.)
 TEST(MorvaskTest, OnARealFuseMountAPackLeavesNothingButThePackage)
 {
-    const struct {
-        testsupport::FuseMount::Kind kind;
-        std::vector<std::string> options;
-    } mounts[] = {
-        {testsupport::FuseMount::Bindfs, {}},
-        {testsupport::FuseMount::Bindfs, {"--perms=g+rwX"}},
-    };
+    const std::vector<testsupport::FuseShare> mounts = testsupport::TeamShares(false);
     testsupport::TempDataFolder temp;
     const auto files = MakeProject(temp);
     for (const auto& m : mounts) {

@@ -1646,14 +1646,7 @@ namespace {
 // made, no hidden entry; so does a save called off before its file takes the target's place.
 TEST(AtomicWriter, OnARealFuseMountASaveLeavesNothingOfItsOwnInTheFolder)
 {
-    const struct {
-        testsupport::FuseMount::Kind kind;
-        std::vector<std::string> options;
-    } mounts[] = {
-        {testsupport::FuseMount::Bindfs, {}},
-        {testsupport::FuseMount::Bindfs, {"--perms=g+rwX"}},
-        {testsupport::FuseMount::Fat, {}},
-    };
+    const std::vector<testsupport::FuseShare> mounts = testsupport::TeamShares(true);
     for (const auto& m : mounts) {
         const testsupport::FuseMount share(m.kind, m.options);
         SCOPED_TRACE(share.Name());

@@ -686,8 +686,8 @@ TEST(FolderLock, ACleanUpWhereNoFolderCanBePrivateLeavesEveryFileOfTheUsers)
 // place, on a plain bindfs view and on one that shows every folder with one mode.
 TEST(FolderLock, OnARealFuseMountACleanUpLeavesNothingOfTheFoldersKilledRunsLeft)
 {
-    for (const std::vector<std::string>& options : {std::vector<std::string>{}, {"--perms=g+rwX"}}) {
-        const testsupport::FuseMount share(testsupport::FuseMount::Bindfs, options);
+    for (const testsupport::FuseShare& m : testsupport::TeamShares(false)) {
+        const testsupport::FuseMount share(m.kind, m.options);
         SCOPED_TRACE(share.Name());
         if (!share.Mounted()) {
             GTEST_SKIP() << share.Reason();

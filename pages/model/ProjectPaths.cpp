@@ -5,6 +5,7 @@
 #include "platform/file/AtomicWriter.h"
 #include "platform/file/FileDescriptor.h"
 #include "platform/file/FolderWalk.h"
+#include "platform/file/OtherUsers.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -126,54 +127,6 @@ void MakePictureFoldersIn(const platform::file::HeldFolder& projectFolder)
     }
 }
 
-// Whether the user or the superuser owns the file.
-bool OwnedByTheUserOrRoot(const struct stat& status)
-{
-    return status.st_uid == ::geteuid() || status.st_uid == 0;
-}
-
-// Whether no user but the effective one (and the superuser) could have put the folder open as `fd`
-// at the absolute path `path`: walked from the root part by part without following a link, the
-// path leads to that very folder, the folder is the user's, and every folder on the way is the
-// user's or the superuser's and no one else may write it, or has the sticky bit (/tmp) and the
-// entry in it is the user's or the superuser's, so that no one else may rename it.
-bool OnlyTheUserCouldPutItThere(const std::string& path, int fd)
-{
-    struct stat target {};
-    if (path.empty() || path.front() != '/' || fd < 0 || ::fstat(fd, &target) != 0 || target.st_uid != ::geteuid()) {
-        return false;
-    }
-    // Each folder reached is held until the next one is.
-    std::optional<platform::file::FileDescriptor> at;
-    at.emplace(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    struct stat folder {};
-    if (at->Get() < 0 || ::fstat(at->Get(), &folder) != 0) {
-        return false;
-    }
-    for (const auto& part : std::filesystem::path(path).lexically_normal().relative_path()) {
-        const std::string name = part.string();
-        if (name.empty()) {
-            continue;
-        }
-        if (name == "." || name == "..") {
-            return false;
-        }
-        const int inner = ::openat(at->Get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        at.emplace(inner);
-        struct stat entry {};
-        if (inner < 0 || ::fstat(inner, &entry) != 0) {
-            return false;
-        }
-        const bool othersMayRename = platform::file::OthersMayWrite(folder.st_mode) &&
-                                     ((folder.st_mode & S_ISVTX) == 0 || !OwnedByTheUserOrRoot(entry));
-        if (!OwnedByTheUserOrRoot(folder) || othersMayRename) {
-            return false;
-        }
-        folder = entry;
-    }
-    return folder.st_dev == target.st_dev && folder.st_ino == target.st_ino;
-}
-
 }  // namespace
 
 void SetProjectPath(const std::string& path)
@@ -248,8 +201,8 @@ bool TakeProjectFolder(const platform::file::HeldFolder& folder)
     // remembered too.
     struct stat status {};
     if (::fstat(folder.Fd(), &status) != 0 || status.st_uid != ::geteuid() ||
-        !(TakeRememberedProjectFileIn(folder) ||
-          OnlyTheUserCouldPutItThere(platform::file::FolderEntryPath(GetProjectPath()), folder.Fd()))) {
+        !(TakeRememberedProjectFileIn(folder) || platform::file::OnlyTheUserOrRootCouldPutItThere(
+                                                     platform::file::FolderEntryPath(GetProjectPath()), folder.Fd()))) {
         return false;
     }
     // Its picture folders are taken one by one as they are reached (TakePictureFolder).

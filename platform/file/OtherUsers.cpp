@@ -1,0 +1,98 @@
+#include "platform/file/OtherUsers.h"
+
+#include "platform/file/FileDescriptor.h"
+#include "platform/file/HeldFolder.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+
+namespace platform::file {
+
+bool OthersMayRead(const struct stat& file)
+{
+    return file.st_uid != ::geteuid() || (file.st_mode & (S_IRGRP | S_IROTH)) != 0;
+}
+
+bool OthersMayEnter(const struct stat& folder)
+{
+    return folder.st_uid != ::geteuid() || (folder.st_mode & (S_IXGRP | S_IXOTH)) != 0;
+}
+
+bool OnlyTheUserMayRead(const struct stat& file, const struct stat& folder)
+{
+    return !OthersMayRead(file) || (file.st_uid == ::geteuid() && !OthersMayEnter(folder));
+}
+
+bool OwnedByTheUserOrRoot(const struct stat& status)
+{
+    return status.st_uid == ::geteuid() || status.st_uid == 0;
+}
+
+namespace {
+
+// Walks the absolute path from the root without following a link, handing each folder on the way
+// and the entry it leads to, to `step` (the folder's status, the entry's); false when a part cannot
+// be opened, is "." or "..", or `step` says no. The last entry is given in `last`.
+template <typename Step>
+bool WalkFromTheRoot(const std::string& path, struct stat& last, const Step& step)
+{
+    if (path.empty() || path.front() != '/') {
+        return false;
+    }
+    // Each folder reached is held until the next one is.
+    std::optional<FileDescriptor> at;
+    at.emplace(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (at->Get() < 0 || ::fstat(at->Get(), &last) != 0) {
+        return false;
+    }
+    for (const auto& part : std::filesystem::path(path).lexically_normal().relative_path()) {
+        const std::string name = part.string();
+        if (name.empty()) {
+            continue;
+        }
+        if (name == "." || name == ".." || !S_ISDIR(last.st_mode)) {
+            return false;
+        }
+        const int inner = ::openat(at->Get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        at.emplace(inner);
+        struct stat entry {};
+        if (inner < 0 || ::fstat(inner, &entry) != 0 || !step(last, entry)) {
+            return false;
+        }
+        last = entry;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool OthersMayReach(const std::string& path)
+{
+    struct stat last {};
+    bool reached = true;
+    const bool walked = WalkFromTheRoot(path, last, [&reached](const struct stat& folder, const struct stat&) {
+        reached = reached && OthersMayEnter(folder);
+        return true;
+    });
+    return walked && reached && S_ISDIR(last.st_mode) && OthersMayEnter(last);
+}
+
+bool OnlyTheUserOrRootCouldPutItThere(const std::string& path, int fd)
+{
+    struct stat target {};
+    if (fd < 0 || ::fstat(fd, &target) != 0) {
+        return false;
+    }
+    struct stat last {};
+    const bool walked = WalkFromTheRoot(path, last, [](const struct stat& folder, const struct stat& entry) {
+        const bool othersMayRename =
+            OthersMayWrite(folder.st_mode) && ((folder.st_mode & S_ISVTX) == 0 || !OwnedByTheUserOrRoot(entry));
+        return OwnedByTheUserOrRoot(folder) && !othersMayRename;
+    });
+    return walked && last.st_dev == target.st_dev && last.st_ino == target.st_ino;
+}
+
+}  // namespace platform::file

@@ -1,0 +1,44 @@
+#pragma once
+
+// What users other than the effective one may do with a file or a folder, judged from what the
+// system shows of it: read it, pass through it, put it at its name. One judgement for every place
+// that decides whether a file of the user's may go where others may read it (a picture drawn into
+// a project's exported pictures, a file packed for a panel) and whether a folder may be trusted
+// with what a program runs by (the packer's folder).
+
+#include <sys/stat.h>
+
+#include <string>
+
+namespace platform::file {
+
+// Whether a user other than the effective one may read the file: another user's file (its owner
+// reads it), or one whose group or everyone may read it.
+bool OthersMayRead(const struct stat& file);
+
+// Whether a user other than the effective one may pass through the folder: another user's folder,
+// or one whose group or everyone may enter it.
+bool OthersMayEnter(const struct stat& folder);
+
+// Whether the file, standing directly in the folder, is one that only the user may read: hers with
+// no read right for her group or for everyone, or hers inside a folder of hers that no one else may
+// enter.
+bool OnlyTheUserMayRead(const struct stat& file, const struct stat& folder);
+
+// Whether what is directly inside the folder at the absolute path `path` can be reached by a user
+// other than the effective one: every folder from the root down to it, itself included, lets others
+// pass (OthersMayEnter). False when the path cannot be looked at.
+bool OthersMayReach(const std::string& path);
+
+// Whether no user but the effective one and the superuser could have put the entry open as `fd` at
+// the absolute path `path`: walked from the root part by part without following a link, the path
+// leads to that very entry, and every folder on the way is the user's or the superuser's and no one
+// else may write it, or has the sticky bit (/tmp) and the entry in it is the user's or the
+// superuser's, so that no one else may rename it. What the entry itself is, and whose, is for the
+// caller to judge.
+bool OnlyTheUserOrRootCouldPutItThere(const std::string& path, int fd);
+
+// Whether the file or folder is the effective user's or the superuser's.
+bool OwnedByTheUserOrRoot(const struct stat& status);
+
+}  // namespace platform::file

@@ -100,12 +100,41 @@ bool IsExportedPictureName(const std::string& name)
     return name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0;
 }
 
+// Whether `stem` is "<something>_<digits>".
+bool EndsWithAnId(std::string_view stem)
+{
+    const std::size_t underscore = stem.rfind('_');
+    return underscore != std::string_view::npos && underscore > 0 && underscore + 1 < stem.size() &&
+           std::all_of(stem.begin() + static_cast<std::ptrdiff_t>(underscore) + 1, stem.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether the name is shaped as the name of a picture a save exports:
+// "..._<ID>[_normal|_press|_foreground|_bkground].png".
+bool ShapedAsAnExportedPicture(const std::string& name)
+{
+    if (!IsExportedPictureName(name)) {
+        return false;
+    }
+    const std::string_view stem = std::string_view(name).substr(0, name.size() - 4);
+    if (EndsWithAnId(stem)) {
+        return true;
+    }
+    for (const std::string_view suffix : {"_normal", "_press", "_foreground", "_bkground"}) {
+        if (stem.size() > suffix.size() && stem.ends_with(suffix) &&
+            EndsWithAnId(stem.substr(0, stem.size() - suffix.size()))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Removes regular files directly inside the held picture folder (sub-folders stay, a link is never
 // followed, what cannot be removed is skipped). Resave All of a project no one else may write
 // (`everyFile`): every file that the project file just written does not name. A plain save, and
 // Resave All where others may write: only the pictures the file on disk named before (`before`,
-// pictures the program exported for its widgets and pages) and the new one does not, so a file
-// the user put there stays.
+// pictures the program exported for its widgets and pages, by the names it gives them) and the new
+// one does not, so a file the user put there stays.
 void RemoveUnnamedPictures(const platform::file::HeldFolder& folder, const std::set<std::string>& named,
                            const std::set<std::string>& before, bool everyFile)
 {
@@ -120,7 +149,7 @@ void RemoveUnnamedPictures(const platform::file::HeldFolder& folder, const std::
         if (!EntryStatus(folder, name, status) || !S_ISREG(status.st_mode) || named.count(name) != 0) {
             continue;
         }
-        const bool exported = before.count(name) != 0 && IsExportedPictureName(name);
+        const bool exported = before.count(name) != 0 && ShapedAsAnExportedPicture(name);
         if ((everyFile || exported) && !IsANamedFile(folder, status, namedFolded, name)) {
             ::unlinkat(folder.Fd(), name.c_str(), 0);
         }
@@ -152,62 +181,6 @@ std::set<std::string> PicturesPutThereByThisProgram(const platform::file::HeldFo
         }
     }
     return named;
-}
-
-// Whether `stem` is "<something>_<digits>".
-bool EndsWithAnId(std::string_view stem)
-{
-    const std::size_t underscore = stem.rfind('_');
-    return underscore != std::string_view::npos && underscore > 0 && underscore + 1 < stem.size() &&
-           std::all_of(stem.begin() + static_cast<std::ptrdiff_t>(underscore) + 1, stem.end(),
-                       [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// Whether the name is shaped as the name of a picture a save exports:
-// "..._<ID>[_normal|_press|_foreground|_bkground].png".
-bool ShapedAsAnExportedPicture(const std::string& name)
-{
-    if (!IsExportedPictureName(name)) {
-        return false;
-    }
-    const std::string_view stem = std::string_view(name).substr(0, name.size() - 4);
-    if (EndsWithAnId(stem)) {
-        return true;
-    }
-    for (const std::string_view suffix : {"_normal", "_press", "_foreground", "_bkground"}) {
-        if (stem.size() > suffix.size() && stem.ends_with(suffix) &&
-            EndsWithAnId(stem.substr(0, stem.size() - suffix.size()))) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// Whether the held folder holds the open project's pictures and nothing else: at least one picture
-// the open pages export (`exported`), and besides only files shaped as exported pictures and the
-// staging folders of saves. A private folder of the user's that a member put at the picture
-// folder's name holds files of hers.
-bool HoldsTheProjectsPictures(const platform::file::HeldFolder& folder, const std::set<std::string>& exported)
-{
-    std::vector<std::string> names;
-    if (folder.ListNames(names) != 0) {
-        return false;
-    }
-    bool ownPicture = false;
-    for (const std::string& name : names) {
-        struct stat status {};
-        if (!EntryStatus(folder, name, status)) {
-            return false;
-        }
-        if (S_ISDIR(status.st_mode) && packer::IsPictureStagingName(name)) {
-            continue;
-        }
-        if (!S_ISREG(status.st_mode) || !ShapedAsAnExportedPicture(name)) {
-            return false;
-        }
-        ownPicture = ownPicture || exported.count(name) != 0;
-    }
-    return ownPicture;
 }
 
 // The pictures the file on disk names that the picture folder lacks (a save cut short after it
@@ -458,11 +431,9 @@ std::string ReplacedStagingFolderText(const std::string& stagingPath)
 // the save cannot go on (the box was shown).
 bool HoldPictureFolderForSave(
     const fs::path& widgetFolder, model::HeldPictureFolder& held,
-    const std::function<bool(const platform::file::HeldFolder& projectFolder)>& takeProjectFolder,
-    const std::function<bool(const platform::file::HeldFolder& folder)>& holdsTheProjectsPictures)
+    const std::function<bool(const platform::file::HeldFolder& projectFolder)>& takeProjectFolder)
 {
-    const model::PictureFolderHold hold =
-        model::HoldPictureFolder(widgetFolder.string(), held, takeProjectFolder, holdsTheProjectsPictures);
+    const model::PictureFolderHold hold = model::HoldPictureFolder(widgetFolder.string(), held, takeProjectFolder);
     if (hold.refused) {
         return false;
     }
@@ -569,22 +540,10 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
         RefuseAnotherProjectFolder();
         return false;
     };
-    // The picture folder is the project's when it is the one known, or else holds the open pages'
-    // pictures (TakePictureFolder).
-    std::set<std::string> exportedNames;
-    for (const auto& document : m_documents) {
-        if (const CPaldrinView* view = document->GetView()) {
-            for (const auto& control : view->Controls()) {
-                for (std::string& name : model::ExportPictureNames(*control, control->GetName(), control->GetID())) {
-                    exportedNames.insert(std::move(name));
-                }
-            }
-        }
-    }
+    // The picture folder is the project's when it stood in the project folder when the project was
+    // opened, or a save made it (TakePictureFolder).
     model::HeldPictureFolder pictures;
-    if (!HoldPictureFolderForSave(widgetFolder, pictures, takeProjectFolder, [&exportedNames](const auto& folder) {
-            return HoldsTheProjectsPictures(folder, exportedNames);
-        })) {
+    if (!HoldPictureFolderForSave(widgetFolder, pictures, takeProjectFolder)) {
         return false;
     }
     const platform::file::HeldFolder& projectFolder = pictures.parent;

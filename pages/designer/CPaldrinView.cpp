@@ -527,9 +527,11 @@ void CPaldrinView::ExportPageImages()
     {
         platform::ui::QtCanvas canvas(picture);
         model::Designer().m_exportMode = true;
+        model::Designer().m_privateAreas.clear();
         for (auto& control : m_controls) {
             control->DrawForExport(canvas);
         }
+        model::Designer().m_privateAreas.clear();
         model::Designer().m_exportMode = false;
     }
 }

@@ -102,7 +102,8 @@ bool CDFCButton::DrawStatePicture(Canvas& canvas, const std::string& path)
 {
     std::string reason;
     std::string pictureReason;
-    QImage picture = ReadPictureToDraw(path, &reason, &pictureReason);
+    bool onlyTheUsers = false;
+    QImage picture = ReadPictureToDraw(path, &reason, &pictureReason, &onlyTheUsers);
     if (picture.isNull()) {
         if (Designer().m_exportMode) {
             // Exported without its picture the state would be a plain face: the picture saved
@@ -117,6 +118,9 @@ bool CDFCButton::DrawStatePicture(Canvas& canvas, const std::string& path)
         canvas.StretchBlend(Inset(m_rect, 1), picture);
     } else {
         canvas.Blend(m_rect.left, m_rect.top, picture);
+    }
+    if (onlyTheUsers) {
+        NotePrivatePictureDrawn(m_rect);
     }
     return true;
 }
@@ -226,10 +230,11 @@ bool CDFCButton::DrawContent(Canvas& canvas)
         canvas.Font() = MakeZoomedFont();
     }
     QImage icon;
+    bool iconOnlyTheUsers = false;
     if (!m_iconImage.empty()) {
         std::string reason;
         std::string pictureReason;
-        icon = ReadPictureToDraw(m_iconImage, &reason, &pictureReason);
+        icon = ReadPictureToDraw(m_iconImage, &reason, &pictureReason, &iconOnlyTheUsers);
         struct stat entry {};
         if (icon.isNull() && pictureReason.empty() && (reason.empty() || ::lstat(m_iconImage.c_str(), &entry) != 0)) {
             canvas.Font() = previous;
@@ -261,6 +266,9 @@ bool CDFCButton::DrawContent(Canvas& canvas)
     }
     if (m_iconRect.Width() > 0 && m_iconRect.Height() > 0) {
         canvas.StretchBlend(m_iconRect, icon);
+        if (iconOnlyTheUsers) {
+            NotePrivatePictureDrawn(m_iconRect);
+        }
     }
     if (hasText) {
         canvas.DrawText(m_textRect, m_text, format);

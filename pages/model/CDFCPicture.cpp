@@ -2,6 +2,7 @@
 #include "pages/model/CDFCVedio.h"
 
 #include "pages/model/PictureCopy.h"
+#include "pages/model/PictureExport.h"
 #include "pages/model/PictureFile.h"
 #include "pages/model/ProjectPaths.h"
 #include "pages/model/WidgetRows.h"
@@ -26,9 +27,13 @@ void DrawPictureArea(CDFCStatic& widget, platform::ui::Canvas& canvas, const Rec
         if (path.empty()) {
             return;
         }
-        cache = ReadPictureFile(path);
+        bool onlyTheUsers = false;
+        cache = ReadPictureFile(path, nullptr, nullptr, &onlyTheUsers);
         if (!cache.isNull()) {
             canvas.StretchBlend(inner, cache);
+            if (onlyTheUsers) {
+                NotePrivatePictureDrawn(inner);
+            }
             return;
         }
     }

@@ -36,24 +36,31 @@ void CDFCStatic::Draw(platform::ui::Canvas& canvas)
     canvas.Font().color = m_textColor;
 }
 
-bool CDFCStatic::LoadCachedPicture()
+bool CDFCStatic::LoadCachedPicture(bool* onlyTheUsers)
 {
     m_cachedImage = QImage();
+    if (onlyTheUsers != nullptr) {
+        *onlyTheUsers = false;
+    }
     if (m_bkImage.empty()) {
         return false;
     }
-    m_cachedImage = ReadPictureAsStored(m_bkImage);
+    m_cachedImage = ReadPictureAsStored(m_bkImage, nullptr, nullptr, onlyTheUsers);
     return !m_cachedImage.isNull();
 }
 
 void CDFCStatic::DrawBackground(platform::ui::Canvas& canvas, const Rect& r, bool premultiply)
 {
     const Rect inner{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
-    if (m_imageFlag && !m_bkImage.empty() && FileExists(m_bkImage) && LoadCachedPicture()) {
+    bool onlyTheUsers = false;
+    if (m_imageFlag && !m_bkImage.empty() && FileExists(m_bkImage) && LoadCachedPicture(&onlyTheUsers)) {
         if (premultiply) {
             PremultiplyAlpha(m_cachedImage);
         }
         canvas.StretchBlend(inner, m_cachedImage);
+        if (onlyTheUsers) {
+            NotePrivatePictureDrawn(inner);
+        }
         return;
     }
     const platform::ui::CanvasBrush brush = canvas.Brush();
@@ -73,12 +80,15 @@ void CDFCStatic::DrawPicture(platform::ui::Canvas& canvas)
         return;
     }
     QImage picture;
+    bool onlyTheUsers = false;
     if (!m_imageFlag) {
         picture = canvas.CopyAreaStretched(m_rect, {m_designRect.Width(), m_designRect.Height()}, {w, h});
+        onlyTheUsers = TakesInPrivatePicture(m_rect);
     } else {
         std::string reason;
         std::string pictureReason;
-        const QImage loaded = m_bkImage.empty() ? QImage() : ReadPictureFile(m_bkImage, &reason, &pictureReason);
+        const QImage loaded =
+            m_bkImage.empty() ? QImage() : ReadPictureFile(m_bkImage, &reason, &pictureReason, &onlyTheUsers);
         if (loaded.isNull()) {
             // Exported without its picture the page would be a plain colour: the picture saved
             // before stays, and the save names the picture that could not be read, with the
@@ -92,7 +102,7 @@ void CDFCStatic::DrawPicture(platform::ui::Canvas& canvas)
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(QRect(0, 0, w, h), loaded);
     }
-    if (const auto recorded = SaveExportPicture(picture, PagePictureName(m_type, m_id))) {
+    if (const auto recorded = SaveExportPicture(picture, PagePictureName(m_type, m_id), onlyTheUsers)) {
         SetTargetImage(*recorded);
     }
 }

@@ -35,7 +35,8 @@ public:
 
 protected:
     // Loads BkImage into the cached picture (released first); false when it cannot be read.
-    bool LoadCachedPicture();
+    // `onlyTheUsers` as ReadPictureFile gives it.
+    bool LoadCachedPicture(bool* onlyTheUsers = nullptr);
     // BkImage stretched into the rectangle inset by 1 when the picture flag is set and it
     // loads; else that inset rectangle in BackColor.
     void DrawBackground(platform::ui::Canvas& canvas, const Rect& r, bool premultiply);

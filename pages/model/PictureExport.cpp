@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QByteArray>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace pages::model {
@@ -95,7 +96,7 @@ std::string RecordedPictureName(const std::string& fileName)
     return ".\\" + fileName;
 }
 
-std::optional<std::string> SaveExportPicture(const QImage& picture, const std::string& fileName)
+std::optional<std::string> SaveExportPicture(const QImage& picture, const std::string& fileName, bool onlyTheUsers)
 {
     if (fileName.size() > MaxPictureNameBytes) {
         std::fprintf(stderr, "picture not saved: its name is too long: %s\n", fileName.c_str());
@@ -118,9 +119,12 @@ std::optional<std::string> SaveExportPicture(const QImage& picture, const std::s
         const std::string_view data(bytes.constData(), static_cast<size_t>(bytes.size()));
         platform::file::WriteOptions options;
         options.replaceLink = true;
-        const platform::file::FileResult written = folder != nullptr
-                                                       ? platform::file::WriteFileReplacingIn(*folder, fileName, data)
-                                                       : platform::file::WriteFileReplacing(path, data, options);
+        if (onlyTheUsers) {
+            options.permissions = 0600;
+        }
+        const platform::file::FileResult written =
+            folder != nullptr ? platform::file::WriteFileReplacingIn(*folder, fileName, data, options.permissions)
+                              : platform::file::WriteFileReplacing(path, data, options);
         if (!written) {
             reason = written.reason;
         } else if (folder != nullptr) {
@@ -135,13 +139,30 @@ std::optional<std::string> SaveExportPicture(const QImage& picture, const std::s
     return RecordedPictureName(fileName);
 }
 
+void NotePrivatePictureDrawn(const platform::ui::CanvasRect& area)
+{
+    if (Designer().m_exportMode) {
+        Designer().m_privateAreas.push_back(area);
+    }
+}
+
+bool TakesInPrivatePicture(const platform::ui::CanvasRect& area)
+{
+    const auto overlaps = [&area](const platform::ui::CanvasRect& drawn) {
+        return std::max(area.left, drawn.left) < std::min(area.right, drawn.right) &&
+               std::max(area.top, drawn.top) < std::min(area.bottom, drawn.bottom);
+    };
+    const std::vector<platform::ui::CanvasRect>& drawn = Designer().m_privateAreas;
+    return std::any_of(drawn.begin(), drawn.end(), overlaps);
+}
+
 std::optional<std::string> ExportArea(const platform::ui::Canvas& canvas, const platform::ui::CanvasRect& area,
                                       const std::string& fileName)
 {
     if (!Designer().m_exportMode) {
         return std::nullopt;
     }
-    return SaveExportPicture(canvas.CopyArea(area), fileName);
+    return SaveExportPicture(canvas.CopyArea(area), fileName, TakesInPrivatePicture(area));
 }
 
 void CDFCControl::ExportImages(const platform::ui::Canvas& canvas)

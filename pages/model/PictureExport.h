@@ -53,11 +53,22 @@ std::string RecordedPictureName(const std::string& fileName);
 // recorded name, or nullopt when it could not be saved; the failure ("file: reason") is then
 // added to the designer's export failures for the save to report, and written to stderr. A
 // file name longer than MaxPictureNameBytes is not tried and is no failure: the save finds
-// such widgets with PictureNamesFit and names them itself.
-std::optional<std::string> SaveExportPicture(const QImage& picture, const std::string& fileName);
+// such widgets with PictureNamesFit and names them itself. A picture drawn from one only the user
+// may read (`onlyTheUsers`) is written for her alone (mode 0600), so that what the team may read
+// of the project never shows it.
+std::optional<std::string> SaveExportPicture(const QImage& picture, const std::string& fileName,
+                                             bool onlyTheUsers = false);
+
+// While the export flag is set: notes that a picture only the user may read was drawn into the
+// area of the page being exported (ReadPictureFile's `onlyTheUsers`).
+void NotePrivatePictureDrawn(const platform::ui::CanvasRect& area);
+
+// Whether the area of the page being exported takes in any area NotePrivatePictureDrawn noted.
+bool TakesInPrivatePicture(const platform::ui::CanvasRect& area);
 
 // While the export flag is set: copies the area of the canvas into a picture of the area's
-// size and saves it (SaveExportPicture). nullopt when not exporting or not saved.
+// size and saves it (SaveExportPicture), for the user alone when the area takes in a picture only
+// she may read (TakesInPrivatePicture). nullopt when not exporting or not saved.
 std::optional<std::string> ExportArea(const platform::ui::Canvas& canvas, const platform::ui::CanvasRect& area,
                                       const std::string& fileName);
 

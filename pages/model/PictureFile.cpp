@@ -1,6 +1,7 @@
 #include "pages/model/PictureFile.h"
 
 #include "platform/file/FileReader.h"
+#include "platform/file/OtherUsers.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -60,8 +61,12 @@ std::string WhyNoPicture(QFile& file)
     return "The picture is damaged or incomplete";
 }
 
-QImage ReadPicture(const std::string& path, bool asStored, std::string* reason, std::string* pictureReason)
+QImage ReadPicture(const std::string& path, bool asStored, std::string* reason, std::string* pictureReason,
+                   bool* onlyTheUsers)
 {
+    if (onlyTheUsers != nullptr) {
+        *onlyTheUsers = false;
+    }
     if (reason != nullptr) {
         reason->clear();
     }
@@ -75,7 +80,8 @@ QImage ReadPicture(const std::string& path, bool asStored, std::string* reason, 
         return QImage();
     };
     int fd = -1;
-    if (const platform::file::FileResult opened = platform::file::OpenFileToRead(path, fd); !opened) {
+    struct stat folder {};
+    if (const platform::file::FileResult opened = platform::file::OpenFileToRead(path, fd, folder); !opened) {
         return refuse(opened.reason);
     }
     struct stat status {};
@@ -83,6 +89,9 @@ QImage ReadPicture(const std::string& path, bool asStored, std::string* reason, 
         const int error = errno;
         ::close(fd);
         return refuse(platform::file::FileResult::FromErrno(error).reason);
+    }
+    if (onlyTheUsers != nullptr) {
+        *onlyTheUsers = platform::file::OnlyTheUserMayRead(status, folder);
     }
     if (static_cast<unsigned long long>(status.st_size) > MaxPictureFileBytes) {
         ::close(fd);
@@ -106,18 +115,21 @@ QImage ReadPicture(const std::string& path, bool asStored, std::string* reason, 
 
 }  // namespace
 
-QImage ReadPictureFile(const std::string& path, std::string* reason, std::string* pictureReason)
+QImage ReadPictureFile(const std::string& path, std::string* reason, std::string* pictureReason, bool* onlyTheUsers)
 {
-    return ReadPicture(path, false, reason, pictureReason);
+    return ReadPicture(path, false, reason, pictureReason, onlyTheUsers);
 }
 
-QImage ReadPictureAsStored(const std::string& path, std::string* reason, std::string* pictureReason)
+QImage ReadPictureAsStored(const std::string& path, std::string* reason, std::string* pictureReason, bool* onlyTheUsers)
 {
-    return ReadPicture(path, true, reason, pictureReason);
+    return ReadPicture(path, true, reason, pictureReason, onlyTheUsers);
 }
 
-QImage ReadPictureToDraw(const std::string& path, std::string* reason, std::string* pictureReason)
+QImage ReadPictureToDraw(const std::string& path, std::string* reason, std::string* pictureReason, bool* onlyTheUsers)
 {
+    if (onlyTheUsers != nullptr) {
+        *onlyTheUsers = false;
+    }
     if (path.empty()) {
         if (reason != nullptr) {
             reason->clear();
@@ -127,7 +139,7 @@ QImage ReadPictureToDraw(const std::string& path, std::string* reason, std::stri
         }
         return {};
     }
-    QImage image = ReadPictureAsStored(path, reason, pictureReason);
+    QImage image = ReadPictureAsStored(path, reason, pictureReason, onlyTheUsers);
     if (!image.isNull() && image.depth() == 32 && image.format() != QImage::Format_ARGB32 && image.hasAlphaChannel()) {
         image = image.convertToFormat(QImage::Format_ARGB32);
     }

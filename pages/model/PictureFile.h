@@ -28,15 +28,20 @@ inline constexpr std::size_t MaxPictureFileBytes =
 // The picture in the file `path`, as the image reader gives it by default; null when the file
 // cannot be read (then `reason`, when given, says why) or its bytes give no picture (then `reason`
 // is empty and `pictureReason`, when given, says why: not a picture, too large to draw, damaged).
-QImage ReadPictureFile(const std::string& path, std::string* reason = nullptr, std::string* pictureReason = nullptr);
+// `onlyTheUsers`, when given, tells whether the file read is one only the user may read
+// (platform::file::OnlyTheUserMayRead in the folder it stands in): what is drawn from it must not
+// become a picture others may read (an exported picture is then written for her alone).
+QImage ReadPictureFile(const std::string& path, std::string* reason = nullptr, std::string* pictureReason = nullptr,
+                       bool* onlyTheUsers = nullptr);
 
 // The same, as the picture is stored: no turn by an orientation the file records.
-QImage ReadPictureAsStored(const std::string& path, std::string* reason = nullptr,
-                           std::string* pictureReason = nullptr);
+QImage ReadPictureAsStored(const std::string& path, std::string* reason = nullptr, std::string* pictureReason = nullptr,
+                           bool* onlyTheUsers = nullptr);
 
 // A button's face or icon, or a page's picture, as it is drawn: read as stored (bit depth and alpha
 // kept, a 32-bit picture with alpha in ARGB32); null for an empty path (both reasons empty) and as
 // ReadPictureAsStored otherwise.
-QImage ReadPictureToDraw(const std::string& path, std::string* reason = nullptr, std::string* pictureReason = nullptr);
+QImage ReadPictureToDraw(const std::string& path, std::string* reason = nullptr, std::string* pictureReason = nullptr,
+                         bool* onlyTheUsers = nullptr);
 
 }  // namespace pages::model

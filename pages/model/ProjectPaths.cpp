@@ -101,18 +101,20 @@ int OpenPictureFolderIn(const platform::file::HeldFolder& projectFolder, std::si
     return ::openat(projectFolder.Fd(), kPictureFolderNames[index], O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-// Remembers the folder of chosen pictures that stands in the held project folder now (a link is no
-// folder: one of that name is not known). The folder of exported pictures is taken when a save
-// first reaches it (TakePictureFolder): there a save writes and removes.
+// Remembers the picture folders that stand in the held project folder now (a link is no folder: one
+// of that name is not known): those of a project made, opened or put back are the project's,
+// whatever they hold. A folder put at either name afterwards is not (TakePictureFolder).
 void RememberPictureFoldersIn(const platform::file::HeldFolder& projectFolder)
 {
-    const platform::file::FileDescriptor chosen(OpenPictureFolderIn(projectFolder, 0));
-    RememberPictureFolder(0, chosen.Get());
+    for (std::size_t i = 0; i < std::size(kPictureFolderNames); ++i) {
+        const platform::file::FileDescriptor folder(OpenPictureFolderIn(projectFolder, i));
+        RememberPictureFolder(i, folder.Get());
+    }
 }
 
 // Makes the picture folders inside the held project folder; one that exists stays. One made here
-// (an empty folder of the user's) is remembered as the project's; a folder of chosen pictures
-// that stood there already is remembered as it stands, when none is known yet.
+// (an empty folder of the user's) is remembered as the project's; one that stood there already is
+// remembered as it stands, when none is known yet.
 void MakePictureFoldersIn(const platform::file::HeldFolder& projectFolder)
 {
     ProjectState& project = Project();
@@ -121,7 +123,7 @@ void MakePictureFoldersIn(const platform::file::HeldFolder& projectFolder)
         const platform::file::FileDescriptor folder(OpenPictureFolderIn(projectFolder, i));
         if (made && platform::file::IsEmptyFolderOfTheUser(folder.Get())) {
             RememberPictureFolder(i, folder.Get());
-        } else if (i == 0 && !project.knownPictureFolders[i].known) {
+        } else if (!project.knownPictureFolders[i].known) {
             RememberPictureFolder(i, folder.Get());
         }
     }
@@ -205,13 +207,16 @@ bool TakeProjectFolder(const platform::file::HeldFolder& folder)
                                                      platform::file::FolderEntryPath(GetProjectPath()), folder.Fd()))) {
         return false;
     }
-    // Its picture folders are taken one by one as they are reached (TakePictureFolder).
-    return RememberProjectFolderOnly(folder);
+    // Its picture folders are the project's as they stand in it now.
+    if (!RememberProjectFolderOnly(folder)) {
+        return false;
+    }
+    RememberPictureFoldersIn(folder);
+    return true;
 }
 
 bool TakePictureFolder(const platform::file::HeldFolder& projectFolder, const std::string& name,
-                       const platform::file::HeldFolder& folder, bool madeNow,
-                       const std::function<bool(const platform::file::HeldFolder& folder)>& holdsTheProjectsPictures)
+                       const platform::file::HeldFolder& folder, bool madeNow)
 {
     const auto* found = std::find_if(std::begin(kPictureFolderNames), std::end(kPictureFolderNames),
                                      [&name](const char* picture) { return name == picture; });
@@ -228,16 +233,15 @@ bool TakePictureFolder(const platform::file::HeldFolder& projectFolder, const st
         static_cast<unsigned long long>(status.st_ino) == known.inode) {
         return true;
     }
-    // Another folder than the one known, or none known yet. A private folder of the user's is taken
-    // only where no member can have put it: made just now, or in a project folder only she may
-    // write; or when it holds the project's own pictures and nothing else. A folder others may
-    // write, or another user's, holds nothing private of hers.
+    // Another folder than the one known, or none known yet (none stood there when the project was
+    // opened). A folder of the user's is taken only where no member can have put it: made just now,
+    // or in a project folder only she may write. A folder others may write, or another user's, holds
+    // nothing private of hers.
     struct stat parent {};
     const bool projectFolderOnlyTheUsers = ::fstat(projectFolder.Fd(), &parent) == 0 && parent.st_uid == ::geteuid() &&
                                            !platform::file::OthersMayWrite(parent.st_mode);
     const bool take = (madeNow && platform::file::IsEmptyFolderOfTheUser(folder.Fd())) || projectFolderOnlyTheUsers ||
-                      status.st_uid != ::geteuid() || platform::file::OthersMayWrite(status.st_mode) ||
-                      (holdsTheProjectsPictures && holdsTheProjectsPictures(folder));
+                      status.st_uid != ::geteuid() || platform::file::OthersMayWrite(status.st_mode);
     if (take) {
         RememberPictureFolder(index, folder.Fd());
     }
@@ -283,8 +287,7 @@ std::string HeldPictureFolder::LinkNow() const
 
 PictureFolderHold HoldPictureFolder(
     const std::string& folder, HeldPictureFolder& held,
-    const std::function<bool(const platform::file::HeldFolder& projectFolder)>& takeProjectFolder,
-    const std::function<bool(const platform::file::HeldFolder& folder)>& holdsTheProjectsPictures)
+    const std::function<bool(const platform::file::HeldFolder& projectFolder)>& takeProjectFolder)
 {
     const std::filesystem::path path(platform::file::FolderEntryPath(folder));
     held.name = path.filename().string();
@@ -302,7 +305,7 @@ PictureFolderHold HoldPictureFolder(
     const int made = ::mkdirat(held.parent.Fd(), held.name.c_str(), 0777) == 0 ? 0 : errno;
     if (platform::file::HoldFolderIn(held.parent, held.name, held.folder)) {
         held.folder.path = path.string();
-        if (!TakePictureFolder(held.parent, held.name, held.folder, made == 0, holdsTheProjectsPictures)) {
+        if (!TakePictureFolder(held.parent, held.name, held.folder, made == 0)) {
             held.folder.Hold(-1);
             PictureFolderHold another;
             another.another = true;

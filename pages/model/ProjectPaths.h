@@ -57,17 +57,14 @@ bool TakeProjectFolder(const platform::file::HeldFolder& folder);
 
 // Whether the held folder `folder`, reached as the picture folder `name` (one of
 // kPictureFolderNames) inside the project folder `projectFolder` (taken by TakeProjectFolder), is
-// that picture folder of the project: the one remembered with the project folder (or any, when the
-// project folder itself is not known); or one that cannot be a private folder of the user's that a
-// member put there: made just now by the caller (`madeNow`, an empty folder of the user's), any in
-// a project folder only the user may write, a folder others may write or another user's, or one
-// that `holdsTheProjectsPictures` (when given) finds holds the project's pictures. Such a one
-// becomes the one remembered. The folder of exported pictures becomes known when a save first
-// takes it; the folder of chosen pictures when the project is made or opened.
-bool TakePictureFolder(
-    const platform::file::HeldFolder& projectFolder, const std::string& name, const platform::file::HeldFolder& folder,
-    bool madeNow,
-    const std::function<bool(const platform::file::HeldFolder& folder)>& holdsTheProjectsPictures = nullptr);
+// that picture folder of the project: the one remembered with the project folder (the folders that
+// stood in it when the project was made, opened or put back; any, when the project folder itself is
+// not known); or one that cannot be a private folder of the user's that a member put there since:
+// made just now by the caller (`madeNow`, an empty folder of the user's), any in a project folder
+// only the user may write, a folder others may write or another user's. Such a one becomes the one
+// remembered. What a folder holds does not decide.
+bool TakePictureFolder(const platform::file::HeldFolder& projectFolder, const std::string& name,
+                       const platform::file::HeldFolder& folder, bool madeNow);
 
 // Holds the project folder, at the project folder's path walked by the writer's rule for links, in
 // `held` when TakeProjectFolder takes it. `another` tells a folder refused so (another folder was
@@ -116,12 +113,10 @@ struct PictureFolderHold {
 // missing, and holds it in `held`. The path to the project folder is walked by the writer's rule
 // for links. `takeProjectFolder` (TakeProjectFolder when none is given) is asked about the folder
 // reached there before anything is made in it; false stops with nothing made. A picture folder of
-// the project's is then held only when TakePictureFolder takes it (`holdsTheProjectsPictures` is
-// handed on).
+// the project's is then held only when TakePictureFolder takes it.
 PictureFolderHold HoldPictureFolder(
     const std::string& folder, HeldPictureFolder& held,
-    const std::function<bool(const platform::file::HeldFolder& projectFolder)>& takeProjectFolder = nullptr,
-    const std::function<bool(const platform::file::HeldFolder& folder)>& holdsTheProjectsPictures = nullptr);
+    const std::function<bool(const platform::file::HeldFolder& projectFolder)>& takeProjectFolder = nullptr);
 
 // The one way a refusal names such a folder, after "its " or "the project's ":
 // "picture folder \"<folder>\" is a link to another folder (\"<link>\")".

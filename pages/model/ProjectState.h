@@ -77,6 +77,10 @@ struct DesignerState {
     // widget's exported picture of that state is then kept as it was. "picture (widget): reason"
     // each (NoteUnreadablePicture); the save reports them and empties the list.
     std::vector<std::string> m_unreadablePictures;
+    // The areas of the page being drawn for export that a picture only the user may read was drawn
+    // into (NotePrivatePictureDrawn): an exported picture that takes in any of them is written for
+    // her alone. Emptied for each page.
+    std::vector<Rect> m_privateAreas;
 
     // Notes the picture `picture` of the widget `widget` as not read during the running export,
     // with the reason: the file's own (`fileReason`, a link another member made, no regular file)

@@ -618,7 +618,8 @@ WriteResult WriteFileReplacingWith(const std::string& path,
     return result;
 }
 
-FileResult WriteFileReplacingIn(const HeldFolder& folder, const std::string& name, std::string_view bytes)
+FileResult WriteFileReplacingIn(const HeldFolder& folder, const std::string& name, std::string_view bytes,
+                                std::optional<unsigned> permissions)
 {
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
         FileResult refused = FileResult::FromErrno(EINVAL);
@@ -634,7 +635,7 @@ FileResult WriteFileReplacingIn(const HeldFolder& folder, const std::string& nam
     target.name = name;
     target.path = folder.PathOf(name);
     const auto fill = [bytes](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); };
-    return ReplaceIn(target, true, std::nullopt, fill, [](const Target&) { return FileResult::Success(); });
+    return ReplaceIn(target, true, permissions, fill, [](const Target&) { return FileResult::Success(); });
 }
 
 FileResult WriteWholeFile(const std::string& path, std::string_view bytes)

@@ -114,7 +114,9 @@ WriteResult WriteFileReplacingWith(const std::string& path,
 // a folder already held (HoldFolderPath, or a folder the program made and holds), the same way
 // but without walking any path again. The file is the program's own: a link of that name is
 // replaced by the new file, never followed.
-FileResult WriteFileReplacingIn(const HeldFolder& folder, const std::string& name, std::string_view bytes);
+// With `permissions`, the new file takes exactly those bits (WriteOptions::permissions).
+FileResult WriteFileReplacingIn(const HeldFolder& folder, const std::string& name, std::string_view bytes,
+                                std::optional<unsigned> permissions = std::nullopt);
 
 // The same as WriteFileReplacing for the file `name` (a plain name, without '/') inside a folder
 // already held (HoldFolderPath): the path that led to the folder is not walked again, and a link at

@@ -11,6 +11,8 @@
 #include "platform/file/FileResult.h"
 #include "platform/file/HeldFolder.h"
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -22,6 +24,11 @@ namespace platform::file {
 // unreadable or no regular file ("Not a regular file" for a named pipe, a socket or a device, which
 // is never opened for reading: a pipe would wait for a writer, a device never end).
 FileResult OpenFileToRead(const std::string& path, int& fd);
+
+// The same, also giving the status of the folder the file was opened in (the folder its own name
+// stands in once the walk followed the links it may), for a caller that judges who else may read
+// the file there (OnlyTheUserMayRead, OtherUsers.h).
+FileResult OpenFileToRead(const std::string& path, int& fd, struct stat& folder);
 
 // The same for the file `name` inside the held folder `folder`.
 FileResult OpenFileToReadIn(const HeldFolder& folder, const std::string& name, int& fd);

@@ -11,7 +11,9 @@
 #include "tests/support/FreshFolderExchange.h"
 #include "tests/support/PressWhenEnabled.h"
 
+#include <QBuffer>
 #include <QDialogButtonBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -23,8 +25,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace pages::designer::testing {
 namespace {
@@ -550,8 +555,11 @@ class PrivateFolderAtThePictureFolderTest : public TeamProjectFolderTest,
 
 // The saved project "team/Proj" (2775) holds the user's private folder "private" (0700). Another
 // member adds to a TargetImg element of "Project.xml" an attribute naming her "holiday.png", renames
-// "Widget_img" away and "private" to "Widget_img". The user's save leaves every file of her private
-// folder with its bytes and writes nothing into it; nothing is saved, and a box says why.
+// "Widget_img" away and "private" to "Widget_img". While the project is open, the user's save
+// leaves every file of her private folder with its bytes and writes nothing into it; nothing is
+// saved, and a box says why. Opened after the renames, the folder at the picture folder's name is
+// the project's (what it holds does not decide): the save writes the pictures there, which no one
+// else may read, and removes no file of hers.
 TEST_P(PrivateFolderAtThePictureFolderTest, ASaveWritesAndRemovesNothingInAPrivateFolderPutAtThePictureFolder)
 {
     const PrivatePictureFolderCase c = GetParam();
@@ -582,6 +590,23 @@ TEST_P(PrivateFolderAtThePictureFolderTest, ASaveWritesAndRemovesNothingInAPriva
     }
     ASSERT_NO_FATAL_FAILURE(MoveBig());
     const size_t asked = boxes.Calls().size();
+    if (c.openedAfter) {
+        if (c.resaveAll) {
+            ResaveAllThroughTheMenu();
+        } else {
+            PressCtrlS();
+        }
+        EXPECT_EQ(boxes.Calls().size(), asked);
+        EXPECT_FALSE(frame->AnyPageModified());
+        EXPECT_NE(ProjectXmlOf("team/Proj").find("X=\"117\""), std::string::npos);
+        const auto now = testsupport::FolderSnapshot(proj + "/Widget_img");
+        for (const auto& [name, bytes] : mine) {
+            EXPECT_EQ(now.count(name) != 0 ? now.at(name) : std::string("(gone)"), bytes) << name;
+        }
+        EXPECT_TRUE(fs::is_regular_file(proj + "/Widget_img/Big_2_normal.png"));
+        boxes.ExpectAllAnswersUsed();
+        return;
+    }
     boxes.Answer(IdOk);  // the project was not saved
     if (c.resaveAll) {
         ResaveAllThroughTheMenu();
@@ -603,9 +628,7 @@ TEST_P(PrivateFolderAtThePictureFolderTest, ASaveWritesAndRemovesNothingInAPriva
     // The step the box names works: the folder at the picture folder's name renamed away, the
     // project is saved with a picture folder made anew.
     ASSERT_NO_FATAL_FAILURE(MemberRenames({{proj + "/Widget_img", proj + "/private"}}));
-    if (!c.openedAfter) {
-        boxes.Answer(IdYes);  // the project file was changed on disk since it was saved here: overwrite it
-    }
+    boxes.Answer(IdYes);  // the project file was changed on disk since it was saved here: overwrite it
     PressCtrlS();
     EXPECT_FALSE(frame->AnyPageModified());
     EXPECT_TRUE(fs::is_regular_file(proj + "/Widget_img/Big_2_normal.png"));
@@ -618,6 +641,173 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrivateFolderAtThePictureFolderTest,
                                            PrivatePictureFolderCase{"opened after, Resave All", true, true},
                                            PrivatePictureFolderCase{"open before, Ctrl+S", false, false},
                                            PrivatePictureFolderCase{"open before, Resave All", false, true}));
+
+// The user's own picture folder in a team's project folder (2775), as she made it (under umask 022:
+// 2755, under 077: 2700), empty (the project copied without its pictures) or holding what a file
+// manager leaves there: the project opened, Ctrl+S and Resave All save with no box.
+struct OwnPictureFolderCase {
+    const char* name;
+    mode_t mode;
+    const char* stray;  // a file in the folder, or nullptr
+    bool resaveAll;
+};
+
+void PrintTo(const OwnPictureFolderCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class OwnPictureFolderTest : public TeamProjectFolderTest,
+                             public ::testing::WithParamInterface<OwnPictureFolderCase> {};
+
+TEST_P(OwnPictureFolderTest, TheUsersOwnPictureFolderIsSavedIntoWithNoBox)
+{
+    const OwnPictureFolderCase c = GetParam();
+    const std::string project = folder.WriteFile("team/Proj/Project.xml", FixtureProject);
+    const std::string proj = team + "/Proj";
+    ASSERT_EQ(::chmod(proj.c_str(), 02775), 0);
+    const std::string pictures = folder.MakeFolder("team/Proj/Widget_img");
+    if (c.stray != nullptr) {
+        folder.WriteFile(std::string("team/Proj/Widget_img/") + c.stray, "left by a file manager");
+    }
+    ASSERT_EQ(::chmod(pictures.c_str(), c.mode), 0);
+    boxes.Answer(IdOk);  // the fixture's file is of the older version
+    ASSERT_NO_FATAL_FAILURE(OpenThroughThePane(project));
+    ASSERT_NO_FATAL_FAILURE(MoveBig());
+    const size_t asked = boxes.Calls().size();
+    if (c.resaveAll) {
+        ResaveAllThroughTheMenu();
+    } else {
+        PressCtrlS();
+    }
+
+    EXPECT_EQ(boxes.Calls().size(), asked) << boxes.Calls().back().text;
+    EXPECT_FALSE(frame->AnyPageModified());
+    EXPECT_NE(ProjectXmlOf("team/Proj").find("Name=\"Big\" Type=\"DFCButton\" ID=\"2\" X=\"117\""), std::string::npos);
+    EXPECT_TRUE(fs::is_regular_file(pictures + "/Big_2_normal.png"));
+    if (c.stray != nullptr) {
+        EXPECT_TRUE(fs::is_regular_file(pictures + "/" + c.stray));
+    }
+    boxes.ExpectAllAnswersUsed();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OwnPictureFolderTest,
+    ::testing::Values(OwnPictureFolderCase{"umask 022, empty, Ctrl+S", 02755, nullptr, false},
+                      OwnPictureFolderCase{"umask 022, empty, Resave All", 02755, nullptr, true},
+                      OwnPictureFolderCase{"umask 022, Thumbs.db, Ctrl+S", 02755, "Thumbs.db", false},
+                      OwnPictureFolderCase{"umask 022, Thumbs.db, Resave All", 02755, "Thumbs.db", true},
+                      OwnPictureFolderCase{"umask 077, empty, Ctrl+S", 02700, nullptr, false},
+                      OwnPictureFolderCase{"umask 077, empty, Resave All", 02700, nullptr, true},
+                      OwnPictureFolderCase{"umask 077, .directory, Ctrl+S", 02700, ".directory", false},
+                      OwnPictureFolderCase{"umask 077, a logo of hers, Resave All", 02700, "logo.png", true}));
+
+// Another member names the user's photo "holiday.png" as the face of the button "Big" in the team's
+// "Project.xml", and brings the photo into the folder of chosen pictures: either he renames
+// "Resouce_img" away and her private folder (0700) to "Resouce_img", or he moves her photo (0600)
+// from another team folder into "Resouce_img". She opens the project and saves it: the button's
+// exported picture shows her photo (drawn for her, as always), and no file he may read does.
+struct PrivatePhotoCase {
+    const char* name;
+    bool privateFolder;  // her private folder renamed to "Resouce_img"; else her 0600 photo moved in
+    bool resaveAll;
+};
+
+void PrintTo(const PrivatePhotoCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PrivatePhotoTest : public TeamProjectFolderTest, public ::testing::WithParamInterface<PrivatePhotoCase> {};
+
+// Whether the picture shows the photo: mostly its pure red.
+bool ShowsThePhoto(const QImage& picture)
+{
+    int red = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            red += picture.pixel(x, y) == qRgb(255, 0, 0) ? 1 : 0;
+        }
+    }
+    return red > picture.width() * picture.height() / 2;
+}
+
+TEST_P(PrivatePhotoTest, NoFileAnotherMemberMayReadShowsHerPhoto)
+{
+    const PrivatePhotoCase c = GetParam();
+    std::string text = FixtureProject;
+    const std::string big = "Height=\"100\"/>";
+    text.replace(text.find(big), big.size(), "Height=\"100\"><Style NormalImage=\".\\holiday.png\"/></Control>");
+    const std::string project = folder.WriteFile("team/Proj/Project.xml", text);
+    const std::string proj = team + "/Proj";
+    ASSERT_EQ(::chmod(proj.c_str(), 02775), 0);
+    folder.MakeFolder("team/Proj/Resouce_img");
+    folder.MakeFolder("team/Proj/Widget_img");
+    for (const char* shared : {"team/Proj/Resouce_img", "team/Proj/Widget_img"}) {
+        ASSERT_EQ(::chmod(folder.PathOf(shared).c_str(), 02775), 0);
+    }
+    QImage photo(200, 100, QImage::Format_RGB32);
+    photo.fill(qRgb(255, 0, 0));
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(photo.save(&buffer, "PNG"));
+    }
+    std::vector<std::pair<std::string, std::string>> renames;
+    if (c.privateFolder) {
+        folder.WriteFile("team/Proj/private/thesis.txt", "chapter one\r\n");
+        const std::string mine = folder.WriteFile("team/Proj/private/holiday.png", png.toStdString());
+        ASSERT_EQ(::chmod(mine.c_str(), 0644), 0);
+        ASSERT_EQ(::chmod((proj + "/private").c_str(), 0700), 0);
+        renames = {{proj + "/Resouce_img", proj + "/Resouce_img.x"}, {proj + "/private", proj + "/Resouce_img"}};
+    } else {
+        const std::string mine = folder.WriteFile("team/Trip/holiday.png", png.toStdString());
+        ASSERT_EQ(::chmod(mine.c_str(), 0600), 0);
+        ASSERT_EQ(::chmod((team + "/Trip").c_str(), 02775), 0);
+        renames = {{mine, proj + "/Resouce_img/holiday.png"}};
+    }
+    ASSERT_NO_FATAL_FAILURE(MemberRenames(renames));
+    boxes.Answer(IdOk);  // the fixture's file is of the older version
+    ASSERT_NO_FATAL_FAILURE(OpenThroughThePane(project));
+    ASSERT_NO_FATAL_FAILURE(MoveBig());
+    const size_t asked = boxes.Calls().size();
+    if (c.resaveAll) {
+        ResaveAllThroughTheMenu();
+    } else {
+        PressCtrlS();
+    }
+    ASSERT_EQ(boxes.Calls().size(), asked) << boxes.Calls().back().text;
+    EXPECT_FALSE(frame->AnyPageModified());
+
+    // Drawn for her: the exported face shows the photo.
+    EXPECT_TRUE(ShowsThePhoto(
+        QImage::fromData(QByteArray::fromStdString(folder.ReadFile("team/Proj/Widget_img/Big_2_normal.png")))));
+    // The member reads every file of the project folder he may read: none shows it.
+    const std::string failure = testsupport::RunWithoutRootRights([&]() -> std::string {
+        std::string shown;
+        for (const auto& entry :
+             fs::recursive_directory_iterator(proj, fs::directory_options::skip_permission_denied)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            if (!entry.is_regular_file() || !in) {
+                continue;
+            }
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (ShowsThePhoto(QImage::fromData(QByteArray::fromStdString(bytes)))) {
+                shown += entry.path().string() + " ";
+            }
+        }
+        return shown.empty() ? std::string() : "another member may read her photo in " + shown;
+    });
+    EXPECT_EQ(failure, "");
+    boxes.ExpectAllAnswersUsed();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrivatePhotoTest,
+                         ::testing::Values(PrivatePhotoCase{"her private folder, Ctrl+S", true, false},
+                                           PrivatePhotoCase{"her private folder, Resave All", true, true},
+                                           PrivatePhotoCase{"her 0600 photo, Ctrl+S", false, false},
+                                           PrivatePhotoCase{"her 0600 photo, Resave All", false, true}));
 
 // A new project's folder that others may write, where another member put a project file of his
 // (0644) before its first save: the user may not replace it, so the save does not offer to; it

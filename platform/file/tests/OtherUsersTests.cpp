@@ -1,0 +1,121 @@
+#include "platform/file/OtherUsers.h"
+
+#include "platform/file/FileDescriptor.h"
+#include "tests/support/AsNobody.h"
+#include "tests/support/TempDataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace {
+
+using platform::file::FileDescriptor;
+using testsupport::TempDataFolder;
+
+struct stat StatusOf(const std::string& path)
+{
+    struct stat status {};
+    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+    return status;
+}
+
+// A file of the user's of one mode in a folder of the user's of one mode: whether only she may
+// read it.
+struct ReadCase {
+    const char* name;
+    mode_t file;
+    mode_t folder;
+    bool onlyTheUsers;
+};
+
+TEST(OtherUsers, AFileOnlyTheUserMayReadIsOneNoOneElseMayReadOrOneInAFolderNoOneElseMayEnter)
+{
+    const ReadCase cases[] = {
+        {"her photo 0600 in a team folder", 0600, 02775, true},
+        {"her photo 0644 in a team folder", 0644, 02775, false},
+        {"her photo 0640 in a team folder: the group reads it", 0640, 02775, false},
+        {"her photo 0604: everyone reads it", 0604, 0755, false},
+        {"her photo 0644 in her private folder", 0644, 0700, true},
+        {"her photo 0644 in her private folder, setgid", 0644, 02700, true},
+        {"her photo 0644 in a folder others may list but not enter", 0644, 0744, true},
+        {"her photo 0644 in a folder others may enter but not list", 0644, 0711, false},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempDataFolder folder;
+        const std::string file = folder.WriteFile("pictures/photo.png", "the beach");
+        ASSERT_EQ(::chmod(file.c_str(), c.file), 0);
+        ASSERT_EQ(::chmod(folder.PathOf("pictures").c_str(), c.folder), 0);
+        EXPECT_EQ(platform::file::OnlyTheUserMayRead(StatusOf(file), StatusOf(folder.PathOf("pictures"))),
+                  c.onlyTheUsers);
+        ASSERT_EQ(::chmod(folder.PathOf("pictures").c_str(), 0755), 0);
+    }
+}
+
+// Another user's file or folder is never one only the user may read: its owner reads it.
+TEST(OtherUsers, AnotherUsersFileIsNeverOnlyTheUsersToRead)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a file to another user needs the superuser's rights";
+    }
+    const TempDataFolder folder;
+    const std::string file = folder.WriteFile("pictures/photo.png", "his");
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    ASSERT_EQ(::chown(file.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
+    EXPECT_FALSE(platform::file::OnlyTheUserMayRead(StatusOf(file), StatusOf(folder.PathOf("pictures"))));
+    const std::string his = folder.MakeFolder("his");
+    ASSERT_EQ(::chmod(his.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(his.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
+    EXPECT_TRUE(platform::file::OthersMayEnter(StatusOf(his)));
+}
+
+// What is inside a folder can be reached by others only where every folder from the root down lets
+// them pass.
+TEST(OtherUsers, OthersReachAFolderOnlyWhereEveryFolderOnTheWayLetsThemPass)
+{
+    const TempDataFolder folder;
+    const std::string project = folder.MakeFolder("home/Proj");
+    ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(folder.PathOf("home").c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(project.c_str(), 02775), 0);
+    EXPECT_TRUE(platform::file::OthersMayReach(project));
+    ASSERT_EQ(::chmod(folder.PathOf("home").c_str(), 0700), 0);
+    EXPECT_FALSE(platform::file::OthersMayReach(project));
+    ASSERT_EQ(::chmod(folder.PathOf("home").c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(project.c_str(), 02700), 0);
+    EXPECT_FALSE(platform::file::OthersMayReach(project));
+    EXPECT_FALSE(platform::file::OthersMayReach("relative/Proj"));
+    EXPECT_FALSE(platform::file::OthersMayReach(folder.PathOf("home/missing")));
+}
+
+// Only the user or the superuser could have put an entry at its name when no folder on the way may
+// be written by anyone else (a sticky folder's own entries aside).
+TEST(OtherUsers, AnEntryOnlyTheUserCouldPutThereHasNoFolderOnTheWayOthersMayWrite)
+{
+    const TempDataFolder folder;
+    const std::string tool = folder.MakeFolder("install/tool");
+    ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
+    const auto putThere = [&tool] {
+        const FileDescriptor opened(::open(tool.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        return platform::file::OnlyTheUserOrRootCouldPutItThere(tool, opened.Get());
+    };
+    ASSERT_EQ(::chmod(folder.PathOf("install").c_str(), 0755), 0);
+    EXPECT_TRUE(putThere());
+    // The team may write the folder that holds it: a member may rename it and put his own there.
+    ASSERT_EQ(::chmod(folder.PathOf("install").c_str(), 02775), 0);
+    EXPECT_FALSE(putThere());
+    // A sticky folder lets no one else rename the user's own entry.
+    ASSERT_EQ(::chmod(folder.PathOf("install").c_str(), 01777), 0);
+    EXPECT_TRUE(putThere());
+    ASSERT_EQ(::chmod(folder.PathOf("install").c_str(), 0755), 0);
+    // Another entry than the one open at the path.
+    const FileDescriptor other(::open(folder.Root().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    EXPECT_FALSE(platform::file::OnlyTheUserOrRootCouldPutItThere(tool, other.Get()));
+}
+
+}  // namespace

@@ -308,8 +308,10 @@ bool OthersMayWriteFolder(const platform::file::HeldFolder& folder)
 }
 
 // The box of a project folder whose name leads to another folder than the one the project was made
-// in or opened from (another member of a team may have renamed a folder of the user's to it):
-// nothing is saved.
+// in or opened from (another member of a team may have renamed a folder of the user's to it, or she
+// restored an older copy of the project's folder where others may write): nothing is saved. Where
+// the project's own folder is gone, the step that works is to rename the folder at its name away:
+// the next save makes the project's folder anew.
 void RefuseAnotherProjectFolder()
 {
     const std::string folder = platform::file::FolderEntryPath(model::GetProjectPath());
@@ -317,7 +319,8 @@ void RefuseAnotherProjectFolder()
         "The project was not saved: \"" + folder +
             "\" is no longer the folder the project was made in or opened from; another folder was put in its "
             "place.\r\nNothing was written or deleted there, and the changes are still open here.\r\nPut the "
-            "project's folder back in its place and save again.",
+            "project's folder back in its place, or rename the folder that now has its name, and save again: a "
+            "save makes the project's folder anew where none is.",
         BoxCaption(), platform::ui::MbOk | platform::ui::MbIconExclamation);
 }
 

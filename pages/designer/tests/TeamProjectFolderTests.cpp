@@ -318,7 +318,8 @@ TEST_P(RenamedToTheProjectFolderTest, ASaveWritesNothingIntoAFolderOfTheUsersPut
               "The project was not saved: \"" + projectFolder +
                   "\" is no longer the folder the project was made in or opened from; another folder was put in its "
                   "place.\r\nNothing was written or deleted there, and the changes are still open here.\r\nPut the "
-                  "project's folder back in its place and save again.");
+                  "project's folder back in its place, or rename the folder that now has its name, and save "
+                  "again: a save makes the project's folder anew where none is.");
     EXPECT_TRUE(frame->AnyPageModified());
     boxes.ExpectAllAnswersUsed();
 

@@ -1,0 +1,88 @@
+#pragma once
+
+// A designer whose project stands in a team's folder that its group may write (2775, no sticky bit),
+// where any member may rename or exchange any entry, or in a folder only the user may write (0755),
+// with the steps the user takes through the real window: the project opened through the project
+// pane, a button moved with the arrow key, Ctrl+S and File > Resave All.
+
+#include "pages/designer/tests/DesignerFixture.h"
+#include "tests/support/PressWhenEnabled.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <sys/stat.h>
+
+#include <optional>
+#include <string>
+
+namespace pages::designer::testing {
+
+class TeamFolderTest : public DesignerTest {
+protected:
+    void SetUp() override
+    {
+        DesignerTest::SetUp();
+        folder.MakeFolder("settings");
+        ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
+        team = folder.MakeFolder("team");
+        ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+        mine = folder.MakeFolder("mine");
+        ASSERT_EQ(::chmod(mine.c_str(), 0755), 0);
+    }
+
+    // Writes the fixture project into "<where>/Proj" (a folder of the given mode) and opens it
+    // through the project pane, as File > Open does; the project folder's path.
+    std::string OpenProjectIn(const std::string& where, mode_t mode)
+    {
+        const std::string path = folder.WriteFile(where + "/Proj/Project.xml", FixtureProject);
+        const std::string proj = folder.PathOf(where + "/Proj");
+        EXPECT_EQ(::chmod(proj.c_str(), mode), 0);
+        boxes.Answer(platform::ui::IdOk);  // the fixture's file is of the older version
+        frame->FileView()->chooseProjectFile = [path] { return std::optional<std::string>(path); };
+        EXPECT_TRUE(frame->FileView()->OnOpenProject());
+        QApplication::processEvents();
+        return proj;
+    }
+
+    // The button "Big" of the fixture's page "Home" moves one step right: the page is modified. It
+    // is clicked where it stays clear of "Over" after a few such steps.
+    void MoveBig()
+    {
+        CPaldrinView* home = Activate(0);
+        Click(home, 100, 70);
+        ASSERT_EQ(home->GetPrimaryIndex(), 1);
+        home->setFocus();
+        QTest::keyClick(home, Qt::Key_Right);
+        ASSERT_TRUE(home->IsPageModified());
+    }
+
+    // Ctrl+S on the active page's canvas, pressed once the frame is the active window and its idle
+    // update has turned the command on, as the user finds them.
+    void PressCtrlS()
+    {
+        CPaldrinView* canvas = frame->ActiveCanvas();
+        ASSERT_NE(canvas, nullptr);
+        canvas->setFocus();
+        ASSERT_NO_FATAL_FAILURE(
+            testsupport::PressWhenEnabled(*frame->Action(ID_FILE_SAVE), canvas, Qt::Key_S, Qt::ControlModifier));
+        QApplication::processEvents();
+    }
+
+    void ResaveAllThroughTheMenu() { ChooseMenu(QStringLiteral("File"), QStringLiteral("Resave All")); }
+
+    void Save(bool resaveAll)
+    {
+        if (resaveAll) {
+            ResaveAllThroughTheMenu();
+        } else {
+            ASSERT_NO_FATAL_FAILURE(PressCtrlS());
+        }
+    }
+
+    std::string team;
+    std::string mine;
+    testsupport::MessageBoxScript boxes;
+};
+
+}  // namespace pages::designer::testing

@@ -4,7 +4,7 @@
 // a folder of hers to the project folder's name or to its picture folder's name.
 
 #include "pages/designer/ProjectDialogs.h"
-#include "pages/designer/tests/DesignerFixture.h"
+#include "pages/designer/tests/TeamFolderFixture.h"
 #include "tests/support/ActiveWindow.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/FolderListing.h"
@@ -45,18 +45,15 @@ constexpr const char* kLobbyProject =
     "<Project Name=\"Lobby\" Version=\"1\" StartForm=\"Hall\" DeviceIndex=\"0\">\r\n"
     "</Project>\r\n";
 
-class TeamProjectFolderTest : public DesignerTest {
+class TeamProjectFolderTest : public TeamFolderTest {
 protected:
     void SetUp() override
     {
-        DesignerTest::SetUp();
+        TeamFolderTest::SetUp();
         if (::geteuid() != 0) {
             GTEST_SKIP() << "another member of the team is another user: that needs the superuser's rights";
         }
-        folder.MakeFolder("settings");
         model::CDeviceSize::get_instance().AddBrandNames("Brand");
-        ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
-        team = folder.MakeFolder("team");
         ASSERT_EQ(::chown(team.c_str(), 0, testsupport::NobodyGid()), 0);
         ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
     }
@@ -139,40 +136,8 @@ protected:
         QApplication::processEvents();
     }
 
-    // The button "Big" of the fixture's page "Home" moves one step right: the page is modified.
-    void MoveBig()
-    {
-        CPaldrinView* home = Activate(0);
-        Click(home, 70, 70);
-        ASSERT_EQ(home->GetPrimaryIndex(), 1);
-        home->setFocus();
-        QTest::keyClick(home, Qt::Key_Right);
-        ASSERT_TRUE(home->IsPageModified());
-    }
-
-    // Ctrl+S on the active canvas, the frame active as the user finds it.
-    void PressCtrlS()
-    {
-        CPaldrinView* canvas = frame->ActiveCanvas();
-        ASSERT_NE(canvas, nullptr);
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-        // The offscreen platform leaves a hidden menu popup the application's active window until
-        // the frame's activation is handled; Ctrl+S is matched against that window.
-        ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == frame.get(); }, 5000));
-        canvas->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return frame->Action(ID_FILE_SAVE)->isEnabled(); }, 5000));
-        QTest::keyClick(canvas, Qt::Key_S, Qt::ControlModifier);
-        QApplication::processEvents();
-    }
-
-    void ResaveAllThroughTheMenu() { ChooseMenu(QStringLiteral("File"), QStringLiteral("Resave All")); }
-
     // "Project.xml" of the project folder `where` (relative to the test's folder).
     std::string ProjectXmlOf(const std::string& where) const { return folder.ReadFile(where + "/Project.xml"); }
-
-    std::string team;
-    testsupport::MessageBoxScript boxes;
 };
 
 // The saved project "team/Proj" (2775) holds beside "Widget_img" the user's folder "docs" (0755).
@@ -592,11 +557,7 @@ TEST_P(PrivateFolderAtThePictureFolderTest, ASaveWritesAndRemovesNothingInAPriva
     ASSERT_NO_FATAL_FAILURE(MoveBig());
     const size_t asked = boxes.Calls().size();
     if (c.openedAfter) {
-        if (c.resaveAll) {
-            ResaveAllThroughTheMenu();
-        } else {
-            PressCtrlS();
-        }
+        ASSERT_NO_FATAL_FAILURE(Save(c.resaveAll));
         EXPECT_EQ(boxes.Calls().size(), asked);
         EXPECT_FALSE(frame->AnyPageModified());
         EXPECT_NE(ProjectXmlOf("team/Proj").find("X=\"117\""), std::string::npos);
@@ -676,11 +637,7 @@ TEST_P(OwnPictureFolderTest, TheUsersOwnPictureFolderIsSavedIntoWithNoBox)
     ASSERT_NO_FATAL_FAILURE(OpenThroughThePane(project));
     ASSERT_NO_FATAL_FAILURE(MoveBig());
     const size_t asked = boxes.Calls().size();
-    if (c.resaveAll) {
-        ResaveAllThroughTheMenu();
-    } else {
-        PressCtrlS();
-    }
+    ASSERT_NO_FATAL_FAILURE(Save(c.resaveAll));
 
     EXPECT_EQ(boxes.Calls().size(), asked) << boxes.Calls().back().text;
     EXPECT_FALSE(frame->AnyPageModified());
@@ -773,11 +730,7 @@ TEST_P(PrivatePhotoTest, NoFileAnotherMemberMayReadShowsHerPhoto)
     ASSERT_NO_FATAL_FAILURE(OpenThroughThePane(project));
     ASSERT_NO_FATAL_FAILURE(MoveBig());
     const size_t asked = boxes.Calls().size();
-    if (c.resaveAll) {
-        ResaveAllThroughTheMenu();
-    } else {
-        PressCtrlS();
-    }
+    ASSERT_NO_FATAL_FAILURE(Save(c.resaveAll));
     ASSERT_EQ(boxes.Calls().size(), asked) << boxes.Calls().back().text;
     EXPECT_FALSE(frame->AnyPageModified());
 

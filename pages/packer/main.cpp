@@ -42,8 +42,8 @@ int main(int argc, char** argv)
          std::string("Where others may reach the project folder, a file only you may read and a folder of yours no "
                      "one else may enter are left out of the package."),
          std::string("Exit code 0 when everything succeeded, with one line \"") + std::string(kLeftOutPrefix) +
-             "NAME\" on stdout for each file or folder (NAME ending in \"/\") left out; otherwise one line on "
-             "stderr says why."}};
+             "NAME\" on stdout for each file or folder left out (a folder's NAME ends in \"/\"); otherwise one "
+             "line on stderr says why."}};
     if (platform::app::AnswerHelpOrVersion(argc, argv, usage)) {
         return 0;
     }

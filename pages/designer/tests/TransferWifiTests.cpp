@@ -267,13 +267,12 @@ TEST_F(TransferWifiTest, APackerThatNeverFinishesIsStoppedAndReported)
 }
 
 // A packer that fails may leave a settings file behind: the dialog removes Init.ini only while it
-// is still the very file the dialog wrote. In a tool folder the team may write, another member may
-// have renamed a settings file of his own over it meanwhile; that one stays as he made it.
+// is still the very file the dialog wrote. Another file renamed over it meanwhile (one of another
+// user's, put there with the superuser's rights, or another of the user's own) stays as it was made.
 TEST_F(TransferWifiTest, AFailedPackerLeavesAnotherFileAtTheSettingsNameAlone)
 {
     testsupport::FtpServerPeer server(temp.MakeFolder("server"), true);
     ASSERT_NE(server.Port(), 0);
-    std::filesystem::permissions(toolFolder, std::filesystem::perms(0775));
     const std::string nobody = std::to_string(testsupport::NobodyUid());
     const std::string hers = "[Zipfile]\r\nProjectpath=/home/member/Panels\r\n";
     // Made beside the dialog's file and renamed over it: the new file cannot get the inode of the

@@ -205,18 +205,18 @@ TEST_F(TransferProjectFolderTest, AnotherTeamFolderOfHersMadeToLookLikeTheProjec
 
     boxes.Answer(IdOk);
     ASSERT_TRUE(ConnectAndSend()) << ::testing::PrintToString(BoxTexts());
-    ASSERT_TRUE(testsupport::SpinUntil([&] { return !boxes.Calls().empty(); }, 10000));
+    EXPECT_EQ(
+        testsupport::Unpack(temp.PathOf("tool/touchpack")).files,
+        (std::map<std::string, std::string>{{"Project.xml", projectFile}, {"plan.txt", "The plan of the week."}}));
+    ExpectNoFileOfHersPacked();
+    EXPECT_NE(AdbLog().find("push touchpack"), std::string::npos) << AdbLog();
+    EXPECT_TRUE(testsupport::SpinUntil([&] { return !boxes.Calls().empty(); }, 10000));
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{
                               "Left out of the package sent, as only you may read them and others may reach the "
                               "project's folder " +
                               project +
                               ":\r\n    diary/\r\nTo send them, let your team read them (chmod g+r, and g+rx for a "
                               "folder), or keep the project in a folder only you may enter."});
-    EXPECT_EQ(
-        testsupport::Unpack(temp.PathOf("tool/touchpack")).files,
-        (std::map<std::string, std::string>{{"Project.xml", projectFile}, {"plan.txt", "The plan of the week."}}));
-    ExpectNoFileOfHersPacked();
-    EXPECT_NE(AdbLog().find("push touchpack"), std::string::npos) << AdbLog();
 }
 
 // A project only she may reach (2700, as made under umask 077) that holds her private diary and a

@@ -4,7 +4,8 @@
 // name her private folder into a file of hers that her team may write and hard-links it over
 // Init.ini the moment the dialog writes it (its owner is hers). The dialog writes no settings there
 // and runs no packer: no package holds a file of her private folder, nothing is pushed, and the box
-// says why and names the step that works.
+// says why and names the step that works. An install the superuser made is used as before: the box
+// that its tool folder cannot be written names the same step.
 
 #include "pages/designer/tests/TransferFixture.h"
 #include "pages/packer/PackerContract.h"
@@ -16,6 +17,8 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <fstream>
 
 namespace pages::designer::testing {
 namespace {
@@ -111,6 +114,33 @@ TEST_F(TransferToolFolderTest, SettingsAMemberLinkedOverInitIniSendNothingWhereO
         dialog.reset();
         fs::remove(temp.PathOf("adb.log"));
     }
+}
+
+// An install the superuser made (its tool folder and the packer root's, 0755), used by another user:
+// no one but the superuser may change them, so the dialog goes on to write the packer's settings,
+// which it cannot there; the box says so and names the step that works, and nothing is sent.
+TEST_F(TransferDialogTest, TheBoxOfAnInstallOfTheSuperusersNamesWhereToInstallInstead)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "an install of the superuser's used by another user needs the superuser's rights";
+    }
+    ASSERT_EQ(::chmod(temp.Root().c_str(), 0755), 0);
+    // The fake adb, run as the user, records its calls here.
+    std::ofstream(temp.PathOf("adb.log")).flush();
+    ASSERT_EQ(::chmod(temp.PathOf("adb.log").c_str(), 0666), 0);
+    boxes.Answer(IdOk);
+    const testsupport::EffectivelyNobody user;
+    ASSERT_TRUE(user.Dropped());
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return !boxes.Calls().empty(); }, 60000));
+    const std::string text = BoxTexts().at(0);
+    EXPECT_EQ(text.rfind("the tool folder " + toolFolder + " cannot be written: ", 0), 0u) << text;
+    EXPECT_TRUE(text.ends_with(std::string("\r\n") + packer::kInstallWhereOnlyYouMayWrite)) << text;
+    EXPECT_EQ(BoxTexts().size(), 1u);
+    EXPECT_FALSE(dialog->Connected());
+    EXPECT_FALSE(fs::exists(toolFolder + "Init.ini"));
+    EXPECT_EQ(AdbLog().find("push"), std::string::npos) << AdbLog();
+    dialog.reset();
 }
 
 }  // namespace

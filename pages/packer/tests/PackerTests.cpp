@@ -449,6 +449,25 @@ TEST(MorvaskTest, WhereOthersMayReachTheProjectWhatOnlyTheUserMayReadIsLeftOutAn
     }
 }
 
+// A project others may reach that holds nothing but what only the user may read: nothing is packed,
+// and the reason says why and what to do to send it.
+TEST(MorvaskTest, AProjectOthersMayReachWithNothingOthersMayReadPacksNothingAndSaysWhy)
+{
+    testsupport::TempDataFolder temp;
+    ASSERT_EQ(::chmod(temp.Root().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(temp.WriteFile("project/Project.xml", "<Project/>").c_str(), 0600), 0);
+    ASSERT_EQ(::chmod(temp.PathOf("project").c_str(), 0755), 0);
+    WriteInit(temp, temp.PathOf("project") + "/", "2121", "0");
+    const ProgramRun run = RunMorvask(temp.PathOf("tool"));
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "Morvask: the project folder " + temp.PathOf("project") +
+                           "/ holds no file but what only you may read, which is not packed from a folder others may "
+                           "reach: let your team read the files to send (chmod g+r), or keep the project in a folder "
+                           "only you may enter\n");
+    EXPECT_FALSE(temp.Exists("tool/touchpack"));
+}
+
 // Installed under a long folder name (a release folder under the user's downloads folder), Morvask
 // run in its tool folder packs there, the writer's temporary file reached through its folder's
 // descriptor in /proc whatever the length of that folder's path.

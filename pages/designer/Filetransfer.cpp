@@ -45,8 +45,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -94,21 +92,19 @@ std::optional<std::pair<unsigned long long, unsigned long long>> OwnRegularFileA
 // What of the tool folder and the packer in it (named for the box) others than the user and the
 // superuser could change, or "" when neither: a member who may write either could put settings of
 // his at the packer's settings file, hard-link a file of the user's over it, or replace the packer
-// itself. A tool folder or a packer that is not there is for the write and the start to report.
+// itself. A tool folder or a packer that cannot be reached at all is for the write and the start
+// to report.
 std::string OthersMayChangeOf(const std::string& toolFolder, const std::string& packer)
 {
     const platform::file::FileDescriptor folder(::open(toolFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (folder.Get() < 0 && errno == ENOENT) {
+    if (folder.Get() < 0) {
         return {};
     }
     if (!platform::file::OnlyTheUserOrRootCouldChange(folder.Get())) {
         return "the tool folder " + toolFolder;
     }
     const platform::file::FileDescriptor program(::open(packer.c_str(), O_PATH | O_CLOEXEC));
-    if (program.Get() < 0 && errno == ENOENT) {
-        return {};
-    }
-    if (!platform::file::OnlyTheUserOrRootCouldChange(program.Get())) {
+    if (program.Get() >= 0 && !platform::file::OnlyTheUserOrRootCouldChange(program.Get())) {
         return "the packer " + packer;
     }
     return {};
@@ -720,8 +716,8 @@ bool Filetransfer::StartPacker(bool upload)
                 packer::kInstallWhereOnlyYouMayWrite);
         return false;
     }
-    // Which file was written: in a tool folder others may write, another member may put a file
-    // of his own at the name while the packer runs.
+    // Which file was written: another file may stand at the name by the time the packer ends (one
+    // the packer or another program put there).
     m_settingsFileWritten = OwnRegularFileAt(settings->settingsFile);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromUtf8(packer::kFtpUserVariable), QString::fromStdString(m_settings.ftpUser));

@@ -186,6 +186,8 @@ public:
     // close it; what empties the page tree and the property grid when a project closes.
     std::function<bool()> transferWindowOpen;
     std::function<void()> raiseTransferWindow;
+    // Whether the open transfer window refused its transfer: the command closes it and opens anew.
+    std::function<bool()> transferWindowRefused;
     std::function<void()> closeTransferWindow;
     std::function<void()> onProjectClosed;
     std::function<void(model::CDFCControl*)> showProperties;

@@ -828,10 +828,19 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 void CMainFrame::OnTransfer()
 {
     if (transferWindowOpen && transferWindowOpen()) {
-        if (raiseTransferWindow) {
-            raiseTransferWindow();
+        // A window that refused its transfer (another folder at the project's name, a tool folder
+        // others may change) would only show that refusal again: it closes, and a new one judges the
+        // project and the tool folder as they are now.
+        const bool refused = transferWindowRefused && transferWindowRefused() && closeTransferWindow;
+        if (refused) {
+            closeTransferWindow();
         }
-        return;
+        if (!refused || transferWindowOpen()) {
+            if (raiseTransferWindow) {
+                raiseTransferWindow();
+            }
+            return;
+        }
     }
     if (model::Project().projectOpen && AnyPageModified()) {
         const int answer = platform::ui::ShowMessageBox(TransferSaveQuestion, BoxCaption(),

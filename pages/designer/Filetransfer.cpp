@@ -8,7 +8,9 @@
 #include "pages/model/CDFCControl.h"
 #include "pages/model/ProjectPaths.h"
 #include "pages/packer/PackerContract.h"
+#include "platform/file/FileDescriptor.h"
 #include "platform/file/FolderWalk.h"
+#include "platform/file/OtherUsers.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/OpenBoxes.h"
 
@@ -39,6 +41,7 @@
 #include <QUdpSocket>
 #include <QVBoxLayout>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,6 +87,27 @@ std::optional<std::pair<unsigned long long, unsigned long long>> OwnRegularFileA
         return std::nullopt;
     }
     return std::make_pair(static_cast<unsigned long long>(named.st_dev), static_cast<unsigned long long>(named.st_ino));
+}
+
+// What of the tool folder and the packer in it (named for the box) others than the user and the
+// superuser could change, or "" when neither: a member who may write either could put settings of
+// his at the packer's settings file, hard-link a file of the user's over it, or replace the packer
+// itself. A tool folder or a packer that cannot be reached at all is for the write and the start
+// to report.
+std::string OthersMayChangeOf(const std::string& toolFolder, const std::string& packer)
+{
+    const platform::file::FileDescriptor folder(::open(toolFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (folder.Get() < 0) {
+        return {};
+    }
+    if (!platform::file::OnlyTheUserOrRootCouldChange(folder.Get())) {
+        return "the tool folder " + toolFolder;
+    }
+    const platform::file::FileDescriptor program(::open(packer.c_str(), O_PATH | O_CLOEXEC));
+    if (program.Get() >= 0 && !platform::file::OnlyTheUserOrRootCouldChange(program.Get())) {
+        return "the packer " + packer;
+    }
+    return {};
 }
 
 QString Q(const char* text)
@@ -182,6 +206,7 @@ Filetransfer::Filetransfer(platform::ini::IniFile& ini, QWidget* parent, std::st
         m_path->setText(Q(kNoProjectFolder));
         m_connect->setEnabled(false);
         if (another) {
+            m_refused = true;
             MessageLater("The project's folder " + held.reason +
                          ".\r\nNothing of it is packed or sent. Put the project's folder back in its place and open "
                          "this window again, or choose the folder to send with the button beside the path.");
@@ -651,12 +676,26 @@ bool Filetransfer::StartPacker(bool upload)
     StopPacker();
     m_packageReady = false;
     m_settingsFileWritten.reset();
+    m_leftOut.clear();
+    // The packer runs by the settings written here, from the tool folder: only where no one but the
+    // user and the superuser could change the folder or the packer.
+    if (const std::string untrusted = OthersMayChangeOf(settings->toolFolder, settings->packerPath);
+        !untrusted.empty()) {
+        m_refused = true;
+        Message(untrusted + " " + packer::kOthersMayChange +
+                "; the packer's settings are not written there and the packer is not run: nothing was packed or "
+                "sent.\r\n" +
+                packer::kInstallWhereOnlyYouMayWrite);
+        return false;
+    }
     // Files of an earlier run must not pass for this run's.
     for (const std::string& stale : {settings->toolFolder + settings->packageName, settings->settingsFile}) {
         std::error_code error;
         fs::remove(stale, error);
         if (error) {
-            Message("the tool folder " + settings->toolFolder + " cannot be written: " + error.message());
+            m_refused = true;
+            Message("the tool folder " + settings->toolFolder + " cannot be written: " + error.message() + "\r\n" +
+                    packer::kInstallWhereOnlyYouMayWrite);
             return false;
         }
     }
@@ -672,11 +711,13 @@ bool Filetransfer::StartPacker(bool upload)
         {packer::kFtpSection, "bUpload", upload ? "1" : "0"},
     });
     if (!written.ok) {
-        Message("the tool folder " + settings->toolFolder + " cannot be written: " + written.reason);
+        m_refused = true;
+        Message("the tool folder " + settings->toolFolder + " cannot be written: " + written.reason + "\r\n" +
+                packer::kInstallWhereOnlyYouMayWrite);
         return false;
     }
-    // Which file was written: in a tool folder others may write, another member may put a file
-    // of his own at the name while the packer runs.
+    // Which file was written: another file may stand at the name by the time the packer ends (one
+    // the packer or another program put there).
     m_settingsFileWritten = OwnRegularFileAt(settings->settingsFile);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromUtf8(packer::kFtpUserVariable), QString::fromStdString(m_settings.ftpUser));
@@ -725,6 +766,9 @@ void Filetransfer::OnPackerDone(const ToolOutcome& outcome)
         fs::remove(m_settingsFilePath, error);
     }
     m_settingsFileWritten.reset();
+    if (reason.empty()) {
+        m_leftOut = packer::LeftOutEntries(outcome.output);
+    }
     if (m_packerUpload) {
         m_sending = false;
         if (!reason.empty()) {
@@ -736,6 +780,7 @@ void Filetransfer::OnPackerDone(const ToolOutcome& outcome)
         SendUdpFrame(2);
         WifiDisconnect();
         m_status->setText(Q(kUploaded));
+        ShowLeftOut();
         return;
     }
     if (reason.empty()) {
@@ -914,6 +959,22 @@ void Filetransfer::OnPushed(const ToolOutcome& outcome)
     UsbDisconnect();
     m_closeFrame = true;
     m_status->setText(Q(kUploaded));
+    ShowLeftOut();
+}
+
+void Filetransfer::ShowLeftOut()
+{
+    if (m_leftOut.empty()) {
+        return;
+    }
+    std::string names;
+    for (const std::string& entry : m_leftOut) {
+        names += "\r\n    " + entry;
+    }
+    Message("Left out of the package sent, as only you may read them and others may reach the project's folder " +
+            m_projectFolder + ":" + names +
+            "\r\nTo send them, let your team read them (chmod g+r, and g+rx for a folder), or keep the project in a "
+            "folder only you may enter.");
 }
 
 bool Filetransfer::SendPanelFrame(int type)
@@ -1001,13 +1062,18 @@ void Filetransfer::reject()
 void InstallTransferCommand(CMainFrame& frame, platform::ini::IniFile& ini)
 {
     auto window = std::make_shared<QPointer<Filetransfer>>();
-    frame.transferWindowOpen = [window] { return !window->isNull(); };
+    // A dialog closed but not deleted yet (a box of it still open) is no longer the open one.
+    frame.transferWindowOpen = [window] { return !window->isNull() && (*window)->isVisible(); };
     frame.raiseTransferWindow = [window] {
         if (Filetransfer* dialog = *window) {
             dialog->showNormal();
             dialog->raise();
             dialog->activateWindow();
         }
+    };
+    frame.transferWindowRefused = [window] {
+        const Filetransfer* dialog = *window;
+        return dialog != nullptr && dialog->Refused();
     };
     frame.closeTransferWindow = [window] {
         if (Filetransfer* dialog = *window) {

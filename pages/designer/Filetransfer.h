@@ -27,6 +27,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 class QButtonGroup;
 class QLabel;
@@ -106,6 +107,12 @@ public:
     bool Busy() const;
     bool AdbRunning() const;
     bool PackageReady() const { return m_packageReady; }
+    // The dialog refused to pack or send: the project's folder was another than the one opened,
+    // or the tool folder or the packer is one it does not run by (or cannot write). The transfer
+    // command then opens a new dialog, which judges everything afresh, instead of raising this one.
+    bool Refused() const { return m_refused; }
+    // What the last pack left out, as only the user may read it (the packer's kLeftOutPrefix lines).
+    const std::vector<std::string>& LeftOut() const { return m_leftOut; }
     int ProbeCount() const { return m_probeCount; }
     const std::string& ProjectFolder() const { return m_projectFolder; }
     const std::string& ToolFolder() const { return m_toolFolder; }
@@ -170,6 +177,8 @@ private:
     bool StartPacker(bool upload);
     void OnPackerDone(const ToolOutcome& outcome);
     void StopPacker();
+    // After a transfer that succeeded: the box naming what the pack left out, and why, if anything.
+    void ShowLeftOut();
 
     platform::ini::IniFile& m_ini;
     TransferSettings m_settings;
@@ -185,6 +194,8 @@ private:
     bool m_closeFrame = true;
     bool m_loggingOn = false;
     bool m_closing = false;
+    bool m_refused = false;
+    std::vector<std::string> m_leftOut;
     std::string m_projectFolder;
     std::string m_projectFolderId;
     std::string m_packagePath;

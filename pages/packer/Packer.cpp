@@ -6,6 +6,7 @@
 #include "platform/file/FileReader.h"
 #include "platform/file/FolderLock.h"
 #include "platform/file/FolderWalk.h"
+#include "platform/file/OtherUsers.h"
 #include "platform/ini/IniFile.h"
 
 #include <Poco/Exception.h>
@@ -42,7 +43,7 @@ namespace {
 
 PackerResult Fail(std::string reason)
 {
-    return PackerResult{false, std::move(reason)};
+    return PackerResult{false, std::move(reason), {}};
 }
 
 std::string ZipReason(zip_t* archive)
@@ -93,12 +94,19 @@ constexpr int kMaxFolderDepth = 64;
 // its depth below the project folder. Every entry is looked at through the folder held, never by
 // a path: links and special files are left out, linked folders and the designer's picture staging
 // folders are not entered, and each file is opened without following a link, to take what it is.
+// With `othersMayReach`, a file only the user may read and a folder of hers no one else may enter
+// are not listed either: their entries go to `leftOut` (a folder's ending in '/').
 PackerResult ListFiles(const platform::file::HeldFolder& folder, const std::string& relative, int depth,
-                       const std::string& projectFolder, std::vector<ListedFile>& files)
+                       const std::string& projectFolder, bool othersMayReach, std::vector<ListedFile>& files,
+                       std::vector<std::string>& leftOut)
 {
     std::vector<std::string> names;
     if (const int error = folder.ListNames(names); error != 0) {
         return Fail("cannot read the project folder " + projectFolder + ": " + std::strerror(error));
+    }
+    struct stat folderStatus {};
+    if (othersMayReach && ::fstat(folder.Fd(), &folderStatus) != 0) {
+        return Fail("cannot read the project folder " + projectFolder + ": " + std::strerror(errno));
     }
     for (const std::string& name : names) {
         const std::string entry = relative + name;
@@ -118,6 +126,12 @@ PackerResult ListFiles(const platform::file::HeldFolder& folder, const std::stri
                 platform::file::IsMarkedTempFolderIn(folder, name)) {
                 continue;
             }
+            // In a project others may reach, a folder of the user's that no one else may enter is
+            // hers alone: not entered, and left out.
+            if (othersMayReach && !platform::file::OthersMayEnter(status)) {
+                leftOut.push_back(entry + "/");
+                continue;
+            }
             if (depth >= kMaxFolderDepth) {
                 return Fail("cannot pack " + path + ": the project's folders are nested more than " +
                             std::to_string(kMaxFolderDepth) + " deep");
@@ -129,7 +143,9 @@ PackerResult ListFiles(const platform::file::HeldFolder& folder, const std::stri
                 }
                 return Fail("cannot read the project folder " + projectFolder + ": " + std::strerror(errno));
             }
-            if (PackerResult listed = ListFiles(inner, entry + "/", depth + 1, projectFolder, files); !listed.ok) {
+            if (PackerResult listed =
+                    ListFiles(inner, entry + "/", depth + 1, projectFolder, othersMayReach, files, leftOut);
+                !listed.ok) {
                 return listed;
             }
             continue;
@@ -153,11 +169,17 @@ PackerResult ListFiles(const platform::file::HeldFolder& folder, const std::stri
         if (::fstat(opened.Get(), &file.listed) != 0) {
             return Fail("cannot read " + path + ": " + std::strerror(errno));
         }
-        if (S_ISREG(file.listed.st_mode)) {
-            files.push_back(std::move(file));
+        if (!S_ISREG(file.listed.st_mode)) {
+            continue;
         }
+        // In a project others may reach, a file only the user may read is hers alone: left out.
+        if (othersMayReach && platform::file::OnlyTheUserMayRead(file.listed, folderStatus)) {
+            leftOut.push_back(entry);
+            continue;
+        }
+        files.push_back(std::move(file));
     }
-    return PackerResult{true, {}};
+    return PackerResult{true, {}, {}};
 }
 
 // Opens the listed file again when the package is written: from the project folder held, through
@@ -441,7 +463,7 @@ PackerResult WriteArchive(const std::string& path, int fd, const platform::file:
         return Fail(!failure.empty() ? failure : "cannot write the package: " + ZipReason(archive.get()));
     }
     archive.release();
-    return PackerResult{true, {}};
+    return PackerResult{true, {}, {}};
 }
 
 // The name libzip writes the package under inside the folder made for it.
@@ -546,7 +568,7 @@ PackerResult WritePackage(const std::string& tempPath, const std::string& zipPat
         if (out.Close() != 0) {
             return Fail(std::string("cannot write the package: ") + std::strerror(errno));
         }
-        return PackerResult{true, {}};
+        return PackerResult{true, {}, {}};
     }
     // libzip reaches the folder through the descriptor held, never by its name again.
     const std::string made = folder.Folder().ProcPathOf(kPackageFileInFolder);
@@ -569,7 +591,7 @@ PackerResult WritePackage(const std::string& tempPath, const std::string& zipPat
         return Fail(std::string("cannot write the package: ") + std::strerror(error));
     }
     folder.MovedOut(kPackageFileInFolder);
-    return PackerResult{true, {}};
+    return PackerResult{true, {}, {}};
 }
 
 // The number of a "213 <size>" answer to SIZE; empty when there is none.
@@ -678,15 +700,27 @@ PackerResult PackFolder(const std::string& folder, const std::string& zipPath, c
                         "nothing was packed");
         }
     }
+    // A project folder that others may reach (every folder from the root lets them pass) is one a
+    // member may have moved a private file or folder of the user's into, or one of her other
+    // folders that he made look like the project: what only she may read is left out there. A
+    // project only she may reach is packed whole.
+    const bool othersMayReach = platform::file::OthersMayReachOpened(project.Fd());
     std::vector<ListedFile> files;
-    if (PackerResult listed = ListFiles(project, std::string(), 0, root.string(), files); !listed.ok) {
+    std::vector<std::string> leftOut;
+    if (PackerResult listed = ListFiles(project, std::string(), 0, root.string(), othersMayReach, files, leftOut);
+        !listed.ok) {
         return listed;
     }
     if (files.empty()) {
-        return Fail("the project folder " + folder + " holds no file");
+        return Fail(leftOut.empty()
+                        ? "the project folder " + folder + " holds no file"
+                        : "the project folder " + folder +
+                              " holds no file but what only you may read, which is not packed from a folder others "
+                              "may reach: let your team read the files to send (chmod g+r), or keep the project in a "
+                              "folder only you may enter");
     }
     RemoveLeftoverPrivateFolders(zipPath);
-    PackerResult packed{true, {}};
+    PackerResult packed{true, {}, {}};
     std::optional<platform::file::FileDescriptor> packageLock;
     // The package holds the project's files: for the user alone, as its settings are.
     platform::file::WriteOptions options;
@@ -702,7 +736,8 @@ PackerResult PackFolder(const std::string& folder, const std::string& zipPath, c
     if (!written.ok) {
         return Fail(packed.ok ? "cannot write the package " + zipPath + ": " + written.reason : packed.reason);
     }
-    return PackerResult{true, {}};
+    std::sort(leftOut.begin(), leftOut.end());
+    return PackerResult{true, {}, std::move(leftOut)};
 }
 
 PackerResult UploadFile(const FtpLogon& logon, const std::string& localFile, const std::string& remoteName)
@@ -773,7 +808,7 @@ PackerResult UploadFile(const FtpLogon& logon, const std::string& localFile, con
     } catch (const std::exception& exception) {
         return Fail(std::string("the upload failed: ") + exception.what());
     }
-    return PackerResult{true, {}};
+    return PackerResult{true, {}, {}};
 }
 
 PackerResult RunPacker(const std::string& toolFolder, const std::string& ftpUser, const std::string& ftpPassword)
@@ -790,6 +825,14 @@ PackerResult RunPacker(const std::string& toolFolder, const std::string& ftpUser
         return walked.error == ENOENT || walked.error == ENOTDIR
                    ? Fail(notFound)
                    : Fail("cannot read the tool folder " + toolFolder + ": " + walked.reason);
+    }
+    // Settings are read only where no one but the user and the superuser could have put them: in a
+    // folder another member may write (or in a folder of his), he could hard-link a file of the
+    // user's that he may write over "Init.ini", naming a private folder of hers, or replace the
+    // packer itself.
+    if (!platform::file::OnlyTheUserOrRootCouldChange(held.Fd())) {
+        return Fail("the tool folder " + toolFolder + " " + kOthersMayChange + "; " + kSettingsFileName +
+                    " is not read, and nothing was packed. " + kInstallWhereOnlyYouMayWrite);
     }
     int opened = -1;
     if (const platform::file::FileResult readable = platform::file::OpenFileToReadIn(held, kSettingsFileName, opened);
@@ -830,11 +873,9 @@ PackerResult RunPacker(const std::string& toolFolder, const std::string& ftpUser
         }
     }
     const std::string package = (tool / kPackageName).string();
-    if (PackerResult packed = PackFolder(project, package, expected); !packed.ok) {
+    PackerResult packed = PackFolder(project, package, expected);
+    if (!packed.ok || !upload) {
         return packed;
-    }
-    if (!upload) {
-        return PackerResult{true, {}};
     }
     FtpLogon logon;
     logon.host = settings.ReadString(kFtpSection, "IP", "");
@@ -845,7 +886,9 @@ PackerResult RunPacker(const std::string& toolFolder, const std::string& ftpUser
     logon.port = static_cast<unsigned short>(port);
     logon.user = ftpUser;
     logon.password = ftpPassword;
-    return UploadFile(logon, package, kPackageName);
+    PackerResult uploaded = UploadFile(logon, package, kPackageName);
+    uploaded.leftOut = std::move(packed.leftOut);
+    return uploaded;
 }
 
 }  // namespace pages::packer

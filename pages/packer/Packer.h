@@ -5,12 +5,16 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pages::packer {
 
 struct PackerResult {
     bool ok = false;
     std::string reason;  // one line, empty on success
+    // What a pack left out, as only the user may read it (see PackFolder): entries relative to the
+    // project folder, a folder's ending in '/', in the order of their names.
+    std::vector<std::string> leftOut;
 };
 
 // Packs every regular file of the folder and its sub-folders into a new zip file at zipPath:
@@ -28,6 +32,12 @@ struct PackerResult {
 // link or another file) between the listing and the write fails the pack, naming the file, and the
 // package is not written.
 // The package is for the user alone: mode 0600 whatever the umask or an older package's mode.
+// Where others may reach the project folder (platform::file::OthersMayReach, judged where the folder
+// held stands), a member may have moved a private file or folder of the user's into it, or made
+// another folder of hers look like the project: there a file only she may read
+// (platform::file::OnlyTheUserMayRead) is left out, and a folder of hers no one else may enter is
+// neither entered nor packed; the result names them (`leftOut`). A project folder only she may
+// reach is packed whole.
 PackerResult PackFolder(const std::string& folder, const std::string& zipPath);
 
 // A folder's identity: its device and inode.
@@ -65,6 +75,9 @@ PackerResult UploadFile(const FtpLogon& logon, const std::string& localFile, con
 // another user made (in his folder, or put in a tool folder a team may write) could name a private
 // folder of the user's, so they pack nothing and stay where they are. Only the very file read is
 // deleted, never another file put at its name meanwhile.
+// "Init.ini" is read only in a tool folder that no one but the user and the superuser could change
+// (platform::file::OnlyTheUserOrRootCouldChange): elsewhere nothing is read or packed, and the file
+// stays.
 PackerResult RunPacker(const std::string& toolFolder, const std::string& ftpUser, const std::string& ftpPassword);
 
 }  // namespace pages::packer

@@ -1,13 +1,16 @@
 #pragma once
 
 // What the page designer and its packer Morvask agree on: the settings file the designer
-// writes into the tool folder, the package the packer leaves there, and the environment
-// variables that carry the panel's FTP logon (never a file or a command line).
+// writes into the tool folder, the package the packer leaves there, what the packer says it left
+// out, where the two work at all, and the environment variables that carry the panel's FTP logon
+// (never a file or a command line).
 
 #include "platform/file/AtomicWriter.h"
 #include "platform/file/FolderLock.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace pages::packer {
 
@@ -55,6 +58,42 @@ inline bool IsStagedPictureName(std::string_view name)
     return target.size() > kPicture.size() && target.ends_with(kPicture) &&
            platform::file::IsTemporaryFileNameOf(target, name);
 }
+
+// What the packer left out of a package that it made (exit code 0): on its standard output, one
+// line for each entry, kLeftOutPrefix and the entry's name relative to the project folder ("/"
+// between folders, a folder's name ending in "/", a control character shown as "?"); nothing else
+// goes to its standard output. Where others may reach the project folder, a file only the user may
+// read and a folder of hers no one else may enter are left out (PackFolder in Packer.h).
+inline constexpr std::string_view kLeftOutPrefix = "left out: ";
+
+// The entries of kLeftOutPrefix lines in the packer's standard output, in their order.
+inline std::vector<std::string> LeftOutEntries(std::string_view output)
+{
+    std::vector<std::string> entries;
+    while (!output.empty()) {
+        const std::size_t end = output.find('\n');
+        std::string_view line = output.substr(0, end);
+        output = end == std::string_view::npos ? std::string_view() : output.substr(end + 1);
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        if (line.starts_with(kLeftOutPrefix) && line.size() > kLeftOutPrefix.size()) {
+            entries.emplace_back(line.substr(kLeftOutPrefix.size()));
+        }
+    }
+    return entries;
+}
+
+// The designer writes the packer's settings, and runs the packer, only where no one but the user
+// and the superuser could change the tool folder and the packer (platform::file::
+// OnlyTheUserOrRootCouldChange); the packer reads its settings only from such a tool folder. The
+// refusals say why with kOthersMayChange and name the step that works.
+inline constexpr const char* kOthersMayChange =
+    "may be changed by others than you and the superuser (it, or a folder on the way to it, is another user's or "
+    "one that others may write)";
+inline constexpr const char* kInstallWhereOnlyYouMayWrite =
+    "Install the programs where only you (or the superuser) may write, such as ~/.local (cmake --install build "
+    "--prefix ~/.local).";
 
 inline constexpr const char* kFtpUserVariable = "MORVASK_FTP_USER";
 inline constexpr const char* kFtpPasswordVariable = "MORVASK_FTP_PASSWORD";

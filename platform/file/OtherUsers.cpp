@@ -6,8 +6,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 namespace platform::file {
 
@@ -93,6 +95,43 @@ bool OnlyTheUserOrRootCouldPutItThere(const std::string& path, int fd)
         return OwnedByTheUserOrRoot(folder) && !othersMayRename;
     });
     return walked && last.st_dev == target.st_dev && last.st_ino == target.st_ino;
+}
+
+std::string PathOfOpened(int fd)
+{
+    if (fd < 0) {
+        return {};
+    }
+    char target[PATH_MAX + 1];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t length = ::readlink(link.c_str(), target, sizeof target);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target || target[0] != '/') {
+        return {};
+    }
+    const std::string path(target, static_cast<std::size_t>(length));
+    // A file removed since it was opened is named with this mark after its old path.
+    constexpr std::string_view kRemoved = " (deleted)";
+    struct stat status {};
+    if (path.ends_with(kRemoved) && ::fstat(fd, &status) == 0 && status.st_nlink == 0) {
+        return {};
+    }
+    return path;
+}
+
+bool OthersMayReachOpened(int fd)
+{
+    const std::string path = PathOfOpened(fd);
+    return !path.empty() && OthersMayReach(path);
+}
+
+bool OnlyTheUserOrRootCouldChange(int fd)
+{
+    struct stat status {};
+    if (fd < 0 || ::fstat(fd, &status) != 0 || !OwnedByTheUserOrRoot(status) || OthersMayWrite(status.st_mode)) {
+        return false;
+    }
+    const std::string path = PathOfOpened(fd);
+    return !path.empty() && OnlyTheUserOrRootCouldPutItThere(path, fd);
 }
 
 }  // namespace platform::file

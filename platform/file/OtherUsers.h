@@ -41,4 +41,20 @@ bool OnlyTheUserOrRootCouldPutItThere(const std::string& path, int fd);
 // Whether the file or folder is the effective user's or the superuser's.
 bool OwnedByTheUserOrRoot(const struct stat& status);
 
+// The absolute path by which the system names the file or folder open as `fd` now (wherever it was
+// moved since it was opened, whatever links the path it was opened by went through); empty when
+// the system names none (it was removed).
+std::string PathOfOpened(int fd);
+
+// Whether the folder open as `fd` can be reached by users other than the effective one, judged at
+// the path the system names it by now (PathOfOpened, then OthersMayReach).
+bool OthersMayReachOpened(int fd);
+
+// Whether no user but the effective one and the superuser could change the file or folder open as
+// `fd`, or put another in its place: it is the user's or the superuser's, neither its group nor
+// everyone may write it, and OnlyTheUserOrRootCouldPutItThere holds for it at the path the system
+// names it by now (PathOfOpened). What a program runs by (its tool folder, the program it starts,
+// the settings it reads there) is trusted only where this holds.
+bool OnlyTheUserOrRootCouldChange(int fd);
+
 }  // namespace platform::file

@@ -1,13 +1,19 @@
 // Device > Transfer File of a project in a team's folder (2775, no sticky bit), beside the user's
 // private folder (0700), which holds a page project of hers and her thesis. Another member renames
 // the project's folder away and her private folder to its name, before the dialog opens or the
-// moment the packer's settings arrive: no package holds a file of her private folder.
+// moment the packer's settings arrive; or he moves her project file into another team folder of
+// hers that holds her private diary and renames that folder to the project's name: no package holds
+// a file of her private folder. A project only she may reach is sent whole.
 
 #include "pages/designer/tests/TransferFixture.h"
+#include "pages/model/ProjectFile.h"
 #include "pages/packer/tests/ZipReader.h"
 #include "platform/file/FolderWalk.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/FolderListing.h"
+
+#include <QPushButton>
+#include <QTest>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -80,6 +86,19 @@ protected:
         }
     }
 
+    // Connects over USB, packs with the real packer, then presses Send; true once the dialog says
+    // that the upload succeeded.
+    bool ConnectAndSend()
+    {
+        Open();
+        if (!testsupport::SpinUntil([&] { return dialog->Connected() && dialog->PackageReady(); }, 60000)) {
+            ADD_FAILURE() << ::testing::PrintToString(BoxTexts());
+            return false;
+        }
+        QTest::mouseClick(dialog->SendButton(), Qt::LeftButton);
+        return testsupport::SpinUntil([&] { return dialog->StatusText() == QStringLiteral("文件上传成功"); }, 60000);
+    }
+
     std::string team;
     std::map<std::string, std::string> projectFiles;  // the project's files and their bytes
 };
@@ -148,6 +167,74 @@ TEST_F(TransferProjectFolderTest, APrivateFolderPutAtTheProjectsNameAsThePackerS
         EXPECT_FALSE(temp.Exists("tool/touchpack"));
         ExpectNoFileOfHersPacked();
     }
+}
+
+// After she opened the project, another member moves her Project.xml into another team folder of
+// hers ("work", 2775: her plan, and her diary only she may enter), makes "Widget_img" there, and
+// renames the project's folder away and "work" to its name. The dialog takes "work" for the project
+// put back (it holds the very project file last read), and Send pushes a package: it holds her plan
+// and the project file, but nothing of her diary, and the box after the upload names the diary and
+// why it was left out.
+TEST_F(TransferProjectFolderTest, AnotherTeamFolderOfHersMadeToLookLikeTheProjectIsSentWithoutHerPrivateFolder)
+{
+    const std::string projectFile = projectFiles.at("Project.xml");
+    {
+        platform::file::HeldFolder opened;
+        ASSERT_TRUE(platform::file::HoldFolderPath(project, opened));
+        model::RememberProjectFile(project + "Project.xml", platform::file::FileStamp::At(opened.Fd(), "Project.xml"),
+                                   projectFile);
+    }
+    const std::string proj = team + "/Proj";
+    const std::string work = temp.MakeFolder("team/work");
+    for (const std::string& folder : {proj, work}) {
+        ASSERT_EQ(::chown(folder.c_str(), 0, testsupport::NobodyGid()), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), 02775), 0);
+    }
+    ASSERT_EQ(::chmod(temp.WriteFile("team/work/plan.txt", "The plan of the week.").c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(temp.WriteFile("team/work/diary/thesis.txt", "My thesis, for no one else.").c_str(), 0644), 0);
+    ASSERT_EQ(::chmod((work + "/diary").c_str(), 0700), 0);
+    const std::string failure = testsupport::RunWithoutRootRights([&]() -> std::string {
+        if (::rename((proj + "/Project.xml").c_str(), (work + "/Project.xml").c_str()) != 0 ||
+            ::mkdir((work + "/Widget_img").c_str(), 02775) != 0 || ::rename(proj.c_str(), (proj + ".x").c_str()) != 0 ||
+            ::rename(work.c_str(), proj.c_str()) != 0) {
+            return std::strerror(errno);
+        }
+        return "";
+    });
+    ASSERT_EQ(failure, "");
+
+    boxes.Answer(IdOk);
+    ASSERT_TRUE(ConnectAndSend()) << ::testing::PrintToString(BoxTexts());
+    EXPECT_EQ(
+        testsupport::Unpack(temp.PathOf("tool/touchpack")).files,
+        (std::map<std::string, std::string>{{"Project.xml", projectFile}, {"plan.txt", "The plan of the week."}}));
+    ExpectNoFileOfHersPacked();
+    EXPECT_NE(AdbLog().find("push touchpack"), std::string::npos) << AdbLog();
+    EXPECT_TRUE(testsupport::SpinUntil([&] { return !boxes.Calls().empty(); }, 10000));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{
+                              "Left out of the package sent, as only you may read them and others may reach the "
+                              "project's folder " +
+                              project +
+                              ":\r\n    diary/\r\nTo send them, let your team read them (chmod g+r, and g+rx for a "
+                              "folder), or keep the project in a folder only you may enter."});
+}
+
+// A project only she may reach (2700, as made under umask 077) that holds her private diary and a
+// file only she may read: no member can have put anything there, so Send pushes it whole, and no
+// box says anything was left out.
+TEST_F(TransferProjectFolderTest, AProjectOnlySheMayReachIsSentWhole)
+{
+    ASSERT_EQ(::chmod(temp.WriteFile("team/Proj/secret.txt", "Only mine.").c_str(), 0600), 0);
+    ASSERT_EQ(::chmod(temp.WriteFile("team/Proj/diary/thesis.txt", "My thesis.").c_str(), 0600), 0);
+    ASSERT_EQ(::chmod((team + "/Proj/diary").c_str(), 0700), 0);
+    ASSERT_EQ(::chmod((team + "/Proj").c_str(), 02700), 0);
+    projectFiles["secret.txt"] = "Only mine.";
+    projectFiles["diary/thesis.txt"] = "My thesis.";
+
+    ASSERT_TRUE(ConnectAndSend()) << ::testing::PrintToString(BoxTexts());
+    EXPECT_EQ(testsupport::Unpack(temp.PathOf("tool/touchpack")).files, projectFiles);
+    EXPECT_TRUE(dialog->LeftOut().empty());
+    EXPECT_TRUE(boxes.Calls().empty()) << ::testing::PrintToString(BoxTexts());
 }
 
 }  // namespace

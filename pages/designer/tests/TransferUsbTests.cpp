@@ -2,6 +2,7 @@
 // packer (or a fake one) and a TCP listener on 127.0.0.1 in place of the forwarded port.
 
 #include "pages/designer/tests/TransferFixture.h"
+#include "pages/packer/PackerContract.h"
 #include "pages/packer/tests/ZipReader.h"
 
 #include <QDir>
@@ -217,6 +218,9 @@ TEST_F(TransferUsbTest, AnUnwritableToolFolderIsNamed)
     Open();
     ASSERT_TRUE(testsupport::SpinUntil([&] { return !boxes.Calls().empty(); }, 30000));
     EXPECT_EQ(BoxTexts().at(0).rfind("the tool folder " + toolFolder + " cannot be written: ", 0), 0u)
+        << BoxTexts().at(0);
+    // The step that works: an install where only the user may write.
+    EXPECT_TRUE(BoxTexts().at(0).ends_with(std::string("\r\n") + packer::kInstallWhereOnlyYouMayWrite))
         << BoxTexts().at(0);
     EXPECT_FALSE(dialog->Connected());
     EXPECT_TRUE(temp.Exists("tool/Init.ini/keep"));

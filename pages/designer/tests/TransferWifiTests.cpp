@@ -266,14 +266,49 @@ TEST_F(TransferWifiTest, APackerThatNeverFinishesIsStoppedAndReported)
     }
 }
 
+// A project others may reach (every folder from the root lets them pass), into which a file only the
+// user may read was moved: Send over WiFi uploads the project without it, and after the upload the
+// box names it and says why.
+TEST_F(TransferWifiTest, AfterTheUploadTheBoxNamesWhatOnlyTheUserMayReadAndWasLeftOut)
+{
+    testsupport::FtpServerPeer server(temp.MakeFolder("server"), true);
+    ASSERT_NE(server.Port(), 0);
+    for (const std::string& folder : {temp.Root().string(), project, project + "Widget_img", project + "Resouce_img"}) {
+        ASSERT_EQ(::chmod(folder.c_str(), 0755), 0) << folder;
+    }
+    const std::map<std::string, std::string> expected = {
+        {"Project.xml", temp.ReadFile("project/Project.xml")},
+        {"Widget_img/DFCButton_Big_2.png", temp.ReadFile("project/Widget_img/DFCButton_Big_2.png")},
+        {"Resouce_img/背景.png", "picture bytes"},
+    };
+    for (const auto& [name, bytes] : expected) {
+        ASSERT_EQ(::chmod((project + name).c_str(), 0644), 0) << name;
+    }
+    ASSERT_EQ(::chmod(temp.WriteFile("project/Resouce_img/salary.txt", "Only mine.").c_str(), 0600), 0);
+    boxes.Answer(IdOk);
+    OpenForWifi(server.Port());
+    ConnectAndWaitForAcceptance();
+    QTest::mouseClick(dialog->SendButton(), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return dialog->StatusText() == QStringLiteral("文件上传成功"); }, 60000))
+        << ::testing::PrintToString(BoxTexts()) << dialog->StatusText().toStdString();
+    EXPECT_EQ(testsupport::Unpack(temp.PathOf("server/touchpack")).files, expected);
+    EXPECT_TRUE(testsupport::SpinUntil([&] { return !boxes.Calls().empty(); }, 10000));
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{
+                  "Left out of the package sent, as only you may read them and others may reach the "
+                  "project's folder " +
+                  project +
+                  ":\r\n    Resouce_img/salary.txt\r\nTo send them, let your team read them (chmod g+r, and "
+                  "g+rx for a folder), or keep the project in a folder only you may enter."});
+}
+
 // A packer that fails may leave a settings file behind: the dialog removes Init.ini only while it
-// is still the very file the dialog wrote. In a tool folder the team may write, another member may
-// have renamed a settings file of his own over it meanwhile; that one stays as he made it.
+// is still the very file the dialog wrote. Another file renamed over it meanwhile (one of another
+// user's, put there with the superuser's rights, or another of the user's own) stays as it was made.
 TEST_F(TransferWifiTest, AFailedPackerLeavesAnotherFileAtTheSettingsNameAlone)
 {
     testsupport::FtpServerPeer server(temp.MakeFolder("server"), true);
     ASSERT_NE(server.Port(), 0);
-    std::filesystem::permissions(toolFolder, std::filesystem::perms(0775));
     const std::string nobody = std::to_string(testsupport::NobodyUid());
     const std::string hers = "[Zipfile]\r\nProjectpath=/home/member/Panels\r\n";
     // Made beside the dialog's file and renamed over it: the new file cannot get the inode of the

@@ -392,6 +392,82 @@ TEST(MorvaskTest, PacksOnlyTheProjectFolderTheSettingsName)
     ::umask(umask);
 }
 
+// A project folder that others may reach (every folder from the root lets them pass) may hold what a
+// member moved into it of the user's: her file only she may read (0600), her folder no one else may
+// enter (0700, with her thesis). Morvask leaves those out, exits 0 and names each on its standard
+// output; what her team may read goes in as before. A project only she may reach (2700, or 0755 in a
+// folder only she may enter) is packed whole.
+TEST(MorvaskTest, WhereOthersMayReachTheProjectWhatOnlyTheUserMayReadIsLeftOutAndNamed)
+{
+    struct Case {
+        const char* name;
+        mode_t around;   // the folder the project stands in
+        mode_t project;  // the project folder
+        bool leftOut;    // her private file and folder are left out
+    };
+    const Case cases[] = {
+        {"a project others may reach (0755)", 0755, 0755, true},
+        {"a team's project others may reach (2775)", 0755, 02775, true},
+        {"a project only she may enter (2700)", 0755, 02700, false},
+        {"a project 0755 in a folder only she may enter", 0700, 0755, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDataFolder temp;
+        ASSERT_EQ(::chmod(temp.Root().c_str(), c.around), 0);
+        std::map<std::string, std::string> files = MakeProject(temp);
+        for (const auto& [name, bytes] : files) {
+            ASSERT_EQ(::chmod(temp.PathOf("project/" + name).c_str(), 0644), 0) << name;
+        }
+        const std::map<std::string, std::string> hers = {
+            {"secret.txt", "Only mine."},
+            {"diary/thesis.txt", "Chapter one of the thesis, which no one else may read."},
+            {"diary/open.txt", "Readable by all, in a folder only she may enter."},
+            {"team/notes.txt", "For the team."},
+        };
+        for (const auto& [name, bytes] : hers) {
+            temp.WriteFile("project/" + name, bytes);
+        }
+        ASSERT_EQ(::chmod(temp.PathOf("project/secret.txt").c_str(), 0600), 0);
+        ASSERT_EQ(::chmod(temp.PathOf("project/diary/open.txt").c_str(), 0644), 0);
+        ASSERT_EQ(::chmod(temp.PathOf("project/diary").c_str(), 0700), 0);
+        ASSERT_EQ(::chmod(temp.PathOf("project/team/notes.txt").c_str(), 0640), 0);
+        ASSERT_EQ(::chmod(temp.PathOf("project/team").c_str(), 0750), 0);
+        ASSERT_EQ(::chmod(temp.PathOf("project").c_str(), c.project), 0);
+        files["team/notes.txt"] = hers.at("team/notes.txt");
+        if (!c.leftOut) {
+            files.insert(hers.begin(), hers.end());
+        }
+        WriteInit(temp, temp.PathOf("project") + "/", "2121", "0");
+
+        const ProgramRun run = RunMorvask(temp.PathOf("tool"));
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, c.leftOut ? "left out: diary/\nleft out: secret.txt\n" : "");
+        EXPECT_EQ(Unpack(temp.PathOf("tool/touchpack")).files, files);
+        EXPECT_FALSE(temp.Exists("tool/Init.ini"));
+    }
+}
+
+// A project others may reach that holds nothing but what only the user may read: nothing is packed,
+// and the reason says why and what to do to send it.
+TEST(MorvaskTest, AProjectOthersMayReachWithNothingOthersMayReadPacksNothingAndSaysWhy)
+{
+    testsupport::TempDataFolder temp;
+    ASSERT_EQ(::chmod(temp.Root().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(temp.WriteFile("project/Project.xml", "<Project/>").c_str(), 0600), 0);
+    ASSERT_EQ(::chmod(temp.PathOf("project").c_str(), 0755), 0);
+    WriteInit(temp, temp.PathOf("project") + "/", "2121", "0");
+    const ProgramRun run = RunMorvask(temp.PathOf("tool"));
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "Morvask: the project folder " + temp.PathOf("project") +
+                           "/ holds no file but what only you may read, which is not packed from a folder others may "
+                           "reach: let your team read the files to send (chmod g+r), or keep the project in a folder "
+                           "only you may enter\n");
+    EXPECT_FALSE(temp.Exists("tool/touchpack"));
+}
+
 // Installed under a long folder name (a release folder under the user's downloads folder), Morvask
 // run in its tool folder packs there, the writer's temporary file reached through its folder's
 // descriptor in /proc whatever the length of that folder's path.
@@ -414,11 +490,13 @@ TEST(MorvaskTest, PacksInAToolFolderWhosePathIsLong)
 }
 
 // Its tool folder on a real FUSE mount, where a file unlinked while it is open stays under a hidden
-// name until it is closed: a team's folder (2775) on a plain bindfs view, and on one that shows
-// every folder with one mode ("--perms=g+rwX"). Each pack, the first and one that replaces the
-// package, goes through and leaves nothing but the package in the tool folder: no folder of its
-// own, no hidden entry. (fusefat refuses libzip's writes back into a file it is writing: no
-// package can be made there at all.)
+// name until it is closed: a folder of the user's (0755) on a plain bindfs view, and on one that
+// shows every folder with one mode ("--perms=g+rwX"). Where the folder is one that only she may
+// write, each pack, the first and one that replaces the package, goes through and leaves nothing but
+// the package in the tool folder: no folder of its own, no hidden entry. Where the share shows it as
+// one her team may write, no pack reads the settings there: nothing but the settings file stays.
+// (fusefat refuses libzip's writes back into a file it is writing: no package can be made there at
+// all.)
 TEST(MorvaskTest, OnARealFuseMountAPackLeavesNothingButThePackage)
 {
     const std::vector<testsupport::FuseShare> mounts = testsupport::TeamShares(false);
@@ -432,7 +510,10 @@ TEST(MorvaskTest, OnARealFuseMountAPackLeavesNothingButThePackage)
         }
         const std::string tool = share.PathOf("tool");
         ASSERT_EQ(::mkdir(tool.c_str(), 0755), 0) << std::strerror(errno);
-        ASSERT_EQ(::chmod(tool.c_str(), 02775), 0);
+        ASSERT_EQ(::chmod(tool.c_str(), 0755), 0);
+        struct stat shown {};
+        ASSERT_EQ(::stat(tool.c_str(), &shown), 0);
+        const bool teamMayWrite = platform::file::OthersMayWrite(shown.st_mode);
         for (int pack = 1; pack <= 2; ++pack) {
             SCOPED_TRACE(pack);
             ASSERT_TRUE(platform::file::WriteWholeFile(
@@ -440,6 +521,14 @@ TEST(MorvaskTest, OnARealFuseMountAPackLeavesNothingButThePackage)
                 "[Zipfile]\r\nProjectpath=" + temp.PathOf("project") +
                     "/\r\nPackagename=touchpack\r\n[FTPinfo]\r\nIP=127.0.0.1\r\nnPort=2121\r\nbUpload=0\r\n"));
             const ProgramRun run = RunMorvask(tool);
+            if (teamMayWrite) {
+                EXPECT_NE(run.exitCode, 0);
+                EXPECT_EQ(run.err, "Morvask: the tool folder " + tool + " " + kOthersMayChange + "; " +
+                                       kSettingsFileName + " is not read, and nothing was packed. " +
+                                       kInstallWhereOnlyYouMayWrite + "\n");
+                EXPECT_EQ(testsupport::SortedNames(tool), std::vector<std::string>{kSettingsFileName});
+                continue;
+            }
             EXPECT_EQ(run.exitCode, 0) << run.err;
             EXPECT_EQ(run.err, "");
             EXPECT_EQ(Unpack(tool + "/touchpack").files, files);
@@ -517,10 +606,11 @@ TEST(MorvaskTest, AProjectPathThroughAnotherMembersOwnFolderPacksNothingOfTheUse
 
 // Settings that another member made name a private folder of the user's ("thesis.txt" in a folder
 // only she may read): in his own folder that she starts Morvask in, renamed over the designer's in
-// a tool folder the team may write, or as his link there to settings of hers. Morvask packs nothing
-// of it, leaves with a non-zero code and one line that says why, and leaves his file where it is.
-// His own folder is refused as the folder started in already: it is another user's folder that she
-// may have entered in a team folder before he moved it where it stands.
+// a tool folder the team may write, or as his link there to settings of hers, or given to him in her
+// own tool folder. Morvask packs nothing of it, leaves with a non-zero code and one line that says
+// why, and leaves his file where it is. His own folder is refused as the folder started in already:
+// it is another user's folder that she may have entered in a team folder before he moved it where it
+// stands; a tool folder the team may write is not read at all.
 TEST(MorvaskTest, SettingsAnotherMemberMadePackNothingOfTheUsers)
 {
     if (::geteuid() != 0) {
@@ -537,6 +627,7 @@ TEST(MorvaskTest, SettingsAnotherMemberMadePackNothingOfTheUsers)
         {"his Init.ini in his own folder", testsupport::NobodyUid(), 0755, Settings::HisFile},
         {"his Init.ini renamed over hers in a team tool folder", 0, 02775, Settings::HisFile},
         {"his link to her settings in a team tool folder", 0, 02775, Settings::HisLinkToHers},
+        {"his Init.ini in her own tool folder", 0, 0755, Settings::HisFile},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -554,16 +645,20 @@ TEST(MorvaskTest, SettingsAnotherMemberMadePackNothingOfTheUsers)
             temp.WriteFile("tool/Init.ini", text);
             ASSERT_EQ(::chown(settings.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
             expected = "Morvask: " + std::string(platform::file::kCurrentFolderMoved) + "\n";
-        } else if (c.settings == Settings::HisFile) {
+        } else if (platform::file::OthersMayWrite(c.toolMode)) {
+            if (c.settings == Settings::HisFile) {
+                temp.WriteFile("tool/Init.ini", text);
+                ASSERT_EQ(::chown(settings.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
+            } else {
+                ASSERT_TRUE(testsupport::MakeLinkOwnedBy(temp.WriteFile("her/Init.ini", text), settings,
+                                                         testsupport::NobodyUid()));
+            }
+            expected = "Morvask: the tool folder " + tool + " " + kOthersMayChange + "; " + kSettingsFileName +
+                       " is not read, and nothing was packed. " + kInstallWhereOnlyYouMayWrite + "\n";
+        } else {
             temp.WriteFile("tool/Init.ini", text);
             ASSERT_EQ(::chown(settings.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
             expected = "Morvask: " + settings + " belongs to another user; it is not read, and nothing was packed\n";
-        } else {
-            const std::string hers = temp.WriteFile("her/Init.ini", text);
-            ASSERT_TRUE(testsupport::MakeLinkOwnedBy(hers, settings, testsupport::NobodyUid()));
-            expected = "Morvask: cannot read " + settings +
-                       ": It is a link that another user made in a shared folder; it is not followed, and the file "
-                       "was not read\n";
         }
         ASSERT_EQ(::chown(tool.c_str(), c.toolOwner, testsupport::NobodyGid()), 0);
         ASSERT_EQ(::chmod(tool.c_str(), c.toolMode), 0);
@@ -576,9 +671,81 @@ TEST(MorvaskTest, SettingsAnotherMemberMadePackNothingOfTheUsers)
     }
 }
 
+// Settings that name a private folder of the user's, in a file of hers that her team may write,
+// which another member hard-links over "Init.ini" the moment the designer writes it: the file is
+// hers, so only where the tool folder stands decides. In a tool folder that others than she and the
+// superuser may change (her team may write it, or a folder on the way to it, or it is another
+// user's), Morvask reads no settings: it packs nothing, leaves with a non-zero code and the reason,
+// which names the step that works, and leaves the file where it is. In a tool folder of hers that
+// only she may change, the same settings are hers and are packed by.
+TEST(MorvaskTest, SettingsInAToolFolderOthersMayChangeAreNotRead)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "a team's folder and another member's link need the superuser's rights";
+    }
+    struct Case {
+        const char* name;
+        const char* tool;  // the tool folder inside the test's folder
+        uid_t owner;       // of the tool folder
+        mode_t mode;       // of the tool folder
+        bool read;
+    };
+    const Case cases[] = {
+        {"a team's tool folder (root:team 2775)", "tool", 0, 02775, false},
+        {"a tool folder of hers her group may write (0775)", "tool", ::geteuid(), 0775, false},
+        {"her tool folder (0755) in a team's folder (2775)", "team/tool", ::geteuid(), 0755, false},
+        {"her tool folder only she may change (0755)", "tool", ::geteuid(), 0755, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDataFolder temp;
+        ASSERT_EQ(::chmod(temp.Root().c_str(), 0755), 0);
+        const std::string thesis = "Chapter one of the thesis, which no one else may read.";
+        temp.WriteFile("private/thesis.txt", thesis);
+        ASSERT_EQ(::chmod(temp.PathOf("private").c_str(), 0700), 0);
+        const std::string team = temp.MakeFolder("team");
+        ASSERT_EQ(::chown(team.c_str(), 0, testsupport::NobodyGid()), 0);
+        ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+        const std::string tool = temp.MakeFolder(c.tool);
+        ASSERT_EQ(::chown(tool.c_str(), c.owner, testsupport::NobodyGid()), 0);
+        ASSERT_EQ(::chmod(tool.c_str(), c.mode), 0);
+        // Her file, which her team may write: he writes settings into it.
+        const std::string hers = temp.WriteFile(
+            "team/notes.ini",
+            "[Zipfile]\r\nProjectpath=" + temp.PathOf("private") +
+                "/\r\nPackagename=touchpack\r\n[FTPinfo]\r\nIP=127.0.0.1\r\nnPort=2121\r\nbUpload=0\r\n");
+        ASSERT_EQ(::chown(hers.c_str(), ::geteuid(), testsupport::NobodyGid()), 0);
+        ASSERT_EQ(::chmod(hers.c_str(), 0664), 0);
+        const std::string settings = tool + "/" + kSettingsFileName;
+        // Where he may not write the tool folder himself, the same file stands there as he could have
+        // put it on the way (he may rename any of her folders in the team's folder to that name).
+        if (!platform::file::OthersMayWrite(c.mode)) {
+            ASSERT_EQ(::link(hers.c_str(), settings.c_str()), 0) << std::strerror(errno);
+        } else {
+            ASSERT_EQ(testsupport::RunWithoutRootRights([&]() -> std::string {
+                          return ::link(hers.c_str(), settings.c_str()) == 0 ? "" : std::strerror(errno);
+                      }),
+                      "");
+        }
+
+        const ProgramRun run = RunMorvask(tool);
+        if (c.read) {
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+            EXPECT_EQ(Unpack(tool + "/touchpack").files, (std::map<std::string, std::string>{{"thesis.txt", thesis}}));
+            continue;
+        }
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_EQ(run.err, "Morvask: the tool folder " + tool + " " + kOthersMayChange + "; " + kSettingsFileName +
+                               " is not read, and nothing was packed. " + kInstallWhereOnlyYouMayWrite + "\n");
+        EXPECT_EQ(testsupport::SortedNames(tool), std::vector<std::string>{kSettingsFileName});
+        EXPECT_EQ(temp.ReadFile("private/thesis.txt"), thesis);
+    }
+}
+
 // The user's shell enters a folder of another member's own ("His", 0755) in the team folder (2775),
 // with his links "Init.ini" to settings of hers that name a project of hers and "touchpack" to her
-// private thesis. Left there, Morvask started in it follows neither link; moved by him into a
+// private thesis. Left there, Morvask started in it reads no settings in his folder, so follows
+// neither link; moved by him into a
 // folder of his own since, whatever PWD says then, Morvask does not work in it at all. Either way
 // it packs and writes nothing, leaves with a non-zero code and the reason, and his links, her
 // settings and her thesis stay as they were.
@@ -638,9 +805,8 @@ TEST(MorvaskTest, StartedInAMembersFolderItWritesNothingThroughHisLinksWhereverH
         EXPECT_NE(run.exitCode, 0);
         EXPECT_EQ(run.err, c.movedHome
                                ? "Morvask: " + std::string(platform::file::kCurrentFolderMoved) + "\n"
-                               : "Morvask: cannot read " + his + "/" + kSettingsFileName +
-                                     ": It is a link that another user made in a folder of another user's inside a "
-                                     "shared folder; it is not followed, and the file was not read\n");
+                               : "Morvask: the tool folder " + his + " " + kOthersMayChange + "; " + kSettingsFileName +
+                                     " is not read, and nothing was packed. " + kInstallWhereOnlyYouMayWrite + "\n");
         EXPECT_EQ(temp.ReadFile("private/thesis.txt"), "Chapter one, which no one else may read.");
         EXPECT_EQ(testsupport::SortedNames(temp.PathOf("private")), std::vector<std::string>{"thesis.txt"});
         EXPECT_EQ(temp.ReadFile("her/Init.ini"), text);

@@ -195,12 +195,50 @@ bool ClimbsAboveCurrentFolder(const std::string& folder)
     return !folded.empty() && *folded.begin() == "..";
 }
 
-// Whether the folder `at` holds, climbed into by "..", is another user's; what cannot be looked at
-// is not trusted.
+// Whether the folder open as `fd` stands on a road through another user's folder as the system
+// reaches it from the root now, whatever road the walk came by: some step from the root down to it
+// enters another user's folder in a folder others may write (EntersOthersFolder), the folders told
+// one by one by ".." from it up to the root. What cannot be looked at is not trusted.
+bool StandsThroughOthersFolder(int fd)
+{
+    struct stat inner {};
+    if (::fstat(fd, &inner) != 0) {
+        return true;
+    }
+    HeldFolder climbing;
+    climbing.Hold(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+    for (;;) {
+        climbing.Hold(climbing.Fd() < 0 ? -1 : ::openat(climbing.Fd(), "..", kFolderFlags));
+        struct stat outer {};
+        if (climbing.Fd() < 0 || ::fstat(climbing.Fd(), &outer) != 0) {
+            return true;
+        }
+        if (SameFolder(outer, inner)) {
+            return false;  // the root: its ".." is itself
+        }
+        if (EntersOthersFolder(outer, inner)) {
+            return true;
+        }
+        inner = outer;
+    }
+}
+
+// Whether the folder `at` holds, climbed into by "..", puts the walk on a road through another
+// user's folder. Her own folders and the superuser's leave the road as it was. A folder of another
+// user's that no one else may write holds her folder only by his doing (or the superuser's): he
+// moved it there, and decides what ".." and every name there lead to. A team folder of his (others
+// may write it) may hold her folder by her own doing: it is judged as its full path from the root
+// is. What cannot be looked at is not trusted.
 bool ClimbedIntoOthersFolder(const HeldFolder& at)
 {
     struct stat folder {};
-    return ::fstat(at.Fd(), &folder) != 0 || OthersOwn(folder);
+    if (::fstat(at.Fd(), &folder) != 0) {
+        return true;
+    }
+    if (!OthersOwn(folder)) {
+        return false;
+    }
+    return !OthersMayWrite(folder.st_mode) || StandsThroughOthersFolder(at.Fd());
 }
 
 }  // namespace
@@ -275,8 +313,9 @@ FileResult WalkFolder(HeldFolder& at, const std::string& folder, bool makeMissin
             at.path = ParentFolder(at.path);
             // Above the current folder a relative path reaches folders that no road it came by
             // judged: a member may have moved the user's folder into one of his own, where "..",
-            // and every name there, is his to decide. A folder of another user's climbed into so
-            // puts the walk on a road through another's folder from there on.
+            // and every name there, is his to decide. Such a folder of another user's puts the walk
+            // on a road through another's folder from there on (ClimbedIntoOthersFolder); a road
+            // that is on one stays on it.
             if (ClimbsAboveCurrentFolder(at.path) && ClimbedIntoOthersFolder(at)) {
                 at.StartRoad(true);
             }

@@ -30,6 +30,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <random>
@@ -462,12 +463,17 @@ TEST(MorvaskTest, OnARealFuseMountAPackLeavesNothingButThePackage)
     const std::vector<testsupport::FuseShare> mounts = testsupport::TeamShares(false);
     testsupport::TempDataFolder temp;
     const auto files = MakeProject(temp);
+    int ran = 0;
+    std::string notRun;
     for (const auto& m : mounts) {
         const testsupport::FuseMount share(m.kind, m.options);
         SCOPED_TRACE(share.Name());
         if (!share.Mounted()) {
-            GTEST_SKIP() << share.Reason();
+            std::cout << share.Name() << " not run: " << share.Reason() << "\n";
+            notRun += share.Name() + ": " + share.Reason() + "\n";
+            continue;
         }
+        ++ran;
         const std::string tool = share.PathOf("tool");
         ASSERT_EQ(::mkdir(tool.c_str(), 0755), 0) << std::strerror(errno);
         ASSERT_EQ(::chmod(tool.c_str(), 02775), 0);
@@ -483,6 +489,9 @@ TEST(MorvaskTest, OnARealFuseMountAPackLeavesNothingButThePackage)
             EXPECT_EQ(Unpack(tool + "/touchpack").files, files);
             EXPECT_EQ(testsupport::SortedNames(tool), std::vector<std::string>{"touchpack"});
         }
+    }
+    if (ran == 0 && !HasFailure()) {
+        GTEST_SKIP() << notRun;
     }
 }
 

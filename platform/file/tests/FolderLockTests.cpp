@@ -319,7 +319,7 @@ TEST(FolderLock, AFolderPutAtAFreshFoldersNameRightAfterItIsMadeIsLeftAsItIs)
         ASSERT_EQ(::chmod(docs.c_str(), c.mode), 0);
         if (c.another) {
             if (::geteuid() != 0) {
-                std::cout << "[  SKIPPED ] row \"" << c.name << "\": giving a folder to another user needs the "
+                std::cout << "row \"" << c.name << "\" not run: giving a folder to another user needs the "
                           << "superuser's rights\n";
                 continue;
             }
@@ -327,7 +327,7 @@ TEST(FolderLock, AFolderPutAtAFreshFoldersNameRightAfterItIsMadeIsLeftAsItIs)
         }
         if (!c.withFiles && !c.another && !c.madeRightThen && (c.mode & 0777) != 0700 &&
             !ChangeTheFolderASecondAfterItWasMade(docs, parent)) {
-            std::cout << "[  SKIPPED ] row \"" << c.name << "\": the file system does not tell when a folder "
+            std::cout << "row \"" << c.name << "\" not run: the file system does not tell when a folder "
                       << "was made\n";
             continue;
         }
@@ -718,7 +718,7 @@ TEST(FolderLock, ACleanUpWhereNoFolderCanBePrivateLeavesEveryFileOfTheUsers)
             if (realMount) {
                 mount.emplace(testsupport::FuseMount::Bindfs, std::vector<std::string>{"--perms=g+rwX"});
                 if (!mount->Mounted()) {
-                    std::cout << "[  SKIPPED ] rows on a bindfs mount: " << mount->Reason() << "\n";
+                    std::cout << "rows on a bindfs mount not run: " << mount->Reason() << "\n";
                     break;
                 }
                 share = mount->Root();
@@ -772,12 +772,17 @@ TEST(FolderLock, ACleanUpWhereNoFolderCanBePrivateLeavesEveryFileOfTheUsers)
 // place, on a plain bindfs view and on one that shows every folder with one mode.
 TEST(FolderLock, OnARealFuseMountACleanUpLeavesNothingOfTheFoldersKilledRunsLeft)
 {
+    int ran = 0;
+    std::string notRun;
     for (const testsupport::FuseShare& m : testsupport::TeamShares(false)) {
         const testsupport::FuseMount share(m.kind, m.options);
         SCOPED_TRACE(share.Name());
         if (!share.Mounted()) {
-            GTEST_SKIP() << share.Reason();
+            std::cout << share.Name() << " not run: " << share.Reason() << "\n";
+            notRun += share.Name() + ": " + share.Reason() + "\n";
+            continue;
         }
+        ++ran;
         const std::string team = share.PathOf("team");
         ASSERT_EQ(::mkdir(team.c_str(), 02775), 0) << std::strerror(errno);
         ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
@@ -791,6 +796,9 @@ TEST(FolderLock, OnARealFuseMountACleanUpLeavesNothingOfTheFoldersKilledRunsLeft
         const auto isOurs = [](const std::string& name) { return IsTempFolderNameFrom(".saving-", name); };
         platform::file::RemoveUnheldFolders(held, isOurs, IsPicture);
         EXPECT_EQ(testsupport::SortedNames(team), std::vector<std::string>{});
+    }
+    if (ran == 0 && !HasFailure()) {
+        GTEST_SKIP() << notRun;
     }
 }
 

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <optional>
+#include <list>
 #include <string>
 
 namespace {
@@ -142,9 +142,10 @@ TEST(FileStamp, AFileSeenUnderAnotherDeviceOrInodeIsChangedOnlyWhereItsBytesAre)
     }
 }
 
-// A FAT stick (fusefat) unmounted and mounted again, another stick put in meanwhile (so that the
-// stick comes back under another device number), nothing changed on it: the project file on it is
-// not taken for a file changed since it was stamped; once another program writes it, it is.
+// A FAT stick (fusefat) unmounted and mounted again, other sticks put in meanwhile until one takes
+// its device number (so that the stick comes back under another), nothing changed on it: the
+// project file on it is not taken for a file changed since it was stamped; once another program
+// writes it, it is.
 TEST(FileStamp, AFileOnAFatStickMountedAgainIsNotChanged)
 {
     testsupport::FuseMount stick(testsupport::FuseMount::Fat);
@@ -155,9 +156,20 @@ TEST(FileStamp, AFileOnAFatStickMountedAgainIsNotChanged)
     ASSERT_TRUE(platform::file::WriteFileReplacing(path, "the project as saved"));
     const FileStamp stamp = FileStamp::Of(path);
     ASSERT_TRUE(stamp.exists);
-    std::optional<testsupport::FuseMount> another;
-    ASSERT_TRUE(stick.Remount([&another] { another.emplace(testsupport::FuseMount::Fat); })) << stick.Reason();
-    ASSERT_TRUE(another->Mounted()) << another->Reason();
+    // Tests beside this one mount and unmount too: the sticks put in go on until one shows the
+    // number the stick had, a bounded few.
+    std::list<testsupport::FuseMount> others;
+    const auto putInOthers = [&] {
+        for (int stickIn = 0; stickIn < 16; ++stickIn) {
+            const testsupport::FuseMount& other = others.emplace_back(testsupport::FuseMount::Fat);
+            struct stat root {};
+            if (other.Mounted() && ::stat(other.Root().c_str(), &root) == 0 &&
+                static_cast<unsigned long long>(root.st_dev) == stamp.device) {
+                return;
+            }
+        }
+    };
+    ASSERT_TRUE(stick.Remount(putInOthers)) << stick.Reason();
     const FileStamp again = FileStamp::Of(path);
     ASSERT_TRUE(again.exists);
     ASSERT_NE(again.device, stamp.device) << "the stick came back under its device number: the test tells nothing";

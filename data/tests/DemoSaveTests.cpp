@@ -23,6 +23,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -229,12 +230,17 @@ TEST_F(DemoSaveTest, OnARealFuseMountASaveLeavesNothingOfItsOwnInTheFolder)
 {
     const std::vector<testsupport::FuseShare> mounts = testsupport::TeamShares(true);
     const std::string original = folder.ReadFile("Projects/Demo.QVZ");
+    int ran = 0;
+    std::string notRun;
     for (const auto& m : mounts) {
         const testsupport::FuseMount share(m.kind, m.options);
         SCOPED_TRACE(share.Name());
         if (!share.Mounted()) {
-            GTEST_SKIP() << share.Reason();
+            std::cout << share.Name() << " not run: " << share.Reason() << "\n";
+            notRun += share.Name() + ": " + share.Reason() + "\n";
+            continue;
         }
+        ++ran;
         const std::string projects = share.PathOf("Projects");
         ASSERT_EQ(::mkdir(projects.c_str(), 0755), 0) << std::strerror(errno);
         (void)::chmod(projects.c_str(), 02775);  // FAT keeps no mode
@@ -260,6 +266,9 @@ TEST_F(DemoSaveTest, OnARealFuseMountASaveLeavesNothingOfItsOwnInTheFolder)
         }
         g_pProject->SetModified(false);
         ASSERT_TRUE(form->OpenFile(folder.PathOf("Projects/Demo.QVZ")));
+    }
+    if (ran == 0 && !HasFailure()) {
+        GTEST_SKIP() << notRun;
     }
 }
 

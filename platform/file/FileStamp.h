@@ -1,10 +1,11 @@
 #pragma once
 
 // What a file on disk was when a program last read or wrote it: which file (device and inode),
-// its size, its modification time and its change time. The change time cannot be set back by a
-// program, so an edit in place that keeps the size and restores the modification time is seen too. A save compares it with the file as it is now, so that a
-// change another program (or another copy of the same program) made in between is not
-// overwritten without a word.
+// its size, its modification time, its change time and a digest of its bytes. The change time
+// cannot be set back by a program, so an edit in place that keeps the size and restores the
+// modification time is seen too. A save compares it with the file as it is now, so that a change
+// another program (or another copy of the same program) made in between is not overwritten without
+// a word. Quendral, Gorvath and Wispel ask by the same rule (ChangedSince).
 
 #include <string>
 
@@ -17,6 +18,9 @@ struct FileStamp {
     long long size = 0;
     long long modifiedNs = 0;
     long long changedNs = 0;
+    // A digest of the bytes (64-bit FNV-1a), when the file is a regular file that could be read.
+    bool digested = false;
+    unsigned long long digest = 0;
 
     // The file as it is now; `exists` is false when it cannot be looked at (missing, no access).
     static FileStamp Of(const std::string& path);
@@ -28,7 +32,10 @@ struct FileStamp {
 
 // True when the file at `path` is there now and is no longer the one stamped: replaced, grown,
 // shrunk or written since. A file that is gone since loses nothing when it is written again, and
-// a stamp of a missing file knew nothing to keep; both give false.
+// a stamp of a missing file knew nothing to keep; both give false. So does a file that shows
+// another device or inode but holds the very bytes stamped: the same file on a stick or share
+// that was unmounted and mounted again (a FAT file system numbers its files anew at each mount),
+// or a copy put back.
 bool ChangedSince(const std::string& path, const FileStamp& stamp);
 // The same for the file as it is now, stamped as `now`.
 bool ChangedSince(const FileStamp& now, const FileStamp& stamp);

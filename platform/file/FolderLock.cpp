@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <random>
 #include <utility>
 #include <vector>
@@ -158,15 +159,6 @@ int OpenUnwrittenMark(int fd)
     return ::fcntl(mark.Get(), F_DUPFD_CLOEXEC, 0);
 }
 
-// Whether the folder held by `fd` is what mkdirat has just made: a folder of the effective user's,
-// mode 0700 (a set-group-ID bit inherited from its parent aside), and empty. A folder of the
-// user's put at its name by someone else holds her files, or has other permissions.
-bool IsFreshFolder(int fd)
-{
-    struct stat status {};
-    return ::fstat(fd, &status) == 0 && (status.st_mode & 0777) == 0700 && IsEmptyFolderOfTheUser(fd);
-}
-
 // What the folder held by `fd`, found at the name of a folder mkdirat has just made, is.
 enum class FreshFolder {
     Private,     // the folder made, mode 0700
@@ -305,6 +297,23 @@ FreshFolder TellFreshFolder(int fd, int parentFd, const std::string& prefix, con
         return FreshFolder::Failed;
     }
     return (status.st_mode & 0777) == 0700 ? FreshFolder::Private : FreshFolder::NotPrivate;
+}
+
+// Whether a folder of the stat `folder` inside the folder `parentFd` shows the mode a folder made
+// there with mode 0700 shows: 0700 (a set-group-ID bit inherited from its parent aside), or, on a
+// file system not known to keep folder modes where a probe folder "<prefix>XXXXXX" made beside it
+// shows another mode (ModeOfFolderMadeIn), that very mode. `probed` keeps the probe's answer for
+// the folders that follow in the same folder (-1: none, or no probe could tell).
+bool ShowsAFreshFoldersMode(const struct stat& folder, int parentFd, const std::string& prefix,
+                            std::optional<int>& probed)
+{
+    if ((folder.st_mode & 0777) == 0700) {
+        return true;
+    }
+    if (!probed) {
+        probed = KnownToKeepFolderModes(parentFd) ? -1 : ModeOfFolderMadeIn(parentFd, prefix);
+    }
+    return *probed >= 0 && (*probed & 0777) != 0700 && static_cast<mode_t>(*probed) == (folder.st_mode & 07777);
 }
 
 }  // namespace
@@ -522,10 +531,11 @@ bool HeldByAnother(int error)
 // lock tells; where it can lock neither, nothing is known and the folder is left alone). The
 // folder is opened once without following a link and the locks are held during the call, so that
 // no program takes it meanwhile; `take` gets its descriptor and works inside it. `takeEmpty`, when
-// set, is called for each such folder that carries no mark, mode 0700 and not locked by another,
-// that is empty, or that holds nothing but a mark whose text was never written whole where the
-// folder's lock and the mark's could be taken: what a run killed between making its folder and
-// marking it leaves.
+// set, is called for each such folder that carries no mark, not locked by another, of the mode a
+// fresh folder shows there (ShowsAFreshFoldersMode: 0700, or the one mode a file system that keeps
+// no folder mode shows for every folder), that is empty, or that holds nothing but a mark whose text
+// was never written whole where the folder's lock and the mark's could be taken: what a run killed
+// between making its folder and marking it leaves.
 void ForEachUnheldFolder(const HeldFolder& parent, const std::function<bool(const std::string& name)>& isOurs,
                          const std::function<void(const std::string& name, int fd, FileDescriptor& mark)>& take,
                          const std::function<void(const std::string& name, int fd)>& takeEmpty = nullptr)
@@ -534,6 +544,7 @@ void ForEachUnheldFolder(const HeldFolder& parent, const std::function<bool(cons
         return;
     }
     const uid_t user = ::geteuid();
+    std::optional<int> freshMode;
     for (const std::string& name : NamesIn(parent.Fd())) {
         if (!isOurs(name)) {
             continue;
@@ -549,12 +560,16 @@ void ForEachUnheldFolder(const HeldFolder& parent, const std::function<bool(cons
         }
         FileDescriptor mark(OpenMark(fd.Get()));
         if (mark.Get() < 0) {
-            if (!takeEmpty || (held.st_mode & 0777) != 0700) {
+            // The probe is named as the folders of such names are ("<prefix>" and a tag of six), so
+            // that one a run killed meanwhile leaves is such a leftover too.
+            constexpr std::size_t kTagSize = 6;
+            const std::string prefix = name.substr(0, name.size() > kTagSize ? name.size() - kTagSize : 0);
+            if (!takeEmpty || !ShowsAFreshFoldersMode(held, parent.Fd(), prefix, freshMode)) {
                 continue;
             }
             // A mark that is being written is one a running run holds, its folder locked since
             // before the mark was made: only where that lock could be taken is it known to be none.
-            if (!IsFreshFolder(fd.Get())) {
+            if (!IsEmptyFolderOfTheUser(fd.Get())) {
                 const FileDescriptor unwritten(OpenUnwrittenMark(fd.Get()));
                 if (!folderLocked || unwritten.Get() < 0 || ::flock(unwritten.Get(), LOCK_EX | LOCK_NB) != 0) {
                     continue;

@@ -118,10 +118,12 @@ bool IsMarkedTempFolderIn(const HeldFolder& parent, const std::string& name);
 // `isOursInside` accepts (the names the caller's runs give what they make there), then the mark;
 // the folder goes when that left it empty. No sub-folder is entered, and whatever else it holds
 // stays, with the folder: where the file system keeps no folder private, a member may have moved a
-// folder of the user's into it, and a mark with it. An empty 0700 folder of such a name that
-// carries no mark (a run killed before it marked its fresh folder) goes too, and so does such a
+// folder of the user's into it, and a mark with it. An empty folder of the user's of such a name
+// that carries no mark (a run killed before it marked its fresh folder) goes too, and so does such a
 // folder that holds nothing but a mark of the user's whose text was never written whole (a run
-// killed between creating its mark and writing it).
+// killed between creating its mark and writing it), when it shows the mode a fresh folder shows
+// there: 0700, or, on a file system that keeps no folder mode of its own (a share mounted with one
+// folder mode for all, a FAT file system), the mode a probe folder made beside it shows.
 // Links, other unmarked folders (the user's own, whatever their names), other entries and other
 // users' folders stay; what cannot be removed is skipped.
 void RemoveUnheldFolders(const HeldFolder& parent, const std::function<bool(const std::string& name)>& isOurs,

@@ -11,18 +11,11 @@
 
 namespace platform::file {
 
-namespace {
-
-// Whether the step from the folder `outer` (its stat) into the folder `inner` standing in it enters
-// another user's folder in a folder others may write: `inner` belongs to a user other than the
-// effective user, the superuser and the owner of `outer`, and others may write `outer`.
 bool EntersOthersFolder(const struct stat& outer, const struct stat& inner)
 {
     return OthersMayWrite(outer.st_mode) && inner.st_uid != ::geteuid() && inner.st_uid != 0 &&
            inner.st_uid != outer.st_uid;
 }
-
-}  // namespace
 
 void HeldFolder::Hold(int fd)
 {

@@ -6,6 +6,8 @@
 // path that someone swaps for a link meanwhile cannot steer the work into another folder. The
 // path serves the texts shown to the user.
 
+#include <sys/stat.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,6 +65,12 @@ constexpr bool OthersMayWrite(unsigned mode)
 {
     return (mode & 0022U) != 0;
 }
+
+// Whether the step from the folder `outer` (its stat) into the folder `inner` standing in it enters
+// another user's folder in a folder others may write (HeldFolder::Enter): `inner` belongs to a user
+// other than the effective user, the superuser and the owner of `outer`, and others may write
+// `outer`.
+bool EntersOthersFolder(const struct stat& outer, const struct stat& inner);
 
 // Holds the folder `name` (a plain name) of the held folder `parent` in `inner` without following
 // a link, as the next step of the parent's road (HeldFolder::Enter), with its path; false (errno

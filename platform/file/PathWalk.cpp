@@ -34,25 +34,33 @@ constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 constexpr int kMaxLinks = 40;
 
 // What the link `name` in the held folder `folderFd` (`info` is its own lstat) points at, read
-// whole; false when it is gone or changed since it was looked at. The size the link's stat gives
-// is only where the buffer starts: /proc gives 64 for every link whatever its text (a file's path
-// through /proc/self/fd), so the buffer grows until the text fits, up to the longest path.
-bool ReadLinkText(int folderFd, const std::string& name, const struct stat& info, std::string& text)
+// whole. The size the link's stat gives is only where the buffer starts: /proc gives 64 for every
+// link whatever its text (a file's path through /proc/self/fd), so the buffer grows until the text
+// fits, up to the longest path. 0 with the text; kLinkChanged when the name is gone or names no link
+// since it was looked at (the part is met again); else the reason the text cannot be had: the
+// system's for a read that failed, ENAMETOOLONG for a text longer than any path (the path of a
+// folder deeper than PATH_MAX, shown through /proc/self/fd, is refused by the system so too).
+constexpr int kLinkChanged = -1;
+
+int ReadLinkText(int folderFd, const std::string& name, const struct stat& info, std::string& text)
 {
     std::size_t size =
         std::clamp<std::size_t>(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 256, 2, PATH_MAX);
     for (;;) {
         std::vector<char> buffer(size);
         const ssize_t length = ::readlinkat(folderFd, name.c_str(), buffer.data(), buffer.size());
-        if (length <= 0) {
-            return false;
+        if (length < 0) {
+            return errno == ENOENT || errno == EINVAL ? kLinkChanged : errno;
+        }
+        if (length == 0) {
+            return kLinkChanged;
         }
         if (static_cast<std::size_t>(length) < buffer.size()) {
             text.assign(buffer.data(), static_cast<std::size_t>(length));
-            return true;
+            return 0;
         }
         if (size >= PATH_MAX) {
-            return false;  // no path is that long
+            return ENAMETOOLONG;
         }
         size = std::min<std::size_t>(size * 2, PATH_MAX);
     }
@@ -195,12 +203,50 @@ bool ClimbsAboveCurrentFolder(const std::string& folder)
     return !folded.empty() && *folded.begin() == "..";
 }
 
-// Whether the folder `at` holds, climbed into by "..", is another user's; what cannot be looked at
-// is not trusted.
+// Whether the folder open as `fd` stands on a road through another user's folder as the system
+// reaches it from the root now, whatever road the walk came by: some step from the root down to it
+// enters another user's folder in a folder others may write (EntersOthersFolder), the folders told
+// one by one by ".." from it up to the root. What cannot be looked at is not trusted.
+bool StandsThroughOthersFolder(int fd)
+{
+    struct stat inner {};
+    if (::fstat(fd, &inner) != 0) {
+        return true;
+    }
+    HeldFolder climbing;
+    climbing.Hold(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+    for (;;) {
+        climbing.Hold(climbing.Fd() < 0 ? -1 : ::openat(climbing.Fd(), "..", kFolderFlags));
+        struct stat outer {};
+        if (climbing.Fd() < 0 || ::fstat(climbing.Fd(), &outer) != 0) {
+            return true;
+        }
+        if (SameFolder(outer, inner)) {
+            return false;  // the root: its ".." is itself
+        }
+        if (EntersOthersFolder(outer, inner)) {
+            return true;
+        }
+        inner = outer;
+    }
+}
+
+// Whether the folder `at` holds, climbed into by "..", puts the walk on a road through another
+// user's folder. Her own folders and the superuser's leave the road as it was. A folder of another
+// user's that no one else may write holds her folder only by his doing (or the superuser's): he
+// moved it there, and decides what ".." and every name there lead to. A team folder of his (others
+// may write it) may hold her folder by her own doing: it is judged as its full path from the root
+// is. What cannot be looked at is not trusted.
 bool ClimbedIntoOthersFolder(const HeldFolder& at)
 {
     struct stat folder {};
-    return ::fstat(at.Fd(), &folder) != 0 || OthersOwn(folder);
+    if (::fstat(at.Fd(), &folder) != 0) {
+        return true;
+    }
+    if (!OthersOwn(folder)) {
+        return false;
+    }
+    return !OthersMayWrite(folder.st_mode) || StandsThroughOthersFolder(at.Fd());
 }
 
 }  // namespace
@@ -275,8 +321,9 @@ FileResult WalkFolder(HeldFolder& at, const std::string& folder, bool makeMissin
             at.path = ParentFolder(at.path);
             // Above the current folder a relative path reaches folders that no road it came by
             // judged: a member may have moved the user's folder into one of his own, where "..",
-            // and every name there, is his to decide. A folder of another user's climbed into so
-            // puts the walk on a road through another's folder from there on.
+            // and every name there, is his to decide. Such a folder of another user's puts the walk
+            // on a road through another's folder from there on (ClimbedIntoOthersFolder); a road
+            // that is on one stays on it.
             if (ClimbsAboveCurrentFolder(at.path) && ClimbedIntoOthersFolder(at)) {
                 at.StartRoad(true);
             }
@@ -323,7 +370,10 @@ FileResult WalkFolder(HeldFolder& at, const std::string& folder, bool makeMissin
             return PlantedLink(next, at);
         }
         std::string pointsAt;
-        if (!ReadLinkText(at.Fd(), part, info, pointsAt)) {
+        if (const int read = ReadLinkText(at.Fd(), part, info, pointsAt); read != 0) {
+            if (read != kLinkChanged) {
+                return FileResult::FromErrno(read);
+            }
             rest.push_back(part);
             continue;
         }
@@ -357,8 +407,9 @@ FileResult FollowToFile(PathParts parts, bool followLink, Target& target)
             return PlantedLink(target.path == asGiven ? std::string("It") : target.path, target.folder);
         }
         std::string pointsAt;
-        if (!ReadLinkText(target.folder.Fd(), target.name, info, pointsAt)) {
-            return FileResult::Success();  // gone or changed meanwhile: the name is taken as it is now
+        if (const int read = ReadLinkText(target.folder.Fd(), target.name, info, pointsAt); read != 0) {
+            // Gone or changed meanwhile: the name is taken as it is now.
+            return read == kLinkChanged ? FileResult::Success() : FileResult::FromErrno(read);
         }
         target.path = pointsAt.front() == '/' ? pointsAt : SplitPath(target.path).folder + pointsAt;
         // The walk goes on from the link's own folder (a relative link) or from the root.

@@ -43,9 +43,13 @@ constexpr std::string_view kNothingWritten = ", and nothing was written";
 // points at. A part that cannot be opened ends the walk with the system's reason; with
 // `makeMissing`, a part that does not exist is made (inside the folder held) and the walk goes on.
 // A relative walk whose ".." climbs out of the current folder reaches folders that no road judged
-// (a member may have moved the user's folder into one of his own): a folder of another user's (the
-// superuser aside) climbed into so puts the walk on a road through another's folder from there on;
-// the user's own folders and the superuser's, climbed into, leave the road as it was.
+// (a member may have moved the user's folder into one of his own). A folder of another user's (the
+// superuser aside) climbed into so puts the walk on a road through another's folder from there on
+// when no one but he may write it (only he can have put her folder there), or, in a team folder of
+// his (others may write it), when its full path from the root is on such a road (a step from the
+// root down to it enters another user's folder in a folder others may write), as the same path
+// written in full is judged. The user's own folders and the superuser's, climbed into, leave the
+// road as it was; a road through another's folder stays one.
 FileResult WalkFolder(HeldFolder& at, const std::string& folder, bool makeMissing = false);
 
 // Whether a walk that starts at the current folder (open as `hereFd`) is on a road through a folder

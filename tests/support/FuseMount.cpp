@@ -9,12 +9,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <thread>
 
 extern char** environ;
 
@@ -144,35 +146,38 @@ FuseMount::FuseMount(Kind kind, const std::vector<std::string>& options)
         m_reason = std::string("cannot make what is mounted: ") + std::strerror(errno);
         return;
     }
-    std::vector<std::string> arguments{program};
+    m_shown = shown;
+    m_arguments = {program};
     if (kind == Fat) {
-        arguments.insert(arguments.end(), {"-o", "rw+"});
+        m_arguments.insert(m_arguments.end(), {"-o", "rw+"});
     }
-    arguments.insert(arguments.end(), options.begin(), options.end());
-    arguments.push_back(shown);
-    arguments.push_back(m_view);
+    m_arguments.insert(m_arguments.end(), options.begin(), options.end());
+    m_arguments.push_back(shown);
+    m_arguments.push_back(m_view);
+    m_mounted = Mount();
+}
+
+bool FuseMount::Mount()
+{
     std::string why;
-    const int code = RunProgram(arguments, why);
+    const int code = RunProgram(m_arguments, why);
     if (code != 0) {
-        m_reason = code < 0 ? why : program + " could not mount (exit code " + std::to_string(code) + ")";
-        return;
+        m_reason = code < 0 ? why : m_arguments[0] + " could not mount (exit code " + std::to_string(code) + ")";
+        return false;
     }
     // The program leaves once the file system is mounted: the mount point is then on a device of
     // its own.
     struct stat folder {};
     struct stat view {};
     if (::stat(m_folder.c_str(), &folder) != 0 || ::stat(m_view.c_str(), &view) != 0 || folder.st_dev == view.st_dev) {
-        m_reason = program + " answered success, but " + m_view + " is not mounted";
-        return;
+        m_reason = m_arguments[0] + " answered success, but " + m_view + " is not mounted";
+        return false;
     }
-    m_mounted = true;
+    return true;
 }
 
-FuseMount::~FuseMount()
+void FuseMount::Unmount()
 {
-    if (m_folder.empty()) {
-        return;
-    }
     if (m_mounted && ::umount2(m_view.c_str(), 0) != 0) {
         // Not the superuser, or still in use: FUSE's own tool, else taken off once no longer used.
         std::string why;
@@ -180,6 +185,59 @@ FuseMount::~FuseMount()
             (void)RunProgram({"fusermount", "-u", "-z", "-q", m_view}, why);
         }
     }
+    m_mounted = false;
+}
+
+namespace {
+
+// Whether a process of the machine holds the file or folder `path` open (a FUSE program that still
+// serves it, or writes it back as it ends).
+bool HeldOpenByAnyProcess(const std::string& path)
+{
+    std::error_code error;
+    for (const auto& process : std::filesystem::directory_iterator("/proc", error)) {
+        std::error_code listed;
+        for (const auto& fd : std::filesystem::directory_iterator(process.path() / "fd", listed)) {
+            std::error_code read;
+            if (std::filesystem::read_symlink(fd.path(), read) == path) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool FuseMount::Remount(const std::function<void()>& whileOut)
+{
+    if (!m_mounted) {
+        return false;
+    }
+    Unmount();
+    // The program that served the mount ends once it is unmounted; a FAT image is written back
+    // until then. Waited for, up to a bound for a program that hangs.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (HeldOpenByAnyProcess(m_shown)) {
+        if (std::chrono::steady_clock::now() > until) {
+            m_reason = m_arguments[0] + " still holds " + m_shown + " 20 s after it was unmounted";
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (whileOut) {
+        whileOut();
+    }
+    m_mounted = Mount();
+    return m_mounted;
+}
+
+FuseMount::~FuseMount()
+{
+    if (m_folder.empty()) {
+        return;
+    }
+    Unmount();
     std::error_code ignored;
     std::filesystem::remove_all(m_folder, ignored);
 }

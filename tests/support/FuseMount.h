@@ -12,6 +12,7 @@
 //         GTEST_SKIP() << share.Reason();
 //     }
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,10 +40,21 @@ public:
     std::string PathOf(std::string_view relative) const;
     // A name for the test's trace: the program and its options.
     const std::string& Name() const { return m_name; }
+    // Unmounts it and mounts what it shows again, as a stick taken out and put back: true when it
+    // is mounted again (the program that served it before has let go of what it showed); else
+    // Reason() says why. `whileOut`, when given, runs while it is unmounted (another stick put in
+    // meanwhile, which takes the device number the mount had).
+    bool Remount(const std::function<void()>& whileOut = nullptr);
 
 private:
+    // Runs the program with m_arguments and checks that the mount point is mounted.
+    bool Mount();
+    void Unmount();
+
     std::string m_folder;  // holds what is mounted and the mount point
     std::string m_view;
+    std::string m_shown;  // what is mounted: a folder, or the FAT image
+    std::vector<std::string> m_arguments;
     std::string m_name;
     bool m_mounted = false;
     std::string m_reason;

@@ -35,6 +35,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <regex>
 #include <string_view>
@@ -741,12 +742,16 @@ TEST_F(SavePictureFolderTest, AProjectFolderExchangedForAnotherMembersLinkSteers
         const char* name;
         bool othersLink;
     };
+    int ran = 0;
     for (const Case c : {Case{"the user's other project itself", false},
                          Case{"another member's link to another project of hers", true}}) {
         SCOPED_TRACE(c.name);
         if (c.othersLink && ::geteuid() != 0) {
-            GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
+            std::cout << "row \"" << c.name
+                      << "\" not run: handing a link to another user needs the superuser's rights\n";
+            continue;
         }
+        ++ran;
         fs::remove_all(folder.PathOf("team"));
         fs::remove_all(folder.PathOf("mine"));
         // The other project: in the team folder, or in her own folder where his link points.
@@ -808,6 +813,9 @@ TEST_F(SavePictureFolderTest, AProjectFolderExchangedForAnotherMembersLinkSteers
         }
         ASSERT_TRUE(frame->CloseProject());
         boxes.ExpectAllAnswersUsed();
+    }
+    if (ran == 0 && !HasFailure()) {
+        GTEST_SKIP() << "no row could run";
     }
 }
 
@@ -1314,12 +1322,17 @@ TEST_F(SavePictureFolderTest, AFolderOfTheUsersMovedIntoAStagingFolderWhereNoFol
 TEST_F(SavePictureFolderTest, OnARealFuseMountASaveLeavesNothingOfItsOwn)
 {
     const std::vector<testsupport::FuseShare> mounts = testsupport::TeamShares(false);
+    int ran = 0;
+    std::string notRun;
     for (const auto& m : mounts) {
         const testsupport::FuseMount share(m.kind, m.options);
         SCOPED_TRACE(share.Name());
         if (!share.Mounted()) {
-            GTEST_SKIP() << share.Reason();
+            std::cout << share.Name() << " not run: " << share.Reason() << "\n";
+            notRun += share.Name() + ": " + share.Reason() + "\n";
+            continue;
         }
+        ++ran;
         const fs::path project = share.PathOf("project");
         const fs::path pictures = project / "Widget_img";
         for (const fs::path& team : {project, pictures}) {
@@ -1351,6 +1364,9 @@ TEST_F(SavePictureFolderTest, OnARealFuseMountASaveLeavesNothingOfItsOwn)
         EXPECT_GE(savedPictures, 7u);  // at least the page "Home" and its three buttons
         ASSERT_TRUE(frame->CloseProject());
         boxes.ExpectAllAnswersUsed();
+    }
+    if (ran == 0 && !HasFailure()) {
+        GTEST_SKIP() << notRun;
     }
 }
 

@@ -220,8 +220,7 @@ TEST(RunPackerSettingsTest, OnlyTheSettingsFileReadIsDeleted)
     for (const Case c : {Case{"the designer's next settings", false}, Case{"another member's settings", true}}) {
         SCOPED_TRACE(c.name);
         if (c.anotherMembers && ::geteuid() != 0) {
-            std::cout << "[  SKIPPED ] row \"" << c.name
-                      << "\": a file of another user's needs the superuser's rights\n";
+            std::cout << "row \"" << c.name << "\" not run: a file of another user's needs the superuser's rights\n";
             continue;
         }
         testsupport::TempDataFolder temp;

@@ -22,11 +22,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <random>
@@ -489,6 +493,41 @@ TEST(MorvaskTest, PacksInAToolFolderWhosePathIsLong)
     }
 }
 
+// Started in a tool folder deeper than any path may name (longer than PATH_MAX), Morvask packs
+// nothing and says that the path is too long: the system will not show that folder's path through
+// its descriptor in /proc, which is no link that changed ("Too many levels of symbolic links").
+TEST(MorvaskTest, InAToolFolderWhosePathIsLongerThanAnyPathSaysThePathIsTooLong)
+{
+    testsupport::TempDataFolder temp;
+    MakeProject(temp);
+    const testsupport::DeepFolder tool(temp, PATH_MAX + 100);
+    ASSERT_GE(tool.Fd(), 0);
+    const std::string settings = "[Zipfile]\r\nProjectpath=" + temp.PathOf("project") +
+                                 "/\r\nPackagename=touchpack\r\n[FTPinfo]\r\nIP=127.0.0.1\r\nnPort=2121\r\n"
+                                 "bUpload=0\r\n";
+    {
+        const int fd = ::openat(tool.Fd(), "Init.ini", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        const ssize_t written = ::write(fd, settings.data(), settings.size());
+        ::close(fd);
+        ASSERT_EQ(written, static_cast<ssize_t>(settings.size()));
+    }
+    ProgramRun run;
+    {
+        const int before = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(before, 0) << std::strerror(errno);
+        ASSERT_EQ(::fchdir(tool.Fd()), 0) << std::strerror(errno);
+        run = RunMorvask(std::string());
+        const int back = ::fchdir(before);
+        ::close(before);
+        ASSERT_EQ(back, 0) << std::strerror(errno);
+    }
+    EXPECT_TRUE(run.ended);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "Morvask: cannot create the package: " + std::string(std::strerror(ENAMETOOLONG)) + "\n");
+    EXPECT_EQ(::faccessat(tool.Fd(), "touchpack", F_OK, 0), -1);
+}
+
 // Its tool folder on a real FUSE mount, where a file unlinked while it is open stays under a hidden
 // name until it is closed: a folder of the user's (0755) on a plain bindfs view, and on one that
 // shows every folder with one mode ("--perms=g+rwX"). Where the folder is one that only she may
@@ -502,12 +541,17 @@ TEST(MorvaskTest, OnARealFuseMountAPackLeavesNothingButThePackage)
     const std::vector<testsupport::FuseShare> mounts = testsupport::TeamShares(false);
     testsupport::TempDataFolder temp;
     const auto files = MakeProject(temp);
+    int ran = 0;
+    std::string notRun;
     for (const auto& m : mounts) {
         const testsupport::FuseMount share(m.kind, m.options);
         SCOPED_TRACE(share.Name());
         if (!share.Mounted()) {
-            GTEST_SKIP() << share.Reason();
+            std::cout << share.Name() << " not run: " << share.Reason() << "\n";
+            notRun += share.Name() + ": " + share.Reason() + "\n";
+            continue;
         }
+        ++ran;
         const std::string tool = share.PathOf("tool");
         ASSERT_EQ(::mkdir(tool.c_str(), 0755), 0) << std::strerror(errno);
         ASSERT_EQ(::chmod(tool.c_str(), 0755), 0);
@@ -534,6 +578,9 @@ TEST(MorvaskTest, OnARealFuseMountAPackLeavesNothingButThePackage)
             EXPECT_EQ(Unpack(tool + "/touchpack").files, files);
             EXPECT_EQ(testsupport::SortedNames(tool), std::vector<std::string>{"touchpack"});
         }
+    }
+    if (ran == 0 && !HasFailure()) {
+        GTEST_SKIP() << notRun;
     }
 }
 

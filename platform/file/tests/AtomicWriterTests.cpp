@@ -31,6 +31,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <optional>
 #include <sstream>
@@ -1647,12 +1648,17 @@ namespace {
 TEST(AtomicWriter, OnARealFuseMountASaveLeavesNothingOfItsOwnInTheFolder)
 {
     const std::vector<testsupport::FuseShare> mounts = testsupport::TeamShares(true);
+    int ran = 0;
+    std::string notRun;
     for (const auto& m : mounts) {
         const testsupport::FuseMount share(m.kind, m.options);
         SCOPED_TRACE(share.Name());
         if (!share.Mounted()) {
-            GTEST_SKIP() << share.Reason();
+            std::cout << share.Name() << " not run: " << share.Reason() << "\n";
+            notRun += share.Name() + ": " + share.Reason() + "\n";
+            continue;
         }
+        ++ran;
         const std::string team = share.PathOf("team");
         ASSERT_EQ(::mkdir(team.c_str(), 0755), 0) << std::strerror(errno);
         (void)::chmod(team.c_str(), 02775);  // FAT keeps no mode
@@ -1685,6 +1691,9 @@ TEST(AtomicWriter, OnARealFuseMountASaveLeavesNothingOfItsOwnInTheFolder)
         EXPECT_TRUE(called.cancelled);
         EXPECT_EQ(ReadBytes(project), "version " + std::to_string(version));
         EXPECT_EQ(testsupport::SortedNames(team), (std::vector<std::string>{"Demo.BAK", "Demo.QVZ"}));
+    }
+    if (ran == 0 && !HasFailure()) {
+        GTEST_SKIP() << notRun;
     }
 }
 

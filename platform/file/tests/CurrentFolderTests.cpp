@@ -362,6 +362,88 @@ TEST(CurrentFolder, ARelativePathThatClimbsFromHerMovedFolderIntoAMembersFolderF
     }
 }
 
+// A path that climbs out of the user's own folder into the team folder it stands in is judged as
+// the same path written in full. A team folder that a member made (his, 2775 for the team's group:
+// nobody is the member here; no sticky bit) stands in a folder only the superuser may write, and
+// holds the user's folder "Mine", her project "Demo.QVZ", the member's link "His.QVZ" and a third
+// user's link "Third.QVZ" to her notes. A team folder of the superuser's holds a team folder of the
+// member's with the same in it, which the full path reaches on a road through his folder. From
+// "Mine", "../<name>" opens, or is refused with the same reason, as the full path of the file; and
+// it is made absolute against her folder.
+TEST(CurrentFolder, ARelativePathIntoTheTeamFolderHerFolderStandsInIsJudgedAsItsFullPath)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing folders and links to other users needs the superuser's rights";
+    }
+    constexpr uid_t kThirdUser = 54321;
+    testsupport::TempDataFolder folder;
+    ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
+    const std::string notes = folder.WriteFile("notes.txt", "the user's notes");
+    const std::string team = folder.MakeFolder("team");
+    const std::string shared = folder.MakeFolder("shared");
+    const std::string hisShared = folder.MakeFolder("shared/His");
+    for (const std::string& teams : {team, hisShared}) {
+        ASSERT_EQ(::chown(teams.c_str(), NobodyUid(), NobodyGid()), 0);
+    }
+    ASSERT_EQ(::chown(shared.c_str(), 0, NobodyGid()), 0);
+    for (const std::string& teams : {team, shared, hisShared}) {
+        ASSERT_EQ(::chmod(teams.c_str(), 02775), 0);
+        const std::string relative = teams.substr(folder.Root().string().size() + 1);
+        folder.MakeFolder(relative + "/Mine");
+        folder.WriteFile(relative + "/Demo.QVZ", "her project");
+        ASSERT_TRUE(testsupport::MakeLinkOwnedBy(notes, teams + "/His.QVZ", NobodyUid()));
+        ASSERT_TRUE(testsupport::MakeLinkOwnedBy(notes, teams + "/Third.QVZ", kThirdUser));
+    }
+    const std::string hisLinkInShared =
+        "It is a link that another user made in a folder of another user's inside a shared folder; it is not "
+        "followed, and the file was not read";
+    const std::string thirdsLink =
+        "It is a link that another user made in a shared folder; it is not followed, and the file was not read";
+    struct Case {
+        const char* name;
+        std::string teamFolder;
+        const char* file;
+        std::optional<std::string> bytes;  // none: refused with `reason`
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"her project in his team folder", team, "Demo.QVZ", "her project", ""},
+        {"his link in his own team folder", team, "His.QVZ", "the user's notes", ""},
+        {"a third user's link in his team folder", team, "Third.QVZ", std::nullopt, thirdsLink},
+        {"her project in his team folder inside the superuser's", hisShared, "Demo.QVZ", "her project", ""},
+        {"his link in his team folder inside the superuser's", hisShared, "His.QVZ", std::nullopt, hisLinkInShared},
+        {"a third user's link there", hisShared, "Third.QVZ", std::nullopt, hisLinkInShared},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string mine = c.teamFolder + "/Mine";
+        const std::string typed = std::string("../") + c.file;
+        std::string fullRead;
+        const FileResult full = ReadFileBytes(c.teamFolder + "/" + c.file, 1024, fullRead);
+        for (const std::optional<std::string>& pwd : {std::optional<std::string>(mine), std::optional<std::string>()}) {
+            SCOPED_TRACE(pwd ? "PWD names her folder" : "no PWD");
+            const testsupport::StandingIn standing(mine, pwd);
+            ASSERT_TRUE(standing.Entered()) << std::strerror(errno);
+            std::string read;
+            const FileResult relative = ReadFileBytes(typed, 1024, read);
+            if (c.bytes) {
+                EXPECT_TRUE(relative) << relative.reason;
+                EXPECT_EQ(read, *c.bytes);
+            } else {
+                EXPECT_FALSE(relative);
+                EXPECT_EQ(relative.reason, c.reason);
+            }
+            EXPECT_EQ(static_cast<bool>(relative), static_cast<bool>(full));
+            EXPECT_EQ(relative.reason, full.reason);
+            EXPECT_EQ(read, fullRead);
+            std::string absolute;
+            const FileResult made = AbsolutePathFromHere(typed, absolute);
+            EXPECT_TRUE(made) << made.reason;
+            EXPECT_EQ(absolute, mine + "/" + typed);
+        }
+    }
+}
+
 // An everyday user (nobody here) stands in a folder of her own inside a folder of the superuser's
 // she may only pass (0711), or in a folder of the superuser's, with PWD or without: her own link,
 // and the superuser's, are followed from there, and a path from there is made absolute against the

@@ -1,6 +1,7 @@
 #include "platform/file/AtomicWriter.h"
 #include "platform/file/FileStamp.h"
 
+#include "tests/support/FuseMount.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +9,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <list>
 #include <string>
 
 namespace {
@@ -87,6 +90,92 @@ TEST(FileStamp, AFileMissingWhenStampedHasNothingToKeep)
     folder.WriteFile("Hall.QVZ", "made since");
     EXPECT_FALSE(ChangedSince(path, stamp));
     EXPECT_FALSE(FileStamp::Of(std::string()).exists);
+}
+
+// The same file seen as another file (another device, another inode): a stick or a share mounted
+// again, whose file system numbers its files anew at each mount. Only where its bytes are not the
+// ones stamped was it changed; a file that could not be read when it was stamped is told by which
+// file it is, as before.
+TEST(FileStamp, AFileSeenUnderAnotherDeviceOrInodeIsChangedOnlyWhereItsBytesAre)
+{
+    TempDataFolder folder;
+    const struct {
+        const char* what;
+        bool otherDevice;
+        bool otherInode;
+        const char* bytesNow;
+        bool readWhenStamped;
+        bool changed;
+    } cases[] = {
+        {"mounted again: another device and inode, the same bytes", true, true, "second", true, false},
+        {"mounted again: another device, the same inode and bytes", true, false, "second", true, false},
+        {"another inode, the same bytes", false, true, "second", true, false},
+        {"another device and inode, other bytes of the same size", true, true, "SECOND", true, true},
+        {"another device and inode, more bytes", true, true, "second, longer", true, true},
+        {"another device and inode, not read when stamped", true, true, "second", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = folder.WriteFile("Hall.QVZ", "second");
+        SetModified(path, 1);
+        FileStamp stamp = FileStamp::Of(path);
+        ASSERT_TRUE(stamp.exists);
+        ASSERT_TRUE(stamp.digested);
+        std::ofstream(path) << c.bytesNow;
+        SetModified(path, 1);
+        FileStamp now = FileStamp::Of(path);
+        ASSERT_TRUE(now.digested);
+        // The stamp taken as the file was before, every time but which file it is.
+        now.modifiedNs = stamp.modifiedNs;
+        now.changedNs = stamp.changedNs;
+        if (c.otherDevice) {
+            now.device = stamp.device + 1;
+        }
+        if (c.otherInode) {
+            now.inode = stamp.inode + 1;
+        }
+        if (!c.readWhenStamped) {
+            stamp.digested = false;
+            stamp.digest = 0;
+        }
+        EXPECT_EQ(ChangedSince(now, stamp), c.changed);
+    }
+}
+
+// A FAT stick (fusefat) unmounted and mounted again, other sticks put in meanwhile until one takes
+// its device number (so that the stick comes back under another), nothing changed on it: the
+// project file on it is not taken for a file changed since it was stamped; once another program
+// writes it, it is.
+TEST(FileStamp, AFileOnAFatStickMountedAgainIsNotChanged)
+{
+    testsupport::FuseMount stick(testsupport::FuseMount::Fat);
+    if (!stick.Mounted()) {
+        GTEST_SKIP() << stick.Reason();
+    }
+    const std::string path = stick.PathOf("HALL.QVZ");
+    ASSERT_TRUE(platform::file::WriteFileReplacing(path, "the project as saved"));
+    const FileStamp stamp = FileStamp::Of(path);
+    ASSERT_TRUE(stamp.exists);
+    // Tests beside this one mount and unmount too: the sticks put in go on until one shows the
+    // number the stick had, a bounded few.
+    std::list<testsupport::FuseMount> others;
+    const auto putInOthers = [&] {
+        for (int stickIn = 0; stickIn < 16; ++stickIn) {
+            const testsupport::FuseMount& other = others.emplace_back(testsupport::FuseMount::Fat);
+            struct stat root {};
+            if (other.Mounted() && ::stat(other.Root().c_str(), &root) == 0 &&
+                static_cast<unsigned long long>(root.st_dev) == stamp.device) {
+                return;
+            }
+        }
+    };
+    ASSERT_TRUE(stick.Remount(putInOthers)) << stick.Reason();
+    const FileStamp again = FileStamp::Of(path);
+    ASSERT_TRUE(again.exists);
+    ASSERT_NE(again.device, stamp.device) << "the stick came back under its device number: the test tells nothing";
+    EXPECT_FALSE(ChangedSince(path, stamp));
+    std::ofstream(path) << "another program's text";
+    EXPECT_TRUE(ChangedSince(path, stamp));
 }
 
 }  // namespace

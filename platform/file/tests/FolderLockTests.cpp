@@ -319,7 +319,7 @@ TEST(FolderLock, AFolderPutAtAFreshFoldersNameRightAfterItIsMadeIsLeftAsItIs)
         ASSERT_EQ(::chmod(docs.c_str(), c.mode), 0);
         if (c.another) {
             if (::geteuid() != 0) {
-                std::cout << "[  SKIPPED ] row \"" << c.name << "\": giving a folder to another user needs the "
+                std::cout << "row \"" << c.name << "\" not run: giving a folder to another user needs the "
                           << "superuser's rights\n";
                 continue;
             }
@@ -327,7 +327,7 @@ TEST(FolderLock, AFolderPutAtAFreshFoldersNameRightAfterItIsMadeIsLeftAsItIs)
         }
         if (!c.withFiles && !c.another && !c.madeRightThen && (c.mode & 0777) != 0700 &&
             !ChangeTheFolderASecondAfterItWasMade(docs, parent)) {
-            std::cout << "[  SKIPPED ] row \"" << c.name << "\": the file system does not tell when a folder "
+            std::cout << "row \"" << c.name << "\" not run: the file system does not tell when a folder "
                       << "was made\n";
             continue;
         }
@@ -409,6 +409,92 @@ TEST(FolderLock, AnEmptyFolderARunKilledBeforeMarkingItLeftIsRemoved)
     platform::file::RemoveUnheldFolders(held, isOurs, IsPicture);
     EXPECT_EQ(testsupport::SortedNames(parent), (std::vector<std::string>{".saving-Notes1", ".saving-Open01"}));
     EXPECT_EQ(folder.ReadFile("pictures/.saving-Notes1/mine.txt"), "the user's own");
+}
+
+// On a file system that keeps no folder mode of its own, a run killed between making its fresh
+// folder and marking it leaves an empty folder of the mode every folder shows there (2770 in a team
+// folder 2775), not 0700: the next clean-up removes it, and leaves nothing of its own probe. A folder
+// of the user's of such a name that holds a file, an empty one of another mode and an empty one of
+// another user's of that mode stay. On a share played below a folder of the test's, and on a real
+// bindfs mount showing every folder with one mode where the machine has FUSE.
+TEST(FolderLock, AnEmptyFolderARunKilledBeforeMarkingItLeftWhereNoFolderModeIsKeptIsRemoved)
+{
+    int ran = 0;
+    for (const bool realMount : {false, true}) {
+        SCOPED_TRACE(realMount ? "a bindfs mount showing every folder with one mode" : "a share played");
+        TempDataFolder folder;
+        std::string share = folder.MakeFolder("share");
+        std::optional<testsupport::FuseMount> mount;
+        if (realMount) {
+            mount.emplace(testsupport::FuseMount::Bindfs, std::vector<std::string>{"--perms=g+rwX"});
+            if (!mount->Mounted()) {
+                std::cout << "rows on a bindfs mount not run: " << mount->Reason() << "\n";
+                continue;
+            }
+            share = mount->Root();
+        }
+        const std::string team = share + "/team";
+        ASSERT_EQ(::mkdir(team.c_str(), 02775), 0) << std::strerror(errno);
+        ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+        std::optional<testsupport::FolderModeNotKept> played;
+        if (!realMount) {
+            played.emplace(team, 0770);
+        }
+        // The run ends as it is about to make its mark: its folder made and shown with the share's
+        // mode, nothing in it.
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const testsupport::OpenWatch watch([](std::string_view path, int flags) {
+                if ((flags & O_CREAT) != 0 && testsupport::OpenedName(path) == ".made-for-one-run") {
+                    ::_exit(0);
+                }
+            });
+            const HeldTempFolder made(team + "/.saving-XXXXXX");
+            ::_exit(1);
+        }
+        int status = -1;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        const std::vector<std::string> left = testsupport::SortedNames(team);
+        ASSERT_EQ(left.size(), 1u);
+        struct stat leftover {};
+        ASSERT_EQ(::stat((team + "/" + left[0]).c_str(), &leftover), 0);
+        EXPECT_EQ(leftover.st_mode & 07777, 02770u);
+        std::vector<std::string> kept{".saving-Notes1", ".saving-Open01"};
+        // The folders the test makes itself show the mode the share shows (its mkdir is not played).
+        ASSERT_EQ(::mkdir((team + "/.saving-Notes1").c_str(), 0700), 0);
+        ASSERT_EQ(::chmod((team + "/.saving-Notes1").c_str(), 02770), 0);
+        std::ofstream(team + "/.saving-Notes1/mine.txt") << "the user's own";
+        ASSERT_EQ(::mkdir((team + "/.saving-Open01").c_str(), 0755), 0);
+        ASSERT_EQ(::chmod((team + "/.saving-Open01").c_str(), 0755), 0);
+        if (::geteuid() == 0) {
+            const std::string his = team + "/.saving-Other1";
+            ASSERT_EQ(::mkdir(his.c_str(), 0700), 0);
+            ASSERT_EQ(::chmod(his.c_str(), 02770), 0);
+            ASSERT_EQ(::chown(his.c_str(), testsupport::NobodyUid(), static_cast<gid_t>(-1)), 0);
+            kept.push_back(".saving-Other1");
+        }
+        for (const std::string& name : kept) {
+            struct stat shown {};
+            ASSERT_EQ(::stat((team + "/" + name).c_str(), &shown), 0);
+            if (name != ".saving-Open01") {
+                ASSERT_EQ(shown.st_mode & 07777, 02770u) << name;
+            }
+        }
+        HeldFolder held;
+        ASSERT_TRUE(platform::file::HoldFolderPath(team, held));
+        platform::file::RemoveUnheldFolders(
+            held, [](const std::string& name) { return IsTempFolderNameFrom(".saving-", name); }, IsPicture);
+        std::sort(kept.begin(), kept.end());
+        EXPECT_EQ(testsupport::SortedNames(team), kept);
+        std::string mine;
+        std::getline(std::ifstream(team + "/.saving-Notes1/mine.txt"), mine);
+        EXPECT_EQ(mine, "the user's own");
+        ++ran;
+    }
+    if (ran == 0 && !HasFailure()) {
+        GTEST_SKIP() << "no row could run";
+    }
 }
 
 // The same through a save in a team's folder, with and without a backup: the private folder the
@@ -632,7 +718,7 @@ TEST(FolderLock, ACleanUpWhereNoFolderCanBePrivateLeavesEveryFileOfTheUsers)
             if (realMount) {
                 mount.emplace(testsupport::FuseMount::Bindfs, std::vector<std::string>{"--perms=g+rwX"});
                 if (!mount->Mounted()) {
-                    std::cout << "[  SKIPPED ] rows on a bindfs mount: " << mount->Reason() << "\n";
+                    std::cout << "rows on a bindfs mount not run: " << mount->Reason() << "\n";
                     break;
                 }
                 share = mount->Root();
@@ -686,12 +772,17 @@ TEST(FolderLock, ACleanUpWhereNoFolderCanBePrivateLeavesEveryFileOfTheUsers)
 // place, on a plain bindfs view and on one that shows every folder with one mode.
 TEST(FolderLock, OnARealFuseMountACleanUpLeavesNothingOfTheFoldersKilledRunsLeft)
 {
+    int ran = 0;
+    std::string notRun;
     for (const testsupport::FuseShare& m : testsupport::TeamShares(false)) {
         const testsupport::FuseMount share(m.kind, m.options);
         SCOPED_TRACE(share.Name());
         if (!share.Mounted()) {
-            GTEST_SKIP() << share.Reason();
+            std::cout << share.Name() << " not run: " << share.Reason() << "\n";
+            notRun += share.Name() + ": " + share.Reason() + "\n";
+            continue;
         }
+        ++ran;
         const std::string team = share.PathOf("team");
         ASSERT_EQ(::mkdir(team.c_str(), 02775), 0) << std::strerror(errno);
         ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
@@ -705,6 +796,9 @@ TEST(FolderLock, OnARealFuseMountACleanUpLeavesNothingOfTheFoldersKilledRunsLeft
         const auto isOurs = [](const std::string& name) { return IsTempFolderNameFrom(".saving-", name); };
         platform::file::RemoveUnheldFolders(held, isOurs, IsPicture);
         EXPECT_EQ(testsupport::SortedNames(team), std::vector<std::string>{});
+    }
+    if (ran == 0 && !HasFailure()) {
+        GTEST_SKIP() << notRun;
     }
 }
 

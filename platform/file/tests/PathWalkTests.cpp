@@ -6,6 +6,7 @@
 #include "platform/file/FileDescriptor.h"
 #include "platform/file/FileReader.h"
 #include "platform/file/FolderLock.h"
+#include "platform/file/FolderWalk.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/LongPath.h"
 #include "tests/support/TempDataFolder.h"
@@ -13,8 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <limits.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -55,6 +58,33 @@ TEST(PathWalk, AFolderReachedThroughItsDescriptorIsWalkedWhateverItsPathsLength)
         EXPECT_EQ(temp.ReadFile(folder.substr(temp.Root().string().size() + 1) + "/Room.BAK"), "version 1");
         EXPECT_EQ(testsupport::SortedNames(folder), (std::vector<std::string>{"Room.BAK", "Room.QVZ"}));
     }
+}
+
+// A folder deeper than any path may name, reached through its descriptor in /proc: the system
+// refuses to show that descriptor's link text, since the folder's path is longer than PATH_MAX.
+// The reader, the writer and the folder walk say that the path is too long; they do not take the
+// link for one that changed while it was read ("Too many levels of symbolic links").
+TEST(PathWalk, AFolderWhosePathIsLongerThanAnyPathSaysSoThroughItsDescriptor)
+{
+    testsupport::TempDataFolder temp;
+    const testsupport::DeepFolder deep(temp, PATH_MAX + 100);
+    ASSERT_GE(deep.Fd(), 0);
+    const std::string through = "/proc/self/fd/" + std::to_string(deep.Fd());
+    const std::string tooLong = std::strerror(ENAMETOOLONG);
+
+    std::string read;
+    const platform::file::FileResult readThrough = platform::file::ReadFileBytes(through + "/Room.QVZ", 1024, read);
+    EXPECT_FALSE(readThrough);
+    EXPECT_EQ(readThrough.error, ENAMETOOLONG) << readThrough.reason;
+    EXPECT_NE(readThrough.reason.find(tooLong), std::string::npos) << readThrough.reason;
+    const auto written = platform::file::WriteFileReplacing(through + "/Room.QVZ", "version 1");
+    EXPECT_FALSE(written);
+    EXPECT_NE(written.reason.find(tooLong), std::string::npos) << written.reason;
+    platform::file::HeldFolder held;
+    const platform::file::FileResult walked = platform::file::HoldFolderPath(through + "/inner", held);
+    EXPECT_FALSE(walked);
+    EXPECT_EQ(walked.error, ENAMETOOLONG) << walked.reason;
+    EXPECT_EQ(testsupport::SortedNames(through), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <iostream>
 #include <iterator>
 #include <mutex>
 #include <string>
@@ -655,6 +656,7 @@ TEST_F(IniFileTest, AReadTakesNothingThroughAnotherMembersLinkNorWaitsOnAPipe)
         bool pipe;
     };
     const Case cases[] = {{"another member's link", false}, {"a named pipe", true}};
+    int ran = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string settings = (team / (std::string(c.name) + ".ini")).string();
@@ -662,7 +664,9 @@ TEST_F(IniFileTest, AReadTakesNothingThroughAnotherMembersLinkNorWaitsOnAPipe)
             ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0);
         } else {
             if (::geteuid() != 0) {
-                GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
+                std::cout << "row \"" << c.name
+                          << "\" not run: handing a link to another user needs the superuser's rights\n";
+                continue;
             }
             ASSERT_TRUE(testsupport::MakeLinkOwnedBy(privateFile, settings, testsupport::NobodyUid()));
             ASSERT_EQ(::chown(team.c_str(), 0, testsupport::NobodyGid()), 0);
@@ -679,6 +683,10 @@ TEST_F(IniFileTest, AReadTakesNothingThroughAnotherMembersLinkNorWaitsOnAPipe)
             }
         }
         EXPECT_EQ(read.get(), "-");
+        ++ran;
+    }
+    if (ran == 0 && !HasFailure()) {
+        GTEST_SKIP() << "no row could run";
     }
 }
 

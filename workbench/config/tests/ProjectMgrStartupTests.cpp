@@ -308,6 +308,47 @@ TEST_F(StartupTest, ARelativeCommandLinePathFromTheUsersOwnFolderInAMembersTeamF
     }
 }
 
+// The user's shell stands in a folder of her own, "Mine", inside a team folder that another member
+// made (his, 2775 for the team's group, no sticky bit), which holds her project, her plain file: no
+// link anywhere. Started there with "../Demo.QVZ", whatever PWD says, Quendral opens her project as
+// it opens it by its full path, and shows no box.
+TEST_F(StartupTest, ARelativeCommandLinePathIntoTheMembersTeamFolderHerFolderStandsInIsOpened)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a folder to another user needs the superuser's rights";
+    }
+    g_pProMgr->SetMainWindowMaker([this] { StartWorkbench(); });
+    ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
+    WriteProjectFile("team/Demo.QVZ", "Team");
+    const std::string mine = folder.MakeFolder("team/Mine");
+    const std::string team = folder.PathOf("team");
+    ASSERT_EQ(::chown(team.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
+    ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+    const std::string path = team + "/Demo.QVZ";
+    const struct {
+        const char* name;
+        std::optional<std::string> pwd;
+    } cases[] = {
+        {"PWD names her folder", mine},
+        {"no PWD", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            const testsupport::StandingIn standing(mine, c.pwd);
+            ASSERT_TRUE(standing.Entered());
+            g_pProMgr->Start("../Demo.QVZ");
+        }
+        for (const auto& call : boxes.Calls()) {
+            ADD_FAILURE() << "a box was shown: " << call.text;
+        }
+        ASSERT_NE(g_pProject, nullptr);
+        EXPECT_EQ(g_pProject->GetFileName(), path);
+        EXPECT_EQ(g_pProject->Header.SysName, "Team");
+        g_pProMgr->Shutdown();
+    }
+}
+
 // The user's shell stands in her sub-folder "sub" of her team project folder "proj" (both hers,
 // 2775 for the team's group), which holds her project. Started there with "../Demo.QVZ", Quendral
 // opens her project. Once the member has moved "sub" into a folder of his own that holds his link

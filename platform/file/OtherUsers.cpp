@@ -118,10 +118,56 @@ std::string PathOfOpened(int fd)
     return path;
 }
 
+namespace {
+
+// Climbs from the folder open as `fd` to the root, folder by folder through "..", handing each
+// folder above and the one climbed from to `step` (the folder's status, the entry's); false when a
+// folder cannot be opened or `step` says no. The folder is judged where it stands now, wherever it
+// was moved since it was opened, and by no path, so that no path's length limits it.
+template <typename Step>
+bool ClimbToTheRoot(int fd, const Step& step)
+{
+    struct stat here {};
+    if (fd < 0 || ::fstat(fd, &here) != 0 || !S_ISDIR(here.st_mode)) {
+        return false;
+    }
+    std::optional<FileDescriptor> current;
+    current.emplace(::openat(fd, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    // Far more folders than any path may hold: a loop of mounts cannot hold the climb.
+    for (int depth = 0; depth < 1 << 16 && current->Get() >= 0; ++depth) {
+        // The folder above is held before the one climbed from is let go.
+        current.emplace(::openat(current->Get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        struct stat above {};
+        if (current->Get() < 0 || ::fstat(current->Get(), &above) != 0) {
+            return false;
+        }
+        if (above.st_dev == here.st_dev && above.st_ino == here.st_ino) {
+            return true;  // the root is its own parent
+        }
+        if (!step(above, here)) {
+            return false;
+        }
+        here = above;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool OthersMayReachOpened(int fd)
 {
-    const std::string path = PathOfOpened(fd);
-    return !path.empty() && OthersMayReach(path);
+    struct stat folder {};
+    if (fd < 0 || ::fstat(fd, &folder) != 0) {
+        return true;
+    }
+    bool reached = OthersMayEnter(folder);
+    // A road that cannot be climbed is taken as one others may come by: what only the user may read
+    // is then kept out, never let through.
+    const bool climbed = ClimbToTheRoot(fd, [&reached](const struct stat& above, const struct stat&) {
+        reached = reached && OthersMayEnter(above);
+        return true;
+    });
+    return !climbed || reached;
 }
 
 bool OnlyTheUserOrRootCouldChange(int fd)
@@ -129,6 +175,13 @@ bool OnlyTheUserOrRootCouldChange(int fd)
     struct stat status {};
     if (fd < 0 || ::fstat(fd, &status) != 0 || !OwnedByTheUserOrRoot(status) || OthersMayWrite(status.st_mode)) {
         return false;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return ClimbToTheRoot(fd, [](const struct stat& folder, const struct stat& entry) {
+            const bool othersMayRename =
+                OthersMayWrite(folder.st_mode) && ((folder.st_mode & S_ISVTX) == 0 || !OwnedByTheUserOrRoot(entry));
+            return OwnedByTheUserOrRoot(folder) && !othersMayRename;
+        });
     }
     const std::string path = PathOfOpened(fd);
     return !path.empty() && OnlyTheUserOrRootCouldPutItThere(path, fd);

@@ -46,13 +46,17 @@ bool OwnedByTheUserOrRoot(const struct stat& status);
 // the system names none (it was removed).
 std::string PathOfOpened(int fd);
 
-// Whether the folder open as `fd` can be reached by users other than the effective one, judged at
-// the path the system names it by now (PathOfOpened, then OthersMayReach).
+// Whether the folder open as `fd` can be reached by users other than the effective one: it and
+// every folder above it, climbed to the root through ".." where it stands now, let others pass
+// (OthersMayEnter). A folder whose road cannot be climbed counts as one others may reach.
 bool OthersMayReachOpened(int fd);
 
 // Whether no user but the effective one and the superuser could change the file or folder open as
 // `fd`, or put another in its place: it is the user's or the superuser's, neither its group nor
-// everyone may write it, and OnlyTheUserOrRootCouldPutItThere holds for it at the path the system
+// everyone may write it, and no one else could have put it where it stands now: for a folder,
+// every folder above it, climbed to the root through "..", is the user's or the superuser's and
+// no one else may rename the entry in it (as OnlyTheUserOrRootCouldPutItThere judges a path, but
+// for a road of any length); for a file, OnlyTheUserOrRootCouldPutItThere at the path the system
 // names it by now (PathOfOpened). What a program runs by (its tool folder, the program it starts,
 // the settings it reads there) is trusted only where this holds.
 bool OnlyTheUserOrRootCouldChange(int fd);

@@ -5,6 +5,7 @@
 
 #include "platform/file/FileDescriptor.h"
 #include "tests/support/AsNobody.h"
+#include "tests/support/LongPath.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <string>
 
@@ -201,6 +203,24 @@ TEST(OtherUsersTest, AFolderMovedSinceItWasOpenedIsJudgedWhereItStandsNow)
     ASSERT_EQ(::unlink(gone.c_str()), 0);
     EXPECT_EQ(platform::file::PathOfOpened(file.Get()), "");
     EXPECT_FALSE(platform::file::OnlyTheUserOrRootCouldChange(file.Get()));
+}
+
+// A folder deeper than any path may name is judged by climbing from it, not by a path: a private
+// folder on its road keeps it out of others' reach, and no folder on its road may be written by
+// others.
+TEST(OtherUsersTest, AFolderDeeperThanAnyPathIsJudgedByItsRoad)
+{
+    testsupport::TempDataFolder temp;
+    ASSERT_EQ(::chmod(temp.Root().c_str(), 0755), 0);
+    const testsupport::DeepFolder deep(temp, PATH_MAX + 100);
+    ASSERT_GE(deep.Fd(), 0);
+    EXPECT_TRUE(platform::file::OthersMayReachOpened(deep.Fd()));
+    EXPECT_TRUE(platform::file::OnlyTheUserOrRootCouldChange(deep.Fd()));
+    ASSERT_EQ(::chmod(temp.Root().c_str(), 0700), 0);
+    EXPECT_FALSE(platform::file::OthersMayReachOpened(deep.Fd()));
+    ASSERT_EQ(::chmod(temp.Root().c_str(), 0777), 0);
+    EXPECT_FALSE(platform::file::OnlyTheUserOrRootCouldChange(deep.Fd()));
+    ASSERT_EQ(::chmod(temp.Root().c_str(), 0755), 0);
 }
 
 }  // namespace

@@ -270,9 +270,11 @@ TEST_F(StartupTest, ARelativeCommandLinePathFromAFolderAnotherMemberMovedAwayIsN
 }
 
 // The user's shell stands in a folder of her own, "Mine", inside a team folder that another member
-// made (his, 2775 for the team's group), with her project in it. Started there with the project's
-// name, whatever PWD says, Quendral opens it by the absolute path of her folder and shows no box:
-// who owns the team folder above does not make her own folder his.
+// made (his, 2775 for the team's group, no sticky bit). Her project, her plain file with no link
+// anywhere, is in her folder or in the team folder above it. Started there with the project's
+// relative name ("Demo.QVZ", "../Demo.QVZ"), whatever PWD says, Quendral opens it as it opens it by
+// its full path, and shows no box: who owns the team folder above does not make her own folder his,
+// and ".." into it is judged as the full path is.
 TEST_F(StartupTest, ARelativeCommandLinePathFromTheUsersOwnFolderInAMembersTeamFolderIsOpened)
 {
     if (::geteuid() != 0) {
@@ -280,71 +282,39 @@ TEST_F(StartupTest, ARelativeCommandLinePathFromTheUsersOwnFolderInAMembersTeamF
     }
     g_pProMgr->SetMainWindowMaker([this] { StartWorkbench(); });
     ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
-    const std::string path = WriteProjectFile("team/Mine/Demo.QVZ", "Mine");
+    WriteProjectFile("team/Mine/Demo.QVZ", "Mine");
+    WriteProjectFile("team/Demo.QVZ", "Team");
     const std::string mine = folder.PathOf("team/Mine");
     const std::string team = folder.PathOf("team");
     ASSERT_EQ(::chown(team.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
     ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
     const struct {
         const char* name;
+        const char* argument;
+        std::string path;
+        const char* project;
         std::optional<std::string> pwd;
     } cases[] = {
-        {"PWD names her folder", mine},
-        {"no PWD", std::nullopt},
+        {"in her folder, PWD names it", "Demo.QVZ", mine + "/Demo.QVZ", "Mine", mine},
+        {"in her folder, no PWD", "Demo.QVZ", mine + "/Demo.QVZ", "Mine", std::nullopt},
+        {"in the team folder above, PWD names her folder", "../Demo.QVZ", team + "/Demo.QVZ", "Team", mine},
+        {"in the team folder above, no PWD", "../Demo.QVZ", team + "/Demo.QVZ", "Team", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        const size_t shown = boxes.Calls().size();
         {
             const testsupport::StandingIn standing(mine, c.pwd);
             ASSERT_TRUE(standing.Entered());
-            g_pProMgr->Start("Demo.QVZ");
+            g_pProMgr->Start(c.argument);
         }
-        EXPECT_TRUE(boxes.Calls().empty());
-        ASSERT_NE(g_pProject, nullptr);
-        EXPECT_EQ(g_pProject->GetFileName(), path);
-        EXPECT_EQ(g_pProject->Header.SysName, "Mine");
-        EXPECT_EQ(Form().Caption, "Quendral Builder - " + path);
-        g_pProMgr->Shutdown();
-    }
-}
-
-// The user's shell stands in a folder of her own, "Mine", inside a team folder that another member
-// made (his, 2775 for the team's group, no sticky bit), which holds her project, her plain file: no
-// link anywhere. Started there with "../Demo.QVZ", whatever PWD says, Quendral opens her project as
-// it opens it by its full path, and shows no box.
-TEST_F(StartupTest, ARelativeCommandLinePathIntoTheMembersTeamFolderHerFolderStandsInIsOpened)
-{
-    if (::geteuid() != 0) {
-        GTEST_SKIP() << "handing a folder to another user needs the superuser's rights";
-    }
-    g_pProMgr->SetMainWindowMaker([this] { StartWorkbench(); });
-    ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
-    WriteProjectFile("team/Demo.QVZ", "Team");
-    const std::string mine = folder.MakeFolder("team/Mine");
-    const std::string team = folder.PathOf("team");
-    ASSERT_EQ(::chown(team.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
-    ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
-    const std::string path = team + "/Demo.QVZ";
-    const struct {
-        const char* name;
-        std::optional<std::string> pwd;
-    } cases[] = {
-        {"PWD names her folder", mine},
-        {"no PWD", std::nullopt},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        {
-            const testsupport::StandingIn standing(mine, c.pwd);
-            ASSERT_TRUE(standing.Entered());
-            g_pProMgr->Start("../Demo.QVZ");
-        }
-        for (const auto& call : boxes.Calls()) {
-            ADD_FAILURE() << "a box was shown: " << call.text;
+        for (size_t i = shown; i < boxes.Calls().size(); ++i) {
+            ADD_FAILURE() << "a box was shown: " << boxes.Calls()[i].text;
         }
         ASSERT_NE(g_pProject, nullptr);
-        EXPECT_EQ(g_pProject->GetFileName(), path);
-        EXPECT_EQ(g_pProject->Header.SysName, "Team");
+        EXPECT_EQ(g_pProject->GetFileName(), c.path);
+        EXPECT_EQ(g_pProject->Header.SysName, c.project);
+        EXPECT_EQ(Form().Caption, "Quendral Builder - " + c.path);
         g_pProMgr->Shutdown();
     }
 }

@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
-#include <optional>
 
 namespace pages::model {
 

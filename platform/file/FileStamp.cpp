@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace platform::file {
@@ -25,43 +27,75 @@ FileStamp StampOf(const struct stat& status)
     return stamp;
 }
 
-// Digests the bytes of the file open as `fd` from its start (64-bit FNV-1a); false when they
-// cannot be read.
+// Mixes one 64-bit word into a lane of the digest.
+constexpr unsigned long long Mix(unsigned long long lane, unsigned long long word)
+{
+    lane = (lane ^ word) * 0x9E3779B97F4A7C15ULL;
+    return lane ^ (lane >> 29);
+}
+
+// Digests the bytes of the file open as `fd` from its start; false when they cannot be read. Eight
+// bytes at a time in four lanes, so that a stamp of a project of many megabytes costs a small part
+// of its save: the digest tells a file whose bytes changed from one only mounted again, and is no
+// guard against a file made to match it.
 bool DigestOf(int fd, unsigned long long& digest)
 {
-    constexpr unsigned long long kOffset = 14695981039346656037ULL;
-    constexpr unsigned long long kPrime = 1099511628211ULL;
-    digest = kOffset;
-    std::vector<unsigned char> buffer(64 * 1024);
+    unsigned long long lanes[4] = {0x243F6A8885A308D3ULL, 0x13198A2E03707344ULL, 0xA4093822299F31D0ULL,
+                                   0x082EFA98EC4E6C89ULL};
+    constexpr std::size_t kBlock = 64 * 1024;
+    std::vector<unsigned char> buffer(kBlock);
     off_t at = 0;
-    for (;;) {
-        const ssize_t got = ::pread(fd, buffer.data(), buffer.size(), at);
-        if (got < 0) {
-            if (errno == EINTR) {
+    unsigned long long total = 0;
+    for (bool end = false; !end;) {
+        // A block is filled whole before it is digested (a read may give fewer bytes than asked),
+        // so that the same bytes give the same digest however the reads fall.
+        std::size_t size = 0;
+        while (size < kBlock) {
+            const ssize_t got = ::pread(fd, buffer.data() + size, kBlock - size, at);
+            if (got < 0 && errno == EINTR) {
                 continue;
             }
-            return false;
+            if (got < 0) {
+                return false;
+            }
+            if (got == 0) {
+                end = true;
+                break;
+            }
+            size += static_cast<std::size_t>(got);
+            at += got;
         }
-        if (got == 0) {
-            return true;
+        std::size_t i = 0;
+        for (; i + 32 <= size; i += 32) {
+            for (std::size_t lane = 0; lane < 4; ++lane) {
+                unsigned long long word = 0;
+                std::memcpy(&word, buffer.data() + i + lane * 8, sizeof word);
+                lanes[lane] = Mix(lanes[lane], word);
+            }
         }
-        for (ssize_t i = 0; i < got; ++i) {
-            digest = (digest ^ buffer[static_cast<std::size_t>(i)]) * kPrime;
+        // The bytes past the last whole group of 32 (only in the last block), one word each, padded
+        // with zeros.
+        for (std::size_t lane = 0; i < size; i += 8, ++lane) {
+            unsigned long long word = 0;
+            std::memcpy(&word, buffer.data() + i, std::min<std::size_t>(8, size - i));
+            lanes[lane] = Mix(lanes[lane], word);
         }
-        at += got;
+        total += size;
     }
+    digest = Mix(Mix(Mix(Mix(total, lanes[0]), lanes[1]), lanes[2]), lanes[3]);
+    return true;
 }
 
 // The stamp of the file `name` in the folder `folderFd` (AT_FDCWD: `name` is a path), links
 // followed. A regular file is opened, never anything else (a fifo's writer or a device is not
-// disturbed), and stamped as it is open: its stat, then its bytes digested.
-FileStamp Stamp(int folderFd, const std::string& name)
+// disturbed), and stamped as it is open: its stat, then its bytes digested (with `digest`).
+FileStamp Stamp(int folderFd, const std::string& name, bool digest = true)
 {
     struct stat status {};
     if (name.empty() || ::fstatat(folderFd, name.c_str(), &status, 0) != 0) {
         return FileStamp();
     }
-    if (!S_ISREG(status.st_mode)) {
+    if (!S_ISREG(status.st_mode) || !digest) {
         return StampOf(status);
     }
     const FileDescriptor fd(::openat(folderFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -91,7 +125,16 @@ FileStamp FileStamp::At(int folderFd, const std::string& name)
 
 bool ChangedSince(const std::string& path, const FileStamp& stamp)
 {
-    return ChangedSince(FileStamp::Of(path), stamp);
+    FileStamp now = Stamp(AT_FDCWD, path, false);
+    if (now.exists && stamp.exists && (now.device != stamp.device || now.inode != stamp.inode)) {
+        // Another file: only its bytes can tell whether it is the one stamped, mounted again.
+        now = Stamp(AT_FDCWD, path);
+    } else {
+        // The same file (or none): its bytes are read only where the file is another.
+        now.digested = stamp.digested;
+        now.digest = stamp.digest;
+    }
+    return ChangedSince(now, stamp);
 }
 
 bool ChangedSince(const FileStamp& now, const FileStamp& stamp)

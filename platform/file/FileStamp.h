@@ -18,7 +18,7 @@ struct FileStamp {
     long long size = 0;
     long long modifiedNs = 0;
     long long changedNs = 0;
-    // A digest of the bytes (64-bit FNV-1a), when the file is a regular file that could be read.
+    // A 64-bit digest of the bytes, when the file is a regular file that could be read.
     bool digested = false;
     unsigned long long digest = 0;
 

@@ -155,13 +155,16 @@ bool TfrmMain::SaveToFileName()
     m_doc = std::make_unique<platform::xml::XmlDocument>();
     std::error_code error;
     const bool existed = std::filesystem::exists(std::filesystem::symlink_status(m_fileName, error));
-    const platform::file::FileStamp before = platform::file::FileStamp::Of(m_fileName);
+    // Only told from the file found after a save that failed: stamped without its bytes, so that a
+    // file of any size at the name costs nothing to look at.
+    const platform::file::FileStamp before = platform::file::FileStamp::Against(m_fileName, {});
     std::string reason;
     if (!SaveIRDevice(m_fileName, *m_device, *m_doc, &reason)) {
         // The writer's reason tells a link planted in a shared folder from a full disk. A save
         // refused once its new file was renamed into place (another user's entry took its name at
         // that moment) has replaced the file that was there: the box says what became of it.
-        const bool replaced = existed && before.exists && !(platform::file::FileStamp::Of(m_fileName) == before);
+        const bool replaced =
+            existed && before.exists && !(platform::file::FileStamp::Against(m_fileName, before) == before);
         mb::ShowMessageBox("Can not save the file " + m_fileName + " ! " + "\n\n" + reason + "\n" +
                                (!existed   ? "No file was written."
                                 : replaced ? "The file on disk was replaced."

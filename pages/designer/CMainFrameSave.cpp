@@ -581,7 +581,7 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
         return true;
     };
     if (!m_documents.empty() &&
-        !mayOverwrite(platform::file::FileStamp::At(projectFolder.Fd(), model::ProjectFileName))) {
+        !mayOverwrite(platform::file::FileStamp::AtAgainst(projectFolder.Fd(), model::ProjectFileName, expected))) {
         return false;
     }
     const int total = static_cast<int>(m_documents.size());
@@ -669,11 +669,11 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
     std::string written;
     for (;;) {
         platform::file::FileStamp found;
-        const model::ProjectFileWrite write = model::WriteProjectXmlIn(projectFolder, documents, &written, failureNote,
-                                                                       [&](const platform::file::FileStamp& now) {
-                                                                           found = now;
-                                                                           return !unexpected(now);
-                                                                       });
+        const model::ProjectFileWrite write = model::WriteProjectXmlIn(
+            projectFolder, documents, &written, failureNote, [&](int folderFd, const std::string& name) {
+                found = platform::file::FileStamp::AtAgainst(folderFd, name, expected);
+                return !unexpected(found);
+            });
         if (write == model::ProjectFileWrite::Failed) {
             return false;
         }

@@ -967,14 +967,18 @@ void Filetransfer::ShowLeftOut()
     if (m_leftOut.empty()) {
         return;
     }
-    std::string names;
+    // One line a name, in a scrolling list: however many were left out, the box fits on the screen.
+    std::vector<std::string> names;
     for (const std::string& entry : m_leftOut) {
-        names += "\r\n    " + entry;
+        names.push_back("    " + entry);
     }
-    Message("Left out of the package sent, as only you may read them and others may reach the project's folder " +
-            m_projectFolder + ":" + names +
-            "\r\nTo send them, let your team read them (chmod g+r, and g+rx for a folder), or keep the project in a "
-            "folder only you may enter.");
+    platform::ui::ShowMessageBoxWithList(
+        "Left out of the package sent, as only you may read them and others may reach the project's folder " +
+            m_projectFolder + ":",
+        names,
+        "To send them, let your team read them (chmod g+r, and g+rx for a folder), or keep the project in a folder "
+        "only you may enter.",
+        BoxCaption(), platform::ui::MbOk | platform::ui::MbIconWarning);
 }
 
 bool Filetransfer::SendPanelFrame(int type)

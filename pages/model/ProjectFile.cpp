@@ -173,7 +173,7 @@ bool WriteProjectXml(const std::vector<IPageDocument*>& documents, std::string* 
 ProjectFileWrite WriteProjectXmlIn(const platform::file::HeldFolder& projectFolder,
                                    const std::vector<IPageDocument*>& documents, std::string* written,
                                    const std::string& failureNote,
-                                   const std::function<bool(const platform::file::FileStamp& replaced)>& mayReplace)
+                                   const std::function<bool(int folderFd, const std::string& name)>& mayReplace)
 {
     if (documents.empty()) {
         return ProjectFileWrite::Written;

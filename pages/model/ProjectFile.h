@@ -55,12 +55,12 @@ enum class ProjectFileWrite {
 // The same, inside the project folder held as `projectFolder` (walked once, by the writer's rule
 // for links): "Project.xml" is written there and never by the project's path again, so that a
 // project folder that someone exchanges for a link while the pictures are exported cannot steer
-// the file into another folder. `mayReplace`, when set, is asked at the last moment with what the
-// file to be replaced is then (see platform::file::WriteOptions).
+// the file into another folder. `mayReplace`, when set, is asked at the last moment with the file to
+// be replaced as it is then (see platform::file::WriteOptions).
 ProjectFileWrite WriteProjectXmlIn(const platform::file::HeldFolder& projectFolder,
                                    const std::vector<IPageDocument*>& documents, std::string* written,
                                    const std::string& failureNote,
-                                   const std::function<bool(const platform::file::FileStamp& replaced)>& mayReplace);
+                                   const std::function<bool(int folderFd, const std::string& name)>& mayReplace);
 
 // The exported pictures a project file's text names: the file-name part (after the last "\"
 // or "/") of every attribute value of its "TargetImg" elements. Empty for a text that is no

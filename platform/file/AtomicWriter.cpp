@@ -549,7 +549,7 @@ void MakeBackup(const Target& target, const WriteOptions& options, WriteResult& 
 // the file as it is then, and the backup.
 FileResult BeforeReplacing(const Target& target, const WriteOptions& options, WriteResult& result)
 {
-    if (options.mayReplace && !options.mayReplace(FileStamp::At(target.folder.Fd(), target.name))) {
+    if (options.mayReplace && !options.mayReplace(target.folder.Fd(), target.name)) {
         result.cancelled = true;
         return FileResult::Failure(std::string());
     }

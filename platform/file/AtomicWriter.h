@@ -41,7 +41,6 @@
 // similar name the user made, another user's files.
 
 #include "platform/file/FileResult.h"
-#include "platform/file/FileStamp.h"
 #include "platform/file/HeldFolder.h"
 
 #include <functional>
@@ -67,10 +66,11 @@ struct WriteOptions {
     // but replaced by the new regular file; whatever the link pointed at stays untouched.
     bool replaceLink = false;
     // When set, asked at the last moment, once the new bytes are on the disk and right before they
-    // take the target's place, with what the file to be replaced is then (`exists` false when there
-    // is none): false stops the write, nothing is replaced and the result is `cancelled`. For a
-    // program that must not replace a file another program wrote meanwhile.
-    std::function<bool(const FileStamp& replaced)> mayReplace;
+    // take the target's place, with the file to be replaced as it is then, by its folder (held open)
+    // and name: the caller stamps it (FileStamp::AtAgainst; it may be missing). False stops the
+    // write, nothing is replaced and the result is `cancelled`. For a program that must not replace
+    // a file another program wrote meanwhile.
+    std::function<bool(int folderFd, const std::string& name)> mayReplace;
     // When set, the new file's permission bits (0600: the user's alone), exactly: from its first
     // moment on, whatever the umask, and not carried over from the file it replaces. Unset, the
     // new file takes the old target's bits when that file is the user's own, else (none, or one of

@@ -88,14 +88,16 @@ bool DigestOf(int fd, unsigned long long& digest)
 
 // The stamp of the file `name` in the folder `folderFd` (AT_FDCWD: `name` is a path), links
 // followed. A regular file is opened, never anything else (a fifo's writer or a device is not
-// disturbed), and stamped as it is open: its stat, then its bytes digested (with `digest`).
-FileStamp Stamp(int folderFd, const std::string& name, bool digest = true)
+// disturbed), and stamped as it is open: its stat, then its bytes digested where `digest` says so
+// of that stat.
+template <typename DigestWhere>
+FileStamp Stamp(int folderFd, const std::string& name, const DigestWhere& digest)
 {
     struct stat status {};
     if (name.empty() || ::fstatat(folderFd, name.c_str(), &status, 0) != 0) {
         return FileStamp();
     }
-    if (!S_ISREG(status.st_mode) || !digest) {
+    if (!S_ISREG(status.st_mode) || !digest(StampOf(status))) {
         return StampOf(status);
     }
     const FileDescriptor fd(::openat(folderFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -104,6 +106,11 @@ FileStamp Stamp(int folderFd, const std::string& name, bool digest = true)
         return StampOf(status);  // not readable (or no longer a file): stamped without its bytes
     }
     FileStamp stamp = StampOf(opened);
+    // The file may have been exchanged between the look and the open: its bytes are digested only
+    // where the file opened is still one they are asked of.
+    if (!digest(stamp)) {
+        return stamp;
+    }
     stamp.digested = DigestOf(fd.Get(), stamp.digest);
     if (!stamp.digested) {
         stamp.digest = 0;
@@ -111,30 +118,63 @@ FileStamp Stamp(int folderFd, const std::string& name, bool digest = true)
     return stamp;
 }
 
+bool Always(const FileStamp&)
+{
+    return true;
+}
+
+// Whether the bytes of the file `now` could tell it is the file `stamp`: it is another file (device
+// or inode) of the stamped size, and the stamp holds the bytes' digest.
+auto WhereOnlyBytesTell(const FileStamp& stamp)
+{
+    return [&stamp](const FileStamp& now) {
+        return stamp.exists && stamp.digested && now.size == stamp.size &&
+               (now.device != stamp.device || now.inode != stamp.inode);
+    };
+}
+
 }  // namespace
 
 FileStamp FileStamp::Of(const std::string& path)
 {
-    return Stamp(AT_FDCWD, path);
+    return Stamp(AT_FDCWD, path, Always);
 }
 
 FileStamp FileStamp::At(int folderFd, const std::string& name)
 {
-    return Stamp(folderFd, name);
+    return Stamp(folderFd, name, Always);
+}
+
+namespace {
+
+// The stamp `now`, taken without its bytes, of the very file stamped as `stamp` with nothing changed
+// (device, inode, size and times): it holds the stamped bytes, so it carries their digest.
+FileStamp WithTheDigestOfTheSameFile(FileStamp now, const FileStamp& stamp)
+{
+    if (!now.digested && stamp.exists && stamp.digested && now.exists && now.device == stamp.device &&
+        now.inode == stamp.inode && now.size == stamp.size && now.modifiedNs == stamp.modifiedNs &&
+        now.changedNs == stamp.changedNs) {
+        now.digested = true;
+        now.digest = stamp.digest;
+    }
+    return now;
+}
+
+}  // namespace
+
+FileStamp FileStamp::Against(const std::string& path, const FileStamp& stamp)
+{
+    return WithTheDigestOfTheSameFile(Stamp(AT_FDCWD, path, WhereOnlyBytesTell(stamp)), stamp);
+}
+
+FileStamp FileStamp::AtAgainst(int folderFd, const std::string& name, const FileStamp& stamp)
+{
+    return WithTheDigestOfTheSameFile(Stamp(folderFd, name, WhereOnlyBytesTell(stamp)), stamp);
 }
 
 bool ChangedSince(const std::string& path, const FileStamp& stamp)
 {
-    FileStamp now = Stamp(AT_FDCWD, path, false);
-    if (now.exists && stamp.exists && (now.device != stamp.device || now.inode != stamp.inode)) {
-        // Another file: only its bytes can tell whether it is the one stamped, mounted again.
-        now = Stamp(AT_FDCWD, path);
-    } else {
-        // The same file (or none): its bytes are read only where the file is another.
-        now.digested = stamp.digested;
-        now.digest = stamp.digest;
-    }
-    return ChangedSince(now, stamp);
+    return ChangedSince(FileStamp::Against(path, stamp), stamp);
 }
 
 bool ChangedSince(const FileStamp& now, const FileStamp& stamp)
@@ -144,7 +184,8 @@ bool ChangedSince(const FileStamp& now, const FileStamp& stamp)
     }
     // Which file it is (device and inode) is no sure sign of a change: a FAT stick or a share
     // mounted again shows the very same file under another device, and numbers its files anew.
-    // Another file with the very bytes stamped loses nothing when it is written over.
+    // Another file with the very bytes stamped loses nothing when it is written over; one of
+    // another size is changed, whatever its bytes.
     const bool anotherFile = now.device != stamp.device || now.inode != stamp.inode;
     const bool sameBytes = now.digested && stamp.digested && now.size == stamp.size && now.digest == stamp.digest;
     return !(anotherFile && sameBytes);

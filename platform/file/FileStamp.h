@@ -26,18 +26,26 @@ struct FileStamp {
     static FileStamp Of(const std::string& path);
     // The same for the file `name` inside the folder open as `folderFd`.
     static FileStamp At(int folderFd, const std::string& name);
+    // The file at `path` as it is now, to be compared with `stamp` (ChangedSince): its bytes are
+    // digested only where they alone can tell whether it is the file stamped, that is where it
+    // shows another device or inode but the stamped size. A file of another size is told at once,
+    // however large it is.
+    static FileStamp Against(const std::string& path, const FileStamp& stamp);
+    // The same for the file `name` inside the folder open as `folderFd`.
+    static FileStamp AtAgainst(int folderFd, const std::string& name, const FileStamp& stamp);
 
     bool operator==(const FileStamp&) const = default;
 };
 
 // True when the file at `path` is there now and is no longer the one stamped: replaced, grown,
-// shrunk or written since. A file that is gone since loses nothing when it is written again, and
+// shrunk or written since. Its bytes are read only where its size is the stamped one
+// (FileStamp::Against). A file that is gone since loses nothing when it is written again, and
 // a stamp of a missing file knew nothing to keep; both give false. So does a file that shows
 // another device or inode but holds the very bytes stamped: the same file on a stick or share
 // that was unmounted and mounted again (a FAT file system numbers its files anew at each mount),
 // or a copy put back.
 bool ChangedSince(const std::string& path, const FileStamp& stamp);
-// The same for the file as it is now, stamped as `now`.
+// The same for the file as it is now, stamped as `now` (by FileStamp::Against, or with its bytes).
 bool ChangedSince(const FileStamp& now, const FileStamp& stamp);
 
 }  // namespace platform::file

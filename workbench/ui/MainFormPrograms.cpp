@@ -73,7 +73,7 @@ bool TMainForm::CompiledFileIsCurrent() const
 {
     return !m_CompiledFile.empty() && g_pProject != nullptr && g_pProject->GetSerial() == m_CompiledProject &&
            g_pProject->GetChangeCount() == m_CompiledChanges &&
-           platform::file::FileStamp::Of(m_CompiledFile) == m_CompiledStamp;
+           platform::file::FileStamp::Against(m_CompiledFile, m_CompiledStamp) == m_CompiledStamp;
 }
 
 bool TMainForm::CompiledFileReadyToSend()

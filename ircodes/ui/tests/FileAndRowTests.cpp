@@ -8,6 +8,7 @@
 
 #include "platform/file/AtomicWriter.h"
 #include "tests/support/AsNobody.h"
+#include "tests/support/BytesRead.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/FolderModeNotKept.h"
 #include "tests/support/FreshFolderExchange.h"
@@ -652,6 +653,46 @@ TEST(FileCommandTest, ASaveWhoseNewFileAMemberReplacesAsItTakesItsPlaceSaysTheFi
     EXPECT_TRUE(calls[0].text.ends_with("\nThe file on disk was replaced.")) << calls[0].text;
     EXPECT_EQ(FileBytes(codes), "his codes");
     EXPECT_TRUE(window.form->Modified());
+}
+
+// A sparse file of gigabytes put at the name of the open file (it costs whoever puts it there no
+// disk): Ctrl+S asks at once whether to overwrite the file changed on disk, with none of its bytes
+// read; No keeps it, Yes writes the device in its place.
+TEST(FileCommandTest, ALargeFilePutAtTheNameIsAskedAboutWithoutReadingIt)
+{
+    const struct {
+        int answer;
+        bool saved;
+    } cases[] = {{mb::IdNo, false}, {mb::IdYes, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        testsupport::TempDataFolder folder;
+        const std::string codes = WriteDevice(folder, "codes.cir", CodedFunctions(2));
+        GorvathWindow window;
+        window.Open(codes);
+        ASSERT_NO_FATAL_FAILURE(AddFunction(window, "Mute"));
+        const std::string large = folder.PathOf("large.cir");
+        ASSERT_TRUE(testsupport::MakeSparseFile(large, testsupport::kLargeSparseFile));
+        ASSERT_EQ(::rename(large.c_str(), codes.c_str()), 0);
+
+        MessageBoxScript boxes;
+        boxes.Answer(c.answer);
+        const unsigned long long before = testsupport::BytesReadSoFar();
+        window.Activate(window.form.get());
+        QTest::keyClick(window.form.get(), Qt::Key_S, Qt::ControlModifier);
+        QApplication::processEvents();
+
+        EXPECT_LT(testsupport::BytesReadSoFar() - before, testsupport::kLookingReadsLess);
+        const auto calls = boxes.Calls();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_NE(calls[0].text.find("was changed on disk"), std::string::npos) << calls[0].text;
+        EXPECT_EQ(window.form->Modified(), !c.saved);
+        if (c.saved) {
+            EXPECT_EQ(NamesIn(codes), (std::vector<std::string>{"F0", "F1", "Mute"}));
+        } else {
+            EXPECT_EQ(std::filesystem::file_size(codes), testsupport::kLargeSparseFile);
+        }
+    }
 }
 
 }  // namespace

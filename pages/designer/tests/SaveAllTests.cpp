@@ -7,6 +7,7 @@
 #include "pages/designer/WidgetOperations.h"
 #include "pages/designer/tests/DesignerFixture.h"
 #include "platform/file/AtomicWriter.h"
+#include "tests/support/BytesRead.h"
 #include "tests/support/PressWhenEnabled.h"
 #include "tests/support/SpinUntil.h"
 
@@ -310,6 +311,32 @@ TEST_F(SaveAllTest, ASaveAfterProjectXmlChangedOnDiskAsksFirst)
     EXPECT_NE(ProjectXml(), other);
     EXPECT_EQ(boxes.Calls().size(), 3u);
     frame->CloseProject();
+}
+
+// A sparse "Project.xml" of gigabytes put at the project file's name (it costs whoever puts it there
+// no disk): Ctrl+S asks at once whether to overwrite the file changed on disk, with none of its
+// bytes read; No keeps it, Yes saves the project in its place.
+TEST_F(SaveAllTest, ALargeFilePutAtTheProjectFilesNameIsAskedAboutWithoutReadingIt)
+{
+    const std::string path = OpenThroughThePane();
+    ASSERT_TRUE(frame->SaveAll());
+    const std::string saved = ProjectXml();
+    const std::string large = folder.PathOf("project/large.xml");
+    ASSERT_TRUE(testsupport::MakeSparseFile(large, testsupport::kLargeSparseFile));
+    ASSERT_EQ(::rename(large.c_str(), path.c_str()), 0);
+    for (const int answer : {platform::ui::IdNo, platform::ui::IdYes}) {
+        SCOPED_TRACE(answer);
+        const std::size_t asked = boxes.Calls().size();
+        boxes.Answer(answer);
+        const unsigned long long before = testsupport::BytesReadSoFar();
+        PressCtrlS();
+        EXPECT_LT(testsupport::BytesReadSoFar() - before, testsupport::kLookingReadsLess);
+        ASSERT_EQ(boxes.Calls().size(), asked + 1);
+        EXPECT_NE(boxes.Calls().back().text.find("changed on disk"), std::string::npos);
+        EXPECT_EQ(fs::file_size(path) == testsupport::kLargeSparseFile, answer == platform::ui::IdNo);
+    }
+    ASSERT_LT(fs::file_size(path), testsupport::kLookingReadsLess);
+    EXPECT_EQ(ProjectXml(), saved);
 }
 
 // Resave All asks about a "Project.xml" changed on disk before it deletes anything: No leaves

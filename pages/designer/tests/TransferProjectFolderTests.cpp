@@ -9,11 +9,14 @@
 #include "pages/model/ProjectFile.h"
 #include "pages/packer/tests/ZipReader.h"
 #include "platform/file/FolderWalk.h"
+#include "platform/ui/MessageBoxQt.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/FolderListing.h"
+#include "tests/support/ShownMessageBox.h"
 
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -235,6 +238,41 @@ TEST_F(TransferProjectFolderTest, AProjectOnlySheMayReachIsSentWhole)
     EXPECT_EQ(testsupport::Unpack(temp.PathOf("tool/touchpack")).files, projectFiles);
     EXPECT_TRUE(dialog->LeftOut().empty());
     EXPECT_TRUE(boxes.Calls().empty()) << ::testing::PrintToString(BoxTexts());
+}
+
+// A hundred and twenty files only she may read in the project's folder, which others may reach: the
+// real box after the upload names each one a line in its scrolling area, and on the tests' screen
+// of 1024 x 768 it stands whole, with its last sentence and its OK in sight.
+TEST_F(TransferProjectFolderTest, ManyFilesLeftOutAreListedInABoxThatFitsTheScreen)
+{
+    QStringList leftOut;
+    for (int i = 1; i <= 120; ++i) {
+        const std::string name = "note" + std::to_string(1000 + i) + ".txt";
+        ASSERT_EQ(::chmod(temp.WriteFile("team/Proj/" + name, "Only mine.").c_str(), 0600), 0);
+        leftOut.push_back(QString::fromStdString("    " + name));
+    }
+
+    testsupport::SeenMessageBox seen;
+    bool sent = false;
+    {
+        const auto qtBoxes =
+            platform::ui::InstallMessageBoxHandler(std::make_shared<platform::ui::QtMessageBoxHandler>());
+        QTimer look;
+        testsupport::ClickOkOnTheShownBox(look, seen,
+                                          QStringLiteral("or keep the project in a folder only you may enter."));
+        sent = ConnectAndSend();
+        testsupport::SpinUntil([&] { return seen.found; }, 20000);
+    }
+
+    ASSERT_TRUE(sent);
+    ASSERT_TRUE(seen.found);
+    EXPECT_EQ(testsupport::Unpack(temp.PathOf("tool/touchpack")).files, projectFiles);
+    EXPECT_EQ(seen.head.toStdString(),
+              "Left out of the package sent, as only you may read them and others may reach the project's folder " +
+                  project + ":");
+    EXPECT_EQ(seen.lines.join(QLatin1Char('\n')).toStdString(), leftOut.join(QLatin1Char('\n')).toStdString());
+    EXPECT_TRUE(seen.listScrolls);
+    testsupport::ExpectTheBoxInSight(seen, true);
 }
 
 }  // namespace

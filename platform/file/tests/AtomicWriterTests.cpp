@@ -1211,7 +1211,7 @@ TEST(AtomicWriter, ASaveInATeamsFolderCannotBeTakenOverByAMembersLinkRenamedOver
         // through the folder the save holds.
         std::string temporary;
         std::string temporaryFolder;
-        options.mayReplace = [&](const platform::file::FileStamp&) {
+        options.mayReplace = [&](int, const std::string&) {
             beforePlaced = RenameHisLinkOverEveryName(place.shared, "Demo.QVZ", thesis, temporary);
             return true;
         };
@@ -1686,7 +1686,7 @@ TEST(AtomicWriter, OnARealFuseMountASaveLeavesNothingOfItsOwnInTheFolder)
         // A save the user calls off at the last step (the file changed on disk meanwhile) removes
         // its new file again, and leaves nothing either.
         WriteOptions cancelled;
-        cancelled.mayReplace = [](const platform::file::FileStamp&) { return false; };
+        cancelled.mayReplace = [](int, const std::string&) { return false; };
         const auto called = WriteFileReplacing(project, "not to be written", cancelled);
         EXPECT_TRUE(called.cancelled);
         EXPECT_EQ(ReadBytes(project), "version " + std::to_string(version));

@@ -1,6 +1,7 @@
 #include "platform/file/AtomicWriter.h"
 #include "platform/file/FileStamp.h"
 
+#include "tests/support/BytesRead.h"
 #include "tests/support/FuseMount.h"
 #include "tests/support/TempDataFolder.h"
 
@@ -139,6 +140,56 @@ TEST(FileStamp, AFileSeenUnderAnotherDeviceOrInodeIsChangedOnlyWhereItsBytesAre)
             stamp.digest = 0;
         }
         EXPECT_EQ(ChangedSince(now, stamp), c.changed);
+    }
+}
+
+// Another file put at the stamped file's name, as a member may put a sparse file of many gigabytes
+// there (it costs him no disk): one of another size is a change at once, with none of its bytes
+// read, however it is asked; one of the stamped size is read, since only its bytes tell whether it
+// is the stamped file put back.
+TEST(FileStamp, AFileOfAnotherSizeAtTheNameIsAChangeWithoutReadingIt)
+{
+    TempDataFolder folder;
+    const struct {
+        const char* what;
+        bool (*changed)(const TempDataFolder& folder, const FileStamp& stamp);
+    } asked[] = {
+        {"ChangedSince by the path",
+         [](const TempDataFolder& f, const FileStamp& stamp) { return ChangedSince(f.PathOf("Hall.QVZ"), stamp); }},
+        {"Against",
+         [](const TempDataFolder& f, const FileStamp& stamp) {
+             return ChangedSince(FileStamp::Against(f.PathOf("Hall.QVZ"), stamp), stamp);
+         }},
+        {"AtAgainst",
+         [](const TempDataFolder& f, const FileStamp& stamp) {
+             const int at = ::open(f.Root().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+             const bool changed = ChangedSince(FileStamp::AtAgainst(at, "Hall.QVZ", stamp), stamp);
+             ::close(at);
+             return changed;
+         }},
+    };
+    for (const auto& a : asked) {
+        SCOPED_TRACE(a.what);
+        const std::string path = folder.WriteFile("Hall.QVZ", "second");
+        const FileStamp stamp = FileStamp::Of(path);
+        ASSERT_TRUE(stamp.digested);
+        // The stamped file is kept under another name, so that no file made since takes its inode.
+        const std::string kept = folder.PathOf("Hall.kept");
+        std::filesystem::remove(kept);
+        ASSERT_EQ(::link(path.c_str(), kept.c_str()), 0);
+        ASSERT_TRUE(std::filesystem::remove(path));
+        ASSERT_TRUE(testsupport::MakeSparseFile(path, testsupport::kLargeSparseFile));
+        const unsigned long long before = testsupport::BytesReadSoFar();
+        EXPECT_TRUE(a.changed(folder, stamp));
+        EXPECT_LT(testsupport::BytesReadSoFar() - before, testsupport::kLookingReadsLess);
+
+        // Another file of the stamped size: its bytes are read, and the stamped bytes are no change.
+        ASSERT_TRUE(std::filesystem::remove(path));
+        folder.WriteFile("Hall.QVZ", "second");
+        EXPECT_FALSE(a.changed(folder, stamp));
+        folder.WriteFile("Hall.QVZ.new", "SECOND");
+        ASSERT_EQ(::rename(folder.PathOf("Hall.QVZ.new").c_str(), path.c_str()), 0);
+        EXPECT_TRUE(a.changed(folder, stamp));
     }
 }
 

@@ -848,7 +848,7 @@ TEST(FolderLock, AFileTheUserPutsIntoTheSavesFolderWhileItIsHeldStays)
     std::string held;
     std::string failure = "the save did not come to its rename";
     platform::file::WriteOptions options;
-    options.mayReplace = [&](const platform::file::FileStamp&) {
+    options.mayReplace = [&](int, const std::string&) {
         for (const std::string& name : testsupport::SortedNames(team)) {
             if (name.starts_with(".Demo.QVZ~") && std::filesystem::is_directory(team + "/" + name)) {
                 held = name;
@@ -980,7 +980,7 @@ TEST(FolderLock, WhereNoFolderCanBePrivateAMembersLinkOverTheNewFileIsNotPutInPl
     const testsupport::FolderModeNotKept fileSystem(team);
     std::string renamedOver;
     platform::file::WriteOptions options;
-    options.mayReplace = [&](const platform::file::FileStamp&) {
+    options.mayReplace = [&](int, const std::string&) {
         for (const std::string& name : testsupport::SortedNames(team)) {
             if (IsTemporaryFileNameOf("Demo.QVZ", name)) {
                 const std::string link = team + "/his-link";

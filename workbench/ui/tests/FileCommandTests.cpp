@@ -5,6 +5,7 @@
 
 #include "platform/ui/MessageBox.h"
 #include "tests/support/AsNobody.h"
+#include "tests/support/BytesRead.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/PressWhenEnabled.h"
 
@@ -350,6 +351,32 @@ TEST_F(TeamFolderTest, SaveOverAProjectFileAMemberReplacedByALinkWritesNothingAn
     EXPECT_TRUE(g_pProject->IsModified());
     EXPECT_TRUE(Enabled("mSave"));
     EXPECT_EQ(Title(), "Quendral Builder - " + project);
+}
+
+// A member puts a sparse file of gigabytes at the name of the user's project (it costs him no
+// disk). A change and Ctrl+S: the question whether to overwrite the file changed on disk comes at
+// once, with none of that file's bytes read; Cancel keeps it and the project stays modified.
+TEST_F(TeamFolderTest, SaveOverALargeFilePutAtTheProjectsNameAsksWithoutReadingIt)
+{
+    const std::string project = WriteProjectFile("team/Hall.QVZ", "Hall");
+    OpenProject(project);
+    const std::string large = team + "/large.QVZ";
+    ASSERT_TRUE(testsupport::MakeSparseFile(large, testsupport::kLargeSparseFile));
+    ASSERT_EQ(::rename(large.c_str(), project.c_str()), 0);
+    g_pProject->Header.SysName = "Changed";
+    g_pProject->SetModified(true);
+    form->SyncWithModel();
+
+    boxes.Answer(IdCancel);
+    const unsigned long long before = testsupport::BytesReadSoFar();
+    ASSERT_NO_FATAL_FAILURE(PressCtrlS());
+
+    EXPECT_LT(testsupport::BytesReadSoFar() - before, testsupport::kLookingReadsLess);
+    const auto calls = boxes.Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_NE(calls[0].text.find("was changed on disk"), std::string::npos) << calls[0].text;
+    EXPECT_EQ(std::filesystem::file_size(project), testsupport::kLargeSparseFile);
+    EXPECT_TRUE(g_pProject->IsModified());
 }
 
 // Save As to "team/drafts/Hall.QVZ", where a member made "drafts" a link of his to the user's

@@ -67,9 +67,9 @@ public:
     const std::string& Refusal() const { return m_refusal; }
 
     // The whole held file, when `Path()` still leads to it (the same device and inode, walked by
-    // the same rule for links) and it has not changed since it was opened (size, modification and
-    // change time), also while it is read. Else false, `bytes` empty and `reason` says why; nothing
-    // is read past the frame limit.
+    // the same rule for links) and it has not changed since it was opened (its size, modification
+    // and change time, and its bytes), also while it is read. Else false, `bytes` empty and
+    // `reason` says why; nothing is read past the frame limit.
     bool Read(std::vector<std::uint8_t>& bytes, std::string& reason) const;
 
 private:

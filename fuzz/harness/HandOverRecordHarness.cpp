@@ -26,6 +26,10 @@ void HandOverRecordInput(const std::uint8_t* data, std::size_t size)
     const HandOverRecord back = HandOverRecord::Decode(again);
     FUZZ_CHECK(back.path == record.path);
     FUZZ_CHECK(back.flag == record.flag);
+    FUZZ_CHECK(back.identified == record.identified);
+    FUZZ_CHECK(back.device == record.device);
+    FUZZ_CHECK(back.inode == record.inode);
+    FUZZ_CHECK(record.identified || (record.device == 0 && record.inode == 0));
 }
 
 }  // namespace fuzzharness

@@ -18,6 +18,8 @@
 
 namespace monitor::link {
 
+class HeldProgramFile;
+
 // Seldrun's connection to the controller over a serial port: the port, a receive thread that
 // tells the view when bytes arrive, byte reads and writes with their time-outs, the sixteen
 // controller commands and the probe that checks the controller answers before a command.
@@ -73,7 +75,10 @@ public:
     virtual int DownloadTouchFile(const char* path);
     // A file sent unchanged; 1 when the thread runs.
     virtual int SendRawFile(const char* path);
-    int DownloadUserFile(int trailerYes);
+    // A user program: with `held` (its path the user path), the bytes of that file held open since
+    // before the user was asked, and only while its name still leads to it unchanged; without,
+    // the file the user path names now.
+    int DownloadUserFile(int trailerYes, const HeldProgramFile* held = nullptr);
     int DownloadSystemFile();
     // The text a failed transfer wants shown with its failure post (empty: none).
     std::string TransferFailureText() const;
@@ -193,6 +198,9 @@ protected:
     // Reads the file of a start into `bytes`; when it cannot, notes why (FileRefusedAtStart) and
     // returns false.
     bool ReadStartFile(const std::string& path, std::vector<std::uint8_t>& bytes);
+    // The same for the program of DownloadProgram: the held file of a user download when there
+    // is one for the transfer path (HeldProgramFile::Read), else the file at the transfer path.
+    bool ReadProgramFile(int isSystem, std::vector<std::uint8_t>& bytes);
     // The failure post of a transfer thread, with the text the view shows for it.
     void PostFailure(unsigned code, const std::string& text = {});
     // The view's message for a transfer that is already running.
@@ -242,14 +250,15 @@ protected:
     std::vector<std::uint8_t> m_transferBuffer;  // the frame or file of the current transfer
     std::atomic<TransferKind> m_transferKind{TransferKind::Program};
     std::atomic<std::uint32_t> m_delivered{0};
-    bool m_probeUnanswered = false;      // window thread
-    bool m_lineClosedAtStart = false;    // window thread
-    bool m_announcementRefused = false;  // window thread
-    bool m_busyAtStart = false;          // window thread
-    std::string m_fileRefused;           // window thread: why a start's file was not read
-    int m_exchanges = 0;                 // window thread: exchanges under way
-    int m_eventsRun = 0;                 // window thread: events run inside an exchange
-    bool m_startingDownload = false;     // busy flags of the starting operations (window thread)
+    bool m_probeUnanswered = false;                  // window thread
+    bool m_lineClosedAtStart = false;                // window thread
+    bool m_announcementRefused = false;              // window thread
+    bool m_busyAtStart = false;                      // window thread
+    std::string m_fileRefused;                       // window thread: why a start's file was not read
+    const HeldProgramFile* m_heldProgram = nullptr;  // window thread, during DownloadUserFile; not owned
+    int m_exchanges = 0;                             // window thread: exchanges under way
+    int m_eventsRun = 0;                             // window thread: events run inside an exchange
+    bool m_startingDownload = false;                 // busy flags of the starting operations (window thread)
     bool m_startingTouch = false;
     bool m_startingRaw = false;
     std::atomic<int> m_iTimePerByte{1000};

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 namespace monitor::link {
 
@@ -94,10 +95,27 @@ bool CCommLink::RefuseWhileTransferring()
     return true;
 }
 
-int CCommLink::DownloadUserFile(int trailerYes)
+bool CCommLink::ReadProgramFile(int isSystem, std::vector<std::uint8_t>& bytes)
+{
+    if (isSystem || m_heldProgram == nullptr || m_heldProgram->Path() != m_transferPath) {
+        return ReadStartFile(m_transferPath, bytes);
+    }
+    std::string reason;
+    if (m_heldProgram->Read(bytes, reason)) {
+        return true;
+    }
+    m_fileRefused = reason;
+    return false;
+}
+
+int CCommLink::DownloadUserFile(int trailerYes, const HeldProgramFile* held)
 {
     m_transferPath = m_userPath;
-    return DownloadProgram(0, trailerYes);
+    // A start refused inside another one's wait leaves that one's file in place.
+    const HeldProgramFile* outer = std::exchange(m_heldProgram, held);
+    const int started = DownloadProgram(0, trailerYes);
+    m_heldProgram = outer;
+    return started;
 }
 
 int CCommLink::DownloadSystemFile()
@@ -123,7 +141,7 @@ int CCommLink::DownloadProgram(int isSystem, int trailerYes)
     m_lineClosedAtStart = false;
     m_announcementRefused = false;
     std::vector<std::uint8_t> file;
-    if (!ReadStartFile(m_transferPath, file)) {
+    if (!ReadProgramFile(isSystem, file)) {
         return 0;
     }
     std::vector<std::uint8_t> frame = BuildFrame(file, FrameTrailer(isSystem, trailerYes));

@@ -75,7 +75,7 @@ int CNetCommLink::DownloadProgram(int isSystem, int trailerYes)
     m_lineClosedAtStart = false;
     m_announcementRefused = false;
     std::vector<std::uint8_t> file;
-    if (!ReadStartFile(m_transferPath, file)) {
+    if (!ReadProgramFile(isSystem, file)) {
         return 0;
     }
     std::vector<std::uint8_t> frame = BuildFrame(file, FrameTrailer(isSystem, trailerYes));

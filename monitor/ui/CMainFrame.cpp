@@ -277,14 +277,15 @@ void CMainFrame::OnSwitchLanguage()
     m_view->UpdateStatus();
 }
 
-void CMainFrame::OnHandOver(const std::string& path, int targetFlag)
+void CMainFrame::OnHandOver(const std::string& path, int targetFlag,
+                            std::optional<monitor::link::ProgramIdentity> identity)
 {
     if (isMinimized()) {
         showNormal();
     }
     raise();
     activateWindow();
-    m_view->OnHandOver(path, targetFlag);
+    m_view->OnHandOver(path, targetFlag, identity);
 }
 
 void CMainFrame::PlaceProgress()

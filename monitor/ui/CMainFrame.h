@@ -4,8 +4,11 @@
 #include <QMainWindow>
 #include <QString>
 
+#include "monitor/link/ProgramFrame.h"
+
 #include <map>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QMenu;
@@ -57,7 +60,9 @@ public:
     // Command 32781.
     void OnSwitchLanguage();
     // A file handed over by a second instance: raises the window, then the view's handler.
-    void OnHandOver(const std::string& path, int targetFlag);
+    // `identity`: which file the starter means (none: whatever stands at the path).
+    void OnHandOver(const std::string& path, int targetFlag,
+                    std::optional<monitor::link::ProgramIdentity> identity = std::nullopt);
     // The enabling of every menu item, as it shows when its menu opens.
     void UpdateMenuItems();
     QAction* Action(int id) const;

@@ -6,8 +6,6 @@
 #include "monitor/ui/MonitorStrings.h"
 #include "monitor/ui/MonitorText.h"
 #include "platform/app/Desktop.h"
-#include "platform/file/FileDescriptor.h"
-#include "platform/file/FileReader.h"
 #include "platform/file/FolderWalk.h"
 #include "platform/instance/SingleInstance.h"
 #include "platform/ui/MessageBox.h"
@@ -99,24 +97,29 @@ int CSeldrunApp::LoadResourceLibrary(int language)
     return 1;
 }
 
-CMainFrame* CSeldrunApp::CreateMainWindow(const std::string& file, platform::instance::SingleInstance* instance)
+CMainFrame* CSeldrunApp::CreateMainWindow(const std::string& file, platform::instance::SingleInstance* instance,
+                                          std::optional<monitor::link::ProgramIdentity> identity)
 {
     // The file given becomes the document: one that cannot be opened ends the start.
     if (!file.empty()) {
-        // Opened as the download will read it: by the rule for links, a regular file only (a named
-        // pipe given here would hold the start for good).
-        int opened = -1;
-        const platform::file::FileResult probe = platform::file::OpenFileToRead(file, opened);
-        const platform::file::FileDescriptor probed(opened);
-        if (!probe) {
-            ShowOpenFailed(file, probe.reason);
+        // Opened as the download reads it: by the rule for links, a regular file only (a named
+        // pipe given here would hold the start for good). It stays open for the download, which
+        // sends that file's bytes only while its name still leads to it.
+        m_startFile = std::make_unique<monitor::link::HeldProgramFile>(file, identity);
+        if (!m_startFile->IsOpen()) {
+            ShowOpenFailed(file, m_startFile->Refusal());
+            m_startFile.reset();
             return nullptr;
         }
     }
     if (instance != nullptr) {
         instance->onHandOver = [this](const platform::instance::HandOverRecord& record) {
             if (m_pMainFrame != nullptr) {
-                m_pMainFrame->OnHandOver(record.path, static_cast<int>(record.flag));
+                std::optional<monitor::link::ProgramIdentity> named;
+                if (record.identified) {
+                    named = monitor::link::ProgramIdentity{record.device, record.inode};
+                }
+                m_pMainFrame->OnHandOver(record.path, static_cast<int>(record.flag), named);
             }
         };
     }
@@ -128,7 +131,16 @@ CMainFrame* CSeldrunApp::CreateMainWindow(const std::string& file, platform::ins
     return frame;
 }
 
-int CSeldrunApp::HandOverToRunning(const std::string& instanceFolder, const std::string& file, int flag, int waitMs)
+std::optional<monitor::link::ProgramIdentity> CSeldrunApp::ParseIdentity(int argc, const char* const* argv)
+{
+    if (argc < 4 || argv[3] == nullptr) {
+        return std::nullopt;
+    }
+    return monitor::link::ParseProgramIdentity(argv[3]);
+}
+
+int CSeldrunApp::HandOverToRunning(const std::string& instanceFolder, const std::string& file, int flag, int waitMs,
+                                   std::optional<monitor::link::ProgramIdentity> identity)
 {
     using platform::instance::SendResult;
     // The running copy reads the file from its own current folder, which need not be this one: a
@@ -145,7 +157,12 @@ int CSeldrunApp::HandOverToRunning(const std::string& instanceFolder, const std:
             return 1;
         }
     }
-    const platform::instance::HandOverRecord record{path, static_cast<std::uint32_t>(flag)};
+    platform::instance::HandOverRecord record{path, static_cast<std::uint32_t>(flag)};
+    if (identity) {
+        record.identified = true;
+        record.device = identity->device;
+        record.inode = identity->inode;
+    }
     switch (platform::instance::SendHandOver(instanceFolder, record, waitMs, waitMs)) {
         case SendResult::Acknowledged:
             return 0;

@@ -3,6 +3,7 @@
 // Seldrun's application object: the command line, the language's string table, the
 // per-user settings and the window pointers the other windows reach each other through.
 
+#include "monitor/link/ProgramFrame.h"
 #include "platform/ini/SettingsStore.h"
 #include "platform/ui/StringTable.h"
 
@@ -10,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,15 +55,22 @@ public:
     // reported and gives null (the program ends). With `instance`, the files later copies hand
     // over reach the window from before that download on, so that one handed over while it
     // starts waits for it instead of being lost.
-    CMainFrame* CreateMainWindow(const std::string& file, platform::instance::SingleInstance* instance = nullptr);
+    // With `identity` (which file the starter compiled), another file at the path is refused as
+    // one that cannot be opened.
+    CMainFrame* CreateMainWindow(const std::string& file, platform::instance::SingleInstance* instance = nullptr,
+                                 std::optional<monitor::link::ProgramIdentity> identity = std::nullopt);
     // The second copy's side of the start: hands `file` and `flag` to the copy running with
     // `instanceFolder`. A relative `file` is handed over made absolute against this copy's current
     // folder, as typed (the running copy reads it from another folder; platform::file::
     // AbsolutePathFromHere). The exit code: 0 once the running copy acknowledged; 1 after a message
     // when the current folder is not known or is another user's folder he may have moved since,
     // the path is too long or the running copy did not answer.
+    // `identity`, when given, goes with the file, so that the running copy sends no other file.
     static int HandOverToRunning(const std::string& instanceFolder, const std::string& file, int flag,
-                                 int waitMs = 5000);
+                                 int waitMs = 5000,
+                                 std::optional<monitor::link::ProgramIdentity> identity = std::nullopt);
+    // The identity of the command line: argument 3 as "DEVICE:INODE"; none when missing or not so.
+    static std::optional<monitor::link::ProgramIdentity> ParseIdentity(int argc, const char* const* argv);
     // Without a settings path (no home folder) the settings live in memory for this run only:
     // says so in a warning box. True when it warned.
     bool WarnIfSettingsInMemory();
@@ -83,6 +92,8 @@ public:
     // The machine's serial ports for the link (null: scanned; tests give a fixed list).
     std::function<std::vector<std::string>()> portList;
 
+    // The file given at the start, held open from then on for its download (the view takes it).
+    std::unique_ptr<monitor::link::HeldProgramFile> m_startFile;
     std::string m_initialName;  // initial name of the open-file dialogs
     int m_targetFlag = 0;
     int m_language = 0;

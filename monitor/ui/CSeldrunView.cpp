@@ -326,7 +326,8 @@ void CSeldrunView::OnInitialUpdate()
         return;
     }
     m_link->SetTargetFlag(m_app->m_targetFlag);
-    DownloadFile(path, 0);
+    // The file given at the start is the one opened then.
+    DownloadFile(path, 0, std::move(m_app->m_startFile));
 }
 
 int CSeldrunView::VisualLineCount() const
@@ -699,7 +700,8 @@ std::string CSeldrunView::PickFile(FileKind kind)
         .toStdString();
 }
 
-int CSeldrunView::DownloadFile(const std::string& path, int isSystem)
+int CSeldrunView::DownloadFile(const std::string& path, int isSystem,
+                               std::unique_ptr<monitor::link::HeldProgramFile> held)
 {
     if (path.empty()) {
         return 1;
@@ -709,6 +711,12 @@ int CSeldrunView::DownloadFile(const std::string& path, int isSystem)
         ShowDownloadStarting(path);
         m_link->DownloadSystemFile();
     } else {
+        // The file she is asked about is opened now and held: another member who renames a file
+        // to its name while the question stands gets nothing of it sent. One that cannot be opened
+        // is asked about as before, and its reason given after the answer.
+        if (held == nullptr || held->Path() != path) {
+            held = std::make_unique<monitor::link::HeldProgramFile>(path);
+        }
         const int answer = mb::ShowMessageBox(WithArgument(Str(kStrDownloadQuestion), path), Str(kStrDownloadCaption),
                                               mb::MbYesNoCancel | mb::MbIconQuestion | mb::MbDefButton2);
         if (answer != mb::IdYes && answer != mb::IdNo) {
@@ -716,7 +724,7 @@ int CSeldrunView::DownloadFile(const std::string& path, int isSystem)
         }
         m_link->SetUserPath(path);
         ShowDownloadStarting(path);
-        m_link->DownloadUserFile(answer == mb::IdYes ? 1 : 0);
+        m_link->DownloadUserFile(answer == mb::IdYes ? 1 : 0, held.get());
     }
     UpdateStatus();
     if (!m_link->IsDownloading()) {
@@ -912,9 +920,10 @@ void CSeldrunView::SaveBufferAs()
     }
 }
 
-int CSeldrunView::OnHandOver(const std::string& path, int targetFlag)
+int CSeldrunView::OnHandOver(const std::string& path, int targetFlag,
+                             std::optional<monitor::link::ProgramIdentity> identity)
 {
-    m_waiting.push_back({true, [this, path, targetFlag] { StartHandOver(path, targetFlag); }});
+    m_waiting.push_back({true, [this, path, targetFlag, identity] { StartHandOver(path, targetFlag, identity); }});
     StartHandOvers();
     return 1;
 }
@@ -962,14 +971,15 @@ void CSeldrunView::StartHandOvers()
     }
 }
 
-int CSeldrunView::StartHandOver(const std::string& path, int targetFlag)
+int CSeldrunView::StartHandOver(const std::string& path, int targetFlag,
+                                std::optional<monitor::link::ProgramIdentity> identity)
 {
     if (m_link->IsDownloading()) {
         ShowInfoText(Str(kStrTransferRunning));
         return 0;
     }
     m_link->SetTargetFlag(targetFlag);
-    DownloadFile(path, 0);
+    DownloadFile(path, 0, std::make_unique<monitor::link::HeldProgramFile>(path, identity));
     m_doc->SetPathName(path);
     return 1;
 }

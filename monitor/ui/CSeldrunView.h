@@ -1,6 +1,7 @@
 #pragma once
 
 #include "monitor/link/CNetCommLink.h"
+#include "monitor/link/ProgramFrame.h"
 #include "monitor/link/QueuedLinkSink.h"
 #include "monitor/ui/LinkState.h"
 #include "monitor/ui/MonitorText.h"
@@ -58,7 +59,11 @@ public:
     int OnLinkMessage(unsigned wParam, std::intptr_t lParam);
     // A menu or bar command; false when the view does not handle it.
     bool OnCommand(int id);
-    int DownloadFile(const std::string& path, int isSystem);
+    // Downloads `path` (a user program after the question). A user program is held open from
+    // before the question on (`held`: one held already, from the start), and what is sent are the
+    // bytes of that very file, only while its name still leads to it unchanged.
+    int DownloadFile(const std::string& path, int isSystem,
+                     std::unique_ptr<monitor::link::HeldProgramFile> held = nullptr);
     std::string PickFile(FileKind kind);
     int ToggleConnection();
     void UpdateStatus();
@@ -67,7 +72,9 @@ public:
     // A file handed over by a second instance. Its download waits while a dialog of the
     // program is open, an exchange with the controller is under way or a rate search runs, and
     // starts once none is.
-    int OnHandOver(const std::string& path, int targetFlag);
+    // With `identity`, only the file of that identity at the path is sent.
+    int OnHandOver(const std::string& path, int targetFlag,
+                   std::optional<monitor::link::ProgramIdentity> identity = std::nullopt);
     // Hand-overs waiting for a dialog to close or for the line to be idle.
     std::size_t WaitingHandOvers() const;
     // True while settings chosen during a transfer wait for its end.
@@ -124,7 +131,7 @@ private:
     // Runs `action` once no exchange with the controller is under way: at once when none is.
     // True when it was held back.
     bool WaitForIdleLine(std::function<void()> action);
-    int StartHandOver(const std::string& path, int targetFlag);
+    int StartHandOver(const std::string& path, int targetFlag, std::optional<monitor::link::ProgramIdentity> identity);
     void LoadSettings();
     void ShowInfoText(const std::string& text);
     void AppendText(const QString& text);

@@ -474,8 +474,10 @@ FileResult ReplaceWith(const std::string& path, bool replaceLink, const std::opt
     return ReplaceIn(target, replaceLink, permissions, fill, beforeRename, tempPath);
 }
 
-// Copies the open regular file `in` over the walked `target`; `replaceLink` as in WriteOptions.
-FileResult CopyInto(int in, const Target& target, bool replaceLink);
+// Copies the open regular file `in` over the walked `target`; `replaceLink` and `permissions` as in
+// WriteOptions.
+FileResult CopyInto(int in, const Target& target, bool replaceLink,
+                    const std::optional<unsigned>& permissions = std::nullopt);
 
 }  // namespace
 
@@ -537,8 +539,16 @@ void MakeBackup(const Target& target, const WriteOptions& options, WriteResult& 
     }
     FileResult copied = FileResult::Failure("source and target are the same file");
     if (target.path != backup.path) {
+        // The copy is as private as the file it keeps: it takes the old file's permission bits,
+        // not those of a new file (or of an older backup at its name), so a project only the user
+        // may read is not kept readable by all in a backup folder on another file system.
         FileDescriptor in(::openat(target.folder.Fd(), target.name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-        copied = in.Get() < 0 ? FileResult::FromErrno(errno) : CopyInto(in.Get(), backup, true);
+        struct stat kept {};
+        if (in.Get() < 0 || ::fstat(in.Get(), &kept) != 0) {
+            copied = FileResult::FromErrno(errno);
+        } else {
+            copied = CopyInto(in.Get(), backup, true, static_cast<unsigned>(kept.st_mode & 0777));
+        }
     }
     if (!copied) {
         result.backupReason = copied.reason;
@@ -683,7 +693,7 @@ FileResult WholeFileWriter::Close()
 
 namespace {
 
-FileResult CopyInto(int in, const Target& target, bool replaceLink)
+FileResult CopyInto(int in, const Target& target, bool replaceLink, const std::optional<unsigned>& permissions)
 {
     struct stat sourceStat {};
     if (::fstat(in, &sourceStat) != 0) {
@@ -715,7 +725,7 @@ FileResult CopyInto(int in, const Target& target, bool replaceLink)
             }
         }
     };
-    return ReplaceIn(target, replaceLink, std::nullopt, fill, [](const Target&) { return FileResult::Success(); });
+    return ReplaceIn(target, replaceLink, permissions, fill, [](const Target&) { return FileResult::Success(); });
 }
 
 }  // namespace

@@ -52,6 +52,13 @@ bool HandOverRecord::Encode(std::array<std::uint8_t, kSize>& bytes) const
     for (int i = 0; i < 4; ++i) {
         bytes[520 + i] = static_cast<std::uint8_t>(flag >> (8 * i));
     }
+    if (identified) {
+        for (int i = 0; i < 8; ++i) {
+            bytes[524 + i] = static_cast<std::uint8_t>(device >> (8 * i));
+            bytes[532 + i] = static_cast<std::uint8_t>(inode >> (8 * i));
+        }
+        bytes[540] = 1;
+    }
     return true;
 }
 
@@ -64,6 +71,14 @@ HandOverRecord HandOverRecord::Decode(const std::array<std::uint8_t, kSize>& byt
     record.path.assign(reinterpret_cast<const char*>(bytes.data()), length);
     for (int i = 0; i < 4; ++i) {
         record.flag |= static_cast<std::uint32_t>(bytes[520 + i]) << (8 * i);
+    }
+    // Any other value than 1 names no file: the identity is taken only as the writer marks it.
+    record.identified = bytes[540] == 1;
+    if (record.identified) {
+        for (int i = 0; i < 8; ++i) {
+            record.device |= static_cast<std::uint64_t>(bytes[524 + i]) << (8 * i);
+            record.inode |= static_cast<std::uint64_t>(bytes[532 + i]) << (8 * i);
+        }
     }
     return record;
 }

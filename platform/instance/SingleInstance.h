@@ -17,13 +17,20 @@ class QLocalServer;
 namespace platform::instance {
 
 // The record a second copy hands over: the path (bytes 0-519, zero-filled, at most 519 bytes
-// so that a zero ends it) and the target flag (32-bit little-endian at 520).
+// so that a zero ends it), the target flag (32-bit little-endian at 520) and the identity of the
+// file the path names (device and inode, 64-bit little-endian at 524 and 532; byte 540 is 1 when
+// they are given, else all are 0; bytes 541-543 are 0).
 struct HandOverRecord {
-    static constexpr std::size_t kSize = 524;
+    static constexpr std::size_t kSize = 544;
     static constexpr std::size_t kMaxPath = 519;
 
     std::string path;
     std::uint32_t flag = 0;
+    // Set when the starter named which file it means: the receiver takes no other file that stands
+    // at the path.
+    bool identified = false;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
 
     // False when the path is longer than kMaxPath bytes.
     bool Encode(std::array<std::uint8_t, kSize>& bytes) const;

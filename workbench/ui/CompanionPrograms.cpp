@@ -34,13 +34,26 @@ std::optional<std::string> TransferFlag(std::optional<int> hostId)
     return *hostId < 2 ? "0" : "1";
 }
 
-std::vector<std::string> TransferArguments(const std::string& compiledFile, std::optional<int> hostId)
+std::vector<std::string> TransferArguments(const std::string& compiledFile, std::optional<int> hostId,
+                                           const std::string& identity)
 {
     std::vector<std::string> arguments{compiledFile};
-    if (const std::optional<std::string> flag = TransferFlag(hostId)) {
-        arguments.push_back(*flag);
+    const std::optional<std::string> flag = TransferFlag(hostId);
+    if (flag || !identity.empty()) {
+        arguments.push_back(flag.value_or("0"));
+    }
+    if (!identity.empty()) {
+        arguments.push_back(identity);
     }
     return arguments;
+}
+
+std::string ProgramIdentityText(const platform::file::FileStamp& stamp)
+{
+    if (!stamp.exists) {
+        return std::string();
+    }
+    return std::to_string(stamp.device) + ":" + std::to_string(stamp.inode);
 }
 
 bool StartCompanionProgram(const TProgramStarter& starter, const std::string& name,

@@ -4,6 +4,8 @@
 // and program downloader) and Gorvath (infrared code manager). They are started with an argument
 // list, never through a shell, and without waiting for them.
 
+#include "platform/file/FileStamp.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,8 +27,16 @@ std::string CompanionProgramPath(const std::string& name);
 // without a host.
 std::optional<std::string> TransferFlag(std::optional<int> hostId);
 
-// Seldrun's arguments for a transfer: the compiled file, then the flag when there is one.
-std::vector<std::string> TransferArguments(const std::string& compiledFile, std::optional<int> hostId);
+// Seldrun's arguments for a transfer: the compiled file, then the flag when there is one. With the
+// compiled file's `identity` ("DEVICE:INODE", ProgramIdentityText), the flag ("0" where there is
+// none: the rate is kept) and the identity follow, so that Seldrun sends no other file that stands
+// at the compiled file's name by then.
+std::vector<std::string> TransferArguments(const std::string& compiledFile, std::optional<int> hostId,
+                                           const std::string& identity = {});
+
+// The identity of the file a stamp was taken of, as Seldrun takes it: "DEVICE:INODE" in decimal;
+// empty for a stamp of no file.
+std::string ProgramIdentityText(const platform::file::FileStamp& stamp);
 
 // Starts the named companion program from Quendral's folder when it exists as a file. A missing
 // program, and a start that fails, is told in a message box that names the program and the path

@@ -112,7 +112,10 @@ void TMainForm::mTransferExecute()
     if (!CompiledFileReadyToSend()) {
         return;
     }
-    StartCompanionProgram(m_ProgramStarter, kSeldrunProgram, TransferArguments(m_CompiledFile, CurrentHostId()));
+    // The file checked above is named by its identity too: Seldrun opens it later, and sends
+    // nothing when another file took its name meanwhile.
+    StartCompanionProgram(m_ProgramStarter, kSeldrunProgram,
+                          TransferArguments(m_CompiledFile, CurrentHostId(), ProgramIdentityText(m_CompiledStamp)));
 }
 
 void TMainForm::mSeldrunExecute()

@@ -8,10 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 using namespace monitor::link;
 using testsupport::HexBytes;
@@ -78,6 +84,93 @@ TEST(ProgramFrame, ReadingRefusesMissingFoldersAndHugeFiles)
     EXPECT_FALSE(ReadTransferFile(huge, bytes, reason));
     EXPECT_EQ(reason, std::strerror(EFBIG));
     EXPECT_TRUE(bytes.empty());
+}
+
+// The identity Quendral names a program by: two decimal numbers and a colon, nothing else.
+TEST(ProgramFrame, AnIdentityIsDeviceColonInode)
+{
+    const struct {
+        const char* text;
+        std::optional<ProgramIdentity> identity;
+    } cases[] = {
+        {"2049:1234", ProgramIdentity{2049, 1234}},
+        {"0:0", ProgramIdentity{0, 0}},
+        {"18446744073709551615:18446744073709551615",
+         ProgramIdentity{18446744073709551615ull, 18446744073709551615ull}},
+        {"18446744073709551616:1", std::nullopt},
+        {"1:000000000000000000001", std::nullopt},
+        {"", std::nullopt},
+        {":", std::nullopt},
+        {"2049:", std::nullopt},
+        {":1234", std::nullopt},
+        {"2049", std::nullopt},
+        {"2049:12:34", std::nullopt},
+        {"-1:5", std::nullopt},
+        {"+1:5", std::nullopt},
+        {" 1:5", std::nullopt},
+        {"1:5 ", std::nullopt},
+        {"0x10:5", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseProgramIdentity(c.text), c.identity) << c.text;
+    }
+}
+
+// A file held open is read while its name leads to it unchanged; another file at its name, a write
+// since (of the same size, within the same clock tick), or a file removed since, is not read.
+TEST(ProgramFrame, AHeldFileIsReadOnlyWhileItsNameLeadsToItUnchanged)
+{
+    testsupport::TempDataFolder folder;
+    const std::string path = folder.PathOf("Demo.pgu");
+    const struct {
+        const char* name;
+        std::function<void()> meanwhile;
+        const char* reason;  // empty: read
+    } cases[] = {
+        {"left alone", [] {}, ""},
+        {"another file renamed to its name",
+         [&] { ASSERT_EQ(::rename(folder.WriteFile("notes.txt", "notes").c_str(), path.c_str()), 0); },
+         kTextNoLongerConfirmedFile},
+        {"removed", [&] { ASSERT_EQ(::unlink(path.c_str()), 0); }, kTextNoLongerConfirmedFile},
+        {"written in place", [&] { std::ofstream(path, std::ios::in | std::ios::out) << "THE"; },
+         kTextChangedSinceConfirmed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::unlink(path.c_str());
+        folder.WriteFile("Demo.pgu", "the program");
+        const HeldProgramFile held(path);
+        ASSERT_TRUE(held.IsOpen()) << held.Refusal();
+        c.meanwhile();
+        std::vector<std::uint8_t> bytes;
+        std::string reason;
+        const bool read = held.Read(bytes, reason);
+        EXPECT_EQ(reason, c.reason);
+        EXPECT_EQ(read, *c.reason == '\0');
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), read ? "the program" : "");
+    }
+}
+
+// A program named by its identity is held only when the file at its name is that file.
+TEST(ProgramFrame, AFileOfAnotherIdentityIsNotHeld)
+{
+    testsupport::TempDataFolder folder;
+    const std::string path = folder.WriteFile("Demo.pgu", "the program");
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    const ProgramIdentity identity{info.st_dev, info.st_ino};
+    EXPECT_TRUE(HeldProgramFile(path, identity).IsOpen());
+    for (const ProgramIdentity other :
+         {ProgramIdentity{info.st_dev, info.st_ino + 1}, ProgramIdentity{info.st_dev + 1, info.st_ino}}) {
+        const HeldProgramFile held(path, other);
+        EXPECT_FALSE(held.IsOpen());
+        EXPECT_EQ(held.Refusal(), kTextNotTheFileNamed);
+        std::vector<std::uint8_t> bytes;
+        std::string reason;
+        EXPECT_FALSE(held.Read(bytes, reason));
+        EXPECT_EQ(reason, kTextNotTheFileNamed);
+        EXPECT_TRUE(bytes.empty());
+    }
 }
 
 TEST(ProgramFrame, ProgressIsInThousandthsWithTheTopBit)

@@ -1,10 +1,11 @@
 // Seldrun: the controller monitor and program downloader.
 //
-//   Seldrun [FILE [FLAG]]
+//   Seldrun [FILE [FLAG [IDENTITY]]]
 //
 // FILE is downloaded as a user program at start-up (after the question); FLAG 1 switches the
-// line to 115200 for the data. When Seldrun runs already, the file is handed to it; when the
-// folder of that check cannot be used, Seldrun starts without it.
+// line to 115200 for the data; IDENTITY ("DEVICE:INODE", as Quendral's Transfer Program gives it)
+// names which file FILE is, and no other file at that name is sent. When Seldrun runs already, the
+// file is handed to it; when the folder of that check cannot be used, Seldrun starts without it.
 #include "monitor/ui/CMainFrame.h"
 #include "monitor/ui/CSeldrunApp.h"
 #include "monitor/ui/MonitorStrings.h"
@@ -30,7 +31,8 @@ int main(int argc, char** argv)
         {{"FILE",
           "a compiled program (.pgu or .pcs) to download at start, after the question; when Seldrun "
           "runs already, the file is handed to it"},
-         {"FLAG", "1: switch the serial line to 115200 baud for the download; 0 (the default): keep the rate"}},
+         {"FLAG", "1: switch the serial line to 115200 baud for the download; 0 (the default): keep the rate"},
+         {"IDENTITY", "DEVICE:INODE of FILE, as Quendral gives it: no other file that stands at FILE's name is sent"}},
         {}};
     if (platform::app::AnswerHelpOrVersion(argc, argv, usage)) {
         return 0;
@@ -40,6 +42,7 @@ int main(int argc, char** argv)
     platform::ui::UseQtMessageBoxes();
     const std::string file = argc > 1 ? argv[1] : "";
     const int flag = CSeldrunApp::ParseTargetFlag(argc, argv);
+    const auto identity = CSeldrunApp::ParseIdentity(argc, argv);
     const std::string folder = QCoreApplication::applicationDirPath().toStdString();
 
     CSeldrunApp app(folder, platform::ini::SettingsStore::UserConfigPath(monitor::ui::kSettingsFile));
@@ -66,12 +69,12 @@ int main(int argc, char** argv)
             break;
         }
         case platform::instance::SingleInstance::Role::Second:
-            return CSeldrunApp::HandOverToRunning(instance.Folder(), file, flag);
+            return CSeldrunApp::HandOverToRunning(instance.Folder(), file, flag, 5000, identity);
         case platform::instance::SingleInstance::Role::First:
             break;
     }
 
-    if (app.CreateMainWindow(file, &instance) == nullptr) {
+    if (app.CreateMainWindow(file, &instance, identity) == nullptr) {
         return 1;
     }
     const int result = QApplication::exec();

@@ -72,15 +72,23 @@ TEST(SeldrunProcess, TheSecondCopySendsTheRecordWithTheFullPathAndEndsAfterTheAc
     folder.WriteFile("typed/Demo.pgu", "the program typed");
     folder.WriteFile("elsewhere/Demo.pgu", "another program");
     ASSERT_EQ(::symlink(folder.PathOf("elsewhere/Demo.pgu").c_str(), (typed + "/Linked.pgu").c_str()), 0);
+    // The identity of the program, when the starter gives it (as Quendral does), follows the flag:
+    // device and inode little-endian, then the byte that marks them given.
+    const std::string identityBytes = std::string("\x01\x08\x00\x00\x00\x00\x00\x00", 8) +
+                                      std::string("\xD2\x04\x00\x00\x00\x00\x00\x00", 8) + "\x01";
     const struct {
         const char* what;
         std::string argument;
+        std::string identity;  // the third argument; empty: none
         std::string handed;
+        std::string identityHanded;
     } cases[] = {
-        {"an absolute path", "/p/a b.pgu", "/p/a b.pgu"},
-        {"a name in the current folder", "Demo.pgu", typed + "/Demo.pgu"},
-        {"a path through a parent", "sub/../a b.pgu", typed + "/sub/../a b.pgu"},
-        {"a link in the current folder", "Linked.pgu", typed + "/Linked.pgu"},
+        {"an absolute path", "/p/a b.pgu", "", "/p/a b.pgu", std::string(17, '\0')},
+        {"an absolute path with its identity", "/p/a b.pgu", "2049:1234", "/p/a b.pgu", identityBytes},
+        {"an identity that is none", "/p/a b.pgu", "2049:-1", "/p/a b.pgu", std::string(17, '\0')},
+        {"a name in the current folder", "Demo.pgu", "", typed + "/Demo.pgu", std::string(17, '\0')},
+        {"a path through a parent", "sub/../a b.pgu", "", typed + "/sub/../a b.pgu", std::string(17, '\0')},
+        {"a link in the current folder", "Linked.pgu", "", typed + "/Linked.pgu", std::string(17, '\0')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -88,7 +96,7 @@ TEST(SeldrunProcess, TheSecondCopySendsTheRecordWithTheFullPathAndEndsAfterTheAc
             const int peer = accept(listener, nullptr, nullptr);
             std::string bytes;
             char chunk[600];
-            while (bytes.size() < 524) {
+            while (bytes.size() < platform::instance::HandOverRecord::kSize) {
                 const ssize_t n = read(peer, chunk, sizeof chunk);
                 if (n <= 0) {
                     break;
@@ -104,15 +112,21 @@ TEST(SeldrunProcess, TheSecondCopySendsTheRecordWithTheFullPathAndEndsAfterTheAc
         QProcess second;
         second.setProcessEnvironment(SeldrunEnvironment(runtime, folder.MakeFolder("config")));
         second.setWorkingDirectory(QString::fromStdString(typed));
-        second.start(SELDRUN_PATH, {QString::fromStdString(c.argument), "1"});
+        QStringList arguments{QString::fromStdString(c.argument), "1"};
+        if (!c.identity.empty()) {
+            arguments.append(QString::fromStdString(c.identity));
+        }
+        second.start(SELDRUN_PATH, arguments);
         ASSERT_TRUE(second.waitForFinished(30000));
         EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(second.exitCode(), 0);
         const std::string bytes = received.get();
-        ASSERT_EQ(bytes.size(), 524u);
+        ASSERT_EQ(bytes.size(), 544u);
         EXPECT_EQ(bytes.substr(0, c.handed.size()), c.handed);
         EXPECT_EQ(bytes.substr(c.handed.size(), 520 - c.handed.size()), std::string(520 - c.handed.size(), '\0'));
-        EXPECT_EQ(bytes.substr(520), std::string("\x01\x00\x00\x00", 4));
+        EXPECT_EQ(bytes.substr(520, 4), std::string("\x01\x00\x00\x00", 4));
+        EXPECT_EQ(bytes.substr(524, 17), c.identityHanded);
+        EXPECT_EQ(bytes.substr(541), std::string(3, '\0'));
     }
     close(listener);
     close(lock);

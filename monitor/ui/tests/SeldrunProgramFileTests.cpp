@@ -27,6 +27,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <future>
@@ -78,10 +79,11 @@ protected:
         ASSERT_TRUE(Link().IsConnected());
     }
 
-    // The same controller, and the settings aimed at it, for a window opened later.
-    void AimAtController(bool network, Controller& controller)
+    // The same controller, and the settings aimed at it, for a window opened later; it takes a
+    // download of the file `sent` (relative to the test's folder).
+    void AimAtController(bool network, Controller& controller, const std::string& sent = "private/thesis.txt")
     {
-        const std::string bytes = m_folder.ReadFile("private/thesis.txt");
+        const std::string bytes = m_folder.ReadFile(sent);
         const std::string frame = HexText(monitor::link::BuildFrame(
             std::vector<std::uint8_t>(bytes.begin(), bytes.end()), monitor::link::kTrailerYes));
         std::string script = "on 1B 43 F0 0D 0A reply 0F\n";
@@ -323,6 +325,178 @@ TEST_F(TeamFolderDownload, AProgramAnotherMemberReplacedByHisLinkToAPrivateFileS
             EXPECT_FALSE(Link().IsDownloading());
             EXPECT_FALSE(Pane().startsWith("Download complete"));
             ExpectNothingSentBeforeAKey(controller);
+        }
+        CloseFrame();
+    }
+}
+
+// While the question about the team's program stands, another member renames a file only the user
+// may read to the program's name, or the program is written anew in its place: after her Yes, the
+// controller gets no byte of either, and the box names the program and says why nothing was sent.
+// So for Download User File, for the program given at the start (as Quendral's Transfer Program
+// starts Seldrun) and for one handed over to the running copy.
+TEST_F(TeamFolderDownload, AProgramThatIsNoLongerTheFileConfirmedIsNotSent)
+{
+    ASSERT_EQ(::chmod(m_folder.Root().c_str(), 0755), 0);
+    ASSERT_EQ(::chown(m_team.c_str(), 0, testsupport::NobodyGid()), 0);
+    ASSERT_EQ(::chmod(m_team.c_str(), 0775), 0);
+    enum class Start { Button, AtStart, HandedOver };
+    enum class Change { RenamedOver, WrittenInPlace };
+    const struct {
+        const char* name;
+        Start start;
+        bool network;
+        Change change;
+    } cases[] = {
+        {"Download User File, serial line, her notes renamed over it", Start::Button, false, Change::RenamedOver},
+        {"Download User File, network, her notes renamed over it", Start::Button, true, Change::RenamedOver},
+        {"Download User File, serial line, written in place", Start::Button, false, Change::WrittenInPlace},
+        {"given at the start, serial line, her notes renamed over it", Start::AtStart, false, Change::RenamedOver},
+        {"given at the start, network, written in place", Start::AtStart, true, Change::WrittenInPlace},
+        {"handed over, serial line, her notes renamed over it", Start::HandedOver, false, Change::RenamedOver},
+    };
+    const std::string program = m_team + "/Demo.pgu";
+    const std::string notes = m_team + "/notes.txt";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::unlink(program.c_str());
+        ASSERT_EQ(::chmod(m_folder.WriteFile("team/Demo.pgu", "the compiled program").c_str(), 0664), 0);
+        ASSERT_EQ(::chmod(m_folder.WriteFile("team/notes.txt", "her private notes: the salaries").c_str(), 0600), 0);
+        // The controller takes what would come: her notes, or the program as it was written anew.
+        const std::string written = "the program written anew";
+        const std::string what = c.change == Change::RenamedOver ? "team/notes.txt" : "team/written.bin";
+        m_folder.WriteFile("team/written.bin", written);
+        Controller controller;
+        AimAtController(c.network, controller, what);
+
+        testsupport::MessageBoxScript boxes;
+        std::string changed = "the question was not asked";
+        int shown = 0;
+        // The first box is the question: the change is made while it stands.
+        boxes.WhileShown([&](const std::string&) {
+            if (shown++ != 0) {
+                return;
+            }
+            if (c.change == Change::RenamedOver) {
+                changed = testsupport::RenameAsNobody(notes, program);
+            } else {
+                std::FILE* file = std::fopen(program.c_str(), "r+");
+                changed = file != nullptr && std::fputs(written.c_str(), file) >= 0 ? "" : "cannot write";
+                if (file != nullptr) {
+                    std::fclose(file);
+                }
+            }
+        });
+        boxes.Answer({platform::ui::IdYes, platform::ui::IdOk});
+        switch (c.start) {
+            case Start::Button:
+                OpenFrame();
+                View()->filePicker = [program](FileKind, const std::string&) { return program; };
+                ClickButton(kIdUserDownload);
+                break;
+            case Start::AtStart:
+                OpenFrame(program);
+                break;
+            case Start::HandedOver:
+                OpenFrame();
+                m_frame->OnHandOver(program, 0);
+                break;
+        }
+        ASSERT_NE(m_frame, nullptr);
+        ASSERT_TRUE(SpinUntil([&] { return boxes.Calls().size() == 2; }, 20000)) << boxes.Calls().size();
+        EXPECT_EQ(changed, "");
+        EXPECT_EQ(boxes.Calls()[0].caption, Str(kStrDownloadCaption));
+        const std::string why = c.change == Change::RenamedOver ? monitor::link::kTextNoLongerConfirmedFile
+                                                                : monitor::link::kTextChangedSinceConfirmed;
+        EXPECT_EQ(boxes.Calls()[1].text, NothingSentText(program, why));
+        EXPECT_EQ(boxes.Calls()[1].caption, Str(kStrInfoCaption));
+        EXPECT_FALSE(Link().IsDownloading());
+        ExpectNothingSentBeforeAKey(controller);
+        CloseFrame();
+    }
+}
+
+// Quendral names the program it checked by its identity when it starts Seldrun or hands the program
+// to the running copy. When another member renamed her notes to the program's name in between,
+// nothing is sent and the box says why; the program itself, still at its name, is asked about and
+// sent. The identity travels in the hand-over record.
+TEST_F(TeamFolderDownload, AProgramNamedByItsIdentityIsSentOnlyWhileThatFileIsAtItsName)
+{
+    ASSERT_EQ(::chmod(m_folder.Root().c_str(), 0755), 0);
+    ASSERT_EQ(::chown(m_team.c_str(), 0, testsupport::NobodyGid()), 0);
+    ASSERT_EQ(::chmod(m_team.c_str(), 0775), 0);
+    const std::string program = m_team + "/Demo.pgu";
+    const std::string notes = m_team + "/notes.txt";
+    const struct {
+        const char* name;
+        bool handedOver;
+        bool renamedOver;
+    } cases[] = {
+        {"given at the start, the program at its name", false, false},
+        {"given at the start, her notes renamed over it", false, true},
+        {"handed over, the program at its name", true, false},
+        {"handed over, her notes renamed over it", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::unlink(program.c_str());
+        ASSERT_EQ(::chmod(m_folder.WriteFile("team/Demo.pgu", "the compiled program").c_str(), 0664), 0);
+        ASSERT_EQ(::chmod(m_folder.WriteFile("team/notes.txt", "her private notes: the salaries").c_str(), 0600), 0);
+        struct stat compiled {};
+        ASSERT_EQ(::stat(program.c_str(), &compiled), 0);
+        const monitor::link::ProgramIdentity identity{compiled.st_dev, compiled.st_ino};
+        // The controller takes what would come: her notes, or the program.
+        Controller controller;
+        AimAtController(false, controller, c.renamedOver ? "team/notes.txt" : "team/Demo.pgu");
+        if (c.renamedOver) {
+            ASSERT_EQ(testsupport::RenameAsNobody(notes, program), "");
+        }
+        const std::string refused = NothingSentText(program, monitor::link::kTextNotTheFileNamed);
+        testsupport::MessageBoxScript boxes;
+        if (!c.handedOver) {
+            boxes.Answer(c.renamedOver ? platform::ui::IdOk : platform::ui::IdYes);
+            m_frame = m_app->CreateMainWindow(program, nullptr, identity);
+            ASSERT_EQ(boxes.Calls().size(), 1u);
+            if (c.renamedOver) {
+                ASSERT_EQ(m_frame, nullptr);
+                EXPECT_EQ(boxes.Calls()[0].text,
+                          "Cannot open the file " + program + ": " + monitor::link::kTextNotTheFileNamed);
+                OpenFrame();
+            } else {
+                ASSERT_NE(m_frame, nullptr);
+                EXPECT_EQ(boxes.Calls()[0].caption, Str(kStrDownloadCaption));
+            }
+        } else {
+            const HandOverListener running(m_folder.MakeFolder(std::string("runtime ") + c.name) + "/Seldrun");
+            auto received = std::async(std::launch::async, [&] { return running.Receive(); });
+            EXPECT_EQ(CSeldrunApp::HandOverToRunning(running.Folder(), program, 0, 5000, identity), 0);
+            const platform::instance::HandOverRecord record = received.get();
+            ASSERT_TRUE(record.identified);
+            EXPECT_EQ(record.device, identity.device);
+            EXPECT_EQ(record.inode, identity.inode);
+            OpenFrame();
+            boxes.Answer(platform::ui::IdYes);
+            if (c.renamedOver) {
+                boxes.Answer(platform::ui::IdOk);
+            }
+            m_frame->OnHandOver(record.path, 0, monitor::link::ProgramIdentity{record.device, record.inode});
+            ASSERT_TRUE(SpinUntil([&] { return boxes.UnusedAnswerCount() == 0; }, 20000));
+            if (c.renamedOver) {
+                ASSERT_EQ(boxes.Calls().size(), 2u);
+                EXPECT_EQ(boxes.Calls()[1].text, refused);
+            }
+        }
+        ASSERT_TRUE(Link().IsConnected());
+        if (c.renamedOver) {
+            ExpectNothingSentBeforeAKey(controller);
+        } else {
+            const std::string bytes = "the compiled program";
+            const std::string frame = HexText(monitor::link::BuildFrame(
+                std::vector<std::uint8_t>(bytes.begin(), bytes.end()), monitor::link::kTrailerYes));
+            EXPECT_TRUE(SpinUntil([&] { return HexText(controller.Received()).ends_with(frame); }, 20000))
+                << HexText(controller.Received());
+            EXPECT_TRUE(SpinUntil([&] { return Pane().startsWith("Download complete"); }, 20000))
+                << Pane().toStdString();
         }
         CloseFrame();
     }

@@ -76,6 +76,43 @@ TEST(HandOverRecord, PathZeroFilledAndFlagLittleEndian)
     EXPECT_EQ(HandOverRecord::Decode(bytes).path.size(), 520u);
 }
 
+// The identity of the file handed over travels after the flag, marked by byte 540; a record
+// without it names no file, whatever its other bytes hold.
+TEST(HandOverRecord, TheFilesIdentityFollowsTheFlagWhenGiven)
+{
+    std::array<std::uint8_t, HandOverRecord::kSize> bytes{};
+    bytes.fill(0xEE);
+    HandOverRecord record{"/p/Hall.pgu", 1};
+    record.identified = true;
+    record.device = 0x0102030405060708ull;
+    record.inode = 0x1112131415161718ull;
+    ASSERT_TRUE(record.Encode(bytes));
+    EXPECT_EQ(bytes[524], 0x08);
+    EXPECT_EQ(bytes[531], 0x01);
+    EXPECT_EQ(bytes[532], 0x18);
+    EXPECT_EQ(bytes[539], 0x11);
+    EXPECT_EQ(bytes[540], 1);
+    for (std::size_t i = 541; i < HandOverRecord::kSize; ++i) {
+        EXPECT_EQ(bytes[i], 0) << i;
+    }
+    const HandOverRecord back = HandOverRecord::Decode(bytes);
+    EXPECT_EQ(back.path, "/p/Hall.pgu");
+    EXPECT_EQ(back.flag, 1u);
+    EXPECT_TRUE(back.identified);
+    EXPECT_EQ(back.device, record.device);
+    EXPECT_EQ(back.inode, record.inode);
+
+    ASSERT_TRUE((HandOverRecord{"/p/Hall.pgu", 1}.Encode(bytes)));
+    for (std::size_t i = 524; i < HandOverRecord::kSize; ++i) {
+        EXPECT_EQ(bytes[i], 0) << i;
+    }
+    bytes[524] = 7;
+    bytes[540] = 2;
+    const HandOverRecord unmarked = HandOverRecord::Decode(bytes);
+    EXPECT_FALSE(unmarked.identified);
+    EXPECT_EQ(unmarked.device, 0u);
+}
+
 TEST(InstanceFolder, CreatedPrivateAndRefusedWhenOpenOrNotAFolder)
 {
     testsupport::TempDataFolder folder;

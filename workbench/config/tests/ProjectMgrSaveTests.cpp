@@ -7,6 +7,7 @@
 #include "platform/ini/IniFile.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/BytesEqual.h"
+#include "tests/support/FuseMount.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 
 using namespace configtest;
@@ -287,6 +289,65 @@ TEST_F(SaveTest, SavedFileKeepsItsPermissions)
     struct stat saved {};
     ASSERT_EQ(::stat(folder.PathOf("p/plant.QVZ").c_str(), &saved), 0);
     EXPECT_EQ(saved.st_mode & 07777, 0640u);
+}
+
+// A backup folder on another file system takes the backup as a copy (no second name for the file can
+// be made there): the copy is the user's alone as the project is, also where an older backup of
+// wider mode stood at its name and whatever the umask lets a new file have.
+TEST_F(SaveTest, ABackupCopiedToAnotherFileSystemKeepsTheProjectsMode)
+{
+    const testsupport::FuseMount other(testsupport::FuseMount::Bindfs);
+    if (!other.Mounted()) {
+        GTEST_SKIP() << other.Reason();
+    }
+    const struct {
+        const char* name;
+        bool olderBackup;  // a backup of mode 0644 there already
+        unsigned projectMode;
+    } cases[] = {
+        {"first backup there", false, 0600},
+        {"older backup 0644 there", true, 0600},
+        {"a project the group may read", false, 0640},
+    };
+    const mode_t umaskBefore = ::umask(022);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_pProMgr->Shutdown();
+        testsupport::TempDataFolder work;
+        SetProgramPath(work.PathOf("Quendral"));
+        const std::string backupFolder = other.PathOf(c.name);
+        ASSERT_EQ(::mkdir(backupFolder.c_str(), 0755), 0) << std::strerror(errno);
+        platform::ini::IniFile(SettingsFilePath()).WriteString("Folders", "LastProjectFolder", backupFolder);
+        work.WriteFile("QuarvDB/DevLib.txt", "<tree/>");
+        work.WriteFile("QuarvDB/SymLibTree.txt", "<tree/>");
+        work.WriteFile("QuarvDB/IRLib.txt", "<IR/>");
+        ASSERT_TRUE(g_pProMgr->Init());
+        delete g_pFileMgr;
+        files = new FakeFileMgr;
+        g_pFileMgr = files;
+
+        const std::string backup = backupFolder + "/plant.BAK";
+        if (c.olderBackup) {
+            std::ofstream(backup) << "an older backup";
+            ASSERT_EQ(::chmod(backup.c_str(), 0644), 0);
+        }
+        ASSERT_EQ(::chmod(work.WriteFile("p/plant.QVZ", "PROJECT Old").c_str(), c.projectMode), 0);
+        ASSERT_TRUE(g_pProMgr->OpenProject(work.PathOf("p/plant.QVZ")));
+        g_pProject->Header.SysName = "New";
+        ASSERT_TRUE(g_pProMgr->Save());
+
+        struct stat project {};
+        struct stat kept {};
+        ASSERT_EQ(::stat(work.PathOf("p/plant.QVZ").c_str(), &project), 0);
+        ASSERT_EQ(::stat(backup.c_str(), &kept), 0) << std::strerror(errno);
+        ASSERT_NE(kept.st_dev, project.st_dev) << "the backup folder is to be on another file system";
+        std::ifstream in(backup);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "PROJECT Old");
+        EXPECT_EQ(kept.st_mode & 07777, c.projectMode);
+        EXPECT_EQ(project.st_mode & 07777, c.projectMode);
+        g_pProMgr->Shutdown();
+    }
+    ::umask(umaskBefore);
 }
 
 TEST_F(SaveTest, SaveCommandAsksAPathForANewProject)

@@ -10,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 
@@ -36,6 +38,30 @@ TEST(TransferArgumentsTest, FlagFollowsTheHostType)
     }
 }
 
+// The compiled file's identity comes third, after the flag, which keeps the rate ("0") where the
+// host type gives none.
+TEST(TransferArgumentsTest, TheIdentityFollowsTheFlag)
+{
+    const struct {
+        std::optional<int> hostId;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {std::nullopt, {"/p/Hall.pgu", "0", "2049:1234"}},
+        {1, {"/p/Hall.pgu", "0", "2049:1234"}},
+        {4, {"/p/Hall.pgu", "1", "2049:1234"}},
+        {300, {"/p/Hall.pgu", "0", "2049:1234"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TransferArguments("/p/Hall.pgu", c.hostId, "2049:1234"), c.arguments) << c.hostId.value_or(-99);
+    }
+    platform::file::FileStamp stamp;
+    EXPECT_EQ(ProgramIdentityText(stamp), "");
+    stamp.exists = true;
+    stamp.device = 18446744073709551615ull;
+    stamp.inode = 7;
+    EXPECT_EQ(ProgramIdentityText(stamp), "18446744073709551615:7");
+}
+
 class CompanionProgramTest : public MainWindowTest {
 protected:
     void SetUp() override
@@ -50,6 +76,14 @@ protected:
     }
 
     void InstallProgram(const char* name) { folder.WriteFile(name, "#!/bin/sh\n"); }
+
+    // The identity Seldrun is given of a file: "DEVICE:INODE".
+    static std::string IdentityOf(const std::string& path)
+    {
+        struct stat info {};
+        EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+        return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+    }
 
     // A compile of the open project wrote this program file (relative to the test's folder).
     std::string Compiled(const std::string& relative)
@@ -106,13 +140,14 @@ TEST_F(CompanionProgramTest, TransferStartsSeldrunWithTheCompiledFileAndTheHostF
     InstallProgram("Seldrun");
     OpenProjectWithHost();
     const std::string hall = Compiled("p/Hall.pgu");
+    const std::string identity = IdentityOf(hall);
     const struct {
         int hostId;
         std::vector<std::string> arguments;
     } cases[] = {
-        {1, {hall, "0"}},
-        {4, {hall, "1"}},
-        {5, {hall}},
+        {1, {hall, "0", identity}},
+        {4, {hall, "1", identity}},
+        {5, {hall, "0", identity}},
     };
     for (const auto& c : cases) {
         started.clear();
@@ -124,7 +159,7 @@ TEST_F(CompanionProgramTest, TransferStartsSeldrunWithTheCompiledFileAndTheHostF
     }
 }
 
-TEST_F(CompanionProgramTest, TransferWithoutAHostPassesNoFlag)
+TEST_F(CompanionProgramTest, TransferWithoutAHostKeepsTheRate)
 {
     InstallProgram("Seldrun");
     hostId = 1;
@@ -132,7 +167,7 @@ TEST_F(CompanionProgramTest, TransferWithoutAHostPassesNoFlag)
     const std::string hall = Compiled("p/Hall.pgu");
     form->mTransferExecute();  // a project without a host
     ASSERT_EQ(started.size(), 1u);
-    EXPECT_EQ(started[0].arguments, std::vector<std::string>{hall});
+    EXPECT_EQ(started[0].arguments, (std::vector<std::string>{hall, "0", IdentityOf(hall)}));
 }
 
 TEST_F(CompanionProgramTest, TransferWithNothingCompiledSaysToCompileFirst)
@@ -198,7 +233,7 @@ TEST_F(CompanionProgramTest, StartingSeldrunOrGorvathLeavesWhatTransferSends)
     EXPECT_TRUE(started[0].arguments.empty());
     EXPECT_EQ(started[2].program, folder.PathOf("Gorvath"));
     EXPECT_TRUE(started[2].arguments.empty());
-    EXPECT_EQ(started[3].arguments, std::vector<std::string>{hall});
+    EXPECT_EQ(started[3].arguments, (std::vector<std::string>{hall, "0", IdentityOf(hall)}));
 }
 
 // The compiled file is the open project's only: opening, creating or closing a project forgets it.
@@ -247,7 +282,8 @@ TEST_F(CompanionProgramTest, ACompileThatWritesNoProgramLeavesNothingToSend)
     form->Action("mCompileForm")->trigger();
     form->Action("mTransfer")->trigger();
     ASSERT_EQ(started.size(), 1u);
-    EXPECT_EQ(started[0].arguments, (std::vector<std::string>{folder.PathOf("p/A.pgu"), "0"}));
+    EXPECT_EQ(started[0].arguments,
+              (std::vector<std::string>{folder.PathOf("p/A.pgu"), "0", IdentityOf(folder.PathOf("p/A.pgu"))}));
 
     // The next compile ends with errors: the older program stays on disk but is not sent.
     compiledName.clear();
@@ -284,7 +320,8 @@ TEST_F(CompanionProgramTest, AProjectChangedSinceItsCompileIsCompiledAgainBefore
     form->Action("mTransfer")->trigger();
     EXPECT_EQ(compiles, 2);
     ASSERT_EQ(started.size(), 2u);
-    EXPECT_EQ(started[1].arguments, (std::vector<std::string>{folder.PathOf("p/A.pgu"), "1"}));
+    EXPECT_EQ(started[1].arguments,
+              (std::vector<std::string>{folder.PathOf("p/A.pgu"), "1", IdentityOf(folder.PathOf("p/A.pgu"))}));
     EXPECT_EQ(folder.ReadFile("p/A.pgu"), "program 2");
     EXPECT_EQ(BoxTexts(), std::vector<std::string>(2, kCompileAgain));
 
@@ -317,7 +354,7 @@ TEST_F(CompanionProgramTest, SeldrunGetsEachArgumentWhole)
         QThread::msleep(20);
     }
     ASSERT_TRUE(folder.Exists("arguments.txt"));
-    EXPECT_EQ(folder.ReadFile("arguments.txt"), hall + "\n1\n");
+    EXPECT_EQ(folder.ReadFile("arguments.txt"), hall + "\n1\n" + IdentityOf(hall) + "\n");
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 
 #include "pages/designer/ProjectDialogs.h"
 #include "pages/designer/tests/TeamFolderFixture.h"
+#include "pages/packer/PackerContract.h"
 #include "tests/support/ActiveWindow.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/FreshFolderExchange.h"
+#include "tests/support/MadeFolderWatch.h"
 #include "tests/support/PressWhenEnabled.h"
 
 #include <QBuffer>
@@ -27,7 +29,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -703,6 +707,28 @@ bool ShowsThePhoto(const QImage& picture)
     return red > picture.width() * picture.height() / 2;
 }
 
+// The member reads every file under the folder `where` that he may read: "" when none shows the
+// photo, else where he sees it.
+std::string WhereTheMemberSeesThePhoto(const std::string& where)
+{
+    return testsupport::RunWithoutRootRights([&]() -> std::string {
+        std::string shown;
+        for (const auto& entry :
+             fs::recursive_directory_iterator(where, fs::directory_options::skip_permission_denied)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::error_code unreachable;
+            if (!entry.is_regular_file(unreachable) || !in) {
+                continue;
+            }
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (ShowsThePhoto(QImage::fromData(QByteArray::fromStdString(bytes)))) {
+                shown += entry.path().string() + " ";
+            }
+        }
+        return shown.empty() ? std::string() : "another member may read her photo in " + shown;
+    });
+}
+
 TEST_P(PrivatePhotoTest, NoFileAnotherMemberMayReadShowsHerPhoto)
 {
     const PrivatePhotoCase c = GetParam();
@@ -806,23 +832,7 @@ TEST_P(PrivatePhotoTest, NoFileAnotherMemberMayReadShowsHerPhoto)
             QImage::fromData(QByteArray::fromStdString(folder.ReadFile("team/Proj/Widget_img/Far_4_normal.png")))));
     }
     // The member reads every file of the project folder he may read: none shows it.
-    const std::string failure = testsupport::RunWithoutRootRights([&]() -> std::string {
-        std::string shown;
-        for (const auto& entry :
-             fs::recursive_directory_iterator(proj, fs::directory_options::skip_permission_denied)) {
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::error_code unreachable;
-            if (!entry.is_regular_file(unreachable) || !in) {
-                continue;
-            }
-            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (ShowsThePhoto(QImage::fromData(QByteArray::fromStdString(bytes)))) {
-                shown += entry.path().string() + " ";
-            }
-        }
-        return shown.empty() ? std::string() : "another member may read her photo in " + shown;
-    });
-    EXPECT_EQ(failure, "");
+    EXPECT_EQ(WhereTheMemberSeesThePhoto(proj), "");
     boxes.ExpectAllAnswersUsed();
 }
 
@@ -838,6 +848,69 @@ INSTANTIATE_TEST_SUITE_P(
                          true},
         PrivatePhotoCase{"her 0600 photo larger than the button, Ctrl+S", PhotoShape::LargerThanTheButton, false},
         PrivatePhotoCase{"her 0600 photo larger than the button, Resave All", PhotoShape::LargerThanTheButton, true}));
+
+// The project "team/Proj" names "holiday.png" (a picture of the team's) as the face of "Big"; beside
+// it stands a private project folder of hers, "Priv" (made under umask 022, closed with chmod 700),
+// whose "Resouce_img/holiday.png" (0644) is her photo. She picks Resave All; when its staging folder
+// appears in "Widget_img", another member exchanges "Proj" with "Priv", so that the face is read from
+// her folder. No file he may read in the project folder the save wrote into shows her photo.
+TEST_F(TeamProjectFolderTest, NoFileAnotherMemberMayReadShowsHerPhotoFromHerPrivateProjectPutInPlaceDuringTheSave)
+{
+    std::string text = FixtureProject;
+    const std::string big = "Height=\"100\"/>";
+    text.replace(text.find(big), big.size(), "Height=\"100\"><Style NormalImage=\".\\holiday.png\"/></Control>");
+    const std::string project = folder.WriteFile("team/Proj/Project.xml", text);
+    const std::string proj = team + "/Proj";
+    const std::string priv = team + "/Priv";
+    const std::string old = team + "/Proj.old";
+    const auto png = [](QRgb colour) {
+        QImage picture(200, 100, QImage::Format_RGB32);
+        picture.fill(colour);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(picture.save(&buffer, "PNG"));
+        return bytes.toStdString();
+    };
+    folder.WriteFile("team/Proj/Resouce_img/holiday.png", png(qRgb(0, 0, 255)));
+    folder.MakeFolder("team/Proj/Widget_img");
+    for (const std::string& shared : {proj, proj + "/Resouce_img", proj + "/Widget_img"}) {
+        ASSERT_EQ(::chmod(shared.c_str(), 02775), 0);
+    }
+    folder.WriteFile("team/Priv/Project.xml", text);
+    const std::string mine = folder.WriteFile("team/Priv/Resouce_img/holiday.png", png(qRgb(255, 0, 0)));
+    ASSERT_EQ(::chmod(mine.c_str(), 0644), 0);
+    ASSERT_EQ(::chmod((priv + "/Resouce_img").c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(priv.c_str(), 0700), 0);
+    boxes.Answer(IdOk);  // the fixture's file is of the older version
+    ASSERT_NO_FATAL_FAILURE(OpenThroughThePane(project));
+    ASSERT_NO_FATAL_FAILURE(MoveBig());
+
+    std::optional<std::string> exchanged;
+    const testsupport::MadeFolderWatch member([&](int, const char* name) {
+        if (exchanged || std::string_view(name).rfind(packer::kPictureStagingPrefix, 0) != 0) {
+            return;
+        }
+        exchanged = testsupport::RunWithoutRootRights([&]() -> std::string {
+            if (::rename(proj.c_str(), old.c_str()) != 0 || ::rename(priv.c_str(), proj.c_str()) != 0) {
+                return std::string("mv: ") + std::strerror(errno);
+            }
+            return "";
+        });
+    });
+    const size_t asked = boxes.Calls().size();
+    boxes.Answer(IdOk);  // the save finds the project folder replaced
+    ASSERT_NO_FATAL_FAILURE(ResaveAllThroughTheMenu());
+    ASSERT_EQ(exchanged, std::optional<std::string>(""));
+    // The save wrote its pictures into the project folder it opened, now at "Proj.old".
+    EXPECT_TRUE(ShowsThePhoto(
+        QImage::fromData(QByteArray::fromStdString(folder.ReadFile("team/Proj.old/Widget_img/Big_2_normal.png")))));
+    EXPECT_EQ(WhereTheMemberSeesThePhoto(old), "");
+    ASSERT_EQ(boxes.Calls().size(), asked + 1);
+    EXPECT_NE(boxes.Calls().back().text.find("was replaced while the project was saved"), std::string::npos)
+        << boxes.Calls().back().text;
+    boxes.ExpectAllAnswersUsed();
+}
 
 // A new project's folder that others may write, where another member put a project file of his
 // (0644) before its first save: the user may not replace it, so the save does not offer to; it

@@ -114,13 +114,14 @@ bool CDFCButton::DrawStatePicture(Canvas& canvas, const std::string& path)
         return false;
     }
     PremultiplyAlpha(picture);
-    if (m_imageStretch) {
-        canvas.StretchBlend(Inset(m_rect, 1), picture);
-    } else {
-        canvas.Blend(m_rect.left, m_rect.top, picture);
-    }
+    // Without stretching the face is drawn at the picture's own size, over the controls beside the
+    // button where it is the larger.
+    const Rect drawn =
+        m_imageStretch ? Inset(m_rect, 1)
+                       : Rect{m_rect.left, m_rect.top, m_rect.left + picture.width(), m_rect.top + picture.height()};
+    canvas.StretchBlend(drawn, picture);
     if (onlyTheUsers) {
-        NotePrivatePictureDrawn(m_rect);
+        NotePrivatePictureDrawn(canvas, drawn);
     }
     return true;
 }
@@ -267,7 +268,7 @@ bool CDFCButton::DrawContent(Canvas& canvas)
     if (m_iconRect.Width() > 0 && m_iconRect.Height() > 0) {
         canvas.StretchBlend(m_iconRect, icon);
         if (iconOnlyTheUsers) {
-            NotePrivatePictureDrawn(m_iconRect);
+            NotePrivatePictureDrawn(canvas, m_iconRect);
         }
     }
     if (hasText) {

@@ -32,7 +32,7 @@ void DrawPictureArea(CDFCStatic& widget, platform::ui::Canvas& canvas, const Rec
         if (!cache.isNull()) {
             canvas.StretchBlend(inner, cache);
             if (onlyTheUsers) {
-                NotePrivatePictureDrawn(inner);
+                NotePrivatePictureDrawn(canvas, inner);
             }
             return;
         }

@@ -59,7 +59,7 @@ void CDFCStatic::DrawBackground(platform::ui::Canvas& canvas, const Rect& r, boo
         }
         canvas.StretchBlend(inner, m_cachedImage);
         if (onlyTheUsers) {
-            NotePrivatePictureDrawn(inner);
+            NotePrivatePictureDrawn(canvas, inner);
         }
         return;
     }

@@ -139,9 +139,20 @@ std::optional<std::string> SaveExportPicture(const QImage& picture, const std::s
     return RecordedPictureName(fileName);
 }
 
-void NotePrivatePictureDrawn(const platform::ui::CanvasRect& area)
+void NotePrivatePictureDrawn(const platform::ui::Canvas& canvas, const platform::ui::CanvasRect& drawn)
 {
-    if (Designer().m_exportMode) {
+    if (!Designer().m_exportMode) {
+        return;
+    }
+    platform::ui::CanvasRect area{std::min(drawn.left, drawn.right), std::min(drawn.top, drawn.bottom),
+                                  std::max(drawn.left, drawn.right), std::max(drawn.top, drawn.bottom)};
+    // Nothing is drawn beyond the canvas's clip; a canvas that tells no clip has the whole area noted.
+    const platform::ui::CanvasRect clip = canvas.ClipRect();
+    if (clip.Width() > 0 && clip.Height() > 0) {
+        area = {std::max(area.left, clip.left), std::max(area.top, clip.top), std::min(area.right, clip.right),
+                std::min(area.bottom, clip.bottom)};
+    }
+    if (area.Width() > 0 && area.Height() > 0) {
         Designer().m_privateAreas.push_back(area);
     }
 }

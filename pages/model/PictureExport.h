@@ -59,9 +59,11 @@ std::string RecordedPictureName(const std::string& fileName);
 std::optional<std::string> SaveExportPicture(const QImage& picture, const std::string& fileName,
                                              bool onlyTheUsers = false);
 
-// While the export flag is set: notes that a picture only the user may read was drawn into the
-// area of the page being exported (ReadPictureFile's `onlyTheUsers`).
-void NotePrivatePictureDrawn(const platform::ui::CanvasRect& area);
+// While the export flag is set: notes that a picture only the user may read was drawn on the canvas
+// into the rectangle `drawn` of the page being exported (ReadPictureFile's `onlyTheUsers`): the
+// area it really covered, as drawn (a picture drawn at its own size covers its own size, also past
+// its control), within the part of the page the canvas draws on.
+void NotePrivatePictureDrawn(const platform::ui::Canvas& canvas, const platform::ui::CanvasRect& drawn);
 
 // Whether the area of the page being exported takes in any area NotePrivatePictureDrawn noted.
 bool TakesInPrivatePicture(const platform::ui::CanvasRect& area);

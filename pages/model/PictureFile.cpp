@@ -80,8 +80,7 @@ QImage ReadPicture(const std::string& path, bool asStored, std::string* reason, 
         return QImage();
     };
     int fd = -1;
-    struct stat folder {};
-    if (const platform::file::FileResult opened = platform::file::OpenFileToRead(path, fd, folder); !opened) {
+    if (const platform::file::FileResult opened = platform::file::OpenFileToRead(path, fd); !opened) {
         return refuse(opened.reason);
     }
     struct stat status {};
@@ -91,7 +90,9 @@ QImage ReadPicture(const std::string& path, bool asStored, std::string* reason, 
         return refuse(platform::file::FileResult::FromErrno(error).reason);
     }
     if (onlyTheUsers != nullptr) {
-        *onlyTheUsers = platform::file::OnlyTheUserMayRead(status, folder);
+        // Judged on the file opened, where it really stands: whatever links or folders the path
+        // went through, and wherever the file's folders were moved since.
+        *onlyTheUsers = platform::file::OnlyTheUserMayReadOpened(fd);
     }
     if (static_cast<unsigned long long>(status.st_size) > MaxPictureFileBytes) {
         ::close(fd);

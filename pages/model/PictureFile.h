@@ -29,7 +29,8 @@ inline constexpr std::size_t MaxPictureFileBytes =
 // cannot be read (then `reason`, when given, says why) or its bytes give no picture (then `reason`
 // is empty and `pictureReason`, when given, says why: not a picture, too large to draw, damaged).
 // `onlyTheUsers`, when given, tells whether the file read is one only the user may read
-// (platform::file::OnlyTheUserMayRead in the folder it stands in): what is drawn from it must not
+// (platform::file::OnlyTheUserMayReadOpened: by the whole road of the file where it really stands,
+// and hers alone where that road cannot be told): what is drawn from it must not
 // become a picture others may read (an exported picture is then written for her alone).
 QImage ReadPictureFile(const std::string& path, std::string* reason = nullptr, std::string* pictureReason = nullptr,
                        bool* onlyTheUsers = nullptr);

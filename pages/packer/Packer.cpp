@@ -104,10 +104,6 @@ PackerResult ListFiles(const platform::file::HeldFolder& folder, const std::stri
     if (const int error = folder.ListNames(names); error != 0) {
         return Fail("cannot read the project folder " + projectFolder + ": " + std::strerror(error));
     }
-    struct stat folderStatus {};
-    if (othersMayReach && ::fstat(folder.Fd(), &folderStatus) != 0) {
-        return Fail("cannot read the project folder " + projectFolder + ": " + std::strerror(errno));
-    }
     for (const std::string& name : names) {
         const std::string entry = relative + name;
         const std::string path = folder.PathOf(name);
@@ -172,8 +168,9 @@ PackerResult ListFiles(const platform::file::HeldFolder& folder, const std::stri
         if (!S_ISREG(file.listed.st_mode)) {
             continue;
         }
-        // In a project others may reach, a file only the user may read is hers alone: left out.
-        if (othersMayReach && platform::file::OnlyTheUserMayRead(file.listed, folderStatus)) {
+        // In a project others may reach, a file only the user may read is hers alone: left out. It is
+        // judged where it really stands, by the whole road up to the root.
+        if (othersMayReach && platform::file::OnlyTheUserMayReadOpened(opened.Get())) {
             leftOut.push_back(entry);
             continue;
         }

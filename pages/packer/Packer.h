@@ -35,7 +35,7 @@ struct PackerResult {
 // Where others may reach the project folder (platform::file::OthersMayReach, judged where the folder
 // held stands), a member may have moved a private file or folder of the user's into it, or made
 // another folder of hers look like the project: there a file only she may read
-// (platform::file::OnlyTheUserMayRead) is left out, and a folder of hers no one else may enter is
+// (platform::file::OnlyTheUserMayReadOpened) is left out, and a folder of hers no one else may enter is
 // neither entered nor packed; the result names them (`leftOut`). A project folder only she may
 // reach is packed whole.
 PackerResult PackFolder(const std::string& folder, const std::string& zipPath);

@@ -76,19 +76,6 @@ FileResult OpenFileToRead(const std::string& path, int& fd)
     return OpenWalked(target, fd);
 }
 
-FileResult OpenFileToRead(const std::string& path, int& fd, struct stat& folder)
-{
-    fd = -1;
-    Target target;
-    if (FileResult walked = ResolveTarget(path, true, target); !walked) {
-        return ReadRefusal(walked);
-    }
-    if (::fstat(target.folder.Fd(), &folder) != 0) {
-        return FileResult::FromErrno(errno);
-    }
-    return OpenWalked(target, fd);
-}
-
 FileResult OpenFileToReadIn(const HeldFolder& folder, const std::string& name, int& fd)
 {
     fd = -1;

@@ -25,11 +25,6 @@ namespace platform::file {
 // is never opened for reading: a pipe would wait for a writer, a device never end).
 FileResult OpenFileToRead(const std::string& path, int& fd);
 
-// The same, also giving the status of the folder the file was opened in (the folder its own name
-// stands in once the walk followed the links it may), for a caller that judges who else may read
-// the file there (OnlyTheUserMayRead, OtherUsers.h).
-FileResult OpenFileToRead(const std::string& path, int& fd, struct stat& folder);
-
 // The same for the file `name` inside the held folder `folder`.
 FileResult OpenFileToReadIn(const HeldFolder& folder, const std::string& name, int& fd);
 

@@ -23,11 +23,6 @@ bool OthersMayEnter(const struct stat& folder)
     return folder.st_uid != ::geteuid() || (folder.st_mode & (S_IXGRP | S_IXOTH)) != 0;
 }
 
-bool OnlyTheUserMayRead(const struct stat& file, const struct stat& folder)
-{
-    return !OthersMayRead(file) || (file.st_uid == ::geteuid() && !OthersMayEnter(folder));
-}
-
 bool OwnedByTheUserOrRoot(const struct stat& status)
 {
     return status.st_uid == ::geteuid() || status.st_uid == 0;
@@ -168,6 +163,40 @@ bool OthersMayReachOpened(int fd)
         return true;
     });
     return !climbed || reached;
+}
+
+bool OnlyTheUserMayReadOpened(int fd)
+{
+    struct stat file {};
+    if (fd < 0 || ::fstat(fd, &file) != 0) {
+        return true;
+    }
+    if (!OthersMayRead(file)) {
+        return true;
+    }
+    if (file.st_uid != ::geteuid()) {
+        return false;
+    }
+    const std::filesystem::path path = PathOfOpened(fd);
+    if (path.empty()) {
+        return true;
+    }
+    // The folder the system names the file in, opened by that path, is its real folder only while it
+    // still holds this very file under its name: a folder moved or exchanged meanwhile is not judged
+    // in its place.
+    const FileDescriptor folder(::open(path.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    struct stat entry {};
+    struct stat status {};
+    if (folder.Get() < 0 || ::fstatat(folder.Get(), path.filename().c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0 ||
+        entry.st_dev != file.st_dev || entry.st_ino != file.st_ino || ::fstat(folder.Get(), &status) != 0) {
+        return true;
+    }
+    bool reached = OthersMayEnter(status);
+    const bool climbed = ClimbToTheRoot(folder.Get(), [&reached](const struct stat& above, const struct stat&) {
+        reached = reached && OthersMayEnter(above);
+        return true;
+    });
+    return !climbed || !reached;
 }
 
 bool OnlyTheUserOrRootCouldChange(int fd)

@@ -20,11 +20,6 @@ bool OthersMayRead(const struct stat& file);
 // or one whose group or everyone may enter it.
 bool OthersMayEnter(const struct stat& folder);
 
-// Whether the file, standing directly in the folder, is one that only the user may read: hers with
-// no read right for her group or for everyone, or hers inside a folder of hers that no one else may
-// enter.
-bool OnlyTheUserMayRead(const struct stat& file, const struct stat& folder);
-
 // Whether what is directly inside the folder at the absolute path `path` can be reached by a user
 // other than the effective one: every folder from the root down to it, itself included, lets others
 // pass (OthersMayEnter). False when the path cannot be looked at.
@@ -50,6 +45,17 @@ std::string PathOfOpened(int fd);
 // every folder above it, climbed to the root through ".." where it stands now, let others pass
 // (OthersMayEnter). A folder whose road cannot be climbed counts as one others may reach.
 bool OthersMayReachOpened(int fd);
+
+// Whether the file open as `fd` is one that only the user may read, judged by the whole road of
+// the file where it really stands now, whatever path or links it was opened by: hers with no read
+// right for others (OthersMayRead), or hers in a folder that, or any folder above which, climbed to
+// the root through "..", does not let others pass (OthersMayEnter). The folder it stands in is the
+// one the system names it in now (PathOfOpened), and only while that folder still holds this very
+// file. Where the road cannot be told (the file was removed, its folder cannot be opened or no
+// longer holds it, a folder above cannot be climbed to), the file counts as hers alone: what is made
+// from it is then kept from others, never let through. Another user's file is never hers alone: its
+// owner reads it.
+bool OnlyTheUserMayReadOpened(int fd);
 
 // Whether no user but the effective one and the superuser could change the file or folder open as
 // `fd`, or put another in its place: it is the user's or the superuser's, neither its group nor

@@ -5,10 +5,12 @@
 
 #include "pages/designer/ProjectDialogs.h"
 #include "pages/designer/tests/TeamFolderFixture.h"
+#include "pages/packer/PackerContract.h"
 #include "tests/support/ActiveWindow.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/FreshFolderExchange.h"
+#include "tests/support/MadeFolderWatch.h"
 #include "tests/support/PressWhenEnabled.h"
 
 #include <QBuffer>
@@ -27,7 +29,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -661,13 +665,26 @@ INSTANTIATE_TEST_SUITE_P(
                       OwnPictureFolderCase{"umask 077, a logo of hers, Resave All", 02700, "logo.png", true}));
 
 // Another member names the user's photo "holiday.png" as the face of the button "Big" in the team's
-// "Project.xml", and brings the photo into the folder of chosen pictures: either he renames
-// "Resouce_img" away and her private folder (0700) to "Resouce_img", or he moves her photo (0600)
-// from another team folder into "Resouce_img". She opens the project and saves it: the button's
-// exported picture shows her photo (drawn for her, as always), and no file he may read does.
+// "Project.xml" (drawn at its own size, as the file names no stretching), and brings the photo into
+// the folder of chosen pictures: he renames "Resouce_img" away and her private folder (0700) to
+// "Resouce_img"; he moves her photo (0600) from another team folder into "Resouce_img"; he moves her
+// own link to her photo (0644, in her folder 0755 inside her private folder 0700) from another team
+// folder into "Resouce_img"; or, owning the team folder and the project folder, he puts his own link
+// "Resouce_img" to that folder of hers inside her private one. Or her private photo is larger than
+// the button, spilling onto "Far" beside it, which he made transparent. She opens the project and
+// saves it: the button's exported picture shows her photo (drawn for her, as always), and no file he
+// may read does.
+enum class PhotoShape {
+    PrivateFolderRenamed,
+    PrivatePhotoMoved,
+    HerLinkMoved,
+    HisLinkToHerFolder,
+    LargerThanTheButton,
+};
+
 struct PrivatePhotoCase {
     const char* name;
-    bool privateFolder;  // her private folder renamed to "Resouce_img"; else her 0600 photo moved in
+    PhotoShape shape;
     bool resaveAll;
 };
 
@@ -690,60 +707,17 @@ bool ShowsThePhoto(const QImage& picture)
     return red > picture.width() * picture.height() / 2;
 }
 
-TEST_P(PrivatePhotoTest, NoFileAnotherMemberMayReadShowsHerPhoto)
+// The member reads every file under the folder `where` that he may read: "" when none shows the
+// photo, else where he sees it.
+std::string WhereTheMemberSeesThePhoto(const std::string& where)
 {
-    const PrivatePhotoCase c = GetParam();
-    std::string text = FixtureProject;
-    const std::string big = "Height=\"100\"/>";
-    text.replace(text.find(big), big.size(), "Height=\"100\"><Style NormalImage=\".\\holiday.png\"/></Control>");
-    const std::string project = folder.WriteFile("team/Proj/Project.xml", text);
-    const std::string proj = team + "/Proj";
-    ASSERT_EQ(::chmod(proj.c_str(), 02775), 0);
-    folder.MakeFolder("team/Proj/Resouce_img");
-    folder.MakeFolder("team/Proj/Widget_img");
-    for (const char* shared : {"team/Proj/Resouce_img", "team/Proj/Widget_img"}) {
-        ASSERT_EQ(::chmod(folder.PathOf(shared).c_str(), 02775), 0);
-    }
-    QImage photo(200, 100, QImage::Format_RGB32);
-    photo.fill(qRgb(255, 0, 0));
-    QByteArray png;
-    {
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(photo.save(&buffer, "PNG"));
-    }
-    std::vector<std::pair<std::string, std::string>> renames;
-    if (c.privateFolder) {
-        folder.WriteFile("team/Proj/private/thesis.txt", "chapter one\r\n");
-        const std::string mine = folder.WriteFile("team/Proj/private/holiday.png", png.toStdString());
-        ASSERT_EQ(::chmod(mine.c_str(), 0644), 0);
-        ASSERT_EQ(::chmod((proj + "/private").c_str(), 0700), 0);
-        renames = {{proj + "/Resouce_img", proj + "/Resouce_img.x"}, {proj + "/private", proj + "/Resouce_img"}};
-    } else {
-        const std::string mine = folder.WriteFile("team/Trip/holiday.png", png.toStdString());
-        ASSERT_EQ(::chmod(mine.c_str(), 0600), 0);
-        ASSERT_EQ(::chmod((team + "/Trip").c_str(), 02775), 0);
-        renames = {{mine, proj + "/Resouce_img/holiday.png"}};
-    }
-    ASSERT_NO_FATAL_FAILURE(MemberRenames(renames));
-    boxes.Answer(IdOk);  // the fixture's file is of the older version
-    ASSERT_NO_FATAL_FAILURE(OpenThroughThePane(project));
-    ASSERT_NO_FATAL_FAILURE(MoveBig());
-    const size_t asked = boxes.Calls().size();
-    ASSERT_NO_FATAL_FAILURE(Save(c.resaveAll));
-    ASSERT_EQ(boxes.Calls().size(), asked) << boxes.Calls().back().text;
-    EXPECT_FALSE(frame->AnyPageModified());
-
-    // Drawn for her: the exported face shows the photo.
-    EXPECT_TRUE(ShowsThePhoto(
-        QImage::fromData(QByteArray::fromStdString(folder.ReadFile("team/Proj/Widget_img/Big_2_normal.png")))));
-    // The member reads every file of the project folder he may read: none shows it.
-    const std::string failure = testsupport::RunWithoutRootRights([&]() -> std::string {
+    return testsupport::RunWithoutRootRights([&]() -> std::string {
         std::string shown;
         for (const auto& entry :
-             fs::recursive_directory_iterator(proj, fs::directory_options::skip_permission_denied)) {
+             fs::recursive_directory_iterator(where, fs::directory_options::skip_permission_denied)) {
             std::ifstream in(entry.path(), std::ios::binary);
-            if (!entry.is_regular_file() || !in) {
+            std::error_code unreachable;
+            if (!entry.is_regular_file(unreachable) || !in) {
                 continue;
             }
             const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -753,15 +727,190 @@ TEST_P(PrivatePhotoTest, NoFileAnotherMemberMayReadShowsHerPhoto)
         }
         return shown.empty() ? std::string() : "another member may read her photo in " + shown;
     });
-    EXPECT_EQ(failure, "");
+}
+
+TEST_P(PrivatePhotoTest, NoFileAnotherMemberMayReadShowsHerPhoto)
+{
+    const PrivatePhotoCase c = GetParam();
+    const bool larger = c.shape == PhotoShape::LargerThanTheButton;
+    std::string text = FixtureProject;
+    const std::string big = "Height=\"100\"/>";
+    text.replace(text.find(big), big.size(), "Height=\"100\"><Style NormalImage=\".\\holiday.png\"/></Control>");
+    if (larger) {
+        const std::string far = "ID=\"4\" X=\"500\" Y=\"300\" Width=\"100\" Height=\"100\"/>";
+        text.replace(text.find(far), far.size(),
+                     "ID=\"4\" X=\"500\" Y=\"300\" Width=\"100\" Height=\"100\"><Appearance Visible=\"True\" "
+                     "Enable=\"True\" Border=\"False\" BorderType=\"Transparent\"/></Control>");
+    }
+    const std::string project = folder.WriteFile("team/Proj/Project.xml", text);
+    const std::string proj = team + "/Proj";
+    ASSERT_EQ(::chmod(proj.c_str(), 02775), 0);
+    folder.MakeFolder("team/Proj/Resouce_img");
+    folder.MakeFolder("team/Proj/Widget_img");
+    for (const char* shared : {"team/Proj/Resouce_img", "team/Proj/Widget_img"}) {
+        ASSERT_EQ(::chmod(folder.PathOf(shared).c_str(), 02775), 0);
+    }
+    // Larger than the button, the photo covers "Far" (500, 300, 600, 400) beside it.
+    QImage photo(larger ? 600 : 200, larger ? 300 : 100, QImage::Format_RGB32);
+    photo.fill(qRgb(255, 0, 0));
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(photo.save(&buffer, "PNG"));
+    }
+    // Her photo 0644 in her folder "photos" (0755) inside her private folder "Vault" (0700).
+    const auto writeVault = [&] {
+        const std::string mine = folder.WriteFile("team/Vault/photos/holiday.png", png.toStdString());
+        EXPECT_EQ(::chmod(mine.c_str(), 0644), 0);
+        EXPECT_EQ(::chmod((team + "/Vault/photos").c_str(), 0755), 0);
+        EXPECT_EQ(::chmod((team + "/Vault").c_str(), 0700), 0);
+        return mine;
+    };
+    std::vector<std::pair<std::string, std::string>> renames;
+    std::string hisLinkTo;
+    switch (c.shape) {
+        case PhotoShape::PrivateFolderRenamed: {
+            folder.WriteFile("team/Proj/private/thesis.txt", "chapter one\r\n");
+            const std::string mine = folder.WriteFile("team/Proj/private/holiday.png", png.toStdString());
+            ASSERT_EQ(::chmod(mine.c_str(), 0644), 0);
+            ASSERT_EQ(::chmod((proj + "/private").c_str(), 0700), 0);
+            renames = {{proj + "/Resouce_img", proj + "/Resouce_img.x"}, {proj + "/private", proj + "/Resouce_img"}};
+            break;
+        }
+        case PhotoShape::PrivatePhotoMoved:
+        case PhotoShape::LargerThanTheButton: {
+            const std::string mine = folder.WriteFile("team/Trip/holiday.png", png.toStdString());
+            ASSERT_EQ(::chmod(mine.c_str(), 0600), 0);
+            ASSERT_EQ(::chmod((team + "/Trip").c_str(), 02775), 0);
+            renames = {{mine, proj + "/Resouce_img/holiday.png"}};
+            break;
+        }
+        case PhotoShape::HerLinkMoved: {
+            const std::string mine = writeVault();
+            const std::string trip = folder.MakeFolder("team/Trip");
+            ASSERT_EQ(::chmod(trip.c_str(), 02775), 0);
+            fs::create_symlink(mine, trip + "/holiday.png");
+            renames = {{trip + "/holiday.png", proj + "/Resouce_img/holiday.png"}};
+            break;
+        }
+        case PhotoShape::HisLinkToHerFolder: {
+            writeVault();
+            // A team lead made the team folder and the project folder: both are his.
+            for (const std::string& his : {team, proj}) {
+                ASSERT_EQ(::chown(his.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
+                ASSERT_EQ(::chmod(his.c_str(), 02775), 0);
+            }
+            renames = {{proj + "/Resouce_img", proj + "/Resouce_img.x"}};
+            hisLinkTo = team + "/Vault/photos";
+            break;
+        }
+    }
+    ASSERT_NO_FATAL_FAILURE(MemberRenames(renames));
+    if (!hisLinkTo.empty()) {
+        const std::string failure = testsupport::RunWithoutRootRights([&]() -> std::string {
+            const std::string link = proj + "/Resouce_img";
+            return ::symlink(hisLinkTo.c_str(), link.c_str()) == 0 ? std::string()
+                                                                   : "ln -s " + link + ": " + std::strerror(errno);
+        });
+        ASSERT_EQ(failure, "");
+    }
+    boxes.Answer(IdOk);  // the fixture's file is of the older version
+    ASSERT_NO_FATAL_FAILURE(OpenThroughThePane(project));
+    ASSERT_NO_FATAL_FAILURE(MoveBig());
+    const size_t asked = boxes.Calls().size();
+    ASSERT_NO_FATAL_FAILURE(Save(c.resaveAll));
+    ASSERT_EQ(boxes.Calls().size(), asked) << boxes.Calls().back().text;
+    EXPECT_FALSE(frame->AnyPageModified());
+
+    // Drawn for her: the exported face shows the photo, and so does the transparent button it spills
+    // onto.
+    EXPECT_TRUE(ShowsThePhoto(
+        QImage::fromData(QByteArray::fromStdString(folder.ReadFile("team/Proj/Widget_img/Big_2_normal.png")))));
+    if (larger) {
+        EXPECT_TRUE(ShowsThePhoto(
+            QImage::fromData(QByteArray::fromStdString(folder.ReadFile("team/Proj/Widget_img/Far_4_normal.png")))));
+    }
+    // The member reads every file of the project folder he may read: none shows it.
+    EXPECT_EQ(WhereTheMemberSeesThePhoto(proj), "");
     boxes.ExpectAllAnswersUsed();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PrivatePhotoTest,
-                         ::testing::Values(PrivatePhotoCase{"her private folder, Ctrl+S", true, false},
-                                           PrivatePhotoCase{"her private folder, Resave All", true, true},
-                                           PrivatePhotoCase{"her 0600 photo, Ctrl+S", false, false},
-                                           PrivatePhotoCase{"her 0600 photo, Resave All", false, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrivatePhotoTest,
+    ::testing::Values(
+        PrivatePhotoCase{"her private folder, Ctrl+S", PhotoShape::PrivateFolderRenamed, false},
+        PrivatePhotoCase{"her private folder, Resave All", PhotoShape::PrivateFolderRenamed, true},
+        PrivatePhotoCase{"her 0600 photo, Ctrl+S", PhotoShape::PrivatePhotoMoved, false},
+        PrivatePhotoCase{"her 0600 photo, Resave All", PhotoShape::PrivatePhotoMoved, true},
+        PrivatePhotoCase{"her link to her photo behind her private folder, Resave All", PhotoShape::HerLinkMoved, true},
+        PrivatePhotoCase{"his link to her folder inside her private one, Resave All", PhotoShape::HisLinkToHerFolder,
+                         true},
+        PrivatePhotoCase{"her 0600 photo larger than the button, Ctrl+S", PhotoShape::LargerThanTheButton, false},
+        PrivatePhotoCase{"her 0600 photo larger than the button, Resave All", PhotoShape::LargerThanTheButton, true}));
+
+// The project "team/Proj" names "holiday.png" (a picture of the team's) as the face of "Big"; beside
+// it stands a private project folder of hers, "Priv" (made under umask 022, closed with chmod 700),
+// whose "Resouce_img/holiday.png" (0644) is her photo. She picks Resave All; when its staging folder
+// appears in "Widget_img", another member exchanges "Proj" with "Priv", so that the face is read from
+// her folder. No file he may read in the project folder the save wrote into shows her photo.
+TEST_F(TeamProjectFolderTest, NoFileAnotherMemberMayReadShowsHerPhotoFromHerPrivateProjectPutInPlaceDuringTheSave)
+{
+    std::string text = FixtureProject;
+    const std::string big = "Height=\"100\"/>";
+    text.replace(text.find(big), big.size(), "Height=\"100\"><Style NormalImage=\".\\holiday.png\"/></Control>");
+    const std::string project = folder.WriteFile("team/Proj/Project.xml", text);
+    const std::string proj = team + "/Proj";
+    const std::string priv = team + "/Priv";
+    const std::string old = team + "/Proj.old";
+    const auto png = [](QRgb colour) {
+        QImage picture(200, 100, QImage::Format_RGB32);
+        picture.fill(colour);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(picture.save(&buffer, "PNG"));
+        return bytes.toStdString();
+    };
+    folder.WriteFile("team/Proj/Resouce_img/holiday.png", png(qRgb(0, 0, 255)));
+    folder.MakeFolder("team/Proj/Widget_img");
+    for (const std::string& shared : {proj, proj + "/Resouce_img", proj + "/Widget_img"}) {
+        ASSERT_EQ(::chmod(shared.c_str(), 02775), 0);
+    }
+    folder.WriteFile("team/Priv/Project.xml", text);
+    const std::string mine = folder.WriteFile("team/Priv/Resouce_img/holiday.png", png(qRgb(255, 0, 0)));
+    ASSERT_EQ(::chmod(mine.c_str(), 0644), 0);
+    ASSERT_EQ(::chmod((priv + "/Resouce_img").c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(priv.c_str(), 0700), 0);
+    boxes.Answer(IdOk);  // the fixture's file is of the older version
+    ASSERT_NO_FATAL_FAILURE(OpenThroughThePane(project));
+    ASSERT_NO_FATAL_FAILURE(MoveBig());
+
+    std::optional<std::string> exchanged;
+    const testsupport::MadeFolderWatch member([&](int, const char* name) {
+        if (exchanged || std::string_view(name).rfind(packer::kPictureStagingPrefix, 0) != 0) {
+            return;
+        }
+        exchanged = testsupport::RunWithoutRootRights([&]() -> std::string {
+            if (::rename(proj.c_str(), old.c_str()) != 0 || ::rename(priv.c_str(), proj.c_str()) != 0) {
+                return std::string("mv: ") + std::strerror(errno);
+            }
+            return "";
+        });
+    });
+    const size_t asked = boxes.Calls().size();
+    boxes.Answer(IdOk);  // the save finds the project folder replaced
+    ASSERT_NO_FATAL_FAILURE(ResaveAllThroughTheMenu());
+    ASSERT_EQ(exchanged, std::optional<std::string>(""));
+    // The save wrote its pictures into the project folder it opened, now at "Proj.old".
+    EXPECT_TRUE(ShowsThePhoto(
+        QImage::fromData(QByteArray::fromStdString(folder.ReadFile("team/Proj.old/Widget_img/Big_2_normal.png")))));
+    EXPECT_EQ(WhereTheMemberSeesThePhoto(old), "");
+    ASSERT_EQ(boxes.Calls().size(), asked + 1);
+    EXPECT_NE(boxes.Calls().back().text.find("was replaced while the project was saved"), std::string::npos)
+        << boxes.Calls().back().text;
+    boxes.ExpectAllAnswersUsed();
+}
 
 // A new project's folder that others may write, where another member put a project file of his
 // (0644) before its first save: the user may not replace it, so the save does not offer to; it

@@ -56,12 +56,72 @@ TEST(OtherUsers, AFileOnlyTheUserMayReadIsOneNoOneElseMayReadOrOneInAFolderNoOne
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.name);
         const TempDataFolder folder;
+        ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
         const std::string file = folder.WriteFile("pictures/photo.png", "the beach");
         ASSERT_EQ(::chmod(file.c_str(), c.file), 0);
         ASSERT_EQ(::chmod(folder.PathOf("pictures").c_str(), c.folder), 0);
-        EXPECT_EQ(platform::file::OnlyTheUserMayRead(StatusOf(file), StatusOf(folder.PathOf("pictures"))),
-                  c.onlyTheUsers);
+        const FileDescriptor opened(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+        ASSERT_GE(opened.Get(), 0);
+        EXPECT_EQ(platform::file::OnlyTheUserMayReadOpened(opened.Get()), c.onlyTheUsers);
         ASSERT_EQ(::chmod(folder.PathOf("pictures").c_str(), 0755), 0);
+    }
+}
+
+// Her photo "outer/inner/photo.png" in the test's folder (0755), each of the mode given, opened by
+// its path or through a link to it, and the file removed or its folder moved after it was opened:
+// whether only she may read it, judged by the whole road of the file where it really stands.
+TEST(OtherUsers, AFileIsOnlyTheUsersWhereAnyFolderOnItsRealRoadLetsNoOneElsePass)
+{
+    enum class Way { ByPath, LinkInAnOpenFolder, LinkInHerPrivateFolder };
+    enum class After { Nothing, Removed, MovedIntoHerPrivateFolder };
+    struct RoadCase {
+        const char* name;
+        mode_t file;
+        mode_t inner;
+        mode_t outer;
+        Way way;
+        After after;
+        bool onlyTheUsers;
+    };
+    const RoadCase cases[] = {
+        {"0644 in 0755 in her private 0700", 0644, 0755, 0700, Way::ByPath, After::Nothing, true},
+        {"0644 in 0755 all the way", 0644, 0755, 0755, Way::ByPath, After::Nothing, false},
+        {"0644 in a team folder in 0755", 0644, 02775, 0755, Way::ByPath, After::Nothing, false},
+        {"0600 in 0755 all the way", 0600, 0755, 0755, Way::ByPath, After::Nothing, true},
+        {"0644 behind 0700, by a link in an open folder", 0644, 0755, 0700, Way::LinkInAnOpenFolder, After::Nothing,
+         true},
+        {"0644 in 0755 all the way, by a link in her private folder", 0644, 0755, 0755, Way::LinkInHerPrivateFolder,
+         After::Nothing, false},
+        {"0644 in 0755 all the way, removed while open", 0644, 0755, 0755, Way::ByPath, After::Removed, true},
+        {"0644 in 0755 all the way, its folder moved into her private folder while open", 0644, 0755, 0755, Way::ByPath,
+         After::MovedIntoHerPrivateFolder, true},
+    };
+    for (const RoadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempDataFolder folder;
+        ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
+        const std::string photo = folder.WriteFile("outer/inner/photo.png", "the beach");
+        const std::string open = folder.MakeFolder("open");
+        const std::string mine = folder.MakeFolder("mine");
+        ASSERT_EQ(::chmod(open.c_str(), 02775), 0);
+        ASSERT_EQ(::chmod(mine.c_str(), 0700), 0);
+        fs::create_symlink(photo, open + "/photo.png");
+        fs::create_symlink(photo, mine + "/photo.png");
+        ASSERT_EQ(::chmod(photo.c_str(), c.file), 0);
+        ASSERT_EQ(::chmod(folder.PathOf("outer/inner").c_str(), c.inner), 0);
+        ASSERT_EQ(::chmod(folder.PathOf("outer").c_str(), c.outer), 0);
+        const std::string way = c.way == Way::ByPath               ? photo
+                                : c.way == Way::LinkInAnOpenFolder ? open + "/photo.png"
+                                                                   : mine + "/photo.png";
+        const FileDescriptor opened(::open(way.c_str(), O_RDONLY | O_CLOEXEC));
+        ASSERT_GE(opened.Get(), 0);
+        if (c.after == After::Removed) {
+            ASSERT_EQ(::unlink(photo.c_str()), 0);
+        } else if (c.after == After::MovedIntoHerPrivateFolder) {
+            ASSERT_EQ(::rename(folder.PathOf("outer/inner").c_str(), (mine + "/inner").c_str()), 0);
+        }
+        EXPECT_EQ(platform::file::OnlyTheUserMayReadOpened(opened.Get()), c.onlyTheUsers);
+        ASSERT_EQ(::chmod(folder.PathOf("outer").c_str(), 0755), 0);
     }
 }
 
@@ -75,7 +135,10 @@ TEST(OtherUsers, AnotherUsersFileIsNeverOnlyTheUsersToRead)
     const std::string file = folder.WriteFile("pictures/photo.png", "his");
     ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
     ASSERT_EQ(::chown(file.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
-    EXPECT_FALSE(platform::file::OnlyTheUserMayRead(StatusOf(file), StatusOf(folder.PathOf("pictures"))));
+    ASSERT_EQ(::chmod(folder.PathOf("pictures").c_str(), 0700), 0);
+    const FileDescriptor opened(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_GE(opened.Get(), 0);
+    EXPECT_FALSE(platform::file::OnlyTheUserMayReadOpened(opened.Get()));
     const std::string his = folder.MakeFolder("his");
     ASSERT_EQ(::chmod(his.c_str(), 0700), 0);
     ASSERT_EQ(::chown(his.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);

@@ -19,6 +19,7 @@
 #include "platform/file/FileReader.h"
 #include "platform/file/FolderLock.h"
 #include "platform/file/FolderWalk.h"
+#include "platform/file/OtherUsers.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "platform/xml/XmlFileIo.h"
@@ -281,14 +282,20 @@ private:
     platform::file::HeldTempFolder m_held;
 };
 
-// While it lives, exported pictures are written inside the held folder.
+// While it lives, exported pictures are written inside the held folder, on their way to the picture
+// folder `pictureFolder`, whose road tells whether others may reach them there.
 class ExportFolderRedirect {
 public:
-    explicit ExportFolderRedirect(const platform::file::HeldFolder& folder)
+    ExportFolderRedirect(const platform::file::HeldFolder& folder, const platform::file::HeldFolder& pictureFolder)
     {
         model::Designer().m_exportFolder = &folder;
+        model::Designer().m_othersMayReachExport = platform::file::OthersMayReachOpened(pictureFolder.Fd());
     }
-    ~ExportFolderRedirect() { model::Designer().m_exportFolder = nullptr; }
+    ~ExportFolderRedirect()
+    {
+        model::Designer().m_exportFolder = nullptr;
+        model::Designer().m_othersMayReachExport = true;
+    }
     ExportFolderRedirect(const ExportFolderRedirect&) = delete;
     ExportFolderRedirect& operator=(const ExportFolderRedirect&) = delete;
 };
@@ -610,7 +617,7 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
         m_nSavePageTotal = total;
         m_nSavePagesDone = 0;
         OpenProgressWindow();
-        const ExportFolderRedirect redirect(staging.ExportFolder());
+        const ExportFolderRedirect redirect(staging.ExportFolder(), pictures.folder);
         for (int i = 0; i < total; ++i) {
             CPaldrinView* view = m_documents[i]->GetView();
             if (view != nullptr && !exported[i] && wanted(*view)) {

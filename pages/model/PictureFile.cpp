@@ -1,5 +1,7 @@
 #include "pages/model/PictureFile.h"
 
+#include "pages/model/ProjectState.h"
+
 #include "platform/file/FileReader.h"
 #include "platform/file/OtherUsers.h"
 
@@ -92,7 +94,10 @@ QImage ReadPicture(const std::string& path, bool asStored, std::string* reason, 
     if (onlyTheUsers != nullptr) {
         // Judged on the file opened, where it really stands: whatever links or folders the path
         // went through, and wherever the file's folders were moved since.
-        *onlyTheUsers = platform::file::OnlyTheUserMayReadOpened(fd);
+        // A picture whose road alone keeps it from others counts only where others may reach the
+        // exported pictures (DesignerState::m_othersMayReachExport).
+        *onlyTheUsers = !platform::file::OthersMayRead(status) ||
+                        (Designer().m_othersMayReachExport && platform::file::OnlyTheUserMayReadOpened(fd));
     }
     if (static_cast<unsigned long long>(status.st_size) > MaxPictureFileBytes) {
         ::close(fd);

@@ -70,6 +70,12 @@ struct DesignerState {
     // or the picture folder itself): the pictures are written inside it, never by the folder's
     // path again. Null otherwise: pictures then go to widgetImagePath. Not owned: the save's.
     const platform::file::HeldFolder* m_exportFolder = nullptr;
+    // While a save runs: whether users other than she may reach the picture folder the pictures are
+    // exported to (platform::file::OthersMayReachOpened). Where they may not (a project in her own
+    // home that no one else may enter), a picture that only its road keeps from others is exported
+    // as any other, since the export is as far from them; one whose own mode lets no one else read
+    // it is exported for her alone wherever it goes. True otherwise.
+    bool m_othersMayReachExport = true;
     // The file names of the pictures the running export wrote into m_exportFolder: the save that
     // runs the export takes them and empties the list.
     std::vector<std::string> m_exportedPictures;

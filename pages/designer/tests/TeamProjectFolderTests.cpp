@@ -849,6 +849,65 @@ INSTANTIATE_TEST_SUITE_P(
         PrivatePhotoCase{"her 0600 photo larger than the button, Ctrl+S", PhotoShape::LargerThanTheButton, false},
         PrivatePhotoCase{"her 0600 photo larger than the button, Resave All", PhotoShape::LargerThanTheButton, true}));
 
+// Her everyday project in her own home, which no one else may enter (0700, under umask 022): the face
+// of "Big" is her photo in the project's "Resouce_img" (0644). No one else may reach the project's
+// pictures either, so the exported face is written as every other picture is (0644), by Ctrl+S and
+// by Resave All; a photo that is hers alone by its own mode (0600) still gives a face for her alone.
+TEST_F(TeamProjectFolderTest, HerProjectInHerOwnHomeExportsItsPicturesAsEver)
+{
+    const mode_t umaskBefore = ::umask(022);
+    const struct {
+        const char* what;
+        mode_t photoMode;
+        bool resaveAll;
+        mode_t faceMode;
+    } cases[] = {
+        {"her photo, Ctrl+S", 0644, false, 0644},
+        {"her photo, Resave All", 0644, true, 0644},
+        {"her photo only she may read, Ctrl+S", 0600, false, 0600},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "home" + std::to_string(++round);
+        const std::string home = folder.MakeFolder(name);
+        std::string text = FixtureProject;
+        const std::string big = "Height=\"100\"/>";
+        text.replace(text.find(big), big.size(), "Height=\"100\"><Style NormalImage=\".\\holiday.png\"/></Control>");
+        const std::string project = folder.WriteFile(name + "/Proj/Project.xml", text);
+        QImage photo(200, 100, QImage::Format_RGB32);
+        photo.fill(qRgb(255, 0, 0));
+        QByteArray png;
+        {
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            ASSERT_TRUE(photo.save(&buffer, "PNG"));
+        }
+        const std::string mine = folder.WriteFile(name + "/Proj/Resouce_img/holiday.png", png.toStdString());
+        ASSERT_EQ(::chmod(mine.c_str(), c.photoMode), 0);
+        for (const char* open : {"/Proj", "/Proj/Resouce_img"}) {
+            ASSERT_EQ(::chmod((home + open).c_str(), 0755), 0);
+        }
+        ASSERT_EQ(::chmod(home.c_str(), 0700), 0);
+
+        boxes.Answer(IdOk);  // the fixture's file is of the older version
+        ASSERT_NO_FATAL_FAILURE(OpenThroughThePane(project));
+        ASSERT_NO_FATAL_FAILURE(MoveBig());
+        const size_t asked = boxes.Calls().size();
+        ASSERT_NO_FATAL_FAILURE(Save(c.resaveAll));
+        ASSERT_EQ(boxes.Calls().size(), asked) << boxes.Calls().back().text;
+
+        const std::string face = home + "/Proj/Widget_img/Big_2_normal.png";
+        EXPECT_TRUE(ShowsThePhoto(QImage(QString::fromStdString(face))));
+        struct stat status {};
+        ASSERT_EQ(::stat(face.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, c.faceMode);
+        frame->CloseProject();
+        boxes.ExpectAllAnswersUsed();
+    }
+    ::umask(umaskBefore);
+}
+
 // The project "team/Proj" names "holiday.png" (a picture of the team's) as the face of "Big"; beside
 // it stands a private project folder of hers, "Priv" (made under umask 022, closed with chmod 700),
 // whose "Resouce_img/holiday.png" (0644) is her photo. She picks Resave All; when its staging folder

@@ -159,7 +159,7 @@ public:
     bool SaveAll();
     // SaveAll exporting every page; once the file is written, every regular file directly
     // inside "Widget_img/" that it does not name is deleted (where others may write the project
-    // folder or "Widget_img/", only the pictures the file on disk named before).
+    // folder or "Widget_img/", only the pictures this window's saves put there).
     bool ResaveAll();
     // Closes the project after asking to save; false when cancelled or saving failed.
     bool CloseProject();
@@ -278,6 +278,14 @@ private:
     // Null when New Project made none, or once it was removed or left.
     std::unique_ptr<MadeProjectFolder> m_madeProjectFolder;
     bool m_createdProjectSaved = false;
+    // The project folder a save made anew after the project's folder was renamed away while the
+    // project was open: its identity (model::FolderIdentity), and the path at which the folder
+    // renamed away was found then (empty: not found). Its pictures chosen for widgets stayed there.
+    struct ProjectFolderMadeAnew {
+        std::string identity;
+        std::string renamedAway;
+    };
+    ProjectFolderMadeAnew m_projectFolderMadeAnew;
     QPointer<Myprocess> m_progressWindow;
     bool m_chinese = false;
     // Whether the frame was fitted to its screen at its first show.

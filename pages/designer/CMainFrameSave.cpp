@@ -16,6 +16,7 @@
 #include "pages/model/ProjectState.h"
 #include "pages/packer/PackerContract.h"
 #include "platform/file/AtomicWriter.h"
+#include "platform/file/FileDescriptor.h"
 #include "platform/file/FileReader.h"
 #include "platform/file/FolderLock.h"
 #include "platform/file/FolderWalk.h"
@@ -130,14 +131,32 @@ bool ShapedAsAnExportedPicture(const std::string& name)
     return false;
 }
 
-// Removes regular files directly inside the held picture folder (sub-folders stay, a link is never
-// followed, what cannot be removed is skipped). Resave All of a project no one else may write
-// (`everyFile`): every file that the project file just written does not name. A plain save, and
-// Resave All where others may write: only the pictures the file on disk named before (`before`,
-// pictures the program exported for its widgets and pages, by the names it gives them) and the new
-// one does not, so a file the user put there stays.
+// Which files a save removes from the picture folder once the project file is written (none that
+// the new file names): every other file (Resave All where no one else may write); the pictures the
+// file on disk named before as the program names its exports (a plain save where no one else may
+// write); or only the pictures a save of this window put there that are still the very files it
+// put (where others may write the project folder or the picture folder).
+enum class PictureRemoval { EveryFile, NamedBefore, OwnExports };
+
+// Whether the file `status` at `name` in the picture folder is the very picture a save of this
+// window put there under that name.
+bool IsOwnExport(const std::string& name, const struct stat& status)
+{
+    const auto& exported = model::Project().exportedPictureFiles;
+    const auto it = exported.find(name);
+    return it != exported.end() && it->second.device == static_cast<unsigned long long>(status.st_dev) &&
+           it->second.inode == static_cast<unsigned long long>(status.st_ino);
+}
+
+// Removes regular files directly inside the held picture folder that the project file just written
+// does not name (`named`), as `removal` says (sub-folders stay, a link is never followed, what
+// cannot be removed is skipped). `before` holds the pictures the file on disk named before. Where
+// others may write, another member may have put a folder of the user's at the picture folder's
+// name, moved a file of hers into it under a picture's name, or named a file of hers in the team's
+// project file: only what this window exported there goes, never a file because a project file
+// names it.
 void RemoveUnnamedPictures(const platform::file::HeldFolder& folder, const std::set<std::string>& named,
-                           const std::set<std::string>& before, bool everyFile)
+                           const std::set<std::string>& before, PictureRemoval removal)
 {
     std::multimap<std::string, std::string> namedFolded;
     for (const std::string& name : named) {
@@ -150,9 +169,21 @@ void RemoveUnnamedPictures(const platform::file::HeldFolder& folder, const std::
         if (!EntryStatus(folder, name, status) || !S_ISREG(status.st_mode) || named.count(name) != 0) {
             continue;
         }
-        const bool exported = before.count(name) != 0 && ShapedAsAnExportedPicture(name);
-        if ((everyFile || exported) && !IsANamedFile(folder, status, namedFolded, name)) {
-            ::unlinkat(folder.Fd(), name.c_str(), 0);
+        bool remove = false;
+        switch (removal) {
+            case PictureRemoval::EveryFile:
+                remove = true;
+                break;
+            case PictureRemoval::NamedBefore:
+                remove = before.count(name) != 0 && ShapedAsAnExportedPicture(name);
+                break;
+            case PictureRemoval::OwnExports:
+                remove = IsExportedPictureName(name) && IsOwnExport(name, status);
+                break;
+        }
+        if (remove && !IsANamedFile(folder, status, namedFolded, name) &&
+            ::unlinkat(folder.Fd(), name.c_str(), 0) == 0) {
+            model::Project().exportedPictureFiles.erase(name);
         }
     }
 }
@@ -169,9 +200,8 @@ std::set<std::string> PicturesNamedOnDisk(const platform::file::HeldFolder& proj
     return model::ExportedPicturesNamed(text);
 }
 
-// The exported pictures a save may remove where others may write: those the project file on disk
-// names that the file last read or written here named too. The file on disk is the team's to edit,
-// so a name another member added to it alone (a file of the user's) is not among them.
+// The exported pictures a plain save may remove where no one else may write: those the project file
+// on disk names that the file last read or written here named too.
 std::set<std::string> PicturesPutThereByThisProgram(const platform::file::HeldFolder& projectFolder)
 {
     const std::set<std::string> known = model::ExportedPicturesNamed(model::RememberedProjectFileBytes());
@@ -262,6 +292,10 @@ public:
                 failures.push_back(m_widgetFolder.PathOf(name) + ": " + std::strerror(errno));
             } else {
                 m_held.MovedOut(name);
+                // The picture is this window's own under that name: the file it was in the folder
+                // it exported into, the same one after the move.
+                model::Project().exportedPictureFiles[name] = {static_cast<unsigned long long>(status.st_dev),
+                                                               static_cast<unsigned long long>(status.st_ino)};
             }
         }
         return failures;
@@ -305,6 +339,46 @@ bool FolderIsEmpty(const platform::file::HeldFolder& folder)
 {
     std::vector<std::string> names;
     return folder.ListNames(names) != 0 || names.empty();
+}
+
+// Where the project's folder known so far (the one it was made in or opened from) stands now, when
+// it was renamed within the folder that holds `folder`, the project folder just made anew at its
+// path; empty when it is not found there.
+std::string FolderRenamedAwayBeside(const platform::file::HeldFolder& folder)
+{
+    const model::ProjectState& project = model::Project();
+    if (project.knownFolderPath.empty() || project.knownFolderPath != project.projectPath) {
+        return {};
+    }
+    const platform::file::FileDescriptor parent(::openat(folder.Fd(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    std::vector<std::string> names;
+    if (parent.Get() < 0 || platform::file::ListNamesIn(parent.Get(), names) != 0) {
+        return {};
+    }
+    for (const std::string& name : names) {
+        struct stat status {};
+        if (::fstatat(parent.Get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode) &&
+            static_cast<unsigned long long>(status.st_dev) == project.knownFolderDevice &&
+            static_cast<unsigned long long>(status.st_ino) == project.knownFolderInode) {
+            const std::string above = platform::file::SplitFolderPath(project.projectPath).first;
+            return above.empty() ? name : above == "/" ? "/" + name : above + "/" + name;
+        }
+    }
+    return {};
+}
+
+// The head of the list of pictures a save could not read in a project folder made anew (the
+// project's folder was renamed away while the project was open): the pictures chosen for its
+// widgets stayed in the "Resouce_img" of the folder renamed away (`renamedAway`; empty when not
+// found), and none of them is in the new folder.
+std::string PicturesLeftInTheFolderRenamedAwayText(const std::string& renamedAway)
+{
+    const std::string folder = platform::file::FolderEntryPath(model::GetProjectPath());
+    return "These pictures could not be read: the project folder \"" + folder +
+           "\" was made anew, and the pictures of the project's \"Resouce_img\" stayed in the project folder "
+           "renamed away" +
+           (renamedAway.empty() ? std::string() : " (\"" + renamedAway + "\")") + ". Copy its \"Resouce_img\" into \"" +
+           folder + "\" before a transfer: a transfer of the new folder sends the pages without their pictures:";
 }
 
 // Whether users other than its owner (a team's group, or anyone) may write the held folder.
@@ -539,11 +613,22 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
     // is, and nothing is saved. The project's folder put back as a copy of itself is taken
     // (TakeProjectFolder). A project folder that was gone and has just been made again (the
     // user's, empty) becomes the project's folder.
-    const auto takeProjectFolder = [projectFolderMissing](const platform::file::HeldFolder& folder) {
+    // The pictures chosen for its widgets then stayed in the folder renamed away, which is looked
+    // for beside it while the project's folder is still the one known.
+    const auto takeProjectFolder = [this, projectFolderMissing](const platform::file::HeldFolder& folder) {
+        const bool madeAnew = projectFolderMissing &&
+                              model::MatchProjectFolder(folder) == model::ProjectFolderMatch::Another &&
+                              platform::file::IsEmptyFolderOfTheUser(folder.Fd());
+        const ProjectFolderMadeAnew anew{madeAnew ? model::FolderIdentity(folder.Fd()) : std::string(),
+                                         madeAnew ? FolderRenamedAwayBeside(folder) : std::string()};
         if (model::TakeProjectFolder(folder)) {
+            if (madeAnew) {
+                m_projectFolderMadeAnew = anew;
+            }
             return true;
         }
-        if (projectFolderMissing && platform::file::IsEmptyFolderOfTheUser(folder.Fd())) {
+        if (madeAnew) {
+            m_projectFolderMadeAnew = anew;
             model::RememberProjectFolder(folder);
             return true;
         }
@@ -662,13 +747,15 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
     }
     // Resave All empties the picture folder of what the new file does not name only where no one
     // else may write the project folder or the picture folder: there another member may have put a
-    // folder of the user's at the picture folder's name (renamed her "docs" to "Widget_img"), or
-    // moved files of hers into it. Only the pictures the file on disk names go there, as at a
-    // plain save.
-    const bool emptyPictureFolder =
-        exportEveryPage && !OthersMayWriteFolder(projectFolder) && !OthersMayWriteFolder(pictures.folder);
+    // folder of the user's at the picture folder's name (renamed her "docs" to "Widget_img"), moved
+    // files of hers into it, or named them in the team's project file. Only the pictures this
+    // window's saves put there go there, at any save.
+    const bool othersMayWrite = OthersMayWriteFolder(projectFolder) || OthersMayWriteFolder(pictures.folder);
+    const PictureRemoval removal = othersMayWrite    ? PictureRemoval::OwnExports
+                                   : exportEveryPage ? PictureRemoval::EveryFile
+                                                     : PictureRemoval::NamedBefore;
     const std::set<std::string> namedBefore =
-        emptyPictureFolder ? std::set<std::string>() : PicturesPutThereByThisProgram(projectFolder);
+        removal == PictureRemoval::NamedBefore ? PicturesPutThereByThisProgram(projectFolder) : std::set<std::string>();
     const std::string failureNote = !staging.Staged() ? std::string()
                                                       : std::string(
                                                             "\r\nThe pictures in \"Widget_img\" were kept as "
@@ -709,8 +796,7 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
         if (!ProjectFolderStillInPlace(projectFolder)) {
             replaced = ReplacedProjectFolderText(projectFolder);
         } else if (pictures.StillInPlace()) {
-            RemoveUnnamedPictures(pictures.folder, model::ExportedPicturesNamed(written), namedBefore,
-                                  emptyPictureFolder);
+            RemoveUnnamedPictures(pictures.folder, model::ExportedPicturesNamed(written), namedBefore, removal);
             platform::file::RemoveUnheldFolders(pictures.folder, packer::IsPictureStagingName,
                                                 packer::IsStagedPictureName);
         } else {
@@ -736,7 +822,15 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
         platform::ui::ShowMessageBox(replaced, BoxCaption(), platform::ui::MbOk | platform::ui::MbIconExclamation);
     }
     if (!unreadable.empty()) {
-        ShowMessageList("These pictures could not be read; the pictures saved for their widgets before are kept:",
+        // In a project folder a save made anew that still holds no "Resouce_img", no picture was
+        // saved for these widgets before: their pictures are in the folder renamed away.
+        struct stat chosen {};
+        const bool madeAnew = !m_projectFolderMadeAnew.identity.empty() &&
+                              m_projectFolderMadeAnew.identity == model::FolderIdentity(projectFolder.Fd()) &&
+                              !EntryStatus(projectFolder, model::kPictureFolderNames[0], chosen);
+        ShowMessageList(madeAnew ? PicturesLeftInTheFolderRenamedAwayText(m_projectFolderMadeAnew.renamedAway)
+                                 : std::string("These pictures could not be read; the pictures saved for their "
+                                               "widgets before are kept:"),
                         unreadable);
     }
     if (!tooLong.empty()) {
@@ -767,8 +861,8 @@ bool CMainFrame::ResaveAll()
     // Every page is exported again, whatever the folder holds; once "Project.xml" is written,
     // every other file directly inside the picture folder goes (sub-folders stay), where no one
     // else may write the project folder or the picture folder; where others may, only the
-    // pictures the file on disk named before. Nothing is deleted before the save's questions are
-    // answered and the file is written.
+    // pictures this window's saves put there that the new file no longer names. Nothing is
+    // deleted before the save's questions are answered and the file is written.
     return SaveProject(true);
 }
 

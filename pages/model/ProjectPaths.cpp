@@ -152,6 +152,15 @@ void SetProjectPath(const std::string& path, const platform::file::HeldFolder& p
 
 namespace {
 
+// Whether the held folder is the user's and no one else may write it: no other user can have put an
+// entry at any name in it.
+bool OnlyTheUserMayWriteIn(const platform::file::HeldFolder& folder)
+{
+    struct stat status {};
+    return folder.Fd() >= 0 && ::fstat(folder.Fd(), &status) == 0 && status.st_uid == ::geteuid() &&
+           !platform::file::OthersMayWrite(status.st_mode);
+}
+
 // The held folder becomes the one known as the project's; its picture folders are not known yet.
 bool RememberProjectFolderOnly(const platform::file::HeldFolder& folder)
 {
@@ -206,11 +215,17 @@ bool TakeProjectFolder(const platform::file::HeldFolder& folder)
                                                      platform::file::FolderEntryPath(GetProjectPath()), folder.Fd()))) {
         return false;
     }
-    // Its picture folders are the project's as they stand in it now.
+    // Its picture folders are the project's as they stand in it now only where no one else could
+    // have put a folder at their names: in a folder of hers that no one else may write. Where others
+    // may write it, a member may have renamed a private folder of hers to "Widget_img" inside it
+    // before it was put back: none is known then, and each is judged as a folder put there
+    // afterwards (TakePictureFolder).
     if (!RememberProjectFolderOnly(folder)) {
         return false;
     }
-    RememberPictureFoldersIn(folder);
+    if (OnlyTheUserMayWriteIn(folder)) {
+        RememberPictureFoldersIn(folder);
+    }
     return true;
 }
 
@@ -233,14 +248,12 @@ bool TakePictureFolder(const platform::file::HeldFolder& projectFolder, const st
         return true;
     }
     // Another folder than the one known, or none known yet (none stood there when the project was
-    // opened). A folder of the user's is taken only where no member can have put it: made just now,
-    // or in a project folder only she may write. A folder others may write, or another user's, holds
-    // nothing private of hers.
-    struct stat parent {};
-    const bool projectFolderOnlyTheUsers = ::fstat(projectFolder.Fd(), &parent) == 0 && parent.st_uid == ::geteuid() &&
-                                           !platform::file::OthersMayWrite(parent.st_mode);
-    const bool take = (madeNow && platform::file::IsEmptyFolderOfTheUser(folder.Fd())) || projectFolderOnlyTheUsers ||
-                      status.st_uid != ::geteuid() || platform::file::OthersMayWrite(status.st_mode);
+    // opened or put back). A folder of the user's is taken only where no member can have put it:
+    // made just now, or in a project folder only she may write. Another user's folder holds nothing
+    // of hers. A folder of hers that others may write is not taken either: a member may have put
+    // another project's picture folder of hers there, whose pictures the save would replace.
+    const bool take = (madeNow && platform::file::IsEmptyFolderOfTheUser(folder.Fd())) ||
+                      OnlyTheUserMayWriteIn(projectFolder) || status.st_uid != ::geteuid();
     if (take) {
         RememberPictureFolder(index, folder.Fd());
     }
@@ -339,6 +352,7 @@ void ResetProjectGlobals()
     for (ProjectState::KnownFolder& known : project.knownPictureFolders) {
         known = {};
     }
+    project.exportedPictureFiles.clear();
     project.imagePath.clear();
     project.widgetImagePath.clear();
     for (const auto& hook : project.resetHooks) {

@@ -52,17 +52,20 @@ ProjectFolderMatch MatchProjectFolder(const platform::file::HeldFolder& folder);
 // is hers), or when it holds the very project file last read or written here
 // (TakeRememberedProjectFileIn). Another member who may write the folder above can rename any
 // folder of hers to the project's name, but can neither make a folder of hers nor put a file of hers
-// in a folder only she may write.
+// in a folder only she may write. The picture folders of a folder taken so are remembered as they
+// stand in it only when no one else may write it; else none is known, and TakePictureFolder judges
+// each as one put there afterwards.
 bool TakeProjectFolder(const platform::file::HeldFolder& folder);
 
 // Whether the held folder `folder`, reached as the picture folder `name` (one of
 // kPictureFolderNames) inside the project folder `projectFolder` (taken by TakeProjectFolder), is
 // that picture folder of the project: the one remembered with the project folder (the folders that
 // stood in it when the project was made, opened or put back; any, when the project folder itself is
-// not known); or one that cannot be a private folder of the user's that a member put there since:
-// made just now by the caller (`madeNow`, an empty folder of the user's), any in a project folder
-// only the user may write, a folder others may write or another user's. Such a one becomes the one
-// remembered. What a folder holds does not decide.
+// not known); or one that cannot be a folder of the user's that a member put there since: made just
+// now by the caller (`madeNow`, an empty folder of the user's), any in a project folder only the user
+// may write, or another user's. Such a one becomes the one remembered. A folder of the user's that
+// others may write put there since is not taken (another project's picture folder of hers, say).
+// What a folder holds does not decide.
 bool TakePictureFolder(const platform::file::HeldFolder& projectFolder, const std::string& name,
                        const platform::file::HeldFolder& folder, bool madeNow);
 

@@ -8,6 +8,7 @@
 #include "platform/ui/Canvas.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,15 @@ struct ProjectState {
         unsigned long long inode = 0;
     };
     KnownFolder knownPictureFolders[2];
+    // The pictures the saves of this window put in place in the project's picture folder, by file
+    // name, each with the file it put there (its device and inode): where others may write the
+    // project folder or the picture folder, a save removes a picture only while its name still
+    // names that very file, never because a project file names it.
+    struct KnownFile {
+        unsigned long long device = 0;
+        unsigned long long inode = 0;
+    };
+    std::map<std::string, KnownFile> exportedPictureFiles;
     bool projectOpen = false;
     bool readingProject = false;  // the project pane is reading a project
     bool newSubpage = false;      // the project pane is making a new sub-page

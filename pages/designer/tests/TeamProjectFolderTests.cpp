@@ -8,6 +8,7 @@
 #include "pages/packer/PackerContract.h"
 #include "tests/support/ActiveWindow.h"
 #include "tests/support/AsNobody.h"
+#include "tests/support/BlankPng.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/FreshFolderExchange.h"
 #include "tests/support/MadeFolderWatch.h"
@@ -1031,6 +1032,278 @@ TEST_F(TeamProjectFolderTest, ANewProjectIsSavedAndResavedWithoutAnyBox)
     EXPECT_TRUE(boxes.Calls().empty());
     ASSERT_TRUE(frame->CloseProject());
     EXPECT_TRUE(fs::is_regular_file(team + "/NewProj/Project.xml"));
+}
+
+// The picture-folder refusal box, for the picture folder of the project folder `proj`.
+std::string AnotherPictureFolderBox(const std::string& proj)
+{
+    return "The project was not saved: its picture folder \"" + proj +
+           "/Widget_img\" is no longer the folder the project was made in or opened from; another folder was "
+           "put in its place.\r\nNothing was written or deleted there, and the changes are still open "
+           "here.\r\nPut the project's picture folder back in its place, or rename the folder that now has "
+           "its name, and save again: a save makes the picture folder anew where none is.";
+}
+
+// Her photo in a private folder, named as a save names its exported pictures, and how she saves.
+struct PhotoNamedLikeAnExportCase {
+    const char* name;
+    const char* photo;
+    bool resaveAll;
+};
+
+void PrintTo(const PhotoNamedLikeAnExportCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PhotoNamedLikeAnExportTest : public TeamProjectFolderTest,
+                                   public ::testing::WithParamInterface<PhotoNamedLikeAnExportCase> {};
+
+// The saved project "team/Proj" (2775) holds the user's private folder "private" (0700): her thesis
+// and a photo named as an exported picture is. Before she opens the project, another member renames
+// "Widget_img" away and her folder to "Widget_img", and names her photo in a TargetImg element of
+// the team's "Project.xml". She opens the project, so the folder at the picture folder's name is the
+// project's, and saves: no box, the project and its pictures are saved there, and her photo and
+// thesis keep their bytes, for no save of this window put them there.
+TEST_P(PhotoNamedLikeAnExportTest, ASaveKeepsHerPhotoInHerPrivateFolderOpenedAsThePictureFolder)
+{
+    const PhotoNamedLikeAnExportCase c = GetParam();
+    const std::string project = folder.WriteFile("team/Proj/Project.xml", FixtureProject);
+    const std::string proj = team + "/Proj";
+    ASSERT_EQ(::chmod(proj.c_str(), 02775), 0);
+    boxes.Answer(IdOk);  // the fixture's file is of the older version
+    ASSERT_NO_FATAL_FAILURE(OpenThroughThePane(project));
+    ASSERT_TRUE(frame->ResaveAll());
+    ASSERT_TRUE(frame->CloseProject());
+    folder.WriteFile("team/Proj/private/thesis.txt", "chapter one\r\n");
+    folder.WriteFile("team/Proj/private/" + std::string(c.photo), "her photo");
+    ASSERT_EQ(::chmod((proj + "/private").c_str(), 0700), 0);
+    const auto mine = testsupport::FolderSnapshot(proj + "/private");
+    std::string text = ProjectXmlOf("team/Proj");
+    const size_t target = text.find("<TargetImg ");
+    ASSERT_NE(target, std::string::npos);
+    text.insert(target + 11, "Photo=\".\\" + std::string(c.photo) + "\" ");
+    folder.WriteFile("team/Proj/Project.xml", text);
+    ASSERT_NO_FATAL_FAILURE(
+        MemberRenames({{proj + "/Widget_img", proj + "/Widget_img.x"}, {proj + "/private", proj + "/Widget_img"}}));
+    ASSERT_NO_FATAL_FAILURE(OpenThroughThePane(project));
+    ASSERT_NO_FATAL_FAILURE(MoveBig());
+    const size_t asked = boxes.Calls().size();
+    ASSERT_NO_FATAL_FAILURE(Save(c.resaveAll));
+
+    EXPECT_EQ(boxes.Calls().size(), asked) << boxes.Calls().back().text;
+    EXPECT_FALSE(frame->AnyPageModified());
+    EXPECT_NE(ProjectXmlOf("team/Proj").find("Name=\"Big\" Type=\"DFCButton\" ID=\"2\" X=\"117\""), std::string::npos);
+    EXPECT_TRUE(fs::is_regular_file(proj + "/Widget_img/Big_2_normal.png"));
+    const auto now = testsupport::FolderSnapshot(proj + "/Widget_img");
+    for (const auto& [name, bytes] : mine) {
+        EXPECT_EQ(now.count(name) != 0 ? now.at(name) : std::string("(gone)"), bytes) << name;
+    }
+    boxes.ExpectAllAnswersUsed();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PhotoNamedLikeAnExportTest,
+    ::testing::Values(PhotoNamedLikeAnExportCase{"IMG_0001.png, Ctrl+S", "IMG_0001.png", false},
+                      PhotoNamedLikeAnExportCase{"IMG_0001.png, Resave All", "IMG_0001.png", true},
+                      PhotoNamedLikeAnExportCase{"Poster_9_normal.png, Ctrl+S", "Poster_9_normal.png", false},
+                      PhotoNamedLikeAnExportCase{"Poster_9_press.png, Resave All", "Poster_9_press.png", true}));
+
+// How the user saves the project.
+struct SaveCase {
+    const char* name;
+    bool resaveAll;
+};
+
+void PrintTo(const SaveCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const SaveCase kSaveCases[] = {{"Ctrl+S", false}, {"Resave All", true}};
+
+class StaleExportTest : public TeamProjectFolderTest, public ::testing::WithParamInterface<SaveCase> {};
+
+// After a Resave All of "team/Proj" (2775, its "Widget_img" 2775), another member moves a file of
+// the user's from another team folder over the exported picture "Far_4_normal.png". She deletes the
+// button "Far" and saves: her file keeps its bytes, for it is not the picture this window put there;
+// "Far_4_press.png", still the picture it put there, goes.
+TEST_P(StaleExportTest, ASaveRemovesOnlyTheVeryPicturesThisWindowExported)
+{
+    const SaveCase c = GetParam();
+    const std::string project = folder.WriteFile("team/Proj/Project.xml", FixtureProject);
+    const std::string proj = team + "/Proj";
+    ASSERT_EQ(::chmod(proj.c_str(), 02775), 0);
+    boxes.Answer(IdOk);  // the fixture's file is of the older version
+    ASSERT_NO_FATAL_FAILURE(OpenThroughThePane(project));
+    ASSERT_TRUE(frame->ResaveAll());
+    ASSERT_EQ(::chmod((proj + "/Widget_img").c_str(), 02775), 0);
+    ASSERT_TRUE(fs::is_regular_file(proj + "/Widget_img/Far_4_press.png"));
+    const std::string hers = folder.WriteFile("team/Trip/far.png", "her drawing of the far button");
+    ASSERT_EQ(::chmod(hers.c_str(), 0644), 0);
+    ASSERT_EQ(::chmod((team + "/Trip").c_str(), 02775), 0);
+    ASSERT_NO_FATAL_FAILURE(MemberRenames({{hers, proj + "/Widget_img/Far_4_normal.png"}}));
+
+    CPaldrinView* home = Activate(0);
+    Click(home, 310, 190);
+    ASSERT_EQ(home->GetPrimaryIndex(), 3);
+    boxes.Answer(IdOk);  // delete the button
+    home->setFocus();
+    QTest::keyClick(home, Qt::Key_Delete);
+    ASSERT_EQ(home->ControlCount(), 3);
+    const size_t asked = boxes.Calls().size();
+    ASSERT_NO_FATAL_FAILURE(Save(c.resaveAll));
+
+    EXPECT_EQ(boxes.Calls().size(), asked) << boxes.Calls().back().text;
+    EXPECT_FALSE(frame->AnyPageModified());
+    EXPECT_EQ(ProjectXmlOf("team/Proj").find("Far_4_"), std::string::npos);
+    EXPECT_EQ(folder.ReadFile("team/Proj/Widget_img/Far_4_normal.png"), "her drawing of the far button");
+    EXPECT_FALSE(fs::exists(proj + "/Widget_img/Far_4_press.png"));
+    EXPECT_TRUE(fs::is_regular_file(proj + "/Widget_img/Big_2_normal.png"));
+    boxes.ExpectAllAnswersUsed();
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, StaleExportTest, ::testing::ValuesIn(kSaveCases));
+
+class HerOtherPictureFolderTest : public TeamProjectFolderTest, public ::testing::WithParamInterface<SaveCase> {};
+
+// While "team/Proj" (2775) is open, another member renames its "Widget_img" away and the picture
+// folder of her other project "Lobby" (hers, 2775, in her project folder 2775) to "Widget_img". Her
+// save writes and removes nothing there, saves nothing, and the box says why; renamed away, as the
+// box says, the next Ctrl+S saves the project with a picture folder made anew, and "Lobby"'s
+// pictures keep their bytes.
+TEST_P(HerOtherPictureFolderTest, ASaveRefusesAnotherPictureFolderOfHersThatOthersMayWrite)
+{
+    const SaveCase c = GetParam();
+    WriteLobby();
+    ASSERT_EQ(::chmod((team + "/Lobby").c_str(), 02775), 0);
+    ASSERT_EQ(::chmod((team + "/Lobby/Widget_img").c_str(), 02775), 0);
+    const auto lobby = testsupport::FolderSnapshot(team + "/Lobby/Widget_img");
+    const std::string project = folder.WriteFile("team/Proj/Project.xml", FixtureProject);
+    const std::string proj = team + "/Proj";
+    ASSERT_EQ(::chmod(proj.c_str(), 02775), 0);
+    boxes.Answer(IdOk);  // the fixture's file is of the older version
+    ASSERT_NO_FATAL_FAILURE(OpenThroughThePane(project));
+    ASSERT_NO_FATAL_FAILURE(MoveBig());
+    const std::string text = ProjectXmlOf("team/Proj");
+    ASSERT_NO_FATAL_FAILURE(MemberRenames(
+        {{proj + "/Widget_img", proj + "/Widget_img.x"}, {team + "/Lobby/Widget_img", proj + "/Widget_img"}}));
+    const size_t asked = boxes.Calls().size();
+    boxes.Answer(IdOk);  // the project was not saved
+    ASSERT_NO_FATAL_FAILURE(Save(c.resaveAll));
+
+    EXPECT_EQ(testsupport::FolderSnapshot(proj + "/Widget_img"), lobby);
+    EXPECT_EQ(ProjectXmlOf("team/Proj"), text);
+    ASSERT_EQ(boxes.Calls().size(), asked + 1);
+    EXPECT_EQ(boxes.Calls().back().text, AnotherPictureFolderBox(proj));
+    EXPECT_TRUE(frame->AnyPageModified());
+
+    ASSERT_NO_FATAL_FAILURE(MemberRenames({{proj + "/Widget_img", team + "/Lobby/Widget_img"}}));
+    ASSERT_NO_FATAL_FAILURE(PressCtrlS());
+    EXPECT_EQ(boxes.Calls().size(), asked + 1);
+    EXPECT_FALSE(frame->AnyPageModified());
+    EXPECT_TRUE(fs::is_regular_file(proj + "/Widget_img/Big_2_normal.png"));
+    EXPECT_EQ(testsupport::FolderSnapshot(team + "/Lobby/Widget_img"), lobby);
+    boxes.ExpectAllAnswersUsed();
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, HerOtherPictureFolderTest, ::testing::ValuesIn(kSaveCases));
+
+class PutBackWithAPrivateFolderTest : public TeamProjectFolderTest, public ::testing::WithParamInterface<SaveCase> {};
+
+// While "team/Proj" (2775) is open, the user keeps a copy of it that the team may write
+// ("Proj.copy", 2775) and her private folder (0700) in the copy; another member renames the copy's
+// "Widget_img" away and her private folder to "Widget_img". The copy is put back at the project's
+// name (it holds the very project file she opened, so it is the project's folder). Her save writes
+// and removes nothing in her private folder, saves nothing, and the box says why; renamed away, as
+// the box says, the next Ctrl+S saves the project there with a picture folder made anew.
+TEST_P(PutBackWithAPrivateFolderTest, ASaveRefusesAPrivateFolderAtThePictureFolderOfTheFolderPutBack)
+{
+    const SaveCase c = GetParam();
+    const std::string project = folder.WriteFile("team/Proj/Project.xml", FixtureProject);
+    const std::string proj = team + "/Proj";
+    ASSERT_EQ(::chmod(proj.c_str(), 02775), 0);
+    boxes.Answer(IdOk);  // the fixture's file is of the older version
+    ASSERT_NO_FATAL_FAILURE(OpenThroughThePane(project));
+    ASSERT_NO_FATAL_FAILURE(MoveBig());
+    fs::copy(proj, proj + ".copy", fs::copy_options::recursive);
+    ASSERT_EQ(::chmod((proj + ".copy").c_str(), 02775), 0);
+    folder.WriteFile("team/Proj.copy/private/thesis.txt", "chapter one\r\n");
+    folder.WriteFile("team/Proj.copy/private/IMG_0001.png", "her photo");
+    ASSERT_EQ(::chmod((proj + ".copy/private").c_str(), 0700), 0);
+    const auto mine = testsupport::FolderSnapshot(proj + ".copy/private");
+    ASSERT_NO_FATAL_FAILURE(MemberRenames({{proj + ".copy/Widget_img", proj + ".copy/Widget_img.x"},
+                                           {proj + ".copy/private", proj + ".copy/Widget_img"}}));
+    fs::rename(proj, proj + ".old");
+    fs::rename(proj + ".copy", proj);
+    const size_t asked = boxes.Calls().size();
+    boxes.Answer(IdOk);  // the project was not saved
+    ASSERT_NO_FATAL_FAILURE(Save(c.resaveAll));
+
+    EXPECT_EQ(testsupport::FolderSnapshot(proj + "/Widget_img"), mine);
+    EXPECT_EQ(ProjectXmlOf("team/Proj"), FixtureProject);
+    ASSERT_EQ(boxes.Calls().size(), asked + 1);
+    EXPECT_EQ(boxes.Calls().back().text, AnotherPictureFolderBox(proj));
+    EXPECT_TRUE(frame->AnyPageModified());
+
+    ASSERT_NO_FATAL_FAILURE(MemberRenames({{proj + "/Widget_img", proj + "/private"}}));
+    ASSERT_NO_FATAL_FAILURE(PressCtrlS());
+    EXPECT_EQ(boxes.Calls().size(), asked + 1);
+    EXPECT_FALSE(frame->AnyPageModified());
+    EXPECT_NE(ProjectXmlOf("team/Proj").find("Name=\"Big\" Type=\"DFCButton\" ID=\"2\" X=\"117\""), std::string::npos);
+    EXPECT_TRUE(fs::is_regular_file(proj + "/Widget_img/Big_2_normal.png"));
+    EXPECT_EQ(testsupport::FolderSnapshot(proj + "/private"), mine);
+    boxes.ExpectAllAnswersUsed();
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, PutBackWithAPrivateFolderTest, ::testing::ValuesIn(kSaveCases));
+
+// The project "Proj" (in the user's own folder, or the team's) whose button "Big" shows "logo.png"
+// of its "Resouce_img". While it is open, the project folder is renamed away ("Proj.old"), the step
+// the refusal boxes name. Ctrl+S makes the project folder anew and saves the project there; the
+// logo cannot be read, and the box says where the chosen pictures are and to copy that
+// "Resouce_img" before a transfer. Copied so, the next Ctrl+S reads the logo, with no box.
+TEST_F(TeamProjectFolderTest, ASaveIntoAProjectFolderMadeAnewSaysWhereTheChosenPicturesStayed)
+{
+    for (const std::string where : {"mine", "team"}) {
+        SCOPED_TRACE(where);
+        std::string text = FixtureProject;
+        const std::string big = "Height=\"100\"/>";
+        text.replace(text.find(big), big.size(), "Height=\"100\"><Style NormalImage=\".\\logo.png\"/></Control>");
+        const std::string project = folder.WriteFile(where + "/Proj/Project.xml", text);
+        folder.WriteFile(where + "/Proj/Resouce_img/logo.png", testsupport::BlankPng(20, 20));
+        const std::string proj = folder.PathOf(where + "/Proj");
+        boxes.Answer(IdOk);  // the fixture's file is of the older version
+        ASSERT_NO_FATAL_FAILURE(OpenThroughThePane(project));
+        ASSERT_NO_FATAL_FAILURE(MoveBig());
+        fs::rename(proj, proj + ".old");
+        const size_t asked = boxes.Calls().size();
+        boxes.Answer(IdOk);  // the pictures not read
+        ASSERT_NO_FATAL_FAILURE(PressCtrlS());
+
+        EXPECT_FALSE(frame->AnyPageModified());
+        EXPECT_NE(ProjectXmlOf(where + "/Proj").find("Name=\"Big\" Type=\"DFCButton\" ID=\"2\" X=\"117\""),
+                  std::string::npos);
+        ASSERT_EQ(boxes.Calls().size(), asked + 1);
+        const std::string shown = boxes.Calls().back().text;
+        EXPECT_TRUE(shown.starts_with("These pictures could not be read: the project folder \"" + proj +
+                                      "\" was made anew, and the pictures of the project's \"Resouce_img\" stayed "
+                                      "in the project folder renamed away (\"" +
+                                      proj + ".old\"). Copy its \"Resouce_img\" into \"" + proj +
+                                      "\" before a transfer: a transfer of the new folder sends the pages without "
+                                      "their pictures:"))
+            << shown;
+        EXPECT_NE(shown.find("logo.png"), std::string::npos) << shown;
+
+        fs::copy(proj + ".old/Resouce_img", proj + "/Resouce_img", fs::copy_options::recursive);
+        ASSERT_NO_FATAL_FAILURE(MoveBig());
+        ASSERT_NO_FATAL_FAILURE(PressCtrlS());
+        EXPECT_EQ(boxes.Calls().size(), asked + 1) << boxes.Calls().back().text;
+        EXPECT_FALSE(frame->AnyPageModified());
+        EXPECT_TRUE(fs::is_regular_file(proj + "/Widget_img/Big_2_normal.png"));
+        ASSERT_TRUE(frame->CloseProject());
+        boxes.ExpectAllAnswersUsed();
+    }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/file/FileReader.h"
 #include "platform/file/FolderLock.h"
 #include "platform/file/FolderWalk.h"
+#include "platform/file/OtherUsers.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "platform/xml/XmlFileIo.h"
@@ -304,7 +305,7 @@ bool FolderIsEmpty(const platform::file::HeldFolder& folder)
 bool OthersMayWriteFolder(const platform::file::HeldFolder& folder)
 {
     struct stat status {};
-    return ::fstat(folder.Fd(), &status) != 0 || platform::file::OthersMayWrite(status.st_mode);
+    return ::fstat(folder.Fd(), &status) != 0 || platform::file::OthersMayWrite(status);
 }
 
 // The box of a project folder whose name leads to another folder than the one the project was made

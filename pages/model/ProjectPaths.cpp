@@ -238,9 +238,9 @@ bool TakePictureFolder(const platform::file::HeldFolder& projectFolder, const st
     // nothing private of hers.
     struct stat parent {};
     const bool projectFolderOnlyTheUsers = ::fstat(projectFolder.Fd(), &parent) == 0 && parent.st_uid == ::geteuid() &&
-                                           !platform::file::OthersMayWrite(parent.st_mode);
+                                           !platform::file::OthersMayWrite(parent);
     const bool take = (madeNow && platform::file::IsEmptyFolderOfTheUser(folder.Fd())) || projectFolderOnlyTheUsers ||
-                      status.st_uid != ::geteuid() || platform::file::OthersMayWrite(status.st_mode);
+                      status.st_uid != ::geteuid() || platform::file::OthersMayWrite(status);
     if (take) {
         RememberPictureFolder(index, folder.Fd());
     }

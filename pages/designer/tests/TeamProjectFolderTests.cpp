@@ -55,7 +55,7 @@ protected:
         }
         model::CDeviceSize::get_instance().AddBrandNames("Brand");
         ASSERT_EQ(::chown(team.c_str(), 0, testsupport::NobodyGid()), 0);
-        ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+        ASSERT_TRUE(testsupport::MakeTeamFolder(team, 02775));
     }
 
     // The user's folder `name` in the team folder, only hers to write (0755, her files 0644).
@@ -147,7 +147,7 @@ protected:
 TEST_F(TeamProjectFolderTest, ResaveAllKeepsTheFilesOfAFolderOfTheUsersRenamedToThePictureFolder)
 {
     const std::string project = folder.WriteFile("team/Proj/Project.xml", FixtureProject);
-    ASSERT_EQ(::chmod((team + "/Proj").c_str(), 02775), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder((team + "/Proj"), 02775));
     boxes.Answer(IdOk);  // the fixture's file is of the older version
     ASSERT_NO_FATAL_FAILURE(OpenThroughThePane(project));
     ASSERT_TRUE(frame->ResaveAll());
@@ -531,7 +531,7 @@ TEST_P(PrivateFolderAtThePictureFolderTest, ASaveWritesAndRemovesNothingInAPriva
     const PrivatePictureFolderCase c = GetParam();
     const std::string project = folder.WriteFile("team/Proj/Project.xml", FixtureProject);
     const std::string proj = team + "/Proj";
-    ASSERT_EQ(::chmod(proj.c_str(), 02775), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder(proj, 02775));
     boxes.Answer(IdOk);  // the fixture's file is of the older version
     ASSERT_NO_FATAL_FAILURE(OpenThroughThePane(project));
     ASSERT_TRUE(frame->ResaveAll());
@@ -627,7 +627,7 @@ TEST_P(OwnPictureFolderTest, TheUsersOwnPictureFolderIsSavedIntoWithNoBox)
     const OwnPictureFolderCase c = GetParam();
     const std::string project = folder.WriteFile("team/Proj/Project.xml", FixtureProject);
     const std::string proj = team + "/Proj";
-    ASSERT_EQ(::chmod(proj.c_str(), 02775), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder(proj, 02775));
     const std::string pictures = folder.MakeFolder("team/Proj/Widget_img");
     if (c.stray != nullptr) {
         folder.WriteFile(std::string("team/Proj/Widget_img/") + c.stray, "left by a file manager");
@@ -662,13 +662,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Another member names the user's photo "holiday.png" as the face of the button "Big" in the team's
 // "Project.xml", and brings the photo into the folder of chosen pictures: either he renames
-// "Resouce_img" away and her private folder (0700) to "Resouce_img", or he moves her photo (0600)
-// from another team folder into "Resouce_img". She opens the project and saves it: the button's
-// exported picture shows her photo (drawn for her, as always), and no file he may read does.
+// "Resouce_img" away and her private folder (0700) to "Resouce_img", or he moves her photo (0600, or
+// 0640 of her own group, which holds no one else) from another team folder into "Resouce_img". She
+// opens the project and saves it: the button's exported picture shows her photo (drawn for her, as
+// always), and no file he may read does.
 struct PrivatePhotoCase {
     const char* name;
-    bool privateFolder;  // her private folder renamed to "Resouce_img"; else her 0600 photo moved in
+    bool privateFolder;  // her private folder renamed to "Resouce_img"; else her photo moved in
     bool resaveAll;
+    mode_t photo = 0600;  // her photo moved in, of her own group
 };
 
 void PrintTo(const PrivatePhotoCase& c, std::ostream* out)
@@ -698,11 +700,11 @@ TEST_P(PrivatePhotoTest, NoFileAnotherMemberMayReadShowsHerPhoto)
     text.replace(text.find(big), big.size(), "Height=\"100\"><Style NormalImage=\".\\holiday.png\"/></Control>");
     const std::string project = folder.WriteFile("team/Proj/Project.xml", text);
     const std::string proj = team + "/Proj";
-    ASSERT_EQ(::chmod(proj.c_str(), 02775), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder(proj, 02775));
     folder.MakeFolder("team/Proj/Resouce_img");
     folder.MakeFolder("team/Proj/Widget_img");
     for (const char* shared : {"team/Proj/Resouce_img", "team/Proj/Widget_img"}) {
-        ASSERT_EQ(::chmod(folder.PathOf(shared).c_str(), 02775), 0);
+        ASSERT_TRUE(testsupport::MakeTeamFolder(folder.PathOf(shared), 02775));
     }
     QImage photo(200, 100, QImage::Format_RGB32);
     photo.fill(qRgb(255, 0, 0));
@@ -721,8 +723,9 @@ TEST_P(PrivatePhotoTest, NoFileAnotherMemberMayReadShowsHerPhoto)
         renames = {{proj + "/Resouce_img", proj + "/Resouce_img.x"}, {proj + "/private", proj + "/Resouce_img"}};
     } else {
         const std::string mine = folder.WriteFile("team/Trip/holiday.png", png.toStdString());
-        ASSERT_EQ(::chmod(mine.c_str(), 0600), 0);
-        ASSERT_EQ(::chmod((team + "/Trip").c_str(), 02775), 0);
+        ASSERT_EQ(::chown(mine.c_str(), ::geteuid(), ::getegid()), 0);
+        ASSERT_EQ(::chmod(mine.c_str(), c.photo), 0);
+        ASSERT_TRUE(testsupport::MakeTeamFolder((team + "/Trip"), 02775));
         renames = {{mine, proj + "/Resouce_img/holiday.png"}};
     }
     ASSERT_NO_FATAL_FAILURE(MemberRenames(renames));
@@ -757,11 +760,14 @@ TEST_P(PrivatePhotoTest, NoFileAnotherMemberMayReadShowsHerPhoto)
     boxes.ExpectAllAnswersUsed();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PrivatePhotoTest,
-                         ::testing::Values(PrivatePhotoCase{"her private folder, Ctrl+S", true, false},
-                                           PrivatePhotoCase{"her private folder, Resave All", true, true},
-                                           PrivatePhotoCase{"her 0600 photo, Ctrl+S", false, false},
-                                           PrivatePhotoCase{"her 0600 photo, Resave All", false, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrivatePhotoTest,
+    ::testing::Values(PrivatePhotoCase{"her private folder, Ctrl+S", true, false},
+                      PrivatePhotoCase{"her private folder, Resave All", true, true},
+                      PrivatePhotoCase{"her 0600 photo, Ctrl+S", false, false},
+                      PrivatePhotoCase{"her 0600 photo, Resave All", false, true},
+                      PrivatePhotoCase{"her 0640 photo of her own group, Ctrl+S", false, false, 0640},
+                      PrivatePhotoCase{"her 0640 photo of her own group, Resave All", false, true, 0640}));
 
 // A new project's folder that others may write, where another member put a project file of his
 // (0644) before its first save: the user may not replace it, so the save does not offer to; it

@@ -38,8 +38,8 @@ bool OthersMayEnter(const struct stat& folder);
 bool OthersMayWrite(const struct stat& status);
 
 // Whether the file, standing directly in the folder, is one that only the user may read: hers with
-// no read right for her group or for everyone, or hers inside a folder of hers that no one else may
-// enter.
+// no read right for anyone else (OthersMayRead), or hers inside a folder of hers that no one else may
+// enter (OthersMayEnter).
 bool OnlyTheUserMayRead(const struct stat& file, const struct stat& folder);
 
 // Whether what is directly inside the folder at the absolute path `path` can be reached by a user
@@ -76,8 +76,8 @@ bool ClimbToTheRoot(int fd, const std::function<bool(const struct stat& folder, 
 bool OthersMayReachOpened(int fd);
 
 // Whether no user but the effective one and the superuser could change the file or folder open as
-// `fd`, or put another in its place: it is the user's or the superuser's, neither its group nor
-// everyone may write it, and no one else could have put it where it stands now: for a folder,
+// `fd`, or put another in its place: it is the user's or the superuser's, no one else may write it
+// (OthersMayWrite), and no one else could have put it where it stands now: for a folder,
 // every folder above it, climbed to the root through "..", is the user's or the superuser's and
 // no one else may rename the entry in it (as OnlyTheUserOrRootCouldPutItThere judges a path, but
 // for a road of any length); for a file, OnlyTheUserOrRootCouldPutItThere at the path the system

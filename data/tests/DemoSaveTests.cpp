@@ -160,7 +160,7 @@ TEST_F(DemoSaveTest, AFolderOfTheUsersPutInPlaceOfTheSavesFreshFolderKeepsAllItH
 {
     const std::string demo = g_pProject->GetFileName();
     const std::string original = folder.ReadFile("Projects/Demo.QVZ");
-    ASSERT_EQ(::chmod(folder.PathOf("Projects").c_str(), 02775), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder(folder.PathOf("Projects"), 02775));
     folder.WriteFile("Projects/docs/thesis.txt", "chapter one\r\n");
     folder.WriteFile("Projects/docs/tax-2026.ods", "numbers");
     folder.WriteFile("Projects/docs/letter.txt", "dear team");
@@ -201,7 +201,7 @@ TEST_F(DemoSaveTest, ASaveInATeamsFolderOnAFileSystemThatKeepsNoFolderModeGoesTh
 {
     const std::string demo = g_pProject->GetFileName();
     const std::string projects = folder.PathOf("Projects");
-    ASSERT_EQ(::chmod(projects.c_str(), 02775), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder(projects, 02775));
     const std::vector<std::string> before = testsupport::SortedNames(projects);
     ChangeTheProject("saved where no folder keeps its mode");
     const testsupport::FolderModeNotKept fileSystem(projects);
@@ -243,7 +243,7 @@ TEST_F(DemoSaveTest, OnARealFuseMountASaveLeavesNothingOfItsOwnInTheFolder)
         ++ran;
         const std::string projects = share.PathOf("Projects");
         ASSERT_EQ(::mkdir(projects.c_str(), 0755), 0) << std::strerror(errno);
-        (void)::chmod(projects.c_str(), 02775);  // FAT keeps no mode
+        (void)testsupport::MakeTeamFolder(projects, 02775);  // FAT keeps no mode
         const std::string demo = projects + "/Demo.QVZ";
         ASSERT_TRUE(platform::file::WriteWholeFile(demo, original));
         g_pProject->SetModified(false);
@@ -313,7 +313,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(DemoSaveTest::SetUp());
         demo = g_pProject->GetFileName();
         original = folder.ReadFile("Projects/Demo.QVZ");
-        ASSERT_EQ(::chmod(folder.PathOf("Projects").c_str(), 02775), 0);
+        ASSERT_TRUE(testsupport::MakeTeamFolder(folder.PathOf("Projects"), 02775));
         const std::string his = folder.WriteFile("Projects/his.QVZ", "his project");
         ASSERT_EQ(::chown(his.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
         ChangeTheProject("replaced as it was saved");

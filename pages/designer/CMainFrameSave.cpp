@@ -385,7 +385,7 @@ std::string PicturesLeftInTheFolderRenamedAwayText(const std::string& renamedAwa
 bool OthersMayWriteFolder(const platform::file::HeldFolder& folder)
 {
     struct stat status {};
-    return ::fstat(folder.Fd(), &status) != 0 || platform::file::OthersMayWrite(status.st_mode);
+    return ::fstat(folder.Fd(), &status) != 0 || platform::file::OthersMayWrite(status);
 }
 
 // The box of a project folder whose name leads to another folder than the one the project was made

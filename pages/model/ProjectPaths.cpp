@@ -158,7 +158,7 @@ bool OnlyTheUserMayWriteIn(const platform::file::HeldFolder& folder)
 {
     struct stat status {};
     return folder.Fd() >= 0 && ::fstat(folder.Fd(), &status) == 0 && status.st_uid == ::geteuid() &&
-           !platform::file::OthersMayWrite(status.st_mode);
+           !platform::file::OthersMayWrite(status);
 }
 
 // The held folder becomes the one known as the project's; its picture folders are not known yet.

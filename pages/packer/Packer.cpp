@@ -633,14 +633,6 @@ private:
     struct stat m_read {};
 };
 
-// Whether a settings file of that owner may steer a pack: the effective user's own or the
-// superuser's. Another member who may write the tool folder (or whose folder the packer was
-// started in) would otherwise name a private folder of the user's and have it packed beside him.
-bool IsOwnSettingsFile(const struct stat& file)
-{
-    return file.st_uid == ::geteuid() || file.st_uid == 0;
-}
-
 }  // namespace
 
 PackerResult PackFolder(const std::string& folder, const std::string& zipPath)
@@ -844,7 +836,10 @@ PackerResult RunPacker(const std::string& toolFolder, const std::string& ftpUser
         ::close(opened);
         return Fail("cannot read " + settingsPath + ": " + std::strerror(error));
     }
-    if (!IsOwnSettingsFile(file)) {
+    // Only a settings file of the effective user's own or the superuser's may steer a pack: another
+    // member who may write the tool folder (or whose folder the packer was started in) would
+    // otherwise name a private folder of the user's and have it packed beside him.
+    if (!platform::file::OwnedByTheUserOrRoot(file)) {
         ::close(opened);
         return Fail(settingsPath + " belongs to another user; it is not read, and nothing was packed");
     }

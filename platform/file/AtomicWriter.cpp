@@ -5,6 +5,7 @@
 #include "platform/file/FolderLock.h"
 #include "platform/file/FolderWalk.h"
 #include "platform/file/HeldFolder.h"
+#include "platform/file/OtherUsers.h"
 #include "platform/file/PathWalk.h"
 
 #include <dirent.h>
@@ -267,7 +268,7 @@ public:
             m_error = errno;
             return;
         }
-        if (!OthersMayWrite(folderStat.st_mode) && folderStat.st_uid == ::geteuid()) {
+        if (!OthersMayWrite(folderStat) && folderStat.st_uid == ::geteuid()) {
             return;
         }
         m_private.emplace(folder, PrivateFolderPrefix(targetName), FolderPrivacy::Required);

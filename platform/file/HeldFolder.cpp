@@ -1,5 +1,7 @@
 #include "platform/file/HeldFolder.h"
 
+#include "platform/file/OtherUsers.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,8 +15,7 @@ namespace platform::file {
 
 bool EntersOthersFolder(const struct stat& outer, const struct stat& inner)
 {
-    return OthersMayWrite(outer.st_mode) && inner.st_uid != ::geteuid() && inner.st_uid != 0 &&
-           inner.st_uid != outer.st_uid;
+    return OthersMayWrite(outer) && inner.st_uid != ::geteuid() && inner.st_uid != 0 && inner.st_uid != outer.st_uid;
 }
 
 void HeldFolder::Hold(int fd)

@@ -59,17 +59,10 @@ private:
     bool m_throughOthersFolder = false;
 };
 
-// Whether a folder of the mode `mode` may be written by users other than its owner (its group or
-// anyone).
-constexpr bool OthersMayWrite(unsigned mode)
-{
-    return (mode & 0022U) != 0;
-}
-
 // Whether the step from the folder `outer` (its stat) into the folder `inner` standing in it enters
 // another user's folder in a folder others may write (HeldFolder::Enter): `inner` belongs to a user
 // other than the effective user, the superuser and the owner of `outer`, and others may write
-// `outer`.
+// `outer` (OthersMayWrite, OtherUsers.h).
 bool EntersOthersFolder(const struct stat& outer, const struct stat& inner);
 
 // Holds the folder `name` (a plain name) of the held folder `parent` in `inner` without following

@@ -1,26 +1,179 @@
 #include "platform/file/OtherUsers.h"
 
 #include "platform/file/FileDescriptor.h"
-#include "platform/file/HeldFolder.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace platform::file {
 
+namespace {
+
+// What tells one state of one of the system's account files from another: a user or a member
+// added (by an administrator, or by a test) shows in one of these.
+struct AccountFileState {
+    bool present = false;
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    long long size = 0;
+    long long modifiedSeconds = 0;
+    long long modifiedNanoseconds = 0;
+    long long changedSeconds = 0;
+    long long changedNanoseconds = 0;
+    bool operator==(const AccountFileState&) const = default;
+};
+
+AccountFileState StateOf(const char* path)
+{
+    struct stat status {};
+    if (::stat(path, &status) != 0) {
+        return {};
+    }
+    return {true,
+            static_cast<unsigned long long>(status.st_dev),
+            static_cast<unsigned long long>(status.st_ino),
+            static_cast<long long>(status.st_size),
+            static_cast<long long>(status.st_mtim.tv_sec),
+            static_cast<long long>(status.st_mtim.tv_nsec),
+            static_cast<long long>(status.st_ctim.tv_sec),
+            static_cast<long long>(status.st_ctim.tv_nsec)};
+}
+
+// The users a group holds, as the system lists them: its members and the users whose primary
+// group it is. `unknown`: the group, or one of its members, has no name the system knows.
+struct GroupHolders {
+    bool unknown = false;
+    std::vector<uid_t> users;
+};
+
+// The groups looked up so far, for the state of the account files they were looked up in.
+struct GroupCache {
+    std::mutex mutex;
+    AccountFileState users;
+    AccountFileState groups;
+    std::map<gid_t, GroupHolders> holders;
+};
+
+GroupCache& Cache()
+{
+    // Never destroyed: a thread may still judge a file while the program ends.
+    static GroupCache* const cache = new GroupCache;
+    return *cache;
+}
+
+// Calls `lookUp(buffer, size)` (a *_r lookup, returning its error) with a buffer large enough.
+template <typename LookUp>
+int WithBuffer(std::vector<char>& buffer, const LookUp& lookUp)
+{
+    buffer.resize(4096);
+    int error = 0;
+    while ((error = lookUp(buffer.data(), buffer.size())) == ERANGE && buffer.size() < (std::size_t{1} << 24)) {
+        buffer.resize(buffer.size() * 2);
+    }
+    return error;
+}
+
+// Looks the group up in the system's lists; under the cache's lock, which also keeps the walk
+// through the user list (getpwent) to one thread.
+GroupHolders LookUpGroup(gid_t group)
+{
+    GroupHolders holders;
+    std::vector<char> buffer;
+    struct group entry {};
+    struct group* found = nullptr;
+    if (WithBuffer(buffer, [&](char* data,
+                               std::size_t size) { return ::getgrgid_r(group, &entry, data, size, &found); }) != 0 ||
+        found == nullptr) {
+        holders.unknown = true;
+        return holders;
+    }
+    std::vector<std::string> members;
+    for (char** member = found->gr_mem; member != nullptr && *member != nullptr; ++member) {
+        members.emplace_back(*member);
+    }
+    std::vector<char> userBuffer;
+    for (const std::string& member : members) {
+        struct passwd user {};
+        struct passwd* named = nullptr;
+        if (WithBuffer(userBuffer,
+                       [&](char* data, std::size_t size) {
+                           return ::getpwnam_r(member.c_str(), &user, data, size, &named);
+                       }) != 0 ||
+            named == nullptr) {
+            holders.unknown = true;
+        } else {
+            holders.users.push_back(named->pw_uid);
+        }
+    }
+    ::setpwent();
+    while (const struct passwd* user = ::getpwent()) {
+        if (user->pw_gid == group) {
+            holders.users.push_back(user->pw_uid);
+        }
+    }
+    ::endpwent();
+    return holders;
+}
+
+}  // namespace
+
+bool GroupHoldsAnotherUser(gid_t group, uid_t owner)
+{
+    const AccountFileState users = StateOf("/etc/passwd");
+    const AccountFileState groups = StateOf("/etc/group");
+    GroupCache& cache = Cache();
+    const std::lock_guard<std::mutex> lock(cache.mutex);
+    if (!(users == cache.users) || !(groups == cache.groups)) {
+        cache.holders.clear();
+        cache.users = users;
+        cache.groups = groups;
+    }
+    auto known = cache.holders.find(group);
+    if (known == cache.holders.end()) {
+        known = cache.holders.emplace(group, LookUpGroup(group)).first;
+    }
+    const GroupHolders& holders = known->second;
+    return holders.unknown ||
+           std::any_of(holders.users.begin(), holders.users.end(), [owner](uid_t user) { return user != owner; });
+}
+
+namespace {
+
+// Whether users other than the owner have the right of `everyone` (S_I?OTH), or that of `group`
+// (S_I?GRP) through a group that holds another user.
+bool OthersHaveTheRight(const struct stat& status, mode_t group, mode_t everyone)
+{
+    return (status.st_mode & everyone) != 0 ||
+           ((status.st_mode & group) != 0 && GroupHoldsAnotherUser(status.st_gid, status.st_uid));
+}
+
+}  // namespace
+
 bool OthersMayRead(const struct stat& file)
 {
-    return file.st_uid != ::geteuid() || (file.st_mode & (S_IRGRP | S_IROTH)) != 0;
+    return file.st_uid != ::geteuid() || OthersHaveTheRight(file, S_IRGRP, S_IROTH);
 }
 
 bool OthersMayEnter(const struct stat& folder)
 {
-    return folder.st_uid != ::geteuid() || (folder.st_mode & (S_IXGRP | S_IXOTH)) != 0;
+    return folder.st_uid != ::geteuid() || OthersHaveTheRight(folder, S_IXGRP, S_IXOTH);
+}
+
+bool OthersMayWrite(const struct stat& status)
+{
+    return OthersHaveTheRight(status, S_IWGRP, S_IWOTH);
 }
 
 bool OwnedByTheUserOrRoot(const struct stat& status)
@@ -86,7 +239,7 @@ bool OnlyTheUserOrRootCouldPutItThere(const std::string& path, int fd)
     struct stat last {};
     const bool walked = WalkFromTheRoot(path, last, [](const struct stat& folder, const struct stat& entry) {
         const bool othersMayRename =
-            OthersMayWrite(folder.st_mode) && ((folder.st_mode & S_ISVTX) == 0 || !OwnedByTheUserOrRoot(entry));
+            OthersMayWrite(folder) && ((folder.st_mode & S_ISVTX) == 0 || !OwnedByTheUserOrRoot(entry));
         return OwnedByTheUserOrRoot(folder) && !othersMayRename;
     });
     return walked && last.st_dev == target.st_dev && last.st_ino == target.st_ino;
@@ -113,14 +266,7 @@ std::string PathOfOpened(int fd)
     return path;
 }
 
-namespace {
-
-// Climbs from the folder open as `fd` to the root, folder by folder through "..", handing each
-// folder above and the one climbed from to `step` (the folder's status, the entry's); false when a
-// folder cannot be opened or `step` says no. The folder is judged where it stands now, wherever it
-// was moved since it was opened, and by no path, so that no path's length limits it.
-template <typename Step>
-bool ClimbToTheRoot(int fd, const Step& step)
+bool ClimbToTheRoot(int fd, const std::function<bool(const struct stat& folder, const struct stat& entry)>& step)
 {
     struct stat here {};
     if (fd < 0 || ::fstat(fd, &here) != 0 || !S_ISDIR(here.st_mode)) {
@@ -146,8 +292,6 @@ bool ClimbToTheRoot(int fd, const Step& step)
     }
     return false;
 }
-
-}  // namespace
 
 bool OthersMayReachOpened(int fd)
 {
@@ -202,13 +346,13 @@ bool OnlyTheUserMayReadOpened(int fd)
 bool OnlyTheUserOrRootCouldChange(int fd)
 {
     struct stat status {};
-    if (fd < 0 || ::fstat(fd, &status) != 0 || !OwnedByTheUserOrRoot(status) || OthersMayWrite(status.st_mode)) {
+    if (fd < 0 || ::fstat(fd, &status) != 0 || !OwnedByTheUserOrRoot(status) || OthersMayWrite(status)) {
         return false;
     }
     if (S_ISDIR(status.st_mode)) {
         return ClimbToTheRoot(fd, [](const struct stat& folder, const struct stat& entry) {
             const bool othersMayRename =
-                OthersMayWrite(folder.st_mode) && ((folder.st_mode & S_ISVTX) == 0 || !OwnedByTheUserOrRoot(entry));
+                OthersMayWrite(folder) && ((folder.st_mode & S_ISVTX) == 0 || !OwnedByTheUserOrRoot(entry));
             return OwnedByTheUserOrRoot(folder) && !othersMayRename;
         });
     }

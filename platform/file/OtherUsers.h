@@ -7,18 +7,35 @@
 // with what a program runs by (the packer's folder).
 
 #include <sys/stat.h>
+#include <sys/types.h>
 
+#include <functional>
 #include <string>
 
 namespace platform::file {
 
+// Whether the group `group` holds a user other than `owner`: a user its entry lists as a member, or
+// one whose primary group it is (every user the system lists is looked at: where all users share
+// one primary group, such as "users", that group holds others). A group the system cannot name,
+// or a member it cannot name, counts as holding others. A group's right is another user's right
+// only where this holds: on a desktop where each user has a group of her own (and a umask of 002),
+// her group's bits give no one else anything. What the system lists is looked up once and looked
+// up again when /etc/passwd or /etc/group change; safe to call from any thread.
+bool GroupHoldsAnotherUser(gid_t group, uid_t owner);
+
 // Whether a user other than the effective one may read the file: another user's file (its owner
-// reads it), or one whose group or everyone may read it.
+// reads it), or one everyone may read, or one its group may read where the group holds another
+// user (GroupHoldsAnotherUser).
 bool OthersMayRead(const struct stat& file);
 
 // Whether a user other than the effective one may pass through the folder: another user's folder,
-// or one whose group or everyone may enter it.
+// or one everyone may enter, or one its group may enter where the group holds another user.
 bool OthersMayEnter(const struct stat& folder);
+
+// Whether users other than its owner may write the file or folder: everyone may, or its group may
+// and the group holds another user than the owner (a team's group). Who owns it is for the caller
+// to judge.
+bool OthersMayWrite(const struct stat& status);
 
 // Whether what is directly inside the folder at the absolute path `path` can be reached by a user
 // other than the effective one: every folder from the root down to it, itself included, lets others
@@ -41,6 +58,13 @@ bool OwnedByTheUserOrRoot(const struct stat& status);
 // the system names none (it was removed).
 std::string PathOfOpened(int fd);
 
+// Climbs from the folder open as `fd` to the root, folder by folder through "..", handing each
+// folder above and the folder climbed from to `step` (the folder's status, the entry's): true when
+// the root was reached and every step said yes; false when `fd` is no folder, a folder on the way
+// cannot be opened or looked at, or a step said no. The folder is judged where it stands now,
+// wherever it was moved since it was opened, and by no path, so that no path's length limits it.
+bool ClimbToTheRoot(int fd, const std::function<bool(const struct stat& folder, const struct stat& entry)>& step);
+
 // Whether the folder open as `fd` can be reached by users other than the effective one: it and
 // every folder above it, climbed to the root through ".." where it stands now, let others pass
 // (OthersMayEnter). A folder whose road cannot be climbed counts as one others may reach.
@@ -58,8 +82,8 @@ bool OthersMayReachOpened(int fd);
 bool OnlyTheUserMayReadOpened(int fd);
 
 // Whether no user but the effective one and the superuser could change the file or folder open as
-// `fd`, or put another in its place: it is the user's or the superuser's, neither its group nor
-// everyone may write it, and no one else could have put it where it stands now: for a folder,
+// `fd`, or put another in its place: it is the user's or the superuser's, no one else may write it
+// (OthersMayWrite), and no one else could have put it where it stands now: for a folder,
 // every folder above it, climbed to the root through "..", is the user's or the superuser's and
 // no one else may rename the entry in it (as OnlyTheUserOrRootCouldPutItThere judges a path, but
 // for a road of any length); for a file, OnlyTheUserOrRootCouldPutItThere at the path the system

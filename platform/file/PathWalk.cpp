@@ -1,5 +1,7 @@
 #include "platform/file/PathWalk.h"
 
+#include "platform/file/OtherUsers.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -141,7 +143,7 @@ bool MayFollowLink(const HeldFolder& folder, const struct stat& link)
     }
     // Only the owner may write the folder: whoever made a link there is the owner (or the
     // superuser), and the link is followed as the system follows it.
-    if (!OthersMayWrite(folderStat.st_mode)) {
+    if (!OthersMayWrite(folderStat)) {
         return true;
     }
     return link.st_uid == ::geteuid() || link.st_uid == folderStat.st_uid;
@@ -209,26 +211,8 @@ bool ClimbsAboveCurrentFolder(const std::string& folder)
 // one by one by ".." from it up to the root. What cannot be looked at is not trusted.
 bool StandsThroughOthersFolder(int fd)
 {
-    struct stat inner {};
-    if (::fstat(fd, &inner) != 0) {
-        return true;
-    }
-    HeldFolder climbing;
-    climbing.Hold(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
-    for (;;) {
-        climbing.Hold(climbing.Fd() < 0 ? -1 : ::openat(climbing.Fd(), "..", kFolderFlags));
-        struct stat outer {};
-        if (climbing.Fd() < 0 || ::fstat(climbing.Fd(), &outer) != 0) {
-            return true;
-        }
-        if (SameFolder(outer, inner)) {
-            return false;  // the root: its ".." is itself
-        }
-        if (EntersOthersFolder(outer, inner)) {
-            return true;
-        }
-        inner = outer;
-    }
+    return !ClimbToTheRoot(
+        fd, [](const struct stat& outer, const struct stat& inner) { return !EntersOthersFolder(outer, inner); });
 }
 
 // Whether the folder `at` holds, climbed into by "..", puts the walk on a road through another
@@ -246,7 +230,7 @@ bool ClimbedIntoOthersFolder(const HeldFolder& at)
     if (!OthersOwn(folder)) {
         return false;
     }
-    return !OthersMayWrite(folder.st_mode) || StandsThroughOthersFolder(at.Fd());
+    return !OthersMayWrite(folder) || StandsThroughOthersFolder(at.Fd());
 }
 
 }  // namespace

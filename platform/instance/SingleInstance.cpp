@@ -1,5 +1,7 @@
 #include "platform/instance/SingleInstance.h"
 
+#include "platform/file/OtherUsers.h"
+
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
@@ -116,7 +118,9 @@ bool PrepareInstanceFolder(const std::string& folder, std::string& reason)
         reason = folder + " belongs to another user";
         return false;
     }
-    if ((info.st_mode & 077) != 0) {
+    // Her own group, which holds no one else, opens it to no one (OtherUsers).
+    if (platform::file::OthersMayRead(info) || platform::file::OthersMayEnter(info) ||
+        platform::file::OthersMayWrite(info)) {
         reason = folder + " is open to other users";
         return false;
     }

@@ -38,6 +38,14 @@ gid_t NobodyGid()
     return nobody != nullptr ? nobody->pw_gid : 65534;
 }
 
+bool MakeTeamFolder(const std::string& path, mode_t mode)
+{
+    const bool given = ::chown(path.c_str(), static_cast<uid_t>(-1), NobodyGid()) == 0;
+    // A share that keeps no mode or owner (FAT) refuses both; the caller may go on without them.
+    const bool moded = ::chmod(path.c_str(), mode) == 0;
+    return given && moded;
+}
+
 bool MakeLinkOwnedBy(const std::string& target, const std::string& link, uid_t owner)
 {
     return ::symlink(target.c_str(), link.c_str()) == 0 && ::lchown(link.c_str(), owner, 0) == 0;

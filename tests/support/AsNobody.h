@@ -13,6 +13,13 @@ uid_t NobodyUid();
 // Its group (65534 where the system names none): the team's group in tests of a team's folder.
 gid_t NobodyGid();
 
+// Makes the folder (or file) at `path` the team's: gives it to the team's group (NobodyGid, which
+// holds another user than the tests' own, nobody) and the mode `mode`, as `chgrp nogroup PATH;
+// chmod MODE PATH` would. Both steps are tried; true when both worked. Giving it to that group
+// needs the superuser's rights. A group of the user's own alone (root's group for the tests) lets
+// no one else in, whatever its bits say: a team's folder needs a group that holds the team.
+bool MakeTeamFolder(const std::string& path, mode_t mode);
+
 // Makes the link `link` to `target` and gives it to `owner` (without following it), as that user
 // would have made it; true when both steps worked. Handing it to another user needs the
 // superuser's rights.

@@ -410,7 +410,7 @@ TEST(FileCommandTest, SaveOverAFileAMemberReplacedByALinkInATeamFolderWritesNoth
     ASSERT_EQ(::chmod(secret.c_str(), 0700), 0);
     const std::string thesis = folder.WriteFile("private/thesis.txt", "the user's thesis, chapter 1\r\n");
     const std::string team = folder.MakeFolder("team");
-    ASSERT_EQ(::chmod(team.c_str(), 0775), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder(team, 0775));
     const std::string codes = WriteDevice(folder, "team/codes.cir", CodedFunctions(2));
 
     GorvathWindow window;
@@ -451,7 +451,7 @@ struct TeamFolder {
     {
         ::chmod(folder.Root().c_str(), 0755);
         ::chmod(secret.c_str(), 0700);
-        ::chmod(team.c_str(), 0775);
+        testsupport::MakeTeamFolder(team, 0775);
     }
 
     // What any member may do there: `mv Proj Proj.hers; mkdir Proj`, the new "Proj" his own folder
@@ -582,7 +582,7 @@ TEST(FileCommandTest, AFolderOfTheUsersPutInPlaceOfTheSavesFreshFolderKeepsAllIt
     folder.WriteFile("team/docs/letter.txt", "dear team");
     folder.WriteFile("team/docs/photos/holiday.png", "the beach");
     const auto docs = testsupport::FolderSnapshot(folder.PathOf("team/docs"));
-    ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder(team, 02775));
     GorvathWindow window;
     window.Open(codes);
     ASSERT_EQ(window.form->FileName(), codes);
@@ -628,7 +628,7 @@ TEST(FileCommandTest, ASaveWhoseNewFileAMemberReplacesAsItTakesItsPlaceSaysTheFi
     const std::string codes = WriteDevice(folder, "team/codes.cir", CodedFunctions(2));
     const std::string his = folder.WriteFile("team/his.cir", "his codes");
     ASSERT_EQ(::chown(his.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
-    ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder(team, 02775));
     GorvathWindow window;
     window.Open(codes);
     ASSERT_NO_FATAL_FAILURE(AddFunction(window, "Mute"));

@@ -53,7 +53,7 @@ protected:
         SeldrunFixture::SetUp();
         // The team's project folder: the group may write it, as members do.
         m_team = m_folder.MakeFolder("team");
-        ASSERT_EQ(::chmod(m_team.c_str(), 0775), 0);
+        ASSERT_TRUE(testsupport::MakeTeamFolder(m_team, 0775));
         // A file only the user may read, in a folder only the user may enter.
         m_thesis = m_folder.WriteFile("private/thesis.txt", "chapter one: the private draft");
         ASSERT_EQ(::chmod(m_thesis.c_str(), 0600), 0);
@@ -704,7 +704,7 @@ TEST_F(TeamFolderDownload, AProgramHandedOverFromTheUsersOwnFolderInAMembersTeam
     const std::string mine = m_folder.MakeFolder("team/Mine");
     m_folder.WriteFile("team/Mine/Demo.pgu", "the user's program");
     ASSERT_EQ(::chown(m_team.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
-    ASSERT_EQ(::chmod(m_team.c_str(), 02775), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder(m_team, 02775));
     const HandOverListener running(m_folder.MakeFolder("runtime") + "/Seldrun");
     const struct {
         const char* name;

@@ -1818,12 +1818,12 @@ TEST_P(UnsavedNewProjectTest, ClosingRemovesOnlyWhatNewProjectMade)
     ::chmod(folder.Root().c_str(), 0755);
     const std::string team = folder.MakeFolder("team");
     ASSERT_EQ(::chown(team.c_str(), 0, teamGroup), 0);
-    ASSERT_EQ(::chmod(team.c_str(), 0775), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder(team, 0775));
     folder.WriteFile("team/Assets/logo.png", "the user's logo");
     folder.WriteFile("team/Assets/drafts/plan.txt", "the user's plan");
     const std::string shared = folder.MakeFolder("team/Shared");
     ASSERT_EQ(::chown(shared.c_str(), 0, teamGroup), 0);
-    ASSERT_EQ(::chmod(shared.c_str(), 0775), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder(shared, 0775));
     folder.WriteFile("team/Shared/drafts/plan.txt", "the team's plan");
     const auto assetsBefore = testsupport::FolderSnapshot(team + "/Assets");
     const auto sharedBefore = testsupport::FolderSnapshot(shared);
@@ -1860,7 +1860,7 @@ TEST_P(UnsavedNewProjectTest, ClosingRemovesOnlyWhatNewProjectMade)
     } else if (c.exchange == Exchange::MovedInside) {
         const std::string widgets = made + "/Widget_img";
         ASSERT_EQ(::chown(widgets.c_str(), 0, teamGroup), 0);
-        ASSERT_EQ(::chmod(widgets.c_str(), 0775), 0);
+        ASSERT_TRUE(testsupport::MakeTeamFolder(widgets, 0775));
         exchanged = testsupport::RunWithoutRootRights([&]() -> std::string {
             return ::rename(shared.c_str(), (widgets + "/Shared").c_str()) == 0
                        ? ""

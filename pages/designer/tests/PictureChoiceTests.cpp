@@ -162,7 +162,7 @@ TEST_F(PictureChoiceTest, AnotherMembersLinkToAPrivateFileChosenIsNotCopied)
     const std::string art = folder.MakeFolder("team/art");
     const std::string his = folder.MakeFolder("team/his");
     for (const std::string& shared : {folder.PathOf("team"), art}) {
-        ASSERT_EQ(::chmod(shared.c_str(), 0775), 0);
+        ASSERT_TRUE(testsupport::MakeTeamFolder(shared, 0775));
     }
     ASSERT_EQ(::chown(his.c_str(), testsupport::NobodyUid(), static_cast<gid_t>(-1)), 0);
     ASSERT_TRUE(testsupport::MakeLinkOwnedBy(thesis, art + "/logo.png", testsupport::NobodyUid()));

@@ -37,14 +37,15 @@ const RestoredCopyCase kSaves[] = {{"Ctrl+S", false}, {"Resave All", true}};
 
 class RestoredProjectFolderTest : public TeamFolderTest, public ::testing::WithParamInterface<RestoredCopyCase> {
 protected:
-    // Opens the fixture project in "<where>/Proj", keeps a copy of its folder as it was opened
-    // ("Proj.backup"), saves a change with Ctrl+S and makes another; then the project's folder is
-    // lost and the copy is put back at its name. `restored` holds the folder restored, as it is then.
-    void RestoreAnOlderCopy(const std::string& where)
+    // Opens the fixture project in "<where>/Proj" (a folder of the mode `mode`), keeps a copy of its
+    // folder as it was opened ("Proj.backup", of the same mode), saves a change with Ctrl+S and makes
+    // another; then the project's folder is lost and the copy is put back at its name. `restored`
+    // holds the folder restored, as it is then.
+    void RestoreAnOlderCopy(const std::string& where, mode_t mode = 0755)
     {
-        proj = OpenProjectIn(where, 0755);
+        proj = OpenProjectIn(where, mode);
         fs::copy(proj, proj + ".backup", fs::copy_options::recursive);
-        ASSERT_EQ(::chmod((proj + ".backup").c_str(), 0755), 0);
+        ASSERT_EQ(::chmod((proj + ".backup").c_str(), mode), 0);
         ASSERT_NO_FATAL_FAILURE(MoveBig());
         ASSERT_NO_FATAL_FAILURE(PressCtrlS());
         ASSERT_FALSE(frame->AnyPageModified());
@@ -67,22 +68,27 @@ protected:
     std::map<std::string, std::string> restored;
 };
 
-using RestoredInHerOwnFolderTest = RestoredProjectFolderTest;
+class RestoredInHerOwnFolderTest : public RestoredProjectFolderTest {
+protected:
+    void SavesIntoTheCopy(mode_t mode);
+};
 
 // In "mine" (0755, every folder from the root down to it the superuser's or hers, /tmp's sticky bit
-// allowed): the copy is taken as the project's folder. Its "Project.xml" is not the file saved here,
-// so the save asks before it replaces it, as for any file changed on disk; Yes saves the project
-// into the copy, and the next save goes there with no box.
-TEST_P(RestoredInHerOwnFolderTest, ASaveWritesIntoTheCopy)
+// allowed; or 0775 with the project's folder 0775, as under umask 002 where her group is hers alone,
+// root's for the tests): the copy is taken as the project's folder. Its "Project.xml" is not the
+// file saved here, so the save asks before it replaces it, as for any file changed on disk; Yes
+// saves the project into the copy, and the next save goes there with no box.
+void RestoredInHerOwnFolderTest::SavesIntoTheCopy(mode_t mode)
 {
     const RestoredCopyCase c = GetParam();
+    ASSERT_EQ(::chmod(mine.c_str(), mode), 0);
     {
         // The test's folder stands where only the superuser and the user could have put it.
         const platform::file::FileDescriptor held(::open(mine.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         ASSERT_TRUE(platform::file::OnlyTheUserOrRootCouldPutItThere(mine, held.Get()))
             << mine << ": a folder on the way from the root may be written by others (TMPDIR?)";
     }
-    ASSERT_NO_FATAL_FAILURE(RestoreAnOlderCopy("mine"));
+    ASSERT_NO_FATAL_FAILURE(RestoreAnOlderCopy("mine", mode));
     const size_t asked = boxes.Calls().size();
     boxes.Answer(IdYes);  // the project file was changed on disk: overwrite it
     ASSERT_NO_FATAL_FAILURE(Save(c.resaveAll));
@@ -101,6 +107,16 @@ TEST_P(RestoredInHerOwnFolderTest, ASaveWritesIntoTheCopy)
     EXPECT_FALSE(frame->AnyPageModified());
     EXPECT_NE(folder.ReadFile("mine/Proj/Project.xml").find(BigAsThePageHasIt()), std::string::npos);
     boxes.ExpectAllAnswersUsed();
+}
+
+TEST_P(RestoredInHerOwnFolderTest, ASaveWritesIntoTheCopy)
+{
+    SavesIntoTheCopy(0755);
+}
+
+TEST_P(RestoredInHerOwnFolderTest, UnderUmask002WhereHerGroupIsHersAloneASaveWritesIntoTheCopy)
+{
+    SavesIntoTheCopy(0775);
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, RestoredInHerOwnFolderTest, ::testing::ValuesIn(kSaves));

@@ -648,7 +648,7 @@ TEST_F(SavePictureFolderTest, AProjectFileReplacedByAnotherMembersLinkIsNotWritt
         const std::string thesis = folder.WriteFile("private/thesis.txt", "chapter one");
         ASSERT_EQ(::chmod(folder.PathOf("private").c_str(), 0700), 0);
         const std::string path = OpenFixtureThroughThePane();
-        ASSERT_EQ(::chmod(folder.PathOf("project").c_str(), 0775), 0);
+        ASSERT_TRUE(testsupport::MakeTeamFolder(folder.PathOf("project"), 0775));
         ASSERT_TRUE(frame->SaveAll());
         const auto plant = [&] {
             fs::remove(path);
@@ -704,7 +704,7 @@ TEST_F(SavePictureFolderTest, AProjectFileInAnotherMembersOwnFolderIsNotWrittenT
         const std::string thesis = folder.WriteFile("private/thesis.txt", "chapter one");
         ASSERT_EQ(::chmod(folder.PathOf("private").c_str(), 0700), 0);
         const std::string team = folder.MakeFolder("team");
-        ASSERT_EQ(::chmod(team.c_str(), 0775), 0);
+        ASSERT_TRUE(testsupport::MakeTeamFolder(team, 0775));
         boxes.Answer(IdOk);  // the fixture's file is of the older version
         const std::string path = folder.WriteFile("team/Proj/Project.xml", FixtureProject);
         OpenThroughThePane(path);
@@ -761,7 +761,7 @@ TEST_F(SavePictureFolderTest, AProjectFolderExchangedForAnotherMembersLinkSteers
         folder.WriteFile(otherProject + "/Widget_img/Home_1_normal.png", "the other project's page");
         const auto other = testsupport::FolderSnapshot(folder.PathOf(otherProject));
         const std::string team = folder.MakeFolder("team");
-        ASSERT_EQ(::chmod(team.c_str(), 0775), 0);
+        ASSERT_TRUE(testsupport::MakeTeamFolder(team, 0775));
         boxes.Answer(IdOk);  // the fixture's file is of the older version
         const std::string path = folder.WriteFile("team/Proj/Project.xml", FixtureProject);
         OpenThroughThePane(path);
@@ -830,7 +830,7 @@ TEST_F(SavePictureFolderTest, AProjectFolderGoneBehindAnotherMembersLinkIsNotMad
     }
     const std::string mine = folder.MakeFolder("mine");
     const std::string team = folder.MakeFolder("team");
-    ASSERT_EQ(::chmod(team.c_str(), 0775), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder(team, 0775));
     boxes.Answer(IdOk);  // the fixture's file is of the older version
     const std::string path = folder.WriteFile("team/2026/Proj/Project.xml", FixtureProject);
     OpenThroughThePane(path);
@@ -882,7 +882,7 @@ TEST_F(SavePictureFolderTest, ASaveThroughAnotherMembersOwnFolderReachesNothingO
             }
             const auto before = testsupport::FolderSnapshot(mine);
             const std::string team = folder.MakeFolder("team");
-            ASSERT_EQ(::chmod(team.c_str(), 0775), 0);
+            ASSERT_TRUE(testsupport::MakeTeamFolder(team, 0775));
             boxes.Answer(IdOk);  // the fixture's file is of the older version
             OpenThroughThePane(folder.WriteFile("team/2026/Proj/Project.xml", FixtureProject));
             ASSERT_NO_FATAL_FAILURE(PutFolderOfAnotherMemberInPlace(team + "/2026", mode));
@@ -927,7 +927,7 @@ TEST_F(SavePictureFolderTest, AProjectAnotherMemberMadeIsOpenedSavedAndResavedAs
     }
     const QColor his(30, 90, 200);
     // The test's folder is the team folder.
-    ASSERT_EQ(::chmod(folder.Root().c_str(), 0775), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder(folder.Root(), 0775));
     for (const mode_t mode : kMembersFolderModes) {
         SCOPED_TRACE(ModeText(mode));
         fs::remove_all(folder.PathOf("project"));
@@ -1094,7 +1094,7 @@ TEST_F(SavePictureFolderTest, APictureReplacedByAnotherMembersLinkIsNotDrawnInto
         text.replace(text.find(big), big.size(), std::string("Height=\"100\"><Style ") + c.style + "/></Control>");
         const std::string pick = folder.MakeFolder("project/Resouce_img") + "/pick.png";
         for (const char* shared : {"project", "project/Resouce_img"}) {
-            ASSERT_EQ(::chmod(folder.PathOf(shared).c_str(), 0775), 0);
+            ASSERT_TRUE(testsupport::MakeTeamFolder(folder.PathOf(shared), 0775));
         }
         QImage picture(200, 100, QImage::Format_RGB32);
         picture.fill(own);
@@ -1170,7 +1170,7 @@ TEST_F(SavePictureFolderTest, AFolderOfTheUsersPutInPlaceOfTheSavesFreshFolderKe
         fs::remove_all(folder.PathOf("project"));
         const std::string path = OpenFixtureThroughThePane();
         for (const char* team : {"project", "project/Widget_img"}) {
-            ASSERT_EQ(::chmod(folder.MakeFolder(team).c_str(), 02775), 0);
+            ASSERT_TRUE(testsupport::MakeTeamFolder(folder.MakeFolder(team), 02775));
         }
         for (const auto& [name, bytes] : std::map<std::string, std::string>{{"thesis.txt", "chapter one\r\n"},
                                                                             {"tax-2026.ods", "numbers"},
@@ -1227,7 +1227,7 @@ TEST_F(SavePictureFolderTest, ASaveWhereNoFolderKeepsItsModeGoesThroughAndLeaves
 {
     const std::string path = OpenFixtureThroughThePane();
     for (const char* team : {"project", "project/Widget_img"}) {
-        ASSERT_EQ(::chmod(folder.MakeFolder(team).c_str(), 02775), 0);
+        ASSERT_TRUE(testsupport::MakeTeamFolder(folder.MakeFolder(team), 02775));
     }
     MoveBig();
     const size_t asked = boxes.Calls().size();
@@ -1268,7 +1268,7 @@ TEST_F(SavePictureFolderTest, AFolderOfTheUsersMovedIntoAStagingFolderWhereNoFol
         fs::remove_all(folder.PathOf("project"));
         OpenFixtureThroughThePane();
         for (const char* team : {"project", "project/Widget_img"}) {
-            ASSERT_EQ(::chmod(folder.MakeFolder(team).c_str(), 02775), 0);
+            ASSERT_TRUE(testsupport::MakeTeamFolder(folder.MakeFolder(team), 02775));
         }
         WriteUsersFiles("other");
         folder.WriteFile("other/Project.xml", FixtureProject);
@@ -1337,7 +1337,7 @@ TEST_F(SavePictureFolderTest, OnARealFuseMountASaveLeavesNothingOfItsOwn)
         const fs::path pictures = project / "Widget_img";
         for (const fs::path& team : {project, pictures}) {
             ASSERT_EQ(::mkdir(team.c_str(), 0755), 0) << std::strerror(errno);
-            ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+            ASSERT_TRUE(testsupport::MakeTeamFolder(team, 02775));
         }
         const std::string path = (project / "Project.xml").string();
         ASSERT_TRUE(platform::file::WriteWholeFile(path, FixtureProject));

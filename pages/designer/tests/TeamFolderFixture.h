@@ -1,11 +1,13 @@
 #pragma once
 
-// A designer whose project stands in a team's folder that its group may write (2775, no sticky bit),
+// A designer whose project stands in a team's folder that its group may write (2775 of the team's
+// group, which holds another user, no sticky bit),
 // where any member may rename or exchange any entry, or in a folder only the user may write (0755),
 // with the steps the user takes through the real window: the project opened through the project
 // pane, a button moved with the arrow key, Ctrl+S and File > Resave All.
 
 #include "pages/designer/tests/DesignerFixture.h"
+#include "tests/support/AsNobody.h"
 #include "tests/support/PressWhenEnabled.h"
 
 #include <QApplication>
@@ -26,7 +28,7 @@ protected:
         folder.MakeFolder("settings");
         ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
         team = folder.MakeFolder("team");
-        ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+        ASSERT_TRUE(testsupport::MakeTeamFolder(team, 02775));
         mine = folder.MakeFolder("mine");
         ASSERT_EQ(::chmod(mine.c_str(), 0755), 0);
     }

@@ -60,7 +60,7 @@ protected:
         }
         model::CDeviceSize::get_instance().AddBrandNames("Brand");
         ASSERT_EQ(::chown(team.c_str(), 0, testsupport::NobodyGid()), 0);
-        ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+        ASSERT_TRUE(testsupport::MakeTeamFolder(team, 02775));
     }
 
     // The user's folder `name` in the team folder, only hers to write (0755, her files 0644).
@@ -152,7 +152,7 @@ protected:
 TEST_F(TeamProjectFolderTest, ResaveAllKeepsTheFilesOfAFolderOfTheUsersRenamedToThePictureFolder)
 {
     const std::string project = folder.WriteFile("team/Proj/Project.xml", FixtureProject);
-    ASSERT_EQ(::chmod((team + "/Proj").c_str(), 02775), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder((team + "/Proj"), 02775));
     boxes.Answer(IdOk);  // the fixture's file is of the older version
     ASSERT_NO_FATAL_FAILURE(OpenThroughThePane(project));
     ASSERT_TRUE(frame->ResaveAll());
@@ -536,7 +536,7 @@ TEST_P(PrivateFolderAtThePictureFolderTest, ASaveWritesAndRemovesNothingInAPriva
     const PrivatePictureFolderCase c = GetParam();
     const std::string project = folder.WriteFile("team/Proj/Project.xml", FixtureProject);
     const std::string proj = team + "/Proj";
-    ASSERT_EQ(::chmod(proj.c_str(), 02775), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder(proj, 02775));
     boxes.Answer(IdOk);  // the fixture's file is of the older version
     ASSERT_NO_FATAL_FAILURE(OpenThroughThePane(project));
     ASSERT_TRUE(frame->ResaveAll());
@@ -632,7 +632,7 @@ TEST_P(OwnPictureFolderTest, TheUsersOwnPictureFolderIsSavedIntoWithNoBox)
     const OwnPictureFolderCase c = GetParam();
     const std::string project = folder.WriteFile("team/Proj/Project.xml", FixtureProject);
     const std::string proj = team + "/Proj";
-    ASSERT_EQ(::chmod(proj.c_str(), 02775), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder(proj, 02775));
     const std::string pictures = folder.MakeFolder("team/Proj/Widget_img");
     if (c.stray != nullptr) {
         folder.WriteFile(std::string("team/Proj/Widget_img/") + c.stray, "left by a file manager");
@@ -668,7 +668,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Another member names the user's photo "holiday.png" as the face of the button "Big" in the team's
 // "Project.xml" (drawn at its own size, as the file names no stretching), and brings the photo into
 // the folder of chosen pictures: he renames "Resouce_img" away and her private folder (0700) to
-// "Resouce_img"; he moves her photo (0600) from another team folder into "Resouce_img"; he moves her
+// "Resouce_img"; he moves her photo (0600, or 0640 of her own group, which holds no one else) from
+// another team folder into "Resouce_img"; he moves her
 // own link to her photo (0644, in her folder 0755 inside her private folder 0700) from another team
 // folder into "Resouce_img"; or, owning the team folder and the project folder, he puts his own link
 // "Resouce_img" to that folder of hers inside her private one. Or her private photo is larger than
@@ -687,6 +688,7 @@ struct PrivatePhotoCase {
     const char* name;
     PhotoShape shape;
     bool resaveAll;
+    mode_t photo = 0600;  // her photo moved in, of her own group (which holds no one else)
 };
 
 void PrintTo(const PrivatePhotoCase& c, std::ostream* out)
@@ -745,11 +747,11 @@ TEST_P(PrivatePhotoTest, NoFileAnotherMemberMayReadShowsHerPhoto)
     }
     const std::string project = folder.WriteFile("team/Proj/Project.xml", text);
     const std::string proj = team + "/Proj";
-    ASSERT_EQ(::chmod(proj.c_str(), 02775), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder(proj, 02775));
     folder.MakeFolder("team/Proj/Resouce_img");
     folder.MakeFolder("team/Proj/Widget_img");
     for (const char* shared : {"team/Proj/Resouce_img", "team/Proj/Widget_img"}) {
-        ASSERT_EQ(::chmod(folder.PathOf(shared).c_str(), 02775), 0);
+        ASSERT_TRUE(testsupport::MakeTeamFolder(folder.PathOf(shared), 02775));
     }
     // Larger than the button, the photo covers "Far" (500, 300, 600, 400) beside it.
     QImage photo(larger ? 600 : 200, larger ? 300 : 100, QImage::Format_RGB32);
@@ -782,15 +784,16 @@ TEST_P(PrivatePhotoTest, NoFileAnotherMemberMayReadShowsHerPhoto)
         case PhotoShape::PrivatePhotoMoved:
         case PhotoShape::LargerThanTheButton: {
             const std::string mine = folder.WriteFile("team/Trip/holiday.png", png.toStdString());
-            ASSERT_EQ(::chmod(mine.c_str(), 0600), 0);
-            ASSERT_EQ(::chmod((team + "/Trip").c_str(), 02775), 0);
+            ASSERT_EQ(::chown(mine.c_str(), ::geteuid(), ::getegid()), 0);
+            ASSERT_EQ(::chmod(mine.c_str(), c.photo), 0);
+            ASSERT_TRUE(testsupport::MakeTeamFolder(team + "/Trip", 02775));
             renames = {{mine, proj + "/Resouce_img/holiday.png"}};
             break;
         }
         case PhotoShape::HerLinkMoved: {
             const std::string mine = writeVault();
             const std::string trip = folder.MakeFolder("team/Trip");
-            ASSERT_EQ(::chmod(trip.c_str(), 02775), 0);
+            ASSERT_TRUE(testsupport::MakeTeamFolder(trip, 02775));
             fs::create_symlink(mine, trip + "/holiday.png");
             renames = {{trip + "/holiday.png", proj + "/Resouce_img/holiday.png"}};
             break;
@@ -844,6 +847,8 @@ INSTANTIATE_TEST_SUITE_P(
         PrivatePhotoCase{"her private folder, Resave All", PhotoShape::PrivateFolderRenamed, true},
         PrivatePhotoCase{"her 0600 photo, Ctrl+S", PhotoShape::PrivatePhotoMoved, false},
         PrivatePhotoCase{"her 0600 photo, Resave All", PhotoShape::PrivatePhotoMoved, true},
+        PrivatePhotoCase{"her 0640 photo of her own group, Ctrl+S", PhotoShape::PrivatePhotoMoved, false, 0640},
+        PrivatePhotoCase{"her 0640 photo of her own group, Resave All", PhotoShape::PrivatePhotoMoved, true, 0640},
         PrivatePhotoCase{"her link to her photo behind her private folder, Resave All", PhotoShape::HerLinkMoved, true},
         PrivatePhotoCase{"his link to her folder inside her private one, Resave All", PhotoShape::HisLinkToHerFolder,
                          true},

@@ -41,7 +41,7 @@ protected:
         ASSERT_EQ(::chmod(temp.Root().c_str(), 0755), 0);
         team = temp.MakeFolder("team");
         ASSERT_EQ(::chown(team.c_str(), 0, testsupport::NobodyGid()), 0);
-        ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+        ASSERT_TRUE(testsupport::MakeTeamFolder(team, 02775));
         fs::rename(project, team + "/Proj");
         project = team + "/Proj/";
         // The project as the designer opened it: its folder is the one known.

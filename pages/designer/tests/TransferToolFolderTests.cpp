@@ -37,7 +37,7 @@ protected:
         ASSERT_EQ(::chmod(temp.Root().c_str(), 0755), 0);
         team = temp.MakeFolder("team");
         ASSERT_EQ(::chown(team.c_str(), 0, testsupport::NobodyGid()), 0);
-        ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+        ASSERT_TRUE(testsupport::MakeTeamFolder(team, 02775));
         temp.WriteFile("private/thesis.txt", "Chapter one of the thesis, which no one else may read.");
         ASSERT_EQ(::chmod(temp.PathOf("private").c_str(), 0700), 0);
         // Her file that her team may write, with the member's settings in it.
@@ -114,6 +114,39 @@ TEST_F(TransferToolFolderTest, SettingsAMemberLinkedOverInitIniSendNothingWhereO
         dialog.reset();
         fs::remove(temp.PathOf("adb.log"));
     }
+}
+
+// Her own install made under umask 002, where her group is hers alone (root's, for the tests): every
+// folder of the install 0775 and the packer 0775, as `cmake --install build --prefix ~/.local` makes
+// them there. No one else may change them: Transfer File packs her project with the real packer,
+// Send pushes the package, and no box is shown.
+TEST_F(TransferDialogTest, HerOwnInstallUnderUmask002WhereHerGroupIsHersAlonePacksAndSends)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "her own group holding only her is the superuser's group in the tests";
+    }
+    const std::string prefix = temp.MakeFolder(".local");
+    toolFolder = temp.MakeFolder(".local/lib/roomcontrol/tool") + "/";
+    fs::copy_file(MORVASK_PROGRAM, toolFolder + "Morvask");
+    for (const std::string& folder :
+         {temp.Root().string(), prefix, prefix + "/lib", prefix + "/lib/roomcontrol", toolFolder, project}) {
+        ASSERT_EQ(::chown(folder.c_str(), ::geteuid(), ::getegid()), 0) << folder;
+        ASSERT_EQ(::chmod(folder.c_str(), 0775), 0) << folder;
+    }
+    ASSERT_EQ(::chown((toolFolder + "Morvask").c_str(), ::geteuid(), ::getegid()), 0);
+    ASSERT_EQ(::chmod((toolFolder + "Morvask").c_str(), 0775), 0);
+
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return dialog->Connected() && dialog->PackageReady(); }, 60000))
+        << ::testing::PrintToString(BoxTexts());
+    QTest::mouseClick(dialog->SendButton(), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return dialog->StatusText() == QStringLiteral("文件上传成功"); }, 60000));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+    EXPECT_NE(AdbLog().find("push"), std::string::npos) << AdbLog();
+    const testsupport::Unpacked sent = testsupport::Unpack(toolFolder + "touchpack");
+    EXPECT_EQ(sent.files.count("Project.xml"), 1u);
+    EXPECT_EQ(sent.files.count("Widget_img/DFCButton_Big_2.png"), 1u);
+    dialog.reset();
 }
 
 // An install the superuser made (its tool folder and the packer root's, 0755), used by another user:

@@ -97,7 +97,7 @@ TEST(PictureFile, AFileThatCannotBeReadGivesItsReason)
     const std::string holiday = folder.WriteFile("private/holiday.png", Encoded(Corners(5, 5), "png"));
     ASSERT_EQ(::chmod(folder.PathOf("private").c_str(), 0700), 0);
     const std::string pictures = folder.MakeFolder("project/Resouce_img");
-    ASSERT_EQ(::chmod(pictures.c_str(), 0775), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder(pictures, 0775));
 
     std::string reason;
     EXPECT_TRUE(ReadPictureFile(pictures + "/gone.png", &reason).isNull());

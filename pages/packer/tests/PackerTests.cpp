@@ -8,6 +8,7 @@
 #include "platform/file/AtomicWriter.h"
 #include "platform/file/FolderLock.h"
 #include "platform/file/FolderWalk.h"
+#include "platform/file/OtherUsers.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/FileLocks.h"
 #include "tests/support/FolderListing.h"
@@ -155,7 +156,7 @@ TEST(PackFolderTest, AProjectFolderReachedThroughAnotherUsersLinkInASharedFolder
         const auto files = MakeProject(temp);
         ASSERT_EQ(::chmod(temp.PathOf("project").c_str(), 0700), 0);
         const std::string shared = temp.MakeFolder("shared");
-        ASSERT_EQ(::chmod(shared.c_str(), 0775), 0);
+        ASSERT_TRUE(testsupport::MakeTeamFolder(shared, 0775));
         const std::string link = shared + "/project";
         ASSERT_TRUE(testsupport::MakeLinkOwnedBy(temp.PathOf("project"), link, c.linkOwner));
         temp.WriteFile("tool/touchpack", "old");
@@ -397,12 +398,17 @@ TEST(MorvaskTest, PacksOnlyTheProjectFolderTheSettingsName)
 }
 
 // A project folder that others may reach (every folder from the root lets them pass) may hold what a
-// member moved into it of the user's: her file only she may read (0600), her folder no one else may
-// enter (0700, with her thesis). Morvask leaves those out, exits 0 and names each on its standard
-// output; what her team may read goes in as before. A project only she may reach (2700, or 0755 in a
-// folder only she may enter) is packed whole.
+// member moved into it of the user's: her file only she may read (0600, or 0640 of her own group,
+// which holds no one else), her folder no one else may enter (0700, with her thesis, or 0750 of her
+// own group). Morvask leaves those out, exits 0 and names each on its standard output; what her
+// team may read (0640 of the team's group, in its folder 0750) goes in as before. A project only she
+// may reach (2700, or 0755 in a folder only she may enter, such as her home 0750 of her own group)
+// is packed whole.
 TEST(MorvaskTest, WhereOthersMayReachTheProjectWhatOnlyTheUserMayReadIsLeftOutAndNamed)
 {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "giving a file to the team's group needs the superuser's rights";
+    }
     struct Case {
         const char* name;
         mode_t around;   // the folder the project stands in
@@ -414,6 +420,7 @@ TEST(MorvaskTest, WhereOthersMayReachTheProjectWhatOnlyTheUserMayReadIsLeftOutAn
         {"a team's project others may reach (2775)", 0755, 02775, true},
         {"a project only she may enter (2700)", 0755, 02700, false},
         {"a project 0755 in a folder only she may enter", 0700, 0755, false},
+        {"a project 0755 in her home 0750 of her own group", 0750, 0755, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -428,6 +435,8 @@ TEST(MorvaskTest, WhereOthersMayReachTheProjectWhatOnlyTheUserMayReadIsLeftOutAn
             {"diary/thesis.txt", "Chapter one of the thesis, which no one else may read."},
             {"diary/open.txt", "Readable by all, in a folder only she may enter."},
             {"team/notes.txt", "For the team."},
+            {"photo.png", "Her own group's alone."},
+            {"album/beach.png", "In a folder of her own group's alone."},
         };
         for (const auto& [name, bytes] : hers) {
             temp.WriteFile("project/" + name, bytes);
@@ -435,8 +444,15 @@ TEST(MorvaskTest, WhereOthersMayReachTheProjectWhatOnlyTheUserMayReadIsLeftOutAn
         ASSERT_EQ(::chmod(temp.PathOf("project/secret.txt").c_str(), 0600), 0);
         ASSERT_EQ(::chmod(temp.PathOf("project/diary/open.txt").c_str(), 0644), 0);
         ASSERT_EQ(::chmod(temp.PathOf("project/diary").c_str(), 0700), 0);
-        ASSERT_EQ(::chmod(temp.PathOf("project/team/notes.txt").c_str(), 0640), 0);
-        ASSERT_EQ(::chmod(temp.PathOf("project/team").c_str(), 0750), 0);
+        ASSERT_TRUE(testsupport::MakeTeamFolder(temp.PathOf("project/team/notes.txt"), 0640));
+        ASSERT_TRUE(testsupport::MakeTeamFolder(temp.PathOf("project/team"), 0750));
+        // Her own group holds only her (root's, for the tests).
+        for (const char* own : {"project/photo.png", "project/album", "project/album/beach.png"}) {
+            ASSERT_EQ(::chown(temp.PathOf(own).c_str(), ::geteuid(), ::getegid()), 0) << own;
+        }
+        ASSERT_EQ(::chmod(temp.PathOf("project/photo.png").c_str(), 0640), 0);
+        ASSERT_EQ(::chmod(temp.PathOf("project/album/beach.png").c_str(), 0644), 0);
+        ASSERT_EQ(::chmod(temp.PathOf("project/album").c_str(), 0750), 0);
         ASSERT_EQ(::chmod(temp.PathOf("project").c_str(), c.project), 0);
         files["team/notes.txt"] = hers.at("team/notes.txt");
         if (!c.leftOut) {
@@ -447,7 +463,8 @@ TEST(MorvaskTest, WhereOthersMayReachTheProjectWhatOnlyTheUserMayReadIsLeftOutAn
         const ProgramRun run = RunMorvask(temp.PathOf("tool"));
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.err, "");
-        EXPECT_EQ(run.out, c.leftOut ? "left out: diary/\nleft out: secret.txt\n" : "");
+        EXPECT_EQ(run.out,
+                  c.leftOut ? "left out: album/\nleft out: diary/\nleft out: photo.png\nleft out: secret.txt\n" : "");
         EXPECT_EQ(Unpack(temp.PathOf("tool/touchpack")).files, files);
         EXPECT_FALSE(temp.Exists("tool/Init.ini"));
     }
@@ -557,7 +574,7 @@ TEST(MorvaskTest, OnARealFuseMountAPackLeavesNothingButThePackage)
         ASSERT_EQ(::chmod(tool.c_str(), 0755), 0);
         struct stat shown {};
         ASSERT_EQ(::stat(tool.c_str(), &shown), 0);
-        const bool teamMayWrite = platform::file::OthersMayWrite(shown.st_mode);
+        const bool teamMayWrite = platform::file::OthersMayWrite(shown);
         for (int pack = 1; pack <= 2; ++pack) {
             SCOPED_TRACE(pack);
             ASSERT_TRUE(platform::file::WriteWholeFile(
@@ -629,7 +646,7 @@ TEST(MorvaskTest, AProjectPathThroughAnotherMembersOwnFolderPacksNothingOfTheUse
         const auto files = MakeProject(temp);
         ASSERT_EQ(::chmod(temp.PathOf("project").c_str(), 0700), 0);
         const std::string team = temp.MakeFolder("team");
-        ASSERT_EQ(::chmod(team.c_str(), 0775), 0);
+        ASSERT_TRUE(testsupport::MakeTeamFolder(team, 0775));
         const std::string his = temp.MakeFolder("team/2026");
         ASSERT_EQ(::chown(his.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
         ASSERT_EQ(::chmod(his.c_str(), c.hisFolder), 0);
@@ -692,7 +709,7 @@ TEST(MorvaskTest, SettingsAnotherMemberMadePackNothingOfTheUsers)
             temp.WriteFile("tool/Init.ini", text);
             ASSERT_EQ(::chown(settings.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
             expected = "Morvask: " + std::string(platform::file::kCurrentFolderMoved) + "\n";
-        } else if (platform::file::OthersMayWrite(c.toolMode)) {
+        } else if ((c.toolMode & (S_IWGRP | S_IWOTH)) != 0) {  // the group, nogroup, holds nobody
             if (c.settings == Settings::HisFile) {
                 temp.WriteFile("tool/Init.ini", text);
                 ASSERT_EQ(::chown(settings.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
@@ -739,7 +756,7 @@ TEST(MorvaskTest, SettingsInAToolFolderOthersMayChangeAreNotRead)
     };
     const Case cases[] = {
         {"a team's tool folder (root:team 2775)", "tool", 0, 02775, false},
-        {"a tool folder of hers her group may write (0775)", "tool", ::geteuid(), 0775, false},
+        {"a tool folder of hers the team's group may write (0775)", "tool", ::geteuid(), 0775, false},
         {"her tool folder (0755) in a team's folder (2775)", "team/tool", ::geteuid(), 0755, false},
         {"her tool folder only she may change (0755)", "tool", ::geteuid(), 0755, true},
     };
@@ -766,7 +783,7 @@ TEST(MorvaskTest, SettingsInAToolFolderOthersMayChangeAreNotRead)
         const std::string settings = tool + "/" + kSettingsFileName;
         // Where he may not write the tool folder himself, the same file stands there as he could have
         // put it on the way (he may rename any of her folders in the team's folder to that name).
-        if (!platform::file::OthersMayWrite(c.mode)) {
+        if ((c.mode & (S_IWGRP | S_IWOTH)) == 0) {  // the group, nogroup, holds nobody
             ASSERT_EQ(::link(hers.c_str(), settings.c_str()), 0) << std::strerror(errno);
         } else {
             ASSERT_EQ(testsupport::RunWithoutRootRights([&]() -> std::string {

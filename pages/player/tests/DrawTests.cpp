@@ -185,7 +185,7 @@ TEST_F(DrawTest, APagePictureReplacedByAnotherMembersLinkIsDrawnAsMissing)
     ASSERT_EQ(::chmod(holiday.c_str(), 0600), 0);
     ASSERT_EQ(::chmod(folder.PathOf("private").c_str(), 0700), 0);
     folder.MakeFolder("Resouce_img");
-    ASSERT_EQ(::chmod(folder.PathOf("Resouce_img").c_str(), 0775), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder(folder.PathOf("Resouce_img"), 0775));
     struct Case {
         const char* name;
         uid_t linkOwner;

@@ -220,7 +220,7 @@ TEST_F(ProjectLoadTest, AProjectFileThatIsAnotherMembersLinkToAPrivateProjectIsN
     ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
     ASSERT_EQ(::chmod(folder.PathOf("private").c_str(), 0700), 0);
     const std::string team = folder.MakeFolder("team");
-    ASSERT_EQ(::chmod(team.c_str(), 0775), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder(team, 0775));
     // The member's own folder in the team folder, as "mkdir Proj" by him leaves it.
     const std::string his = folder.MakeFolder("team/Proj");
     ASSERT_EQ(::chown(his.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);

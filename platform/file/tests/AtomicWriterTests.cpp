@@ -77,7 +77,8 @@ struct SharedAndPrivate {
     explicit SharedAndPrivate(mode_t sharedMode = 01777, uid_t sharedOwner = 0)
     {
         ::chmod(folder.Root().c_str(), 0755);
-        EXPECT_EQ(::chown(shared.c_str(), sharedOwner, 0), 0);
+        // The team's group, which holds another user (nobody).
+        EXPECT_EQ(::chown(shared.c_str(), sharedOwner, testsupport::NobodyGid()), 0);
         EXPECT_EQ(::chmod(shared.c_str(), sharedMode), 0);
         ::chmod(secret.c_str(), 0700);
     }
@@ -1277,7 +1278,7 @@ TEST(AtomicWriter, ASaveInATeamsFolderGoesThroughWhereFoldersCannotBeLocked)
 {
     TempDataFolder folder;
     const std::string team = folder.MakeFolder("team");
-    ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder(team, 02775));
     const std::string project = folder.WriteFile("team/Demo.QVZ", "version 1");
     g_folderLocksRefused = 0;
     g_folderLocksFail = true;
@@ -1620,7 +1621,7 @@ TEST(AtomicWriter, WhereFoldersCannotBeLockedTheNextSaveRemovesWhatAKilledSaveLe
 {
     TempDataFolder folder;
     const std::string team = folder.MakeFolder("team");
-    ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder(team, 02775));
     const std::string project = folder.WriteFile("team/Demo.QVZ", "version 1");
     g_folderLocksFail = true;
     const std::string killed = testsupport::FolderAKilledRunLeft(team + "/.Demo.QVZ~XXXXXX");
@@ -1661,7 +1662,7 @@ TEST(AtomicWriter, OnARealFuseMountASaveLeavesNothingOfItsOwnInTheFolder)
         ++ran;
         const std::string team = share.PathOf("team");
         ASSERT_EQ(::mkdir(team.c_str(), 0755), 0) << std::strerror(errno);
-        (void)::chmod(team.c_str(), 02775);  // FAT keeps no mode
+        (void)testsupport::MakeTeamFolder(team, 02775);  // FAT keeps no mode
         const std::string project = team + "/Demo.QVZ";
         ASSERT_TRUE(WriteFileReplacing(project, "version 1"));
         int version = 1;
@@ -1754,7 +1755,7 @@ TEST(AtomicWriter, WhereNoFolderCanBePrivateAMakerByPathWritesTheFileItselfNotAM
     }
     SharedAndPrivate place(02775, 0);
     ASSERT_EQ(::chown(place.shared.c_str(), 0, testsupport::NobodyGid()), 0);
-    ASSERT_EQ(::chmod(place.shared.c_str(), 02775), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder(place.shared, 02775));
     const std::string thesis = place.folder.WriteFile("private/thesis.txt", "the user's own text");
     const std::string project = place.folder.WriteFile("shared/Demo.QVZ", "version 1");
     const testsupport::FolderModeNotKept fileSystem(place.shared);

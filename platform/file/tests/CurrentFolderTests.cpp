@@ -44,7 +44,7 @@ struct MembersFolder {
     {
         EXPECT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
         EXPECT_EQ(::chown(team.c_str(), 0, NobodyGid()), 0);
-        EXPECT_EQ(::chmod(team.c_str(), 02775), 0);
+        EXPECT_TRUE(testsupport::MakeTeamFolder(team, 02775));
         EXPECT_EQ(::chmod(secret.c_str(), 0700), 0);
         for (const std::string& his : {proj, home}) {
             EXPECT_EQ(::chown(his.c_str(), NobodyUid(), NobodyGid()), 0);
@@ -228,7 +228,7 @@ TEST(CurrentFolder, TheUsersOwnFolderInAMembersTeamFolderIsHersAndHisFolderStays
     }
     ASSERT_EQ(::chown(shared.c_str(), 0, NobodyGid()), 0);
     for (const std::string& teams : {team, shared}) {
-        ASSERT_EQ(::chmod(teams.c_str(), 02775), 0);
+        ASSERT_TRUE(testsupport::MakeTeamFolder(teams, 02775));
     }
     struct Case {
         const char* name;
@@ -317,7 +317,7 @@ TEST(CurrentFolder, ARelativePathThatClimbsFromHerMovedFolderIntoAMembersFolderF
         folder.WriteFile("proj/sub/page.xml", "her page");
         for (const std::string& teams : {proj, sub}) {
             ASSERT_EQ(::chown(teams.c_str(), 0, NobodyGid()), 0);
-            ASSERT_EQ(::chmod(teams.c_str(), 02775), 0);
+            ASSERT_TRUE(testsupport::MakeTeamFolder(teams, 02775));
         }
         const std::string his = folder.MakeFolder("his");
         ASSERT_EQ(::chown(his.c_str(), NobodyUid(), NobodyGid()), 0);
@@ -387,7 +387,7 @@ TEST(CurrentFolder, ARelativePathIntoTheTeamFolderHerFolderStandsInIsJudgedAsIts
     }
     ASSERT_EQ(::chown(shared.c_str(), 0, NobodyGid()), 0);
     for (const std::string& teams : {team, shared, hisShared}) {
-        ASSERT_EQ(::chmod(teams.c_str(), 02775), 0);
+        ASSERT_TRUE(testsupport::MakeTeamFolder(teams, 02775));
         const std::string relative = teams.substr(folder.Root().string().size() + 1);
         folder.MakeFolder(relative + "/Mine");
         folder.WriteFile(relative + "/Demo.QVZ", "her project");

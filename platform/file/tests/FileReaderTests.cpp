@@ -55,15 +55,18 @@ TEST(FileReader, ALinkIsReadThroughOnlyWhereTheRuleForLinksFollowsIt)
         const char* name;
         mode_t folderMode;
         uid_t folderOwner;
+        gid_t folderGroup;  // the team's (nogroup, holding nobody), or the user's own (root's)
         uid_t linkOwner;
         bool followed;
     };
+    const gid_t team = testsupport::NobodyGid();
     const Case cases[] = {
-        {"the user's own link in a folder the group may write", 0775, 0, 0, true},
-        {"another user's link in a folder the group may write", 0775, 0, nobody, false},
-        {"another user's link in a folder anyone may write", 0777, 0, nobody, false},
-        {"another user's link in a folder of the user's that only she may write", 0755, 0, nobody, true},
-        {"the folder owner's link in a folder the group may write", 0775, nobody, nobody, true},
+        {"the user's own link in a folder the group may write", 0775, 0, team, 0, true},
+        {"another user's link in a folder the group may write", 0775, 0, team, nobody, false},
+        {"another user's link in a folder anyone may write", 0777, 0, team, nobody, false},
+        {"another user's link in a folder of the user's that only she may write", 0755, 0, team, nobody, true},
+        {"the folder owner's link in a folder the group may write", 0775, nobody, team, nobody, true},
+        {"another user's link in a folder of the user's whose group holds only her", 0775, 0, 0, nobody, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,7 +78,7 @@ TEST(FileReader, ALinkIsReadThroughOnlyWhereTheRuleForLinksFollowsIt)
         const std::string place = folder.MakeFolder("place");
         const std::string link = place + "/pick.png";
         ASSERT_TRUE(MakeLinkOwnedBy(holiday, link, c.linkOwner));
-        ASSERT_EQ(::chown(place.c_str(), c.folderOwner, 0), 0);
+        ASSERT_EQ(::chown(place.c_str(), c.folderOwner, c.folderGroup), 0);
         ASSERT_EQ(::chmod(place.c_str(), c.folderMode), 0);
 
         std::string bytes = "left over";

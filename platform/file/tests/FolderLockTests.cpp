@@ -435,7 +435,7 @@ TEST(FolderLock, AnEmptyFolderARunKilledBeforeMarkingItLeftWhereNoFolderModeIsKe
         }
         const std::string team = share + "/team";
         ASSERT_EQ(::mkdir(team.c_str(), 02775), 0) << std::strerror(errno);
-        ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+        ASSERT_TRUE(testsupport::MakeTeamFolder(team, 02775));
         std::optional<testsupport::FolderModeNotKept> played;
         if (!realMount) {
             played.emplace(team, 0770);
@@ -510,7 +510,7 @@ TEST(FolderLock, ASaveWhosePrivateFolderIsExchangedForAFolderOfTheUsersKeepsThat
                          (backup ? ", with a backup" : ""));
             TempDataFolder folder;
             const std::string team = folder.MakeFolder("team");
-            ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+            ASSERT_TRUE(testsupport::MakeTeamFolder(team, 02775));
             const std::string project = folder.WriteFile("team/Demo.QVZ", "version 1");
             folder.WriteFile("team/docs/thesis.txt", "chapter one");
             folder.WriteFile("team/docs/sub/holiday.png", "the beach");
@@ -562,10 +562,10 @@ TEST(FolderLock, ASaveWhosePrivateFolderIsExchangedForAnEmptyTeamFolderKeepsItsM
 {
     TempDataFolder folder;
     const std::string team = folder.MakeFolder("team");
-    ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder(team, 02775));
     const std::string project = folder.WriteFile("team/Demo.QVZ", "version 1");
     const std::string renders = folder.MakeFolder("team/renders");
-    ASSERT_EQ(::chmod(renders.c_str(), 02775), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder(renders, 02775));
     std::filesystem::path putAt;
     {
         const testsupport::FreshFolderExchange member(".Demo.QVZ~", renders);
@@ -614,7 +614,7 @@ TEST(FolderLock, OnAFileSystemThatKeepsNoFolderModeASaveGoesThroughAndLeavesNoth
                              (byPath ? ", written by a maker by its path" : ""));
                 TempDataFolder folder;
                 const std::string team = folder.MakeFolder("team");
-                ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+                ASSERT_TRUE(testsupport::MakeTeamFolder(team, 02775));
                 const std::string project = folder.WriteFile("team/Demo.QVZ", "version 1");
                 ASSERT_EQ(::chmod(project.c_str(), 0664), 0);
                 const testsupport::FolderModeNotKept fileSystem(team, c.shown, c.chmodFails, c.chmodKept);
@@ -671,7 +671,7 @@ TEST(FolderLock, WhereNoFolderCanBePrivateAFolderSaysSo)
 {
     TempDataFolder folder;
     const std::string team = folder.MakeFolder("team");
-    ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder(team, 02775));
     const testsupport::FolderModeNotKept fileSystem(team);
     HeldFolder held;
     ASSERT_TRUE(platform::file::HoldFolderPath(team, held));
@@ -725,7 +725,7 @@ TEST(FolderLock, ACleanUpWhereNoFolderCanBePrivateLeavesEveryFileOfTheUsers)
             }
             const std::string team = share + "/team";
             ASSERT_EQ(::mkdir(team.c_str(), 02775), 0);
-            ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+            ASSERT_TRUE(testsupport::MakeTeamFolder(team, 02775));
             for (const auto& [name, bytes] : {std::pair<std::string, std::string>{"thesis.txt", "chapter one"},
                                               {"sub/holiday.png", "the beach"},
                                               {"sub/deeper/letter.txt", "dear team"}}) {
@@ -785,7 +785,7 @@ TEST(FolderLock, OnARealFuseMountACleanUpLeavesNothingOfTheFoldersKilledRunsLeft
         ++ran;
         const std::string team = share.PathOf("team");
         ASSERT_EQ(::mkdir(team.c_str(), 02775), 0) << std::strerror(errno);
-        ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+        ASSERT_TRUE(testsupport::MakeTeamFolder(team, 02775));
         const std::string empty = testsupport::FolderAKilledRunLeft(team + "/.saving-XXXXXX");
         const std::string full = testsupport::FolderAKilledRunLeft(team + "/.saving-XXXXXX");
         ASSERT_FALSE(empty.empty());
@@ -815,7 +815,7 @@ TEST(FolderLock, AFileOfTheUsersPutInPlaceOfTheMarkStaysAtTheFoldersEnd)
     ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
     const std::string team = folder.MakeFolder("team");
     ASSERT_EQ(::chown(team.c_str(), 0, testsupport::NobodyGid()), 0);
-    ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder(team, 02775));
     const std::string notes = folder.WriteFile("team/notes.txt", "her notes");
     ASSERT_EQ(::chmod(notes.c_str(), 0600), 0);
     const testsupport::FolderModeNotKept fileSystem(team);
@@ -841,7 +841,7 @@ TEST(FolderLock, AFileTheUserPutsIntoTheSavesFolderWhileItIsHeldStays)
 {
     TempDataFolder folder;
     const std::string team = folder.MakeFolder("team");
-    ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder(team, 02775));
     const std::string project = folder.WriteFile("team/Demo.QVZ", "version 1");
     const std::string mine = folder.MakeFolder("team/mine");
     ASSERT_EQ(::chmod(mine.c_str(), 0700), 0);
@@ -974,7 +974,7 @@ TEST(FolderLock, WhereNoFolderCanBePrivateAMembersLinkOverTheNewFileIsNotPutInPl
 {
     TempDataFolder folder;
     const std::string team = folder.MakeFolder("team");
-    ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder(team, 02775));
     const std::string project = folder.WriteFile("team/Demo.QVZ", "version 1");
     const std::string thesis = folder.WriteFile("thesis.txt", "the user's own text");
     const testsupport::FolderModeNotKept fileSystem(team);
@@ -1012,7 +1012,7 @@ TEST(FolderLock, WhereNoFolderCanBePrivateAMembersFileRenamedOverTheNewFileAsItT
 {
     TempDataFolder folder;
     const std::string team = folder.MakeFolder("team");
-    ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder(team, 02775));
     const std::string project = folder.WriteFile("team/Demo.QVZ", "version 1");
     const std::string his = folder.WriteFile("team/his.QVZ", "his project");
     ASSERT_EQ(::chown(his.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);

@@ -11,12 +11,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -32,38 +36,51 @@ struct stat StatusOf(const std::string& path)
     return status;
 }
 
-// A file of the user's of one mode in a folder of the user's of one mode: whether only she may
-// read it.
+// A file of the user's of one mode and group in a folder of the user's of one mode and group:
+// whether only she may read it. The team's group (nogroup) holds another user (nobody); the user's
+// own group (root's, for the tests) holds only her.
 struct ReadCase {
     const char* name;
     mode_t file;
+    bool fileTeams;
     mode_t folder;
+    bool folderTeams;
     bool onlyTheUsers;
 };
 
 TEST(OtherUsers, AFileOnlyTheUserMayReadIsOneNoOneElseMayReadOrOneInAFolderNoOneElseMayEnter)
 {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "giving a file to the team's group needs the superuser's rights";
+    }
     const ReadCase cases[] = {
-        {"her photo 0600 in a team folder", 0600, 02775, true},
-        {"her photo 0644 in a team folder", 0644, 02775, false},
-        {"her photo 0640 in a team folder: the group reads it", 0640, 02775, false},
-        {"her photo 0604: everyone reads it", 0604, 0755, false},
-        {"her photo 0644 in her private folder", 0644, 0700, true},
-        {"her photo 0644 in her private folder, setgid", 0644, 02700, true},
-        {"her photo 0644 in a folder others may list but not enter", 0644, 0744, true},
-        {"her photo 0644 in a folder others may enter but not list", 0644, 0711, false},
+        {"her photo 0600 in a team folder", 0600, true, 02775, true, true},
+        {"her photo 0644 in a team folder", 0644, true, 02775, true, false},
+        {"her photo 0640 in a team folder: the group reads it", 0640, true, 02775, true, false},
+        {"her photo 0604: everyone reads it", 0604, false, 0755, false, false},
+        {"her photo 0644 in her private folder", 0644, false, 0700, false, true},
+        {"her photo 0644 in her private folder, setgid", 0644, false, 02700, false, true},
+        {"her photo 0644 in a folder others may list but not enter", 0644, false, 0744, false, true},
+        {"her photo 0644 in a folder others may enter but not list", 0644, false, 0711, false, false},
+        {"her photo 0640 of her own group in a team folder", 0640, false, 02775, true, true},
+        {"her photo 0640 of her own group in her folder 0755", 0640, false, 0755, false, true},
+        {"her photo 0644 in her folder 0750 of her own group", 0644, false, 0750, false, true},
+        {"her photo 0644 in her folder 0750 of the team's group", 0644, false, 0750, true, false},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.name);
         const TempDataFolder folder;
         ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
         const std::string file = folder.WriteFile("pictures/photo.png", "the beach");
+        const std::string pictures = folder.PathOf("pictures");
+        ASSERT_EQ(::chown(file.c_str(), ::geteuid(), c.fileTeams ? testsupport::NobodyGid() : ::getegid()), 0);
         ASSERT_EQ(::chmod(file.c_str(), c.file), 0);
-        ASSERT_EQ(::chmod(folder.PathOf("pictures").c_str(), c.folder), 0);
+        ASSERT_EQ(::chown(pictures.c_str(), ::geteuid(), c.folderTeams ? testsupport::NobodyGid() : ::getegid()), 0);
+        ASSERT_EQ(::chmod(pictures.c_str(), c.folder), 0);
         const FileDescriptor opened(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
         ASSERT_GE(opened.Get(), 0);
         EXPECT_EQ(platform::file::OnlyTheUserMayReadOpened(opened.Get()), c.onlyTheUsers);
-        ASSERT_EQ(::chmod(folder.PathOf("pictures").c_str(), 0755), 0);
+        ASSERT_EQ(::chmod(pictures.c_str(), 0755), 0);
     }
 }
 
@@ -153,7 +170,7 @@ TEST(OtherUsers, OthersReachAFolderOnlyWhereEveryFolderOnTheWayLetsThemPass)
     const std::string project = folder.MakeFolder("home/Proj");
     ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
     ASSERT_EQ(::chmod(folder.PathOf("home").c_str(), 0755), 0);
-    ASSERT_EQ(::chmod(project.c_str(), 02775), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder(project, 02775));
     EXPECT_TRUE(platform::file::OthersMayReach(project));
     ASSERT_EQ(::chmod(folder.PathOf("home").c_str(), 0700), 0);
     EXPECT_FALSE(platform::file::OthersMayReach(project));
@@ -177,8 +194,11 @@ TEST(OtherUsers, AnEntryOnlyTheUserCouldPutThereHasNoFolderOnTheWayOthersMayWrit
     };
     ASSERT_EQ(::chmod(folder.PathOf("install").c_str(), 0755), 0);
     EXPECT_TRUE(putThere());
+    // Besides her, only her own group may write it, and it holds no one else.
+    ASSERT_EQ(::chmod(folder.PathOf("install").c_str(), 0775), 0);
+    EXPECT_TRUE(putThere());
     // The team may write the folder that holds it: a member may rename it and put his own there.
-    ASSERT_EQ(::chmod(folder.PathOf("install").c_str(), 02775), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder(folder.PathOf("install"), 02775));
     EXPECT_FALSE(putThere());
     // A sticky folder lets no one else rename the user's own entry.
     ASSERT_EQ(::chmod(folder.PathOf("install").c_str(), 01777), 0);
@@ -195,24 +215,33 @@ FileDescriptor OpenPath(const std::string& path)
 }
 
 // A folder "tool" and a file "tool/Morvask" in the test's folder (0755), under a folder "around"
-// of the given mode, each of the mode given: whether no one but the user and the superuser could
-// change each, opened by their path or through a link to them from a folder everyone may write.
+// of the given mode, each of the mode given and of the user's own group (root's, which holds only
+// her) or the team's (nogroup, which holds nobody): whether no one but the user and the superuser
+// could change each, opened by their path or through a link to them from a folder everyone may
+// write.
 TEST(OtherUsersTest, OnlyTheUserOrRootCouldChangeJudgesTheEntryAndItsRoadWhereItStands)
 {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "giving a folder to the team's group needs the superuser's rights";
+    }
     struct Case {
         const char* name;
         mode_t around;
         mode_t tool;
         mode_t program;
+        bool teams;
         bool toolTrusted;
         bool programTrusted;
     };
     const Case cases[] = {
-        {"all the user's, 0755", 0755, 0755, 0755, true, true},
-        {"a tool folder her group may write", 0755, 0775, 0755, false, false},
-        {"a program everyone may write", 0755, 0755, 0757, true, false},
-        {"a folder on the way that everyone may write", 0777, 0755, 0755, false, false},
-        {"a sticky folder on the way (as /tmp)", 01777, 0755, 0755, true, true},
+        {"all the user's, 0755", 0755, 0755, 0755, false, true, true},
+        {"a tool folder the team's group may write", 0755, 0775, 0755, true, false, false},
+        {"a program the team's group may write", 0755, 0755, 0775, true, true, false},
+        {"a folder on the way the team's group may write", 0775, 0755, 0755, true, false, false},
+        {"her install under umask 002: all 0775 of her own group", 0775, 0775, 0775, false, true, true},
+        {"a program everyone may write", 0755, 0755, 0757, false, true, false},
+        {"a folder on the way that everyone may write", 0777, 0755, 0755, false, false, false},
+        {"a sticky folder on the way (as /tmp)", 01777, 0755, 0755, false, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -220,6 +249,10 @@ TEST(OtherUsersTest, OnlyTheUserOrRootCouldChangeJudgesTheEntryAndItsRoadWhereIt
         ASSERT_EQ(::chmod(temp.Root().c_str(), 0755), 0);
         const std::string tool = temp.MakeFolder("around/tool");
         const std::string program = temp.WriteFile("around/tool/Morvask", "#!/bin/sh\n");
+        const gid_t group = c.teams ? testsupport::NobodyGid() : ::getegid();
+        for (const std::string& path : {program, tool, temp.PathOf("around")}) {
+            ASSERT_EQ(::chown(path.c_str(), ::geteuid(), group), 0);
+        }
         ASSERT_EQ(::chmod(program.c_str(), c.program), 0);
         ASSERT_EQ(::chmod(tool.c_str(), c.tool), 0);
         ASSERT_EQ(::chmod(temp.PathOf("around").c_str(), c.around), 0);
@@ -284,6 +317,157 @@ TEST(OtherUsersTest, AFolderDeeperThanAnyPathIsJudgedByItsRoad)
     ASSERT_EQ(::chmod(temp.Root().c_str(), 0777), 0);
     EXPECT_FALSE(platform::file::OnlyTheUserOrRootCouldChange(deep.Fd()));
     ASSERT_EQ(::chmod(temp.Root().c_str(), 0755), 0);
+}
+
+// Runs a program of the system's user administration (groupadd, gpasswd, groupdel) with the
+// arguments given; true when it ran and succeeded.
+bool RunAdministration(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = -1;
+    const int spawned = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    int status = -1;
+    return spawned == 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A real group of the system's, made for one test under a name no other test uses (a test run in
+// parallel makes its own), holding no user at first; removed at the end.
+class MadeGroup {
+public:
+    MadeGroup() : m_name("tg" + std::to_string(::getpid()) + "x" + std::to_string(++s_made))
+    {
+        m_made = RunAdministration({"groupadd", m_name});
+        std::vector<char> buffer(4096);
+        struct group entry {};
+        struct group* found = nullptr;
+        if (m_made && ::getgrnam_r(m_name.c_str(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+            found != nullptr) {
+            m_gid = found->gr_gid;
+        }
+    }
+    ~MadeGroup()
+    {
+        if (m_made) {
+            RunAdministration({"groupdel", m_name});
+        }
+    }
+    MadeGroup(const MadeGroup&) = delete;
+    MadeGroup& operator=(const MadeGroup&) = delete;
+
+    bool Made() const { return m_made && m_gid != static_cast<gid_t>(-1); }
+    gid_t Gid() const { return m_gid; }
+    // Lists the user `user` as a member of the group (gpasswd -a).
+    bool Add(const std::string& user) const { return RunAdministration({"gpasswd", "-a", user, m_name}); }
+
+private:
+    static inline int s_made = 0;
+    std::string m_name;
+    bool m_made = false;
+    gid_t m_gid = static_cast<gid_t>(-1);
+};
+
+// A group the system names nowhere: counted as holding others.
+gid_t UnnamedGid()
+{
+    for (gid_t gid = 54321;; ++gid) {
+        if (::getgrgid(gid) == nullptr) {
+            return gid;
+        }
+    }
+}
+
+// Whether a group holds a user other than a file's owner, as the system lists its users: its
+// members and the users whose primary group it is. The tests' user, the superuser, owns what they
+// make: root's group holds only root; nogroup holds nobody by his primary group alone (its entry
+// lists no member); a group made here holds whoever the test puts in it, and a member added after
+// a first look is seen at the next.
+TEST(OtherUsers, AGroupHoldsAnotherUserWhenItListsOneOrIsOnesPrimaryGroup)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "making a group needs the superuser's rights";
+    }
+    const uid_t nobody = testsupport::NobodyUid();
+    EXPECT_FALSE(platform::file::GroupHoldsAnotherUser(0, 0)) << "root's group holds only root";
+    EXPECT_TRUE(platform::file::GroupHoldsAnotherUser(0, nobody)) << "root's group holds root, not nobody";
+    EXPECT_TRUE(platform::file::GroupHoldsAnotherUser(testsupport::NobodyGid(), 0)) << "nobody's primary group";
+    EXPECT_TRUE(platform::file::GroupHoldsAnotherUser(UnnamedGid(), 0)) << "a group the system cannot name";
+
+    const MadeGroup alone;
+    ASSERT_TRUE(alone.Made());
+    EXPECT_FALSE(platform::file::GroupHoldsAnotherUser(alone.Gid(), 0)) << "a group of no one";
+    const MadeGroup hers;
+    ASSERT_TRUE(hers.Made());
+    ASSERT_TRUE(hers.Add("root"));
+    EXPECT_FALSE(platform::file::GroupHoldsAnotherUser(hers.Gid(), 0)) << "a group that lists only its owner";
+    EXPECT_TRUE(platform::file::GroupHoldsAnotherUser(hers.Gid(), nobody)) << "his file of a group that lists her";
+    // The team grows: a member added since the last look is seen.
+    ASSERT_TRUE(hers.Add("nobody"));
+    EXPECT_TRUE(platform::file::GroupHoldsAnotherUser(hers.Gid(), 0)) << "a group that lists another user";
+}
+
+// The user's own file and folder, of each mode an umask of 022, 002 or 077 gives, of her own group
+// (root's, which holds only her), of a group listing another member, and of the team's group
+// (nogroup, which holds nobody): whether another user may read the file, enter the folder, write
+// either.
+TEST(OtherUsers, AGroupsRightIsAnotherUsersOnlyWhereTheGroupHoldsAnotherUser)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "giving a file to another group needs the superuser's rights";
+    }
+    const MadeGroup listing;
+    ASSERT_TRUE(listing.Made());
+    ASSERT_TRUE(listing.Add("nobody"));
+    enum class Group { Own, Listing, Team };
+    struct Case {
+        const char* name;
+        Group group;
+        mode_t file;
+        mode_t folder;
+        bool othersRead;   // the file
+        bool othersEnter;  // the folder
+        bool othersWrite;  // the file, the folder
+    };
+    const Case cases[] = {
+        {"her own group, umask 002", Group::Own, 0664, 0775, true, true, false},
+        {"her own group, umask 002, no one else's bits", Group::Own, 0660, 0770, false, false, false},
+        {"her own group, umask 027", Group::Own, 0640, 0750, false, false, false},
+        {"her own group, umask 077", Group::Own, 0600, 0700, false, false, false},
+        {"the team's group, umask 002", Group::Team, 0664, 0775, true, true, true},
+        {"the team's group, umask 007", Group::Team, 0660, 0770, true, true, true},
+        {"the team's group, umask 027", Group::Team, 0640, 0750, true, true, false},
+        {"the team's group, umask 022", Group::Team, 0644, 0755, true, true, false},
+        {"the team's group, umask 077", Group::Team, 0600, 0700, false, false, false},
+        {"a group listing a member, umask 007", Group::Listing, 0660, 0770, true, true, true},
+        {"a group listing a member, umask 077", Group::Listing, 0600, 0700, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const gid_t gid = c.group == Group::Own    ? ::getegid()
+                          : c.group == Group::Team ? testsupport::NobodyGid()
+                                                   : listing.Gid();
+        const TempDataFolder temp;
+        const std::string file = temp.WriteFile("photo.png", "the beach");
+        const std::string folder = temp.MakeFolder("pictures");
+        for (const std::string& path : {file, folder}) {
+            ASSERT_EQ(::chown(path.c_str(), ::geteuid(), gid), 0);
+        }
+        ASSERT_EQ(::chmod(file.c_str(), c.file), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.folder), 0);
+        const struct stat fileStatus = StatusOf(file);
+        const struct stat folderStatus = StatusOf(folder);
+        EXPECT_EQ(platform::file::OthersMayRead(fileStatus), c.othersRead);
+        EXPECT_EQ(platform::file::OthersMayEnter(folderStatus), c.othersEnter);
+        EXPECT_EQ(platform::file::OthersMayWrite(fileStatus), c.othersWrite);
+        EXPECT_EQ(platform::file::OthersMayWrite(folderStatus), c.othersWrite);
+    }
 }
 
 }  // namespace

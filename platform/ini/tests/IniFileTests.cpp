@@ -579,7 +579,7 @@ TEST_F(IniFileTest, AnUpdateReadsThroughALinkOnlyWhereItsWriteWouldFollowIt)
         ASSERT_EQ(::chmod((own / "private").c_str(), 0700), 0);
         ASSERT_TRUE(testsupport::MakeLinkOwnedBy(privateFile, settings, c.linkOwner));
         ASSERT_EQ(::chown(team.c_str(), 0, testsupport::NobodyGid()), 0);
-        ASSERT_EQ(::chmod(team.c_str(), 0775), 0);
+        ASSERT_TRUE(testsupport::MakeTeamFolder(team, 0775));
 
         bool changed = false;
         const auto result = IniFile(settings).Update([&](const platform::ini::IniSnapshot& now) {
@@ -670,7 +670,7 @@ TEST_F(IniFileTest, AReadTakesNothingThroughAnotherMembersLinkNorWaitsOnAPipe)
             }
             ASSERT_TRUE(testsupport::MakeLinkOwnedBy(privateFile, settings, testsupport::NobodyUid()));
             ASSERT_EQ(::chown(team.c_str(), 0, testsupport::NobodyGid()), 0);
-            ASSERT_EQ(::chmod(team.c_str(), 0775), 0);
+            ASSERT_TRUE(testsupport::MakeTeamFolder(team, 0775));
         }
         auto read = std::async(std::launch::async,
                                [settings] { return IniFile(settings).ReadString("Mail", "Password", "-"); });

@@ -126,6 +126,17 @@ TEST(InstanceFolder, CreatedPrivateAndRefusedWhenOpenOrNotAFolder)
     EXPECT_FALSE(PrepareInstanceFolder(path, reason));
     EXPECT_NE(reason.find("open to other users"), std::string::npos);
 
+    if (getuid() == 0) {
+        // Open to her own group alone (root's, which holds only her), it is open to no one else; open
+        // to the team's group (nogroup, which holds nobody), it is open to him.
+        ASSERT_EQ(chmod(path.c_str(), 0770), 0);
+        EXPECT_TRUE(PrepareInstanceFolder(path, reason)) << reason;
+        ASSERT_TRUE(testsupport::MakeTeamFolder(path, 0770));
+        EXPECT_FALSE(PrepareInstanceFolder(path, reason));
+        EXPECT_NE(reason.find("open to other users"), std::string::npos);
+        ASSERT_EQ(chown(path.c_str(), 0, 0), 0);
+    }
+
     const std::string link = folder.PathOf("link");
     ASSERT_EQ(chmod(path.c_str(), 0700), 0);
     ASSERT_EQ(symlink(path.c_str(), link.c_str()), 0);

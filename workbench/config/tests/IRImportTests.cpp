@@ -163,7 +163,7 @@ TEST_F(IRImportTest, AFolderThatIsAnotherMembersLinkIsNotImportedAndTheBoxSaysWh
     folder.WriteFile("private/tv.cir", kTvFile);
     ASSERT_EQ(::chmod(folder.PathOf("private").c_str(), 0700), 0);
     const std::string team = folder.MakeFolder("team");
-    ASSERT_EQ(::chmod(team.c_str(), 0775), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder(team, 0775));
     const std::string link = team + "/in";
     ASSERT_TRUE(testsupport::MakeLinkOwnedBy(folder.PathOf("private"), link, NobodyUid()));
     const std::string irLib = folder.ReadFile("QuarvDB/IRLib.txt");

@@ -399,7 +399,7 @@ TEST_F(ProjectFileTest, AMembersLinkInTheModuleFolderIsNotFollowedByTheOpen)
     }
     WritePicture("host.bmp", 600, 150);
     ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
-    ASSERT_EQ(::chmod(folder.PathOf("LogicModules").c_str(), 0775), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder(folder.PathOf("LogicModules"), 0775));
     const std::string theirs = folder.WriteFile("private/or.CMX", OrDefinition());
     const std::string own = folder.WriteFile("private/own.CMX", OrDefinition("OWN"));
     ASSERT_EQ(::chmod(folder.PathOf("private").c_str(), 0700), 0);
@@ -516,8 +516,8 @@ TEST_F(ProjectFileTest, AMembersLinkInAModuleFolderIsNotFollowedForAnyPortSymbol
     WritePicture("host.bmp", 600, 150);
     folder.WriteFile("IRModules/IRModuleOTHER.irc", GateDefinition("4", "Other"));
     ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
-    ASSERT_EQ(::chmod(folder.PathOf("LogicModules").c_str(), 0775), 0);
-    ASSERT_EQ(::chmod(folder.PathOf("IRModules").c_str(), 0775), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder(folder.PathOf("LogicModules"), 0775));
+    ASSERT_TRUE(testsupport::MakeTeamFolder(folder.PathOf("IRModules"), 0775));
     const std::string theirTv = folder.WriteFile("private/tv.irc", GateDefinition("4", "TV"));
     const std::string theirProjector = folder.WriteFile("private/projector.CMX", GateDefinition("12", "Projector"));
     const std::string ownTv = folder.WriteFile("private/own.irc", GateDefinition("4", "OWN"));

@@ -228,7 +228,7 @@ TEST_F(StartupTest, ARelativeCommandLinePathFromAFolderAnotherMemberMovedAwayIsN
     ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
     const std::string team = folder.MakeFolder("team");
     ASSERT_EQ(::chown(team.c_str(), 0, testsupport::NobodyGid()), 0);
-    ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder(team, 02775));
     const std::string his = folder.MakeFolder("team/Proj");
     const std::string home = folder.MakeFolder("his-home");
     for (const std::string& own : {his, home}) {
@@ -287,7 +287,7 @@ TEST_F(StartupTest, ARelativeCommandLinePathFromTheUsersOwnFolderInAMembersTeamF
     const std::string mine = folder.PathOf("team/Mine");
     const std::string team = folder.PathOf("team");
     ASSERT_EQ(::chown(team.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
-    ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder(team, 02775));
     const struct {
         const char* name;
         const char* argument;
@@ -338,7 +338,7 @@ TEST_F(StartupTest, ARelativeCommandLinePathThatClimbsFromHerFolderIntoAMembersF
     const std::string sub = folder.MakeFolder("proj/sub");
     for (const std::string& team : {proj, sub}) {
         ASSERT_EQ(::chown(team.c_str(), 0, testsupport::NobodyGid()), 0);
-        ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+        ASSERT_TRUE(testsupport::MakeTeamFolder(team, 02775));
     }
     const std::string his = folder.MakeFolder("his");
     ASSERT_EQ(::chown(his.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);

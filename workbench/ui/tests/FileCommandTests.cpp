@@ -295,7 +295,7 @@ protected:
             GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
         }
         ::chmod(folder.Root().c_str(), 0755);
-        ASSERT_EQ(::chmod(team.c_str(), 0775), 0);
+        ASSERT_TRUE(testsupport::MakeTeamFolder(team, 0775));
         ASSERT_EQ(::chmod(secret.c_str(), 0700), 0);
     }
 

@@ -347,7 +347,7 @@ TEST_F(IRLibraryTwoWindows, AnImportOfATeamFolderReadsNeitherAMembersLinkNorHisP
     ASSERT_EQ(::chmod(secret.c_str(), 0700), 0);
     const std::string mine = folder.WriteFile("private/Mine.cir", Module("MINE9", "Mine[TV-9]"));
     const std::string team = folder.MakeFolder("team");
-    ASSERT_EQ(::chmod(team.c_str(), 0775), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder(team, 0775));
     const std::string link = team + "/A-link.cir";
     ASSERT_TRUE(testsupport::MakeLinkOwnedBy(mine, link, testsupport::NobodyUid()));
     const std::string pipe = team + "/B-pipe.cir";

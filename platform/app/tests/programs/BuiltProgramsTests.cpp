@@ -20,7 +20,7 @@ struct BuiltProgram {
 
 const std::vector<BuiltProgram> kPrograms = {
     {"Quendral", QUENDRAL_PROGRAM, {"PROJECT"}},
-    {"Seldrun", SELDRUN_PROGRAM, {"FILE", "FLAG"}},
+    {"Seldrun", SELDRUN_PROGRAM, {"FILE", "FLAG", "IDENTITY"}},
     {"Gorvath", GORVATH_PROGRAM, {}},
     {"Wispel", WISPEL_PROGRAM, {}},
     {"Tobrel", TOBREL_PROGRAM, {"PROJECT"}},

@@ -18,11 +18,13 @@ namespace monitor::ui {
 
 namespace {
 
-// The start's box for a file that cannot be opened, with the reason.
+// The start's box for a file that cannot be opened, with the reason. Another file standing at the
+// name of the program Quendral named is one it was asked to send: the box says that nothing was.
 void ShowOpenFailed(const std::string& file, const std::string& reason)
 {
-    platform::ui::ShowMessageBox(WithFileAndReason(platform::ui::AppStrings().Get(kStrOpenFailed), file, reason),
-                                 "Seldrun", platform::ui::MbIconWarning);
+    const int text = reason == monitor::link::kTextNotTheFileNamed ? kStrFileNotSent : kStrOpenFailed;
+    platform::ui::ShowMessageBox(WithFileAndReason(platform::ui::AppStrings().Get(text), file, reason), "Seldrun",
+                                 platform::ui::MbIconWarning);
 }
 
 }  // namespace

@@ -459,8 +459,7 @@ TEST_F(TeamFolderDownload, AProgramNamedByItsIdentityIsSentOnlyWhileThatFileIsAt
             ASSERT_EQ(boxes.Calls().size(), 1u);
             if (c.renamedOver) {
                 ASSERT_EQ(m_frame, nullptr);
-                EXPECT_EQ(boxes.Calls()[0].text,
-                          "Cannot open the file " + program + ": " + monitor::link::kTextNotTheFileNamed);
+                EXPECT_EQ(boxes.Calls()[0].text, refused);
                 OpenFrame();
             } else {
                 ASSERT_NE(m_frame, nullptr);

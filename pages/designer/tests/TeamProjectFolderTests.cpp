@@ -514,6 +514,7 @@ struct PrivatePictureFolderCase {
     const char* name;
     bool openedAfter;  // she opens the project after the member's changes; else it was open before
     bool resaveAll;
+    const char* photo;  // her photo in the private folder, which the member names in the team's file
 };
 
 void PrintTo(const PrivatePictureFolderCase& c, std::ostream* out)
@@ -524,13 +525,14 @@ void PrintTo(const PrivatePictureFolderCase& c, std::ostream* out)
 class PrivateFolderAtThePictureFolderTest : public TeamProjectFolderTest,
                                             public ::testing::WithParamInterface<PrivatePictureFolderCase> {};
 
-// The saved project "team/Proj" (2775) holds the user's private folder "private" (0700). Another
-// member adds to a TargetImg element of "Project.xml" an attribute naming her "holiday.png", renames
-// "Widget_img" away and "private" to "Widget_img". While the project is open, the user's save
-// leaves every file of her private folder with its bytes and writes nothing into it; nothing is
-// saved, and a box says why. Opened after the renames, the folder at the picture folder's name is
-// the project's (what it holds does not decide): the save writes the pictures there, which no one
-// else may read, and removes no file of hers.
+// The saved project "team/Proj" (2775) holds the user's private folder "private" (0700): her thesis
+// and her photo, named as a save names its exported pictures or not. Another member adds to a
+// TargetImg element of "Project.xml" an attribute naming her photo, renames "Widget_img" away and
+// "private" to "Widget_img". While the project is open, the user's save leaves every file of her
+// private folder with its bytes and writes nothing into it; nothing is saved, and a box says why.
+// Opened after the renames, the folder at the picture folder's name is the project's (what it holds
+// does not decide): the save writes the pictures there, which no one else may read, and removes no
+// file of hers, for no save of this window put them there.
 TEST_P(PrivateFolderAtThePictureFolderTest, ASaveWritesAndRemovesNothingInAPrivateFolderPutAtThePictureFolder)
 {
     const PrivatePictureFolderCase c = GetParam();
@@ -542,7 +544,7 @@ TEST_P(PrivateFolderAtThePictureFolderTest, ASaveWritesAndRemovesNothingInAPriva
     ASSERT_TRUE(frame->ResaveAll());
     ASSERT_TRUE(fs::is_regular_file(proj + "/Widget_img/Big_2_normal.png"));
     folder.WriteFile("team/Proj/private/thesis.txt", "chapter one\r\n");
-    folder.WriteFile("team/Proj/private/holiday.png", "the beach");
+    folder.WriteFile("team/Proj/private/" + std::string(c.photo), "the beach");
     ASSERT_EQ(::chmod((proj + "/private").c_str(), 0700), 0);
     const auto mine = testsupport::FolderSnapshot(proj + "/private");
     if (c.openedAfter) {
@@ -552,7 +554,7 @@ TEST_P(PrivateFolderAtThePictureFolderTest, ASaveWritesAndRemovesNothingInAPriva
     std::string text = ProjectXmlOf("team/Proj");
     const size_t target = text.find("<TargetImg ");
     ASSERT_NE(target, std::string::npos);
-    text.insert(target + 11, "Holiday=\".\\holiday.png\" ");
+    text.insert(target + 11, "Photo=\".\\" + std::string(c.photo) + "\" ");
     folder.WriteFile("team/Proj/Project.xml", text);
     ASSERT_NO_FATAL_FAILURE(
         MemberRenames({{proj + "/Widget_img", proj + "/Widget_img.x"}, {proj + "/private", proj + "/Widget_img"}}));
@@ -603,11 +605,15 @@ TEST_P(PrivateFolderAtThePictureFolderTest, ASaveWritesAndRemovesNothingInAPriva
     boxes.ExpectAllAnswersUsed();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PrivateFolderAtThePictureFolderTest,
-                         ::testing::Values(PrivatePictureFolderCase{"opened after, Ctrl+S", true, false},
-                                           PrivatePictureFolderCase{"opened after, Resave All", true, true},
-                                           PrivatePictureFolderCase{"open before, Ctrl+S", false, false},
-                                           PrivatePictureFolderCase{"open before, Resave All", false, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrivateFolderAtThePictureFolderTest,
+    ::testing::Values(
+        PrivatePictureFolderCase{"opened after, IMG_0001.png, Ctrl+S", true, false, "IMG_0001.png"},
+        PrivatePictureFolderCase{"opened after, IMG_0001.png, Resave All", true, true, "IMG_0001.png"},
+        PrivatePictureFolderCase{"opened after, Poster_9_normal.png, Ctrl+S", true, false, "Poster_9_normal.png"},
+        PrivatePictureFolderCase{"opened after, Poster_9_press.png, Resave All", true, true, "Poster_9_press.png"},
+        PrivatePictureFolderCase{"open before, Ctrl+S", false, false, "holiday.png"},
+        PrivatePictureFolderCase{"open before, Resave All", false, true, "holiday.png"}));
 
 // The user's own picture folder in a team's project folder (2775), as she made it (under umask 022:
 // 2755, under 077: 2700), empty (the project copied without its pictures) or holding what a file
@@ -1048,71 +1054,6 @@ std::string AnotherPictureFolderBox(const std::string& proj)
            "here.\r\nPut the project's picture folder back in its place, or rename the folder that now has "
            "its name, and save again: a save makes the picture folder anew where none is.";
 }
-
-// Her photo in a private folder, named as a save names its exported pictures, and how she saves.
-struct PhotoNamedLikeAnExportCase {
-    const char* name;
-    const char* photo;
-    bool resaveAll;
-};
-
-void PrintTo(const PhotoNamedLikeAnExportCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
-class PhotoNamedLikeAnExportTest : public TeamProjectFolderTest,
-                                   public ::testing::WithParamInterface<PhotoNamedLikeAnExportCase> {};
-
-// The saved project "team/Proj" (2775) holds the user's private folder "private" (0700): her thesis
-// and a photo named as an exported picture is. Before she opens the project, another member renames
-// "Widget_img" away and her folder to "Widget_img", and names her photo in a TargetImg element of
-// the team's "Project.xml". She opens the project, so the folder at the picture folder's name is the
-// project's, and saves: no box, the project and its pictures are saved there, and her photo and
-// thesis keep their bytes, for no save of this window put them there.
-TEST_P(PhotoNamedLikeAnExportTest, ASaveKeepsHerPhotoInHerPrivateFolderOpenedAsThePictureFolder)
-{
-    const PhotoNamedLikeAnExportCase c = GetParam();
-    const std::string project = folder.WriteFile("team/Proj/Project.xml", FixtureProject);
-    const std::string proj = team + "/Proj";
-    ASSERT_EQ(::chmod(proj.c_str(), 02775), 0);
-    boxes.Answer(IdOk);  // the fixture's file is of the older version
-    ASSERT_NO_FATAL_FAILURE(OpenThroughThePane(project));
-    ASSERT_TRUE(frame->ResaveAll());
-    ASSERT_TRUE(frame->CloseProject());
-    folder.WriteFile("team/Proj/private/thesis.txt", "chapter one\r\n");
-    folder.WriteFile("team/Proj/private/" + std::string(c.photo), "her photo");
-    ASSERT_EQ(::chmod((proj + "/private").c_str(), 0700), 0);
-    const auto mine = testsupport::FolderSnapshot(proj + "/private");
-    std::string text = ProjectXmlOf("team/Proj");
-    const size_t target = text.find("<TargetImg ");
-    ASSERT_NE(target, std::string::npos);
-    text.insert(target + 11, "Photo=\".\\" + std::string(c.photo) + "\" ");
-    folder.WriteFile("team/Proj/Project.xml", text);
-    ASSERT_NO_FATAL_FAILURE(
-        MemberRenames({{proj + "/Widget_img", proj + "/Widget_img.x"}, {proj + "/private", proj + "/Widget_img"}}));
-    ASSERT_NO_FATAL_FAILURE(OpenThroughThePane(project));
-    ASSERT_NO_FATAL_FAILURE(MoveBig());
-    const size_t asked = boxes.Calls().size();
-    ASSERT_NO_FATAL_FAILURE(Save(c.resaveAll));
-
-    EXPECT_EQ(boxes.Calls().size(), asked) << boxes.Calls().back().text;
-    EXPECT_FALSE(frame->AnyPageModified());
-    EXPECT_NE(ProjectXmlOf("team/Proj").find("Name=\"Big\" Type=\"DFCButton\" ID=\"2\" X=\"117\""), std::string::npos);
-    EXPECT_TRUE(fs::is_regular_file(proj + "/Widget_img/Big_2_normal.png"));
-    const auto now = testsupport::FolderSnapshot(proj + "/Widget_img");
-    for (const auto& [name, bytes] : mine) {
-        EXPECT_EQ(now.count(name) != 0 ? now.at(name) : std::string("(gone)"), bytes) << name;
-    }
-    boxes.ExpectAllAnswersUsed();
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PhotoNamedLikeAnExportTest,
-    ::testing::Values(PhotoNamedLikeAnExportCase{"IMG_0001.png, Ctrl+S", "IMG_0001.png", false},
-                      PhotoNamedLikeAnExportCase{"IMG_0001.png, Resave All", "IMG_0001.png", true},
-                      PhotoNamedLikeAnExportCase{"Poster_9_normal.png, Ctrl+S", "Poster_9_normal.png", false},
-                      PhotoNamedLikeAnExportCase{"Poster_9_press.png, Resave All", "Poster_9_press.png", true}));
 
 // How the user saves the project.
 struct SaveCase {

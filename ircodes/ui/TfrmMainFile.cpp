@@ -4,6 +4,7 @@
 
 #include "platform/file/FileStamp.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/xml/XmlDocument.h"
 
 #include <QAction>
 #include <QLabel>
@@ -384,7 +385,8 @@ void TfrmMain::mOpenClick()
     auto doc = std::make_unique<platform::xml::XmlDocument>();
     // The file as it was before it was read: a change made while it was read counts as a change
     // made since.
-    const platform::file::FileStamp stamp = platform::file::FileStamp::Of(path);
+    const platform::file::FileStamp stamp =
+        platform::file::FileStamp::BeforeReading(path, platform::xml::kMaxDefinitionFileBytes);
     int functionsInFile = 0;
     std::string unreadable;
     switch (ReadIRDevice(path, *m_device, *doc, &functionsInFile, &unreadable)) {

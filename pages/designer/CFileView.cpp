@@ -224,7 +224,8 @@ bool CFileView::LoadProject(const std::string& path)
                                              openedFrom);
     }
     // The file as it was before it was read: a later save tells a change made since.
-    const platform::file::FileStamp stamp = platform::file::FileStamp::Of(path);
+    const platform::file::FileStamp stamp =
+        platform::file::FileStamp::BeforeReading(path, platform::xml::kMaxXmlDocumentBytes);
     // The file layer's reader refuses, among others, a link that another member of a team made
     // to a file of the user's: the box then says why on a line of its own; a file that was read
     // but is no project says nothing more.

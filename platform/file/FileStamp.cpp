@@ -145,6 +145,12 @@ FileStamp FileStamp::At(int folderFd, const std::string& name)
     return Stamp(folderFd, name, Always);
 }
 
+FileStamp FileStamp::BeforeReading(const std::string& path, std::size_t maxBytes)
+{
+    return Stamp(AT_FDCWD, path,
+                 [maxBytes](const FileStamp& now) { return static_cast<unsigned long long>(now.size) <= maxBytes; });
+}
+
 namespace {
 
 // The stamp `now`, taken without its bytes, of the very file stamped as `stamp` with nothing changed

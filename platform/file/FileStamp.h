@@ -7,6 +7,7 @@
 // another program (or another copy of the same program) made in between is not overwritten without
 // a word. Quendral, Gorvath and Wispel ask by the same rule (ChangedSince).
 
+#include <cstddef>
 #include <string>
 
 namespace platform::file {
@@ -26,6 +27,10 @@ struct FileStamp {
     static FileStamp Of(const std::string& path);
     // The same for the file `name` inside the folder open as `folderFd`.
     static FileStamp At(int folderFd, const std::string& name);
+    // The file at `path` as it is before a reader that takes at most `maxBytes` reads it: one larger
+    // is stamped without its bytes, since the reader refuses it unread (a file of any size put at
+    // the name then costs nothing to look at).
+    static FileStamp BeforeReading(const std::string& path, std::size_t maxBytes);
     // The file at `path` as it is now, to be compared with `stamp` (ChangedSince): its bytes are
     // digested only where they alone can tell whether it is the file stamped, that is where it
     // shows another device or inode but the stamped size. A file of another size is told at once,

@@ -3,7 +3,9 @@
 #include "workbench/config/CProjectMgr.h"
 
 #include "platform/file/AtomicWriter.h"
+#include "platform/file/FileStamp.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/xml/XmlReader.h"
 #include "workbench/config/CFileMgr.h"
 #include "workbench/config/COptionMgr.h"
 #include "workbench/config/CProject.h"
@@ -147,7 +149,8 @@ bool CProjectMgr_T::OpenProject(const std::string& fileName)
     const unsigned long long previous = g_pProject != nullptr ? g_pProject->GetSerial() : 0;
     // The file as it was before it was read: a change made while it was read counts as a change
     // made since.
-    const platform::file::FileStamp stamp = platform::file::FileStamp::Of(fileName);
+    const platform::file::FileStamp stamp =
+        platform::file::FileStamp::BeforeReading(fileName, platform::xml::kMaxXmlDocumentBytes);
     bool opened = false;
     if (g_pFileMgr != nullptr) {
         const TReadResult read = g_pFileMgr->OpenProjectFile(fileName);

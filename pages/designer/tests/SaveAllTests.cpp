@@ -339,6 +339,24 @@ TEST_F(SaveAllTest, ALargeFilePutAtTheProjectFilesNameIsAskedAboutWithoutReading
     EXPECT_EQ(ProjectXml(), saved);
 }
 
+// A sparse "Project.xml" of gigabytes opened (it costs whoever made it no disk): the open says the
+// file is too large at once, with none of its bytes read.
+TEST_F(SaveAllTest, OpenOfALargeProjectFileSaysSoWithoutReadingIt)
+{
+    folder.MakeFolder("project");
+    const std::string path = folder.PathOf("project/Project.xml");
+    ASSERT_TRUE(testsupport::MakeSparseFile(path, testsupport::kLargeSparseFile));
+    frame->FileView()->chooseProjectFile = [path] { return std::optional<std::string>(path); };
+    boxes.Answer(IdOk);
+    const unsigned long long before = testsupport::BytesReadSoFar();
+    EXPECT_FALSE(frame->FileView()->OnOpenProject());
+    QApplication::processEvents();
+
+    EXPECT_LT(testsupport::BytesReadSoFar() - before, testsupport::kLookingReadsLess);
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_NE(boxes.Calls()[0].text.find("File too large"), std::string::npos) << boxes.Calls()[0].text;
+}
+
 // Resave All asks about a "Project.xml" changed on disk before it deletes anything: No leaves
 // the picture folder and the file as they were.
 TEST_F(SaveAllTest, ARefusedResaveAllLeavesEveryPictureInPlace)

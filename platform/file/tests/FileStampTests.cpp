@@ -193,6 +193,25 @@ TEST(FileStamp, AFileOfAnotherSizeAtTheNameIsAChangeWithoutReadingIt)
     }
 }
 
+// The stamp taken before a reader reads the file: a file larger than the reader takes, which it
+// refuses unread, is stamped without its bytes, none of them read; one it takes is digested.
+TEST(FileStamp, AFileLargerThanItsReaderTakesIsStampedWithoutReadingIt)
+{
+    TempDataFolder folder;
+    const std::string large = folder.PathOf("large.QVZ");
+    ASSERT_TRUE(testsupport::MakeSparseFile(large, testsupport::kLargeSparseFile));
+    const unsigned long long before = testsupport::BytesReadSoFar();
+    const FileStamp stamp = FileStamp::BeforeReading(large, 64u << 20);
+    EXPECT_LT(testsupport::BytesReadSoFar() - before, testsupport::kLookingReadsLess);
+    EXPECT_TRUE(stamp.exists);
+    EXPECT_FALSE(stamp.digested);
+    EXPECT_EQ(static_cast<unsigned long long>(stamp.size), testsupport::kLargeSparseFile);
+
+    const FileStamp small = FileStamp::BeforeReading(folder.WriteFile("Hall.QVZ", "second"), 6);
+    EXPECT_TRUE(small.digested);
+    EXPECT_EQ(small, FileStamp::Of(folder.PathOf("Hall.QVZ")));
+}
+
 // A FAT stick (fusefat) unmounted and mounted again, other sticks put in meanwhile until one takes
 // its device number (so that the stick comes back under another), nothing changed on it: the
 // project file on it is not taken for a file changed since it was stamped; once another program

@@ -1,6 +1,7 @@
 #include "platform/file/OtherUsers.h"
 
 #include "platform/file/FileDescriptor.h"
+#include "platform/file/FileStamp.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -21,34 +22,11 @@ namespace platform::file {
 
 namespace {
 
-// What tells one state of one of the system's account files from another: a user or a member
-// added (by an administrator, or by a test) shows in one of these.
-struct AccountFileState {
-    bool present = false;
-    unsigned long long device = 0;
-    unsigned long long inode = 0;
-    long long size = 0;
-    long long modifiedSeconds = 0;
-    long long modifiedNanoseconds = 0;
-    long long changedSeconds = 0;
-    long long changedNanoseconds = 0;
-    bool operator==(const AccountFileState&) const = default;
-};
-
-AccountFileState StateOf(const char* path)
+// What tells one state of one of the system's account files from another (a user or a member added
+// by an administrator, or by a test, shows in it): the file's stamp without its bytes.
+FileStamp StateOf(const char* path)
 {
-    struct stat status {};
-    if (::stat(path, &status) != 0) {
-        return {};
-    }
-    return {true,
-            static_cast<unsigned long long>(status.st_dev),
-            static_cast<unsigned long long>(status.st_ino),
-            static_cast<long long>(status.st_size),
-            static_cast<long long>(status.st_mtim.tv_sec),
-            static_cast<long long>(status.st_mtim.tv_nsec),
-            static_cast<long long>(status.st_ctim.tv_sec),
-            static_cast<long long>(status.st_ctim.tv_nsec)};
+    return FileStamp::Against(path, FileStamp());
 }
 
 // The users a group holds, as the system lists them: its members and the users whose primary
@@ -61,8 +39,8 @@ struct GroupHolders {
 // The groups looked up so far, for the state of the account files they were looked up in.
 struct GroupCache {
     std::mutex mutex;
-    AccountFileState users;
-    AccountFileState groups;
+    FileStamp users;
+    FileStamp groups;
     std::map<gid_t, GroupHolders> holders;
 };
 
@@ -131,8 +109,8 @@ GroupHolders LookUpGroup(gid_t group)
 
 bool GroupHoldsAnotherUser(gid_t group, uid_t owner)
 {
-    const AccountFileState users = StateOf("/etc/passwd");
-    const AccountFileState groups = StateOf("/etc/group");
+    const FileStamp users = StateOf("/etc/passwd");
+    const FileStamp groups = StateOf("/etc/group");
     GroupCache& cache = Cache();
     const std::lock_guard<std::mutex> lock(cache.mutex);
     if (!(users == cache.users) || !(groups == cache.groups)) {

@@ -175,7 +175,9 @@ bool TfrmMain::SaveToFileName()
     }
     m_modified = false;
     m_stampPath = m_fileName;
-    m_fileStamp = platform::file::FileStamp::Of(m_fileName);
+    // Stamped as the next open would read it: a file larger than that, put at its name since the
+    // write, is not read to be stamped.
+    m_fileStamp = platform::file::FileStamp::BeforeReading(m_fileName, platform::xml::kMaxDefinitionFileBytes);
     Action("mSave")->setEnabled(false);
     Action("sSave")->setEnabled(false);
     return true;

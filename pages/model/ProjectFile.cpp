@@ -191,7 +191,12 @@ ProjectFileWrite WriteProjectXmlIn(const platform::file::HeldFolder& projectFold
         ShowCannotSave(path, result.reason, failureNote);
         return ProjectFileWrite::Failed;
     }
-    RememberProjectFile(path, platform::file::FileStamp::At(projectFolder.Fd(), ProjectFileName), text);
+    // Stamped as the next open would read it: a file larger than that, put at its name since the
+    // write, is not read to be stamped.
+    RememberProjectFile(path,
+                        platform::file::FileStamp::AtBeforeReading(projectFolder.Fd(), ProjectFileName,
+                                                                   platform::xml::kMaxXmlDocumentBytes),
+                        text);
     for (IPageDocument* document : documents) {
         document->ClearModified();
     }

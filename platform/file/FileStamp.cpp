@@ -147,7 +147,12 @@ FileStamp FileStamp::At(int folderFd, const std::string& name)
 
 FileStamp FileStamp::BeforeReading(const std::string& path, std::size_t maxBytes)
 {
-    return Stamp(AT_FDCWD, path,
+    return AtBeforeReading(AT_FDCWD, path, maxBytes);
+}
+
+FileStamp FileStamp::AtBeforeReading(int folderFd, const std::string& name, std::size_t maxBytes)
+{
+    return Stamp(folderFd, name,
                  [maxBytes](const FileStamp& now) { return static_cast<unsigned long long>(now.size) <= maxBytes; });
 }
 

@@ -31,6 +31,10 @@ struct FileStamp {
     // is stamped without its bytes, since the reader refuses it unread (a file of any size put at
     // the name then costs nothing to look at).
     static FileStamp BeforeReading(const std::string& path, std::size_t maxBytes);
+    // The same for the file `name` inside the folder open as `folderFd`. Also for the stamp taken
+    // right after a save wrote the file: another member may have put a file of any size at its name
+    // in between, and one larger than the reader takes cannot be what the save wrote.
+    static FileStamp AtBeforeReading(int folderFd, const std::string& name, std::size_t maxBytes);
     // The file at `path` as it is now, to be compared with `stamp` (ChangedSince): its bytes are
     // digested only where they alone can tell whether it is the file stamped, that is where it
     // shows another device or inode but the stamped size. A file of another size is told at once,

@@ -290,7 +290,10 @@ bool CProjectMgr_T::WriteCurrentProject()
         return false;
     }
     m_AutoSaveFailureTold = false;
-    m_DiskFile = {g_pProject->GetSerial(), path, platform::file::FileStamp::Of(path)};
+    // Stamped as the next open would read it: a file larger than that, put at its name since the
+    // write, is not read to be stamped.
+    m_DiskFile = {g_pProject->GetSerial(), path,
+                  platform::file::FileStamp::BeforeReading(path, platform::xml::kMaxXmlDocumentBytes)};
     g_pProject->SetModified(false);
     return true;
 }

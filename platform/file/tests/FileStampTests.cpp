@@ -200,12 +200,19 @@ TEST(FileStamp, AFileLargerThanItsReaderTakesIsStampedWithoutReadingIt)
     TempDataFolder folder;
     const std::string large = folder.PathOf("large.QVZ");
     ASSERT_TRUE(testsupport::MakeSparseFile(large, testsupport::kLargeSparseFile));
-    const unsigned long long before = testsupport::BytesReadSoFar();
-    const FileStamp stamp = FileStamp::BeforeReading(large, 64u << 20);
-    EXPECT_LT(testsupport::BytesReadSoFar() - before, testsupport::kLookingReadsLess);
-    EXPECT_TRUE(stamp.exists);
-    EXPECT_FALSE(stamp.digested);
-    EXPECT_EQ(static_cast<unsigned long long>(stamp.size), testsupport::kLargeSparseFile);
+    const int at = ::open(folder.Root().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(at, 0);
+    for (const bool inFolder : {false, true}) {
+        SCOPED_TRACE(inFolder ? "AtBeforeReading" : "BeforeReading");
+        const unsigned long long before = testsupport::BytesReadSoFar();
+        const FileStamp stamp = inFolder ? FileStamp::AtBeforeReading(at, "large.QVZ", 64u << 20)
+                                         : FileStamp::BeforeReading(large, 64u << 20);
+        EXPECT_LT(testsupport::BytesReadSoFar() - before, testsupport::kLookingReadsLess);
+        EXPECT_TRUE(stamp.exists);
+        EXPECT_FALSE(stamp.digested);
+        EXPECT_EQ(static_cast<unsigned long long>(stamp.size), testsupport::kLargeSparseFile);
+    }
+    ::close(at);
 
     const FileStamp small = FileStamp::BeforeReading(folder.WriteFile("Hall.QVZ", "second"), 6);
     EXPECT_TRUE(small.digested);

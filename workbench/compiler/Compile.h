@@ -214,6 +214,8 @@ public:
     const TMemoryStream& Stream() const { return *m_pStream; }
     // The path of the program file this run saved; empty when it saved none.
     const std::string& SavedFile() const { return m_SavedFile; }
+    // The number of bytes this run wrote to that file.
+    std::size_t SavedSize() const { return m_SavedSize; }
     // The compile list in file order (after OrderModules), the special modules counted in the first
     // number list, and the card symbols of type 4 held back to the end.
     const LogicModule_vector& Modules() const { return m_Modules; }
@@ -257,6 +259,7 @@ private:
     TCompileHostView m_HostView;
     std::vector<TErrors*>* m_pErrorList;
     std::string m_SavedFile;
+    std::size_t m_SavedSize = 0;
 
     void Show(TCompileLabel label, const std::string& text);
     void ShowStatus(const std::string& text);

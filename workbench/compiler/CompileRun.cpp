@@ -181,4 +181,5 @@ void Compile_T::SaveProgram()
     }
     WriteProgramFile(path, m_pStream->Bytes());
     m_SavedFile = path;
+    m_SavedSize = m_pStream->Bytes().size();
 }

@@ -54,7 +54,10 @@ void CompileThread::Execute()
         compiler.Compile();
         m_CompiledFile = compiler.SavedFile();
         if (!m_CompiledFile.empty()) {
-            m_CompiledStamp = platform::file::FileStamp::Of(m_CompiledFile);
+            // Another member may put a file of any size at the program's name right after the
+            // write; one of another size than was written cannot be the program, and its bytes
+            // are not read.
+            m_CompiledStamp = platform::file::FileStamp::BeforeReading(m_CompiledFile, compiler.SavedSize());
         }
     } catch (...) {
         // Compile reports its own failures; nothing may keep the dialog from becoming closable.

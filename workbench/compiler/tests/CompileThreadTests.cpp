@@ -2,9 +2,11 @@
 
 #include "workbench/compiler/tests/CompilerTestFixture.h"
 
+#include "tests/support/BytesRead.h"
 #include "workbench/compiler/CompileThread.h"
 #include "workbench/config/CHostBase.h"
 
+#include <cstdio>
 #include <chrono>
 #include <thread>
 
@@ -62,6 +64,47 @@ TEST_F(CompileThreadTest, ThreadFinishesTheDialogAfterAFailedRunToo)
     for (TErrors* record : records) {
         delete record;
     }
+}
+
+// A progress that, when the run shows its last status (the program is written by then), lets a
+// member put a huge sparse file at the program's name, as he may in a team folder.
+class MemberAtTheProgramsName : public RecordingProgress {
+public:
+    explicit MemberAtTheProgramsName(std::string programPath) : m_ProgramPath(std::move(programPath)) {}
+
+    void ShowLabel(TCompileLabel label, const std::string& text) override
+    {
+        RecordingProgress::ShowLabel(label, text);
+        if (label == TCompileLabel::StatusShow && text == platform::ui::AppStrings().Get(kStrDone) && !m_Put) {
+            const std::string huge = m_ProgramPath + ".huge";
+            m_Put = testsupport::MakeSparseFile(huge, testsupport::kLargeSparseFile) &&
+                    std::rename(huge.c_str(), m_ProgramPath.c_str()) == 0;
+        }
+    }
+    bool Put() const { return m_Put; }
+
+private:
+    std::string m_ProgramPath;
+    bool m_Put = false;
+};
+
+TEST_F(CompileThreadTest, AHugeFileAMemberPutsAtTheProgramsNameRightAfterTheWriteIsNotRead)
+{
+    AddSignal("Unused");
+    MemberAtTheProgramsName member(folder.PathOf("Hall.pgu"));
+    const unsigned long long readBefore = testsupport::BytesReadSoFar();
+    CompileThread thread(false, &member);
+    thread.WaitFor();
+    const unsigned long long read = testsupport::BytesReadSoFar() - readBefore;
+    for (TErrors* record : thread.TakeErrors()) {
+        delete record;
+    }
+    ASSERT_TRUE(member.Put());
+    EXPECT_EQ(thread.CompiledFile(), folder.PathOf("Hall.pgu"));
+    EXPECT_LT(read, testsupport::kLookingReadsLess);
+    // What stands there is not what was written: it is stamped with its own size, without bytes.
+    EXPECT_EQ(thread.CompiledStamp().size, static_cast<long long>(testsupport::kLargeSparseFile));
+    EXPECT_FALSE(thread.CompiledStamp().digested);
 }
 
 }  // namespace

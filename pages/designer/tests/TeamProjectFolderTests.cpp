@@ -63,6 +63,19 @@ protected:
         ASSERT_TRUE(testsupport::MakeTeamFolder(team, 02775));
     }
 
+    // The fixture project written as "team/Proj" (the team's folder, 2775) and opened through the
+    // pane; its box, that the file is of the older version, answered OK. `proj` names the folder.
+    void OpenTheTeamsProject()
+    {
+        const std::string project = folder.WriteFile("team/Proj/Project.xml", FixtureProject);
+        proj = team + "/Proj";
+        ASSERT_TRUE(testsupport::MakeTeamFolder(proj, 02775));
+        boxes.Answer(IdOk);
+        ASSERT_NO_FATAL_FAILURE(OpenThroughThePane(project));
+    }
+
+    std::string proj;
+
     // The user's folder `name` in the team folder, only hers to write (0755, her files 0644).
     std::map<std::string, std::string> WriteUsersFolder(const std::string& name,
                                                         const std::map<std::string, std::string>& files)
@@ -151,10 +164,7 @@ protected:
 // why.
 TEST_F(TeamProjectFolderTest, ResaveAllKeepsTheFilesOfAFolderOfTheUsersRenamedToThePictureFolder)
 {
-    const std::string project = folder.WriteFile("team/Proj/Project.xml", FixtureProject);
-    ASSERT_TRUE(testsupport::MakeTeamFolder((team + "/Proj"), 02775));
-    boxes.Answer(IdOk);  // the fixture's file is of the older version
-    ASSERT_NO_FATAL_FAILURE(OpenThroughThePane(project));
+    ASSERT_NO_FATAL_FAILURE(OpenTheTeamsProject());
     ASSERT_TRUE(frame->ResaveAll());
     ASSERT_TRUE(fs::is_regular_file(team + "/Proj/Widget_img/Big_2_normal.png"));
     const auto docs = WriteUsersFolder("Proj/docs", {{"thesis.txt", "chapter one\r\n"},
@@ -536,11 +546,7 @@ class PrivateFolderAtThePictureFolderTest : public TeamProjectFolderTest,
 TEST_P(PrivateFolderAtThePictureFolderTest, ASaveWritesAndRemovesNothingInAPrivateFolderPutAtThePictureFolder)
 {
     const PrivatePictureFolderCase c = GetParam();
-    const std::string project = folder.WriteFile("team/Proj/Project.xml", FixtureProject);
-    const std::string proj = team + "/Proj";
-    ASSERT_TRUE(testsupport::MakeTeamFolder(proj, 02775));
-    boxes.Answer(IdOk);  // the fixture's file is of the older version
-    ASSERT_NO_FATAL_FAILURE(OpenThroughThePane(project));
+    ASSERT_NO_FATAL_FAILURE(OpenTheTeamsProject());
     ASSERT_TRUE(frame->ResaveAll());
     ASSERT_TRUE(fs::is_regular_file(proj + "/Widget_img/Big_2_normal.png"));
     folder.WriteFile("team/Proj/private/thesis.txt", "chapter one\r\n");
@@ -559,7 +565,7 @@ TEST_P(PrivateFolderAtThePictureFolderTest, ASaveWritesAndRemovesNothingInAPriva
     ASSERT_NO_FATAL_FAILURE(
         MemberRenames({{proj + "/Widget_img", proj + "/Widget_img.x"}, {proj + "/private", proj + "/Widget_img"}}));
     if (c.openedAfter) {
-        ASSERT_NO_FATAL_FAILURE(OpenThroughThePane(project));
+        ASSERT_NO_FATAL_FAILURE(OpenThroughThePane(proj + "/Project.xml"));
     }
     ASSERT_NO_FATAL_FAILURE(MoveBig());
     const size_t asked = boxes.Calls().size();
@@ -1077,11 +1083,7 @@ class StaleExportTest : public TeamProjectFolderTest, public ::testing::WithPara
 TEST_P(StaleExportTest, ASaveRemovesOnlyTheVeryPicturesThisWindowExported)
 {
     const SaveCase c = GetParam();
-    const std::string project = folder.WriteFile("team/Proj/Project.xml", FixtureProject);
-    const std::string proj = team + "/Proj";
-    ASSERT_EQ(::chmod(proj.c_str(), 02775), 0);
-    boxes.Answer(IdOk);  // the fixture's file is of the older version
-    ASSERT_NO_FATAL_FAILURE(OpenThroughThePane(project));
+    ASSERT_NO_FATAL_FAILURE(OpenTheTeamsProject());
     ASSERT_TRUE(frame->ResaveAll());
     ASSERT_EQ(::chmod((proj + "/Widget_img").c_str(), 02775), 0);
     ASSERT_TRUE(fs::is_regular_file(proj + "/Widget_img/Far_4_press.png"));
@@ -1125,11 +1127,7 @@ TEST_P(HerOtherPictureFolderTest, ASaveRefusesAnotherPictureFolderOfHersThatOthe
     ASSERT_EQ(::chmod((team + "/Lobby").c_str(), 02775), 0);
     ASSERT_EQ(::chmod((team + "/Lobby/Widget_img").c_str(), 02775), 0);
     const auto lobby = testsupport::FolderSnapshot(team + "/Lobby/Widget_img");
-    const std::string project = folder.WriteFile("team/Proj/Project.xml", FixtureProject);
-    const std::string proj = team + "/Proj";
-    ASSERT_EQ(::chmod(proj.c_str(), 02775), 0);
-    boxes.Answer(IdOk);  // the fixture's file is of the older version
-    ASSERT_NO_FATAL_FAILURE(OpenThroughThePane(project));
+    ASSERT_NO_FATAL_FAILURE(OpenTheTeamsProject());
     ASSERT_NO_FATAL_FAILURE(MoveBig());
     const std::string text = ProjectXmlOf("team/Proj");
     ASSERT_NO_FATAL_FAILURE(MemberRenames(
@@ -1166,11 +1164,7 @@ class PutBackWithAPrivateFolderTest : public TeamProjectFolderTest, public ::tes
 TEST_P(PutBackWithAPrivateFolderTest, ASaveRefusesAPrivateFolderAtThePictureFolderOfTheFolderPutBack)
 {
     const SaveCase c = GetParam();
-    const std::string project = folder.WriteFile("team/Proj/Project.xml", FixtureProject);
-    const std::string proj = team + "/Proj";
-    ASSERT_EQ(::chmod(proj.c_str(), 02775), 0);
-    boxes.Answer(IdOk);  // the fixture's file is of the older version
-    ASSERT_NO_FATAL_FAILURE(OpenThroughThePane(project));
+    ASSERT_NO_FATAL_FAILURE(OpenTheTeamsProject());
     ASSERT_NO_FATAL_FAILURE(MoveBig());
     fs::copy(proj, proj + ".copy", fs::copy_options::recursive);
     ASSERT_EQ(::chmod((proj + ".copy").c_str(), 02775), 0);

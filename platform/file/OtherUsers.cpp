@@ -161,6 +161,16 @@ bool OwnedByTheUserOrRoot(const struct stat& status)
 
 namespace {
 
+// Whether no one but the user and the superuser could rename `entry` in `folder` or put another
+// entry at its name: the folder is hers or root's, and others may not write it, or it is sticky
+// (as /tmp is) and the entry is hers or root's.
+bool OnlyTheUserOrRootMayRenameIn(const struct stat& folder, const struct stat& entry)
+{
+    const bool othersMayRename =
+        OthersMayWrite(folder) && ((folder.st_mode & S_ISVTX) == 0 || !OwnedByTheUserOrRoot(entry));
+    return OwnedByTheUserOrRoot(folder) && !othersMayRename;
+}
+
 // Walks the absolute path from the root without following a link, handing each folder on the way
 // and the entry it leads to, to `step` (the folder's status, the entry's); false when a part cannot
 // be opened, is "." or "..", or `step` says no. The last entry is given in `last`.
@@ -215,11 +225,7 @@ bool OnlyTheUserOrRootCouldPutItThere(const std::string& path, int fd)
         return false;
     }
     struct stat last {};
-    const bool walked = WalkFromTheRoot(path, last, [](const struct stat& folder, const struct stat& entry) {
-        const bool othersMayRename =
-            OthersMayWrite(folder) && ((folder.st_mode & S_ISVTX) == 0 || !OwnedByTheUserOrRoot(entry));
-        return OwnedByTheUserOrRoot(folder) && !othersMayRename;
-    });
+    const bool walked = WalkFromTheRoot(path, last, OnlyTheUserOrRootMayRenameIn);
     return walked && last.st_dev == target.st_dev && last.st_ino == target.st_ino;
 }
 
@@ -271,20 +277,31 @@ bool ClimbToTheRoot(int fd, const std::function<bool(const struct stat& folder, 
     return false;
 }
 
-bool OthersMayReachOpened(int fd)
+namespace {
+
+// Whether others may reach the folder open as `fd` (it and every folder above it lets them pass);
+// nothing when it cannot be looked at or its road cannot be climbed.
+std::optional<bool> OthersMayReachFolder(int fd)
 {
     struct stat folder {};
     if (fd < 0 || ::fstat(fd, &folder) != 0) {
-        return true;
+        return std::nullopt;
     }
     bool reached = OthersMayEnter(folder);
-    // A road that cannot be climbed is taken as one others may come by: what only the user may read
-    // is then kept out, never let through.
     const bool climbed = ClimbToTheRoot(fd, [&reached](const struct stat& above, const struct stat&) {
         reached = reached && OthersMayEnter(above);
         return true;
     });
-    return !climbed || reached;
+    return climbed ? std::optional<bool>(reached) : std::nullopt;
+}
+
+}  // namespace
+
+bool OthersMayReachOpened(int fd)
+{
+    // A road that cannot be climbed is taken as one others may come by: what only the user may read
+    // is then kept out, never let through.
+    return OthersMayReachFolder(fd).value_or(true);
 }
 
 bool OnlyTheUserMayReadOpened(int fd)
@@ -308,17 +325,12 @@ bool OnlyTheUserMayReadOpened(int fd)
     // in its place.
     const FileDescriptor folder(::open(path.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     struct stat entry {};
-    struct stat status {};
     if (folder.Get() < 0 || ::fstatat(folder.Get(), path.filename().c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0 ||
-        entry.st_dev != file.st_dev || entry.st_ino != file.st_ino || ::fstat(folder.Get(), &status) != 0) {
+        entry.st_dev != file.st_dev || entry.st_ino != file.st_ino) {
         return true;
     }
-    bool reached = OthersMayEnter(status);
-    const bool climbed = ClimbToTheRoot(folder.Get(), [&reached](const struct stat& above, const struct stat&) {
-        reached = reached && OthersMayEnter(above);
-        return true;
-    });
-    return !climbed || !reached;
+    // A road that cannot be climbed keeps the file counted as hers alone.
+    return !OthersMayReachFolder(folder.Get()).value_or(false);
 }
 
 bool OnlyTheUserOrRootCouldChange(int fd)
@@ -328,11 +340,7 @@ bool OnlyTheUserOrRootCouldChange(int fd)
         return false;
     }
     if (S_ISDIR(status.st_mode)) {
-        return ClimbToTheRoot(fd, [](const struct stat& folder, const struct stat& entry) {
-            const bool othersMayRename =
-                OthersMayWrite(folder) && ((folder.st_mode & S_ISVTX) == 0 || !OwnedByTheUserOrRoot(entry));
-            return OwnedByTheUserOrRoot(folder) && !othersMayRename;
-        });
+        return ClimbToTheRoot(fd, OnlyTheUserOrRootMayRenameIn);
     }
     const std::string path = PathOfOpened(fd);
     return !path.empty() && OnlyTheUserOrRootCouldPutItThere(path, fd);

@@ -6,8 +6,8 @@
 #include "workbench/compiler/CompileThread.h"
 #include "workbench/config/CHostBase.h"
 
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 using namespace compilertest;

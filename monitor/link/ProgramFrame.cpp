@@ -2,6 +2,7 @@
 
 #include "platform/file/FileDescriptor.h"
 #include "platform/file/FileReader.h"
+#include "platform/file/FileStamp.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -142,17 +143,6 @@ bool ReadWhole(int fd, std::uint64_t size, std::vector<std::uint8_t>& bytes, std
     return true;
 }
 
-// A 64-bit digest of the bytes (FNV-1a): a write that keeps the size and falls within the clock
-// tick of the file's times still shows.
-std::uint64_t DigestOf(const std::vector<std::uint8_t>& bytes)
-{
-    std::uint64_t digest = 14695981039346656037ull;
-    for (const std::uint8_t byte : bytes) {
-        digest = (digest ^ byte) * 1099511628211ull;
-    }
-    return digest;
-}
-
 }  // namespace
 
 std::optional<ProgramIdentity> ParseProgramIdentity(std::string_view text)
@@ -203,12 +193,11 @@ HeldProgramFile::HeldProgramFile(std::string path, std::optional<ProgramIdentity
         m_fd.Close();
         return;
     }
-    // What the file holds now, to tell a change from then on by; one that cannot be framed or read
-    // is refused when it is read for sending.
-    std::vector<std::uint8_t> bytes;
-    std::string ignored;
-    if (m_fd.Get() >= 0 && ReadWhole(m_fd.Get(), static_cast<std::uint64_t>(m_opened.st_size), bytes, ignored)) {
-        m_digest = DigestOf(bytes);
+    // What the file holds now, to tell a change from then on by (a write that keeps the size and falls
+    // within the clock tick of the file's times still shows); one that cannot be framed or read is
+    // refused when it is read for sending.
+    if (m_fd.Get() >= 0 && FitsInFrame(static_cast<std::uint64_t>(m_opened.st_size))) {
+        m_digest = platform::file::DigestOfOpened(m_fd.Get());
     }
 }
 
@@ -246,7 +235,7 @@ bool HeldProgramFile::Read(std::vector<std::uint8_t>& bytes, std::string& reason
         return false;
     }
     // A write since it was opened, or while it was read, which would mix old and new bytes.
-    if (!m_digest || DigestOf(bytes) != *m_digest) {
+    if (!m_digest || platform::file::DigestOfBytes(bytes.data(), bytes.size()) != *m_digest) {
         bytes.clear();
         reason = kTextChangedSinceConfirmed;
         return false;

@@ -77,7 +77,7 @@ private:
     std::string m_refusal;
     platform::file::FileDescriptor m_fd;
     struct stat m_opened {};
-    std::optional<std::uint64_t> m_digest;  // of the bytes when it was opened
+    std::optional<unsigned long long> m_digest;  // of the bytes when it was opened (FileStamp.h)
 };
 
 }  // namespace monitor::link

@@ -34,21 +34,52 @@ constexpr unsigned long long Mix(unsigned long long lane, unsigned long long wor
     return lane ^ (lane >> 29);
 }
 
-// Digests the bytes of the file open as `fd` from its start; false when they cannot be read. Eight
-// bytes at a time in four lanes, so that a stamp of a project of many megabytes costs a small part
-// of its save: the digest tells a file whose bytes changed from one only mounted again, and is no
-// guard against a file made to match it.
+// The digest of bytes taken in order, eight bytes at a time in four lanes, so that a stamp of a
+// project of many megabytes costs a small part of its save: it tells a file whose bytes changed
+// from one only mounted again, and is no guard against bytes made to match it. Bytes are added in
+// groups of 32 but for the last part, so that the same bytes give the same digest however they come.
+class BytesDigest {
+public:
+    // Adds `size` bytes: a multiple of 32, except for the last part added.
+    void Add(const unsigned char* data, std::size_t size)
+    {
+        std::size_t i = 0;
+        for (; i + 32 <= size; i += 32) {
+            for (std::size_t lane = 0; lane < 4; ++lane) {
+                unsigned long long word = 0;
+                std::memcpy(&word, data + i + lane * 8, sizeof word);
+                m_lanes[lane] = Mix(m_lanes[lane], word);
+            }
+        }
+        // The bytes past the last whole group of 32, one word each, padded with zeros.
+        for (std::size_t lane = 0; i < size; i += 8, ++lane) {
+            unsigned long long word = 0;
+            std::memcpy(&word, data + i, std::min<std::size_t>(8, size - i));
+            m_lanes[lane] = Mix(m_lanes[lane], word);
+        }
+        m_total += size;
+    }
+    unsigned long long Value() const
+    {
+        return Mix(Mix(Mix(Mix(m_total, m_lanes[0]), m_lanes[1]), m_lanes[2]), m_lanes[3]);
+    }
+
+private:
+    unsigned long long m_lanes[4] = {0x243F6A8885A308D3ULL, 0x13198A2E03707344ULL, 0xA4093822299F31D0ULL,
+                                     0x082EFA98EC4E6C89ULL};
+    unsigned long long m_total = 0;
+};
+
+// Digests the bytes of the file open as `fd` from its start; false when they cannot be read.
 bool DigestOf(int fd, unsigned long long& digest)
 {
-    unsigned long long lanes[4] = {0x243F6A8885A308D3ULL, 0x13198A2E03707344ULL, 0xA4093822299F31D0ULL,
-                                   0x082EFA98EC4E6C89ULL};
+    BytesDigest bytes;
     constexpr std::size_t kBlock = 64 * 1024;
     std::vector<unsigned char> buffer(kBlock);
     off_t at = 0;
-    unsigned long long total = 0;
     for (bool end = false; !end;) {
         // A block is filled whole before it is digested (a read may give fewer bytes than asked),
-        // so that the same bytes give the same digest however the reads fall.
+        // so that only the last part added is shorter than a block.
         std::size_t size = 0;
         while (size < kBlock) {
             const ssize_t got = ::pread(fd, buffer.data() + size, kBlock - size, at);
@@ -65,24 +96,9 @@ bool DigestOf(int fd, unsigned long long& digest)
             size += static_cast<std::size_t>(got);
             at += got;
         }
-        std::size_t i = 0;
-        for (; i + 32 <= size; i += 32) {
-            for (std::size_t lane = 0; lane < 4; ++lane) {
-                unsigned long long word = 0;
-                std::memcpy(&word, buffer.data() + i + lane * 8, sizeof word);
-                lanes[lane] = Mix(lanes[lane], word);
-            }
-        }
-        // The bytes past the last whole group of 32 (only in the last block), one word each, padded
-        // with zeros.
-        for (std::size_t lane = 0; i < size; i += 8, ++lane) {
-            unsigned long long word = 0;
-            std::memcpy(&word, buffer.data() + i, std::min<std::size_t>(8, size - i));
-            lanes[lane] = Mix(lanes[lane], word);
-        }
-        total += size;
+        bytes.Add(buffer.data(), size);
     }
-    digest = Mix(Mix(Mix(Mix(total, lanes[0]), lanes[1]), lanes[2]), lanes[3]);
+    digest = bytes.Value();
     return true;
 }
 
@@ -181,6 +197,22 @@ FileStamp FileStamp::Against(const std::string& path, const FileStamp& stamp)
 FileStamp FileStamp::AtAgainst(int folderFd, const std::string& name, const FileStamp& stamp)
 {
     return WithTheDigestOfTheSameFile(Stamp(folderFd, name, WhereOnlyBytesTell(stamp)), stamp);
+}
+
+unsigned long long DigestOfBytes(const void* data, std::size_t size)
+{
+    BytesDigest bytes;
+    bytes.Add(static_cast<const unsigned char*>(data), size);
+    return bytes.Value();
+}
+
+std::optional<unsigned long long> DigestOfOpened(int fd)
+{
+    unsigned long long digest = 0;
+    if (!DigestOf(fd, digest)) {
+        return std::nullopt;
+    }
+    return digest;
 }
 
 bool ChangedSince(const std::string& path, const FileStamp& stamp)

@@ -8,6 +8,7 @@
 // a word. Quendral, Gorvath and Wispel ask by the same rule (ChangedSince).
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace platform::file {
@@ -45,6 +46,13 @@ struct FileStamp {
 
     bool operator==(const FileStamp&) const = default;
 };
+
+// The digest a stamp holds of a file's bytes, of `size` bytes in memory: the same bytes read from a
+// file give the same digest (DigestOfOpened).
+unsigned long long DigestOfBytes(const void* data, std::size_t size);
+// The same of the bytes of the file open as `fd`, from its start, read a block at a time (never held
+// whole); nothing when they cannot be read.
+std::optional<unsigned long long> DigestOfOpened(int fd);
 
 // True when the file at `path` is there now and is no longer the one stamped: replaced, grown,
 // shrunk or written since. Its bytes are read only where its size is the stamped one

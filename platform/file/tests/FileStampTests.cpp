@@ -9,11 +9,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <list>
+#include <optional>
 #include <string>
 
 namespace {
@@ -223,6 +225,34 @@ TEST(FileStamp, AFileLargerThanItsReaderTakesIsStampedWithoutReadingIt)
 // its device number (so that the stick comes back under another), nothing changed on it: the
 // project file on it is not taken for a file changed since it was stamped; once another program
 // writes it, it is.
+// The digest of bytes in memory is the digest a stamp takes of a file holding them, whatever the
+// size falls on (a group of 32, a read block of 64 KiB), and a changed byte anywhere changes it.
+TEST(FileStamp, TheDigestOfBytesInMemoryIsTheDigestOfTheFileHoldingThem)
+{
+    TempDataFolder folder;
+    for (const std::size_t size : {std::size_t{0}, std::size_t{7}, std::size_t{32}, std::size_t{65535},
+                                   std::size_t{65536}, std::size_t{65536 + 33}, std::size_t{3 * 65536}}) {
+        SCOPED_TRACE(size);
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) {
+            bytes[i] = static_cast<char>((i * 131 + 7) % 251);
+        }
+        const std::string path = folder.WriteFile("bytes.bin", bytes);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        const std::optional<unsigned long long> fromFile = platform::file::DigestOfOpened(fd);
+        ::close(fd);
+        ASSERT_TRUE(fromFile.has_value());
+        const unsigned long long inMemory = platform::file::DigestOfBytes(bytes.data(), bytes.size());
+        EXPECT_EQ(*fromFile, inMemory);
+        EXPECT_EQ(FileStamp::Of(path).digest, inMemory);
+        if (size > 0) {
+            bytes[size - 1] = static_cast<char>(bytes[size - 1] ^ 1);
+            EXPECT_NE(platform::file::DigestOfBytes(bytes.data(), bytes.size()), inMemory);
+        }
+    }
+}
+
 TEST(FileStamp, AFileOnAFatStickMountedAgainIsNotChanged)
 {
     testsupport::FuseMount stick(testsupport::FuseMount::Fat);

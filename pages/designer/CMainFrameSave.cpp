@@ -381,13 +381,6 @@ std::string PicturesLeftInTheFolderRenamedAwayText(const std::string& renamedAwa
            folder + "\" before a transfer: a transfer of the new folder sends the pages without their pictures:";
 }
 
-// Whether users other than its owner (a team's group, or anyone) may write the held folder.
-bool OthersMayWriteFolder(const platform::file::HeldFolder& folder)
-{
-    struct stat status {};
-    return ::fstat(folder.Fd(), &status) != 0 || platform::file::OthersMayWrite(status);
-}
-
 // The box of a project folder whose name leads to another folder than the one the project was made
 // in or opened from (another member of a team may have renamed a folder of the user's to it, or she
 // restored an older copy of the project's folder where others may write): nothing is saved. Where
@@ -750,7 +743,9 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
     // folder of the user's at the picture folder's name (renamed her "docs" to "Widget_img"), moved
     // files of hers into it, or named them in the team's project file. Only the pictures this
     // window's saves put there go there, at any save.
-    const bool othersMayWrite = OthersMayWriteFolder(projectFolder) || OthersMayWriteFolder(pictures.folder);
+    // Another user's folder is one its owner may write too.
+    const bool othersMayWrite = !platform::file::OnlyTheUserMayWriteOpened(projectFolder.Fd()) ||
+                                !platform::file::OnlyTheUserMayWriteOpened(pictures.folder.Fd());
     const PictureRemoval removal = othersMayWrite    ? PictureRemoval::OwnExports
                                    : exportEveryPage ? PictureRemoval::EveryFile
                                                      : PictureRemoval::NamedBefore;

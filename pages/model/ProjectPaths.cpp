@@ -152,15 +152,6 @@ void SetProjectPath(const std::string& path, const platform::file::HeldFolder& p
 
 namespace {
 
-// Whether the held folder is the user's and no one else may write it: no other user can have put an
-// entry at any name in it.
-bool OnlyTheUserMayWriteIn(const platform::file::HeldFolder& folder)
-{
-    struct stat status {};
-    return folder.Fd() >= 0 && ::fstat(folder.Fd(), &status) == 0 && status.st_uid == ::geteuid() &&
-           !platform::file::OthersMayWrite(status);
-}
-
 // The held folder becomes the one known as the project's; its picture folders are not known yet.
 bool RememberProjectFolderOnly(const platform::file::HeldFolder& folder)
 {
@@ -223,7 +214,7 @@ bool TakeProjectFolder(const platform::file::HeldFolder& folder)
     if (!RememberProjectFolderOnly(folder)) {
         return false;
     }
-    if (OnlyTheUserMayWriteIn(folder)) {
+    if (platform::file::OnlyTheUserMayWriteOpened(folder.Fd())) {
         RememberPictureFoldersIn(folder);
     }
     return true;
@@ -253,7 +244,7 @@ bool TakePictureFolder(const platform::file::HeldFolder& projectFolder, const st
     // of hers. A folder of hers that others may write is not taken either: a member may have put
     // another project's picture folder of hers there, whose pictures the save would replace.
     const bool take = (madeNow && platform::file::IsEmptyFolderOfTheUser(folder.Fd())) ||
-                      OnlyTheUserMayWriteIn(projectFolder) || status.st_uid != ::geteuid();
+                      platform::file::OnlyTheUserMayWriteOpened(projectFolder.Fd()) || status.st_uid != ::geteuid();
     if (take) {
         RememberPictureFolder(index, folder.Fd());
     }

@@ -104,6 +104,9 @@ PackerResult ListFiles(const platform::file::HeldFolder& folder, const std::stri
     if (const int error = folder.ListNames(names); error != 0) {
         return Fail("cannot read the project folder " + projectFolder + ": " + std::strerror(error));
     }
+    // The road of the files listed here is this folder's, where it stands now: judged once for them
+    // all.
+    const bool roadKeepsOthersOut = othersMayReach && platform::file::RoadKeepsOthersOut(folder.Fd());
     for (const std::string& name : names) {
         const std::string entry = relative + name;
         const std::string path = folder.PathOf(name);
@@ -170,7 +173,7 @@ PackerResult ListFiles(const platform::file::HeldFolder& folder, const std::stri
         }
         // In a project others may reach, a file only the user may read is hers alone: left out. It is
         // judged where it really stands, by the whole road up to the root.
-        if (othersMayReach && platform::file::OnlyTheUserMayReadOpened(opened.Get())) {
+        if (othersMayReach && platform::file::OnlyTheUserMayRead(file.listed, roadKeepsOthersOut)) {
             leftOut.push_back(entry);
             continue;
         }

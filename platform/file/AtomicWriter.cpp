@@ -268,7 +268,7 @@ public:
             m_error = errno;
             return;
         }
-        if (!OthersMayWrite(folderStat) && folderStat.st_uid == ::geteuid()) {
+        if (OnlyTheUserMayWrite(folderStat)) {
             return;
         }
         m_private.emplace(folder, PrivateFolderPrefix(targetName), FolderPrivacy::Required);

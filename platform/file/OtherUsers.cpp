@@ -154,6 +154,17 @@ bool OthersMayWrite(const struct stat& status)
     return OthersHaveTheRight(status, S_IWGRP, S_IWOTH);
 }
 
+bool OnlyTheUserMayWrite(const struct stat& status)
+{
+    return status.st_uid == ::geteuid() && !OthersMayWrite(status);
+}
+
+bool OnlyTheUserMayWriteOpened(int fd)
+{
+    struct stat status {};
+    return fd >= 0 && ::fstat(fd, &status) == 0 && OnlyTheUserMayWrite(status);
+}
+
 bool OwnedByTheUserOrRoot(const struct stat& status)
 {
     return status.st_uid == ::geteuid() || status.st_uid == 0;
@@ -304,6 +315,16 @@ bool OthersMayReachOpened(int fd)
     return OthersMayReachFolder(fd).value_or(true);
 }
 
+bool RoadKeepsOthersOut(int fd)
+{
+    return !OthersMayReachFolder(fd).value_or(false);
+}
+
+bool OnlyTheUserMayRead(const struct stat& file, bool roadKeepsOthersOut)
+{
+    return !OthersMayRead(file) || (file.st_uid == ::geteuid() && roadKeepsOthersOut);
+}
+
 bool OnlyTheUserMayReadOpened(int fd)
 {
     struct stat file {};
@@ -329,8 +350,7 @@ bool OnlyTheUserMayReadOpened(int fd)
         entry.st_dev != file.st_dev || entry.st_ino != file.st_ino) {
         return true;
     }
-    // A road that cannot be climbed keeps the file counted as hers alone.
-    return !OthersMayReachFolder(folder.Get()).value_or(false);
+    return OnlyTheUserMayRead(file, RoadKeepsOthersOut(folder.Get()));
 }
 
 bool OnlyTheUserOrRootCouldChange(int fd)

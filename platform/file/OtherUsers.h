@@ -37,6 +37,13 @@ bool OthersMayEnter(const struct stat& folder);
 // to judge.
 bool OthersMayWrite(const struct stat& status);
 
+// Whether the file or folder is the effective user's and no one else may write it (OthersMayWrite):
+// no other user can have put an entry at any name in such a folder.
+bool OnlyTheUserMayWrite(const struct stat& status);
+
+// The same for the file or folder open as `fd`; false when it cannot be looked at.
+bool OnlyTheUserMayWriteOpened(int fd);
+
 // Whether what is directly inside the folder at the absolute path `path` can be reached by a user
 // other than the effective one: every folder from the root down to it, itself included, lets others
 // pass (OthersMayEnter). False when the path cannot be looked at.
@@ -69,6 +76,17 @@ bool ClimbToTheRoot(int fd, const std::function<bool(const struct stat& folder, 
 // every folder above it, climbed to the root through ".." where it stands now, let others pass
 // (OthersMayEnter). A folder whose road cannot be climbed counts as one others may reach.
 bool OthersMayReachOpened(int fd);
+
+// The other way round: whether the road of the folder open as `fd` keeps other users out (it, or a
+// folder above it, does not let them pass), or cannot be told. What only such a road keeps from
+// others is then counted as hers alone, never let through.
+bool RoadKeepsOthersOut(int fd);
+
+// Whether the file (its status), standing in a folder whose road keeps others out or not
+// (`roadKeepsOthersOut`, RoadKeepsOthersOut of that folder), is one only the user may read: hers
+// with no read right for others (OthersMayRead), or hers behind such a road. Another user's file is
+// never hers alone: its owner reads it.
+bool OnlyTheUserMayRead(const struct stat& file, bool roadKeepsOthersOut);
 
 // Whether the file open as `fd` is one that only the user may read, judged by the whole road of
 // the file where it really stands now, whatever path or links it was opened by: hers with no read

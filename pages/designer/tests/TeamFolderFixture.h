@@ -41,10 +41,16 @@ protected:
         const std::string proj = folder.PathOf(where + "/Proj");
         EXPECT_EQ(::chmod(proj.c_str(), mode), 0);
         boxes.Answer(platform::ui::IdOk);  // the fixture's file is of the older version
-        frame->FileView()->chooseProjectFile = [path] { return std::optional<std::string>(path); };
-        EXPECT_TRUE(frame->FileView()->OnOpenProject());
-        QApplication::processEvents();
+        OpenThroughThePane(path);
         return proj;
+    }
+
+    // Opens the project file through the project pane, as File > Open does.
+    void OpenThroughThePane(const std::string& path)
+    {
+        frame->FileView()->chooseProjectFile = [path] { return std::optional<std::string>(path); };
+        ASSERT_TRUE(frame->FileView()->OnOpenProject());
+        QApplication::processEvents();
     }
 
     // The button "Big" of the fixture's page "Home" moves one step right: the page is modified. It
@@ -57,6 +63,19 @@ protected:
         home->setFocus();
         QTest::keyClick(home, Qt::Key_Right);
         ASSERT_TRUE(home->IsPageModified());
+    }
+
+    // The button "Far" of the fixture's page "Home" is clicked on its canvas and deleted with the
+    // Delete key, its question answered OK.
+    void DeleteFar()
+    {
+        CPaldrinView* home = Activate(0);
+        Click(home, 310, 190);
+        ASSERT_EQ(home->GetPrimaryIndex(), 3);
+        boxes.Answer(platform::ui::IdOk);
+        home->setFocus();
+        QTest::keyClick(home, Qt::Key_Delete);
+        ASSERT_EQ(home->ControlCount(), 3);
     }
 
     // Ctrl+S on the active page's canvas, pressed once the frame is the active window and its idle

@@ -63,19 +63,6 @@ protected:
         ASSERT_TRUE(testsupport::MakeTeamFolder(team, 02775));
     }
 
-    // The fixture project written as "team/Proj" (the team's folder, 2775) and opened through the
-    // pane; its box, that the file is of the older version, answered OK. `proj` names the folder.
-    void OpenTheTeamsProject()
-    {
-        const std::string project = folder.WriteFile("team/Proj/Project.xml", FixtureProject);
-        proj = team + "/Proj";
-        ASSERT_TRUE(testsupport::MakeTeamFolder(proj, 02775));
-        boxes.Answer(IdOk);
-        ASSERT_NO_FATAL_FAILURE(OpenThroughThePane(project));
-    }
-
-    std::string proj;
-
     // The user's folder `name` in the team folder, only hers to write (0755, her files 0644).
     std::map<std::string, std::string> WriteUsersFolder(const std::string& name,
                                                         const std::map<std::string, std::string>& files)
@@ -146,14 +133,6 @@ protected:
         ASSERT_FALSE(model::Project().startPageName.empty());
     }
 
-    // Opens the project file through the project pane, as File > Open does.
-    void OpenThroughThePane(const std::string& path)
-    {
-        frame->FileView()->chooseProjectFile = [path] { return std::optional<std::string>(path); };
-        ASSERT_TRUE(frame->FileView()->OnOpenProject());
-        QApplication::processEvents();
-    }
-
     // "Project.xml" of the project folder `where` (relative to the test's folder).
     std::string ProjectXmlOf(const std::string& where) const { return folder.ReadFile(where + "/Project.xml"); }
 };
@@ -164,7 +143,7 @@ protected:
 // why.
 TEST_F(TeamProjectFolderTest, ResaveAllKeepsTheFilesOfAFolderOfTheUsersRenamedToThePictureFolder)
 {
-    ASSERT_NO_FATAL_FAILURE(OpenTheTeamsProject());
+    const std::string proj = OpenProjectIn("team", 02775);
     ASSERT_TRUE(frame->ResaveAll());
     ASSERT_TRUE(fs::is_regular_file(team + "/Proj/Widget_img/Big_2_normal.png"));
     const auto docs = WriteUsersFolder("Proj/docs", {{"thesis.txt", "chapter one\r\n"},
@@ -546,7 +525,7 @@ class PrivateFolderAtThePictureFolderTest : public TeamProjectFolderTest,
 TEST_P(PrivateFolderAtThePictureFolderTest, ASaveWritesAndRemovesNothingInAPrivateFolderPutAtThePictureFolder)
 {
     const PrivatePictureFolderCase c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(OpenTheTeamsProject());
+    const std::string proj = OpenProjectIn("team", 02775);
     ASSERT_TRUE(frame->ResaveAll());
     ASSERT_TRUE(fs::is_regular_file(proj + "/Widget_img/Big_2_normal.png"));
     folder.WriteFile("team/Proj/private/thesis.txt", "chapter one\r\n");
@@ -1083,7 +1062,7 @@ class StaleExportTest : public TeamProjectFolderTest, public ::testing::WithPara
 TEST_P(StaleExportTest, ASaveRemovesOnlyTheVeryPicturesThisWindowExported)
 {
     const SaveCase c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(OpenTheTeamsProject());
+    const std::string proj = OpenProjectIn("team", 02775);
     ASSERT_TRUE(frame->ResaveAll());
     ASSERT_EQ(::chmod((proj + "/Widget_img").c_str(), 02775), 0);
     ASSERT_TRUE(fs::is_regular_file(proj + "/Widget_img/Far_4_press.png"));
@@ -1092,13 +1071,7 @@ TEST_P(StaleExportTest, ASaveRemovesOnlyTheVeryPicturesThisWindowExported)
     ASSERT_EQ(::chmod((team + "/Trip").c_str(), 02775), 0);
     ASSERT_NO_FATAL_FAILURE(MemberRenames({{hers, proj + "/Widget_img/Far_4_normal.png"}}));
 
-    CPaldrinView* home = Activate(0);
-    Click(home, 310, 190);
-    ASSERT_EQ(home->GetPrimaryIndex(), 3);
-    boxes.Answer(IdOk);  // delete the button
-    home->setFocus();
-    QTest::keyClick(home, Qt::Key_Delete);
-    ASSERT_EQ(home->ControlCount(), 3);
+    ASSERT_NO_FATAL_FAILURE(DeleteFar());
     const size_t asked = boxes.Calls().size();
     ASSERT_NO_FATAL_FAILURE(Save(c.resaveAll));
 
@@ -1127,7 +1100,7 @@ TEST_P(HerOtherPictureFolderTest, ASaveRefusesAnotherPictureFolderOfHersThatOthe
     ASSERT_EQ(::chmod((team + "/Lobby").c_str(), 02775), 0);
     ASSERT_EQ(::chmod((team + "/Lobby/Widget_img").c_str(), 02775), 0);
     const auto lobby = testsupport::FolderSnapshot(team + "/Lobby/Widget_img");
-    ASSERT_NO_FATAL_FAILURE(OpenTheTeamsProject());
+    const std::string proj = OpenProjectIn("team", 02775);
     ASSERT_NO_FATAL_FAILURE(MoveBig());
     const std::string text = ProjectXmlOf("team/Proj");
     ASSERT_NO_FATAL_FAILURE(MemberRenames(
@@ -1164,7 +1137,7 @@ class PutBackWithAPrivateFolderTest : public TeamProjectFolderTest, public ::tes
 TEST_P(PutBackWithAPrivateFolderTest, ASaveRefusesAPrivateFolderAtThePictureFolderOfTheFolderPutBack)
 {
     const SaveCase c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(OpenTheTeamsProject());
+    const std::string proj = OpenProjectIn("team", 02775);
     ASSERT_NO_FATAL_FAILURE(MoveBig());
     fs::copy(proj, proj + ".copy", fs::copy_options::recursive);
     ASSERT_EQ(::chmod((proj + ".copy").c_str(), 02775), 0);

@@ -41,13 +41,7 @@ TEST_F(TeamResaveAllTest, RemovesOnlyThePicturesBothProjectFilesName)
     text.insert(target + 11, "Holiday=\".\\holiday.png\" Poster=\".\\Poster_9_normal.png\" ");
     folder.WriteFile("team/Proj/Project.xml", text);
 
-    CPaldrinView* home = Activate(0);
-    Click(home, 310, 190);
-    ASSERT_EQ(home->GetPrimaryIndex(), 3);
-    boxes.Answer(IdOk);  // delete the button
-    home->setFocus();
-    QTest::keyClick(home, Qt::Key_Delete);
-    ASSERT_EQ(home->ControlCount(), 3);
+    ASSERT_NO_FATAL_FAILURE(DeleteFar());
     const size_t asked = boxes.Calls().size();
     boxes.Answer(IdYes);  // the project file was changed on disk: overwrite it
     ResaveAllThroughTheMenu();

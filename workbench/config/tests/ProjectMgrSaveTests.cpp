@@ -45,6 +45,19 @@ protected:
         g_pProject->SetModified(true);
     }
 
+    // Starts the project manager again with the program folder `work` (set by SetProgramPath before,
+    // its settings written): its libraries written there, the file manager the fake.
+    void InitIn(testsupport::TempDataFolder& work)
+    {
+        work.WriteFile("QuarvDB/DevLib.txt", "<tree/>");
+        work.WriteFile("QuarvDB/SymLibTree.txt", "<tree/>");
+        work.WriteFile("QuarvDB/IRLib.txt", "<IR/>");
+        ASSERT_TRUE(g_pProMgr->Init());
+        delete g_pFileMgr;
+        files = new FakeFileMgr;
+        g_pFileMgr = files;
+    }
+
     std::vector<std::string> FilesIn(const std::string& relative) const
     {
         std::vector<std::string> names;
@@ -102,13 +115,7 @@ TEST_F(SaveTest, BackupFollowsThePreferences)
         if (c.makeFolder) {
             work.MakeFolder("bak");
         }
-        work.WriteFile("QuarvDB/DevLib.txt", "<tree/>");
-        work.WriteFile("QuarvDB/SymLibTree.txt", "<tree/>");
-        work.WriteFile("QuarvDB/IRLib.txt", "<IR/>");
-        ASSERT_TRUE(g_pProMgr->Init());
-        delete g_pFileMgr;
-        files = new FakeFileMgr;
-        g_pFileMgr = files;
+        ASSERT_NO_FATAL_FAILURE(InitIn(work));
 
         work.WriteFile("p/plant.BAK", "an older backup");
         work.WriteFile("p/plant.QVZ", "PROJECT Old");
@@ -148,13 +155,7 @@ TEST_F(SaveTest, AnUnusableBackupFolderIsSaidOnceInTheStatusBarAndTheBackupGoesB
         if (c.plainFile) {
             work.WriteFile(c.backupFolder, "not a folder");
         }
-        work.WriteFile("QuarvDB/DevLib.txt", "<tree/>");
-        work.WriteFile("QuarvDB/SymLibTree.txt", "<tree/>");
-        work.WriteFile("QuarvDB/IRLib.txt", "<IR/>");
-        ASSERT_TRUE(g_pProMgr->Init());
-        delete g_pFileMgr;
-        files = new FakeFileMgr;
-        g_pFileMgr = files;
+        ASSERT_NO_FATAL_FAILURE(InitIn(work));
         Form().StatusBar.Panels[1].clear();
 
         work.WriteFile("p/plant.QVZ", "PROJECT Old");
@@ -318,13 +319,7 @@ TEST_F(SaveTest, ABackupCopiedToAnotherFileSystemKeepsTheProjectsMode)
         const std::string backupFolder = other.PathOf(c.name);
         ASSERT_EQ(::mkdir(backupFolder.c_str(), 0755), 0) << std::strerror(errno);
         platform::ini::IniFile(SettingsFilePath()).WriteString("Folders", "LastProjectFolder", backupFolder);
-        work.WriteFile("QuarvDB/DevLib.txt", "<tree/>");
-        work.WriteFile("QuarvDB/SymLibTree.txt", "<tree/>");
-        work.WriteFile("QuarvDB/IRLib.txt", "<IR/>");
-        ASSERT_TRUE(g_pProMgr->Init());
-        delete g_pFileMgr;
-        files = new FakeFileMgr;
-        g_pFileMgr = files;
+        ASSERT_NO_FATAL_FAILURE(InitIn(work));
 
         const std::string backup = backupFolder + "/plant.BAK";
         if (c.olderBackup) {

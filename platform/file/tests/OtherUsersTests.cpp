@@ -6,15 +6,14 @@
 #include "platform/file/FileDescriptor.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/LongPath.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <grp.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -323,19 +322,8 @@ TEST(OtherUsersTest, AFolderDeeperThanAnyPathIsJudgedByItsRoad)
 // arguments given; true when it ran and succeeded.
 bool RunAdministration(const std::vector<std::string>& arguments)
 {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    ::posix_spawn_file_actions_init(&actions);
-    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t child = -1;
-    const int spawned = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    ::posix_spawn_file_actions_destroy(&actions);
-    int status = -1;
-    return spawned == 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    std::string why;
+    return testsupport::RunProgram(arguments, why) == 0;
 }
 
 // A real group of the system's, made for one test under a name no other test uses (a test run in

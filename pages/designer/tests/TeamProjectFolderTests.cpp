@@ -1086,7 +1086,35 @@ TEST_P(StaleExportTest, ASaveRemovesOnlyTheVeryPicturesThisWindowExported)
 
 INSTANTIATE_TEST_SUITE_P(Saves, StaleExportTest, ::testing::ValuesIn(kSaveCases));
 
-class HerOtherPictureFolderTest : public TeamProjectFolderTest, public ::testing::WithParamInterface<SaveCase> {};
+// A save of "team/Proj" refused for another folder at its picture folder's name, and the save once
+// that folder is renamed away, as the box says.
+class PictureFolderRefusalTest : public TeamProjectFolderTest, public ::testing::WithParamInterface<SaveCase> {
+protected:
+    // After the save whose box came after `asked` boxes (answered OK): the folder at the picture
+    // folder's name holds what it held (`kept`), the project file is still `text`, the box says
+    // why, and the pages are still modified.
+    void ExpectRefused(const std::string& proj, size_t asked, const std::map<std::string, std::string>& kept,
+                       const std::string& text)
+    {
+        EXPECT_EQ(testsupport::FolderSnapshot(proj + "/Widget_img"), kept);
+        EXPECT_EQ(ProjectXmlOf("team/Proj"), text);
+        ASSERT_EQ(boxes.Calls().size(), asked + 1);
+        EXPECT_EQ(boxes.Calls().back().text, AnotherPictureFolderBox(proj));
+        EXPECT_TRUE(frame->AnyPageModified());
+    }
+
+    // Ctrl+S once that folder was renamed away: saved with no further box, into a picture folder
+    // made anew.
+    void ExpectCtrlSSaves(const std::string& proj, size_t asked)
+    {
+        ASSERT_NO_FATAL_FAILURE(PressCtrlS());
+        EXPECT_EQ(boxes.Calls().size(), asked + 1);
+        EXPECT_FALSE(frame->AnyPageModified());
+        EXPECT_TRUE(fs::is_regular_file(proj + "/Widget_img/Big_2_normal.png"));
+    }
+};
+
+class HerOtherPictureFolderTest : public PictureFolderRefusalTest {};
 
 // While "team/Proj" (2775) is open, another member renames its "Widget_img" away and the picture
 // folder of her other project "Lobby" (hers, 2775, in her project folder 2775) to "Widget_img". Her
@@ -1109,24 +1137,17 @@ TEST_P(HerOtherPictureFolderTest, ASaveRefusesAnotherPictureFolderOfHersThatOthe
     boxes.Answer(IdOk);  // the project was not saved
     ASSERT_NO_FATAL_FAILURE(Save(c.resaveAll));
 
-    EXPECT_EQ(testsupport::FolderSnapshot(proj + "/Widget_img"), lobby);
-    EXPECT_EQ(ProjectXmlOf("team/Proj"), text);
-    ASSERT_EQ(boxes.Calls().size(), asked + 1);
-    EXPECT_EQ(boxes.Calls().back().text, AnotherPictureFolderBox(proj));
-    EXPECT_TRUE(frame->AnyPageModified());
+    ASSERT_NO_FATAL_FAILURE(ExpectRefused(proj, asked, lobby, text));
 
     ASSERT_NO_FATAL_FAILURE(MemberRenames({{proj + "/Widget_img", team + "/Lobby/Widget_img"}}));
-    ASSERT_NO_FATAL_FAILURE(PressCtrlS());
-    EXPECT_EQ(boxes.Calls().size(), asked + 1);
-    EXPECT_FALSE(frame->AnyPageModified());
-    EXPECT_TRUE(fs::is_regular_file(proj + "/Widget_img/Big_2_normal.png"));
+    ASSERT_NO_FATAL_FAILURE(ExpectCtrlSSaves(proj, asked));
     EXPECT_EQ(testsupport::FolderSnapshot(team + "/Lobby/Widget_img"), lobby);
     boxes.ExpectAllAnswersUsed();
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, HerOtherPictureFolderTest, ::testing::ValuesIn(kSaveCases));
 
-class PutBackWithAPrivateFolderTest : public TeamProjectFolderTest, public ::testing::WithParamInterface<SaveCase> {};
+class PutBackWithAPrivateFolderTest : public PictureFolderRefusalTest {};
 
 // While "team/Proj" (2775) is open, the user keeps a copy of it that the team may write
 // ("Proj.copy", 2775) and her private folder (0700) in the copy; another member renames the copy's
@@ -1153,18 +1174,11 @@ TEST_P(PutBackWithAPrivateFolderTest, ASaveRefusesAPrivateFolderAtThePictureFold
     boxes.Answer(IdOk);  // the project was not saved
     ASSERT_NO_FATAL_FAILURE(Save(c.resaveAll));
 
-    EXPECT_EQ(testsupport::FolderSnapshot(proj + "/Widget_img"), mine);
-    EXPECT_EQ(ProjectXmlOf("team/Proj"), FixtureProject);
-    ASSERT_EQ(boxes.Calls().size(), asked + 1);
-    EXPECT_EQ(boxes.Calls().back().text, AnotherPictureFolderBox(proj));
-    EXPECT_TRUE(frame->AnyPageModified());
+    ASSERT_NO_FATAL_FAILURE(ExpectRefused(proj, asked, mine, FixtureProject));
 
     ASSERT_NO_FATAL_FAILURE(MemberRenames({{proj + "/Widget_img", proj + "/private"}}));
-    ASSERT_NO_FATAL_FAILURE(PressCtrlS());
-    EXPECT_EQ(boxes.Calls().size(), asked + 1);
-    EXPECT_FALSE(frame->AnyPageModified());
+    ASSERT_NO_FATAL_FAILURE(ExpectCtrlSSaves(proj, asked));
     EXPECT_NE(ProjectXmlOf("team/Proj").find("Name=\"Big\" Type=\"DFCButton\" ID=\"2\" X=\"117\""), std::string::npos);
-    EXPECT_TRUE(fs::is_regular_file(proj + "/Widget_img/Big_2_normal.png"));
     EXPECT_EQ(testsupport::FolderSnapshot(proj + "/private"), mine);
     boxes.ExpectAllAnswersUsed();
 }

@@ -96,7 +96,7 @@ QImage ReadPicture(const std::string& path, bool asStored, std::string* reason, 
         // went through, and wherever the file's folders were moved since.
         // A picture whose road alone keeps it from others counts only where others may reach the
         // exported pictures (DesignerState::m_othersMayReachExport).
-        *onlyTheUsers = !platform::file::OthersMayRead(status) ||
+        *onlyTheUsers = !platform::file::OthersMayReadOpened(fd) ||
                         (Designer().m_othersMayReachExport && platform::file::OnlyTheUserMayReadOpened(fd));
     }
     if (static_cast<unsigned long long>(status.st_size) > MaxPictureFileBytes) {

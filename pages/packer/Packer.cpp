@@ -125,22 +125,23 @@ PackerResult ListFiles(const platform::file::HeldFolder& folder, const std::stri
                 platform::file::IsMarkedTempFolderIn(folder, name)) {
                 continue;
             }
-            // In a project others may reach, a folder of the user's that no one else may enter is
-            // hers alone: not entered, and left out.
-            if (othersMayReach && !platform::file::OthersMayEnter(status)) {
-                leftOut.push_back(entry + "/");
-                continue;
-            }
-            if (depth >= kMaxFolderDepth) {
-                return Fail("cannot pack " + path + ": the project's folders are nested more than " +
-                            std::to_string(kMaxFolderDepth) + " deep");
-            }
             platform::file::HeldFolder inner;
             if (!platform::file::HoldFolderIn(folder, name, inner)) {
                 if (errno == ELOOP || errno == ENOTDIR || errno == ENOENT) {
                     continue;  // replaced by a link or another entry since it was looked at, or removed
                 }
                 return Fail("cannot read the project folder " + projectFolder + ": " + std::strerror(errno));
+            }
+            // In a project others may reach, a folder of the user's that no one else may enter is
+            // hers alone: not entered, and left out. It is judged as held, its mode and access list
+            // together.
+            if (othersMayReach && !platform::file::OthersMayEnterOpened(inner.Fd())) {
+                leftOut.push_back(entry + "/");
+                continue;
+            }
+            if (depth >= kMaxFolderDepth) {
+                return Fail("cannot pack " + path + ": the project's folders are nested more than " +
+                            std::to_string(kMaxFolderDepth) + " deep");
             }
             if (PackerResult listed =
                     ListFiles(inner, entry + "/", depth + 1, projectFolder, othersMayReach, files, leftOut);
@@ -173,7 +174,7 @@ PackerResult ListFiles(const platform::file::HeldFolder& folder, const std::stri
         }
         // In a project others may reach, a file only the user may read is hers alone: left out. It is
         // judged where it really stands, by the whole road up to the root.
-        if (othersMayReach && platform::file::OnlyTheUserMayRead(file.listed, roadKeepsOthersOut)) {
+        if (othersMayReach && platform::file::OnlyTheUserMayReadIn(opened.Get(), roadKeepsOthersOut)) {
             leftOut.push_back(entry);
             continue;
         }

@@ -268,7 +268,7 @@ public:
             m_error = errno;
             return;
         }
-        if (OnlyTheUserMayWrite(folderStat)) {
+        if (OnlyTheUserMayWriteOpened(folder.Fd())) {
             return;
         }
         m_private.emplace(folder, PrivateFolderPrefix(targetName), FolderPrivacy::Required);

@@ -13,9 +13,10 @@
 
 namespace platform::file {
 
-bool EntersOthersFolder(const struct stat& outer, const struct stat& inner)
+bool EntersOthersFolder(int outerFd, const struct stat& outer, const struct stat& inner)
 {
-    return OthersMayWrite(outer) && inner.st_uid != ::geteuid() && inner.st_uid != 0 && inner.st_uid != outer.st_uid;
+    return inner.st_uid != ::geteuid() && inner.st_uid != 0 && inner.st_uid != outer.st_uid &&
+           OthersMayWriteOpened(outerFd);
 }
 
 void HeldFolder::Hold(int fd)
@@ -35,7 +36,7 @@ void HeldFolder::Enter(int innerFd)
             // What cannot be looked at is not trusted.
             m_throughOthersFolder = true;
         } else {
-            m_throughOthersFolder = EntersOthersFolder(outer, inner);
+            m_throughOthersFolder = EntersOthersFolder(m_fd, outer, inner);
         }
     }
     Hold(innerFd);

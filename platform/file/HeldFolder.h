@@ -59,11 +59,11 @@ private:
     bool m_throughOthersFolder = false;
 };
 
-// Whether the step from the folder `outer` (its stat) into the folder `inner` standing in it enters
-// another user's folder in a folder others may write (HeldFolder::Enter): `inner` belongs to a user
-// other than the effective user, the superuser and the owner of `outer`, and others may write
-// `outer` (OthersMayWrite, OtherUsers.h).
-bool EntersOthersFolder(const struct stat& outer, const struct stat& inner);
+// Whether the step from the folder `outer` (open as `outerFd`, its stat) into the folder `inner` (its
+// stat) standing in it enters another user's folder in a folder others may write
+// (HeldFolder::Enter): `inner` belongs to a user other than the effective user, the superuser and
+// the owner of `outer`, and others may write `outer` (OthersMayWriteOpened, OtherUsers.h).
+bool EntersOthersFolder(int outerFd, const struct stat& outer, const struct stat& inner);
 
 // Holds the folder `name` (a plain name) of the held folder `parent` in `inner` without following
 // a link, as the next step of the parent's road (HeldFolder::Enter), with its path; false (errno

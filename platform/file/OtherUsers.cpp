@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <climits>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -107,7 +109,7 @@ GroupHolders LookUpGroup(gid_t group)
 
 }  // namespace
 
-bool GroupHoldsAnotherUser(gid_t group, uid_t owner)
+bool GroupHoldsAnotherUser(gid_t group)
 {
     const FileStamp users = StateOf("/etc/passwd");
     const FileStamp groups = StateOf("/etc/group");
@@ -122,47 +124,80 @@ bool GroupHoldsAnotherUser(gid_t group, uid_t owner)
     if (known == cache.holders.end()) {
         known = cache.holders.emplace(group, LookUpGroup(group)).first;
     }
+    // Hers alone only where the system shows her, and no one else, holding it.
     const GroupHolders& holders = known->second;
-    return holders.unknown ||
-           std::any_of(holders.users.begin(), holders.users.end(), [owner](uid_t user) { return user != owner; });
+    const uid_t user = ::geteuid();
+    return holders.unknown || holders.users.empty() ||
+           std::any_of(holders.users.begin(), holders.users.end(), [user](uid_t holder) { return holder != user; });
+}
+
+bool CarriesAccessList(int fd)
+{
+    if (fd < 0) {
+        return true;
+    }
+    // The list of the access rights, kept beside the mode only where it holds more than the mode
+    // says. A descriptor opened only to name the file (O_PATH) is read through its name in /proc,
+    // which leads to that very file.
+    constexpr const char* kAccessList = "system.posix_acl_access";
+    ssize_t size = ::fgetxattr(fd, kAccessList, nullptr, 0);
+    if (size < 0 && errno == EBADF) {
+        const std::string opened = "/proc/self/fd/" + std::to_string(fd);
+        size = ::getxattr(opened.c_str(), kAccessList, nullptr, 0);
+    }
+    if (size >= 0) {
+        return true;
+    }
+    // None there, or a file system that keeps none: the mode says all.
+    return errno != ENODATA && errno != ENOTSUP && errno != EOPNOTSUPP;
 }
 
 namespace {
 
-// Whether users other than the owner have the right of `everyone` (S_I?OTH), or that of `group`
-// (S_I?GRP) through a group that holds another user.
-bool OthersHaveTheRight(const struct stat& status, mode_t group, mode_t everyone)
+// Whether users other than the effective one have the right of `everyone` (S_I?OTH) to the file
+// open as `fd` of the status `status`, or that of `group` (S_I?GRP): through an access list, whose
+// mask the group bits are, or through a group that holds another user.
+bool OthersHaveTheRight(int fd, const struct stat& status, mode_t group, mode_t everyone)
 {
-    return (status.st_mode & everyone) != 0 ||
-           ((status.st_mode & group) != 0 && GroupHoldsAnotherUser(status.st_gid, status.st_uid));
+    if ((status.st_mode & everyone) != 0) {
+        return true;
+    }
+    return (status.st_mode & group) != 0 && (CarriesAccessList(fd) || GroupHoldsAnotherUser(status.st_gid));
+}
+
+// The same for the file's rights as a whole: its owner's too, where it is another user's.
+bool OthersHaveTheRightOpened(int fd, mode_t group, mode_t everyone)
+{
+    struct stat status {};
+    if (fd < 0 || ::fstat(fd, &status) != 0) {
+        return true;
+    }
+    return status.st_uid != ::geteuid() || OthersHaveTheRight(fd, status, group, everyone);
 }
 
 }  // namespace
 
-bool OthersMayRead(const struct stat& file)
+bool OthersMayReadOpened(int fd)
 {
-    return file.st_uid != ::geteuid() || OthersHaveTheRight(file, S_IRGRP, S_IROTH);
+    return OthersHaveTheRightOpened(fd, S_IRGRP, S_IROTH);
 }
 
-bool OthersMayEnter(const struct stat& folder)
+bool OthersMayEnterOpened(int fd)
 {
-    return folder.st_uid != ::geteuid() || OthersHaveTheRight(folder, S_IXGRP, S_IXOTH);
+    return OthersHaveTheRightOpened(fd, S_IXGRP, S_IXOTH);
 }
 
-bool OthersMayWrite(const struct stat& status)
+bool OthersMayWriteOpened(int fd)
 {
-    return OthersHaveTheRight(status, S_IWGRP, S_IWOTH);
-}
-
-bool OnlyTheUserMayWrite(const struct stat& status)
-{
-    return status.st_uid == ::geteuid() && !OthersMayWrite(status);
+    struct stat status {};
+    return fd < 0 || ::fstat(fd, &status) != 0 || OthersHaveTheRight(fd, status, S_IWGRP, S_IWOTH);
 }
 
 bool OnlyTheUserMayWriteOpened(int fd)
 {
     struct stat status {};
-    return fd >= 0 && ::fstat(fd, &status) == 0 && OnlyTheUserMayWrite(status);
+    return fd >= 0 && ::fstat(fd, &status) == 0 && status.st_uid == ::geteuid() &&
+           !OthersHaveTheRight(fd, status, S_IWGRP, S_IWOTH);
 }
 
 bool OwnedByTheUserOrRoot(const struct stat& status)
@@ -175,26 +210,27 @@ namespace {
 // Whether no one but the user and the superuser could rename `entry` in `folder` or put another
 // entry at its name: the folder is hers or root's, and others may not write it, or it is sticky
 // (as /tmp is) and the entry is hers or root's.
-bool OnlyTheUserOrRootMayRenameIn(const struct stat& folder, const struct stat& entry)
+bool OnlyTheUserOrRootMayRenameIn(int folderFd, const struct stat& folder, const struct stat& entry)
 {
-    const bool othersMayRename =
-        OthersMayWrite(folder) && ((folder.st_mode & S_ISVTX) == 0 || !OwnedByTheUserOrRoot(entry));
+    const bool othersMayRename = OthersHaveTheRight(folderFd, folder, S_IWGRP, S_IWOTH) &&
+                                 ((folder.st_mode & S_ISVTX) == 0 || !OwnedByTheUserOrRoot(entry));
     return OwnedByTheUserOrRoot(folder) && !othersMayRename;
 }
 
 // Walks the absolute path from the root without following a link, handing each folder on the way
-// and the entry it leads to, to `step` (the folder's status, the entry's); false when a part cannot
-// be opened, is "." or "..", or `step` says no. The last entry is given in `last`.
+// and the entry it leads to, to `step` (the folder held open, its status, the entry's); false when a
+// part cannot be opened, is "." or "..", or `step` says no. The last entry is given in `last`, and
+// held open in `held`.
 template <typename Step>
-bool WalkFromTheRoot(const std::string& path, struct stat& last, const Step& step)
+bool WalkFromTheRoot(const std::string& path, std::unique_ptr<FileDescriptor>& held, struct stat& last,
+                     const Step& step)
 {
     if (path.empty() || path.front() != '/') {
         return false;
     }
-    // Each folder reached is held until the next one is.
-    std::optional<FileDescriptor> at;
-    at.emplace(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (at->Get() < 0 || ::fstat(at->Get(), &last) != 0) {
+    // Each folder reached is held until its entry has been judged with it.
+    held = std::make_unique<FileDescriptor>(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (held->Get() < 0 || ::fstat(held->Get(), &last) != 0) {
         return false;
     }
     for (const auto& part : std::filesystem::path(path).lexically_normal().relative_path()) {
@@ -205,10 +241,10 @@ bool WalkFromTheRoot(const std::string& path, struct stat& last, const Step& ste
         if (name == "." || name == ".." || !S_ISDIR(last.st_mode)) {
             return false;
         }
-        const int inner = ::openat(at->Get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-        at.emplace(inner);
+        const std::unique_ptr<FileDescriptor> folder = std::move(held);
+        held = std::make_unique<FileDescriptor>(::openat(folder->Get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         struct stat entry {};
-        if (inner < 0 || ::fstat(inner, &entry) != 0 || !step(last, entry)) {
+        if (held->Get() < 0 || ::fstat(held->Get(), &entry) != 0 || !step(folder->Get(), last, entry)) {
             return false;
         }
         last = entry;
@@ -220,13 +256,15 @@ bool WalkFromTheRoot(const std::string& path, struct stat& last, const Step& ste
 
 bool OthersMayReach(const std::string& path)
 {
+    std::unique_ptr<FileDescriptor> held;
     struct stat last {};
     bool reached = true;
-    const bool walked = WalkFromTheRoot(path, last, [&reached](const struct stat& folder, const struct stat&) {
-        reached = reached && OthersMayEnter(folder);
-        return true;
-    });
-    return walked && reached && S_ISDIR(last.st_mode) && OthersMayEnter(last);
+    const bool walked =
+        WalkFromTheRoot(path, held, last, [&reached](int folder, const struct stat&, const struct stat&) {
+            reached = reached && OthersMayEnterOpened(folder);
+            return true;
+        });
+    return walked && reached && S_ISDIR(last.st_mode) && OthersMayEnterOpened(held->Get());
 }
 
 bool OnlyTheUserOrRootCouldPutItThere(const std::string& path, int fd)
@@ -235,8 +273,9 @@ bool OnlyTheUserOrRootCouldPutItThere(const std::string& path, int fd)
     if (fd < 0 || ::fstat(fd, &target) != 0) {
         return false;
     }
+    std::unique_ptr<FileDescriptor> held;
     struct stat last {};
-    const bool walked = WalkFromTheRoot(path, last, OnlyTheUserOrRootMayRenameIn);
+    const bool walked = WalkFromTheRoot(path, held, last, OnlyTheUserOrRootMayRenameIn);
     return walked && last.st_dev == target.st_dev && last.st_ino == target.st_ino;
 }
 
@@ -261,7 +300,8 @@ std::string PathOfOpened(int fd)
     return path;
 }
 
-bool ClimbToTheRoot(int fd, const std::function<bool(const struct stat& folder, const struct stat& entry)>& step)
+bool ClimbToTheRoot(int fd,
+                    const std::function<bool(int folderFd, const struct stat& folder, const struct stat& entry)>& step)
 {
     struct stat here {};
     if (fd < 0 || ::fstat(fd, &here) != 0 || !S_ISDIR(here.st_mode)) {
@@ -280,7 +320,7 @@ bool ClimbToTheRoot(int fd, const std::function<bool(const struct stat& folder, 
         if (above.st_dev == here.st_dev && above.st_ino == here.st_ino) {
             return true;  // the root is its own parent
         }
-        if (!step(above, here)) {
+        if (!step(current->Get(), above, here)) {
             return false;
         }
         here = above;
@@ -298,9 +338,9 @@ std::optional<bool> OthersMayReachFolder(int fd)
     if (fd < 0 || ::fstat(fd, &folder) != 0) {
         return std::nullopt;
     }
-    bool reached = OthersMayEnter(folder);
-    const bool climbed = ClimbToTheRoot(fd, [&reached](const struct stat& above, const struct stat&) {
-        reached = reached && OthersMayEnter(above);
+    bool reached = OthersMayEnterOpened(fd);
+    const bool climbed = ClimbToTheRoot(fd, [&reached](int above, const struct stat&, const struct stat&) {
+        reached = reached && OthersMayEnterOpened(above);
         return true;
     });
     return climbed ? std::optional<bool>(reached) : std::nullopt;
@@ -320,9 +360,13 @@ bool RoadKeepsOthersOut(int fd)
     return !OthersMayReachFolder(fd).value_or(false);
 }
 
-bool OnlyTheUserMayRead(const struct stat& file, bool roadKeepsOthersOut)
+bool OnlyTheUserMayReadIn(int fd, bool roadKeepsOthersOut)
 {
-    return !OthersMayRead(file) || (file.st_uid == ::geteuid() && roadKeepsOthersOut);
+    struct stat file {};
+    if (fd < 0 || ::fstat(fd, &file) != 0) {
+        return true;
+    }
+    return !OthersMayReadOpened(fd) || (file.st_uid == ::geteuid() && roadKeepsOthersOut);
 }
 
 bool OnlyTheUserMayReadOpened(int fd)
@@ -331,7 +375,7 @@ bool OnlyTheUserMayReadOpened(int fd)
     if (fd < 0 || ::fstat(fd, &file) != 0) {
         return true;
     }
-    if (!OthersMayRead(file)) {
+    if (!OthersMayReadOpened(fd)) {
         return true;
     }
     if (file.st_uid != ::geteuid()) {
@@ -350,13 +394,14 @@ bool OnlyTheUserMayReadOpened(int fd)
         entry.st_dev != file.st_dev || entry.st_ino != file.st_ino) {
         return true;
     }
-    return OnlyTheUserMayRead(file, RoadKeepsOthersOut(folder.Get()));
+    return OnlyTheUserMayReadIn(fd, RoadKeepsOthersOut(folder.Get()));
 }
 
 bool OnlyTheUserOrRootCouldChange(int fd)
 {
     struct stat status {};
-    if (fd < 0 || ::fstat(fd, &status) != 0 || !OwnedByTheUserOrRoot(status) || OthersMayWrite(status)) {
+    if (fd < 0 || ::fstat(fd, &status) != 0 || !OwnedByTheUserOrRoot(status) ||
+        OthersHaveTheRight(fd, status, S_IWGRP, S_IWOTH)) {
         return false;
     }
     if (S_ISDIR(status.st_mode)) {

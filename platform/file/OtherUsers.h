@@ -14,39 +14,48 @@
 
 namespace platform::file {
 
-// Whether the group `group` holds a user other than `owner`: a user its entry lists as a member, or
-// one whose primary group it is (every user the system lists is looked at: where all users share
-// one primary group, such as "users", that group holds others). A group the system cannot name,
-// or a member it cannot name, counts as holding others. A group's right is another user's right
-// only where this holds: on a desktop where each user has a group of her own (and a umask of 002),
-// her group's bits give no one else anything. What the system lists is looked up once and looked
-// up again when /etc/passwd or /etc/group change; safe to call from any thread.
-bool GroupHoldsAnotherUser(gid_t group, uid_t owner);
+// Whether the group `group` holds a user other than the effective one. A right counts as another
+// user's unless the system proves that only she holds it: a group is hers alone only where the
+// system shows exactly one holder and that holder is her (a member its entry lists, or a user whose
+// primary group it is; every user the system lists is looked at). A group in which the system shows
+// no one (a directory service's group whose users it cannot list, a group granted at login), one it
+// cannot name, one with a member it cannot name, or one that holds anyone else, holds others: on a
+// desktop where each user has a group of her own (and a umask of 002), her group's bits give no one
+// else anything. What the system lists is looked up once and looked up again when /etc/passwd or
+// /etc/group change; safe to call from any thread.
+bool GroupHoldsAnotherUser(gid_t group);
+
+// Whether the file or folder open as `fd` (any descriptor, O_PATH too) carries an access list
+// beyond its mode: its entries may let in users its mode does not name, as far as its group bits
+// (the list's mask) allow. One that cannot be looked at counts as carrying one.
+bool CarriesAccessList(int fd);
+
+// Each judgement below is made on the file or folder open as `fd` (any descriptor, O_PATH too),
+// so that its mode and its access list are those of the same file. A right of the group bits counts as another user's where the file carries an
+// access list (CarriesAccessList), whatever its group holds, or where its group holds another user
+// (GroupHoldsAnotherUser); the right of everyone always does. What cannot be looked at counts as
+// open to others.
 
 // Whether a user other than the effective one may read the file: another user's file (its owner
-// reads it), or one everyone may read, or one its group may read where the group holds another
-// user (GroupHoldsAnotherUser).
-bool OthersMayRead(const struct stat& file);
+// reads it), or one others have the right to read.
+bool OthersMayReadOpened(int fd);
 
 // Whether a user other than the effective one may pass through the folder: another user's folder,
-// or one everyone may enter, or one its group may enter where the group holds another user.
-bool OthersMayEnter(const struct stat& folder);
+// or one others have the right to enter.
+bool OthersMayEnterOpened(int fd);
 
-// Whether users other than its owner may write the file or folder: everyone may, or its group may
-// and the group holds another user than the owner (a team's group). Who owns it is for the caller
-// to judge.
-bool OthersMayWrite(const struct stat& status);
+// Whether users other than the effective one may write the file or folder by its mode or access
+// list (its owner aside: who owns it is for the caller to judge).
+bool OthersMayWriteOpened(int fd);
 
-// Whether the file or folder is the effective user's and no one else may write it (OthersMayWrite):
-// no other user can have put an entry at any name in such a folder.
-bool OnlyTheUserMayWrite(const struct stat& status);
-
-// The same for the file or folder open as `fd`; false when it cannot be looked at.
+// Whether the file or folder is the effective user's and no one else may write it
+// (OthersMayWriteOpened): no other user can have put an entry at any name in such a folder. False
+// when it cannot be looked at.
 bool OnlyTheUserMayWriteOpened(int fd);
 
 // Whether what is directly inside the folder at the absolute path `path` can be reached by a user
 // other than the effective one: every folder from the root down to it, itself included, lets others
-// pass (OthersMayEnter). False when the path cannot be looked at.
+// pass (OthersMayEnterOpened). False when the path cannot be looked at.
 bool OthersMayReach(const std::string& path);
 
 // Whether no user but the effective one and the superuser could have put the entry open as `fd` at
@@ -66,15 +75,17 @@ bool OwnedByTheUserOrRoot(const struct stat& status);
 std::string PathOfOpened(int fd);
 
 // Climbs from the folder open as `fd` to the root, folder by folder through "..", handing each
-// folder above and the folder climbed from to `step` (the folder's status, the entry's): true when
+// folder above and the folder climbed from to `step` (the folder held open, its status, the
+// entry's status): true when
 // the root was reached and every step said yes; false when `fd` is no folder, a folder on the way
 // cannot be opened or looked at, or a step said no. The folder is judged where it stands now,
 // wherever it was moved since it was opened, and by no path, so that no path's length limits it.
-bool ClimbToTheRoot(int fd, const std::function<bool(const struct stat& folder, const struct stat& entry)>& step);
+bool ClimbToTheRoot(int fd,
+                    const std::function<bool(int folderFd, const struct stat& folder, const struct stat& entry)>& step);
 
 // Whether the folder open as `fd` can be reached by users other than the effective one: it and
 // every folder above it, climbed to the root through ".." where it stands now, let others pass
-// (OthersMayEnter). A folder whose road cannot be climbed counts as one others may reach.
+// (OthersMayEnterOpened). A folder whose road cannot be climbed counts as one others may reach.
 bool OthersMayReachOpened(int fd);
 
 // The other way round: whether the road of the folder open as `fd` keeps other users out (it, or a
@@ -82,16 +93,16 @@ bool OthersMayReachOpened(int fd);
 // others is then counted as hers alone, never let through.
 bool RoadKeepsOthersOut(int fd);
 
-// Whether the file (its status), standing in a folder whose road keeps others out or not
+// Whether the file open as `fd`, standing in a folder whose road keeps others out or not
 // (`roadKeepsOthersOut`, RoadKeepsOthersOut of that folder), is one only the user may read: hers
-// with no read right for others (OthersMayRead), or hers behind such a road. Another user's file is
-// never hers alone: its owner reads it.
-bool OnlyTheUserMayRead(const struct stat& file, bool roadKeepsOthersOut);
+// and others may not read it (OthersMayReadOpened), or hers behind such a road. Another user's file
+// is never hers alone: its owner reads it. A file that cannot be looked at counts as hers alone.
+bool OnlyTheUserMayReadIn(int fd, bool roadKeepsOthersOut);
 
 // Whether the file open as `fd` is one that only the user may read, judged by the whole road of
 // the file where it really stands now, whatever path or links it was opened by: hers with no read
-// right for others (OthersMayRead), or hers in a folder that, or any folder above which, climbed to
-// the root through "..", does not let others pass (OthersMayEnter). The folder it stands in is the
+// right for others (OthersMayReadOpened), or hers in a folder that, or any folder above which,
+// climbed to the root through "..", does not let others pass (OthersMayEnterOpened). The folder it stands in is the
 // one the system names it in now (PathOfOpened), and only while that folder still holds this very
 // file. Where the road cannot be told (the file was removed, its folder cannot be opened or no
 // longer holds it, a folder above cannot be climbed to), the file counts as hers alone: what is made
@@ -101,7 +112,7 @@ bool OnlyTheUserMayReadOpened(int fd);
 
 // Whether no user but the effective one and the superuser could change the file or folder open as
 // `fd`, or put another in its place: it is the user's or the superuser's, no one else may write it
-// (OthersMayWrite), and no one else could have put it where it stands now: for a folder,
+// (OthersMayWriteOpened), and no one else could have put it where it stands now: for a folder,
 // every folder above it, climbed to the root through "..", is the user's or the superuser's and
 // no one else may rename the entry in it (as OnlyTheUserOrRootCouldPutItThere judges a path, but
 // for a road of any length); for a file, OnlyTheUserOrRootCouldPutItThere at the path the system

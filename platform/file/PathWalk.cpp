@@ -143,7 +143,7 @@ bool MayFollowLink(const HeldFolder& folder, const struct stat& link)
     }
     // Only the owner may write the folder: whoever made a link there is the owner (or the
     // superuser), and the link is followed as the system follows it.
-    if (!OthersMayWrite(folderStat)) {
+    if (!OthersMayWriteOpened(folder.Fd())) {
         return true;
     }
     return link.st_uid == ::geteuid() || link.st_uid == folderStat.st_uid;
@@ -211,8 +211,9 @@ bool ClimbsAboveCurrentFolder(const std::string& folder)
 // one by one by ".." from it up to the root. What cannot be looked at is not trusted.
 bool StandsThroughOthersFolder(int fd)
 {
-    return !ClimbToTheRoot(
-        fd, [](const struct stat& outer, const struct stat& inner) { return !EntersOthersFolder(outer, inner); });
+    return !ClimbToTheRoot(fd, [](int outerFd, const struct stat& outer, const struct stat& inner) {
+        return !EntersOthersFolder(outerFd, outer, inner);
+    });
 }
 
 // Whether the folder `at` holds, climbed into by "..", puts the walk on a road through another
@@ -230,7 +231,7 @@ bool ClimbedIntoOthersFolder(const HeldFolder& at)
     if (!OthersOwn(folder)) {
         return false;
     }
-    return !OthersMayWrite(folder) || StandsThroughOthersFolder(at.Fd());
+    return !OthersMayWriteOpened(at.Fd()) || StandsThroughOthersFolder(at.Fd());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/instance/SingleInstance.h"
 
+#include "platform/file/FileDescriptor.h"
 #include "platform/file/OtherUsers.h"
 
 #include <QLocalServer>
@@ -105,8 +106,11 @@ bool PrepareInstanceFolder(const std::string& folder, std::string& reason)
         reason = folder + ": " + std::strerror(errno);
         return false;
     }
+    // Looked at as opened, without following a link, so that its mode and access list are the
+    // same folder's.
+    const platform::file::FileDescriptor opened(::open(folder.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat info {};
-    if (lstat(folder.c_str(), &info) != 0) {
+    if (opened.Get() < 0 || ::fstat(opened.Get(), &info) != 0) {
         reason = folder + ": " + std::strerror(errno);
         return false;
     }
@@ -119,8 +123,8 @@ bool PrepareInstanceFolder(const std::string& folder, std::string& reason)
         return false;
     }
     // Her own group, which holds no one else, opens it to no one (OtherUsers).
-    if (platform::file::OthersMayRead(info) || platform::file::OthersMayEnter(info) ||
-        platform::file::OthersMayWrite(info)) {
+    if (platform::file::OthersMayReadOpened(opened.Get()) || platform::file::OthersMayEnterOpened(opened.Get()) ||
+        platform::file::OthersMayWriteOpened(opened.Get())) {
         reason = folder + " is open to other users";
         return false;
     }

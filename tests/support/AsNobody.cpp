@@ -1,16 +1,13 @@
 #include "tests/support/AsNobody.h"
 
+#include "tests/support/ForkedChild.h"
+
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace testsupport {
 
@@ -59,55 +56,8 @@ bool PutFolderOfAnotherMemberInPlace(const std::string& path, mode_t mode)
 
 std::string RunWithoutRootRights(const std::function<std::string()>& action)
 {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0) {
-        return std::string("pipe: ") + std::strerror(errno);
-    }
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child < 0) {
-        ::close(pipeFds[0]);
-        ::close(pipeFds[1]);
-        return std::string("fork: ") + std::strerror(errno);
-    }
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        std::string answer = DropRootRights() ? action() : std::string("could not drop root rights");
-        const char* data = answer.data();
-        std::size_t left = answer.size();
-        while (left > 0) {
-            const ssize_t written = ::write(pipeFds[1], data, left);
-            if (written <= 0) {
-                break;
-            }
-            data += written;
-            left -= static_cast<std::size_t>(written);
-        }
-        ::close(pipeFds[1]);
-        std::fflush(nullptr);
-        ::_exit(0);
-    }
-    ::close(pipeFds[1]);
-    std::string answer;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = ::read(pipeFds[0], buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            break;
-        }
-        answer.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(pipeFds[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return "child ended abnormally (status " + std::to_string(status) + ") after: " + answer;
-    }
-    return answer;
+    return RunInForkedChild(
+        [&action] { return DropRootRights() ? action() : std::string("could not drop root rights"); });
 }
 
 EffectivelyNobody::EffectivelyNobody()

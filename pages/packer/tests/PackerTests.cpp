@@ -6,6 +6,7 @@
 #include "pages/packer/tests/FtpServerPeer.h"
 #include "pages/packer/tests/ZipReader.h"
 #include "platform/file/AtomicWriter.h"
+#include "platform/file/FileDescriptor.h"
 #include "platform/file/FolderLock.h"
 #include "platform/file/FolderWalk.h"
 #include "platform/file/OtherUsers.h"
@@ -572,9 +573,9 @@ TEST(MorvaskTest, OnARealFuseMountAPackLeavesNothingButThePackage)
         const std::string tool = share.PathOf("tool");
         ASSERT_EQ(::mkdir(tool.c_str(), 0755), 0) << std::strerror(errno);
         ASSERT_EQ(::chmod(tool.c_str(), 0755), 0);
-        struct stat shown {};
-        ASSERT_EQ(::stat(tool.c_str(), &shown), 0);
-        const bool teamMayWrite = platform::file::OthersMayWrite(shown);
+        const platform::file::FileDescriptor shown(::open(tool.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        ASSERT_GE(shown.Get(), 0);
+        const bool teamMayWrite = platform::file::OthersMayWriteOpened(shown.Get());
         for (int pack = 1; pack <= 2; ++pack) {
             SCOPED_TRACE(pack);
             ASSERT_TRUE(platform::file::WriteWholeFile(

@@ -4,9 +4,10 @@
 #include "platform/file/OtherUsers.h"
 
 #include "platform/file/FileDescriptor.h"
+#include "tests/support/AccessList.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/LongPath.h"
-#include "tests/support/RunProgram.h"
+#include "tests/support/OwnAccounts.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +19,9 @@
 
 #include <climits>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -27,13 +29,6 @@ namespace fs = std::filesystem;
 
 using platform::file::FileDescriptor;
 using testsupport::TempDataFolder;
-
-struct stat StatusOf(const std::string& path)
-{
-    struct stat status {};
-    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
-    return status;
-}
 
 // A file of the user's of one mode and group in a folder of the user's of one mode and group:
 // whether only she may read it. The team's group (nogroup) holds another user (nobody); the user's
@@ -158,7 +153,8 @@ TEST(OtherUsers, AnotherUsersFileIsNeverOnlyTheUsersToRead)
     const std::string his = folder.MakeFolder("his");
     ASSERT_EQ(::chmod(his.c_str(), 0700), 0);
     ASSERT_EQ(::chown(his.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
-    EXPECT_TRUE(platform::file::OthersMayEnter(StatusOf(his)));
+    const FileDescriptor hisFolder(::open(his.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    EXPECT_TRUE(platform::file::OthersMayEnterOpened(hisFolder.Get()));
 }
 
 // What is inside a folder can be reached by others only where every folder from the root down lets
@@ -318,143 +314,257 @@ TEST(OtherUsersTest, AFolderDeeperThanAnyPathIsJudgedByItsRoad)
     ASSERT_EQ(::chmod(temp.Root().c_str(), 0755), 0);
 }
 
-// Runs a program of the system's user administration (groupadd, gpasswd, groupdel) with the
-// arguments given; true when it ran and succeeded.
-bool RunAdministration(const std::vector<std::string>& arguments)
+// The accounts the group rule is judged against, as the tests make them for themselves (seen by a
+// forked child alone, OwnAccounts.h): "mara" (her, 4001) with a group of her own, "ben" (4002),
+// another member, with his, and their team's group; a group listing only her; a group in which
+// the system shows no one (as a directory service's groups look where their users cannot be
+// listed); a group listing a member the system cannot name.
+constexpr uid_t kMara = 4001;
+constexpr uid_t kBen = 4002;
+constexpr gid_t kMarasGroup = 4001;
+constexpr gid_t kBensGroup = 4002;
+constexpr gid_t kTeam = 4100;
+constexpr gid_t kListsOnlyHer = 4200;
+constexpr gid_t kNoOneSeen = 4300;
+constexpr gid_t kListsAGhost = 4400;
+constexpr gid_t kUnnamed = 4500;
+
+const char* const kPasswd =
+    "root:x:0:0:root:/root:/bin/sh\n"
+    "mara:x:4001:4001:Mara:/home/mara:/bin/sh\n"
+    "ben:x:4002:4002:Ben:/home/ben:/bin/sh\n"
+    "nobody:x:65534:65534:nobody:/nonexistent:/usr/sbin/nologin\n";
+const char* const kGroup =
+    "root:x:0:\n"
+    "mara:x:4001:\n"
+    "ben:x:4002:\n"
+    "team:x:4100:mara,ben\n"
+    "onlyher:x:4200:mara\n"
+    "noneseen:x:4300:\n"
+    "ghosts:x:4400:ghost\n"
+    "nogroup:x:65534:\n";
+
+// Runs `check` as mara in a child that sees the accounts above: "" when it held, else what did
+// not. The child makes its files as the superuser first (`prepare`) and hands them to her.
+std::string AsMaraAmongTheTestsAccounts(const std::function<std::string()>& prepare,
+                                        const std::function<std::string()>& check)
 {
-    std::string why;
-    return testsupport::RunProgram(arguments, why) == 0;
+    return testsupport::WithOwnAccounts(kPasswd, kGroup, [&]() -> std::string {
+        if (std::string prepared = prepare(); !prepared.empty()) {
+            return prepared;
+        }
+        if (!testsupport::ActAs(kMara, kMarasGroup, {kTeam, kListsOnlyHer})) {
+            return "cannot act as mara";
+        }
+        return check();
+    });
 }
 
-// A real group of the system's, made for one test under a name no other test uses (a test run in
-// parallel makes its own), holding no user at first; removed at the end.
-class MadeGroup {
-public:
-    MadeGroup() : m_name("tg" + std::to_string(::getpid()) + "x" + std::to_string(++s_made))
-    {
-        m_made = RunAdministration({"groupadd", m_name});
-        std::vector<char> buffer(4096);
-        struct group entry {};
-        struct group* found = nullptr;
-        if (m_made && ::getgrnam_r(m_name.c_str(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
-            found != nullptr) {
-            m_gid = found->gr_gid;
-        }
-    }
-    ~MadeGroup()
-    {
-        if (m_made) {
-            RunAdministration({"groupdel", m_name});
-        }
-    }
-    MadeGroup(const MadeGroup&) = delete;
-    MadeGroup& operator=(const MadeGroup&) = delete;
-
-    bool Made() const { return m_made && m_gid != static_cast<gid_t>(-1); }
-    gid_t Gid() const { return m_gid; }
-    // Lists the user `user` as a member of the group (gpasswd -a).
-    bool Add(const std::string& user) const { return RunAdministration({"gpasswd", "-a", user, m_name}); }
-
-private:
-    static inline int s_made = 0;
-    std::string m_name;
-    bool m_made = false;
-    gid_t m_gid = static_cast<gid_t>(-1);
-};
-
-// A group the system names nowhere: counted as holding others.
-gid_t UnnamedGid()
+std::string Expect(bool got, bool expected, const std::string& what)
 {
-    for (gid_t gid = 54321;; ++gid) {
-        if (::getgrgid(gid) == nullptr) {
-            return gid;
-        }
-    }
+    return got == expected ? std::string() : what + ": " + (got ? "true" : "false") + "\n";
 }
 
-// Whether a group holds a user other than a file's owner, as the system lists its users: its
-// members and the users whose primary group it is. The tests' user, the superuser, owns what they
-// make: root's group holds only root; nogroup holds nobody by his primary group alone (its entry
-// lists no member); a group made here holds whoever the test puts in it, and a member added after
-// a first look is seen at the next.
-TEST(OtherUsers, AGroupHoldsAnotherUserWhenItListsOneOrIsOnesPrimaryGroup)
+// Whether a group holds a user other than her, as the system lists its users: its members and the
+// users whose primary group it is. Only a group in which the system shows her, and no one else, is
+// hers alone; a member added after a first look is seen at the next.
+TEST(OtherUsers, AGroupIsHersAloneOnlyWhereTheSystemShowsHerAndNoOneElseHoldingIt)
 {
     if (::geteuid() != 0) {
-        GTEST_SKIP() << "making a group needs the superuser's rights";
+        GTEST_SKIP() << "seeing account lists of the test's own needs the superuser's rights";
     }
-    const uid_t nobody = testsupport::NobodyUid();
-    EXPECT_FALSE(platform::file::GroupHoldsAnotherUser(0, 0)) << "root's group holds only root";
-    EXPECT_TRUE(platform::file::GroupHoldsAnotherUser(0, nobody)) << "root's group holds root, not nobody";
-    EXPECT_TRUE(platform::file::GroupHoldsAnotherUser(testsupport::NobodyGid(), 0)) << "nobody's primary group";
-    EXPECT_TRUE(platform::file::GroupHoldsAnotherUser(UnnamedGid(), 0)) << "a group the system cannot name";
-
-    const MadeGroup alone;
-    ASSERT_TRUE(alone.Made());
-    EXPECT_FALSE(platform::file::GroupHoldsAnotherUser(alone.Gid(), 0)) << "a group of no one";
-    const MadeGroup hers;
-    ASSERT_TRUE(hers.Made());
-    ASSERT_TRUE(hers.Add("root"));
-    EXPECT_FALSE(platform::file::GroupHoldsAnotherUser(hers.Gid(), 0)) << "a group that lists only its owner";
-    EXPECT_TRUE(platform::file::GroupHoldsAnotherUser(hers.Gid(), nobody)) << "his file of a group that lists her";
-    // The team grows: a member added since the last look is seen.
-    ASSERT_TRUE(hers.Add("nobody"));
-    EXPECT_TRUE(platform::file::GroupHoldsAnotherUser(hers.Gid(), 0)) << "a group that lists another user";
+    const std::string failures = AsMaraAmongTheTestsAccounts(
+        [] { return std::string(); },
+        [] {
+            using platform::file::GroupHoldsAnotherUser;
+            std::string found;
+            found += Expect(GroupHoldsAnotherUser(kMarasGroup), false, "her own group, her primary one");
+            found += Expect(GroupHoldsAnotherUser(kListsOnlyHer), false, "a group that lists only her");
+            found += Expect(GroupHoldsAnotherUser(kTeam), true, "the team's group");
+            found += Expect(GroupHoldsAnotherUser(kBensGroup), true, "his own group");
+            found += Expect(GroupHoldsAnotherUser(0), true, "the superuser's group");
+            found += Expect(GroupHoldsAnotherUser(kNoOneSeen), true, "a group in which the system shows no one");
+            found +=
+                Expect(GroupHoldsAnotherUser(kListsAGhost), true, "a group listing a member the system cannot name");
+            found += Expect(GroupHoldsAnotherUser(kUnnamed), true, "a group the system cannot name");
+            // The group grows: a member added since the last look is seen. Only the superuser may
+            // change the account lists, as on any machine.
+            const auto listGrows = [](const std::string& members) {
+                if (::seteuid(0) != 0) {
+                    return false;
+                }
+                std::ofstream group("/etc/group", std::ios::trunc);
+                group << kGroup << "grows:x:4600:" << members << "\n";
+                group.close();
+                return static_cast<bool>(group) && ::seteuid(kMara) == 0;
+            };
+            if (!listGrows("mara")) {
+                return std::string("cannot list the growing group");
+            }
+            found += Expect(GroupHoldsAnotherUser(4600), false, "a new group that lists her alone");
+            if (!listGrows("mara,ben")) {
+                return std::string("cannot add ben to the growing group");
+            }
+            found += Expect(GroupHoldsAnotherUser(4600), true, "a group that lists another member since");
+            return found;
+        });
+    EXPECT_EQ(failures, "");
 }
 
-// The user's own file and folder, of each mode an umask of 022, 002 or 077 gives, of her own group
-// (root's, which holds only her), of a group listing another member, and of the team's group
-// (nogroup, which holds nobody): whether another user may read the file, enter the folder, write
-// either.
-TEST(OtherUsers, AGroupsRightIsAnotherUsersOnlyWhereTheGroupHoldsAnotherUser)
+// On any machine: a group the system cannot name holds others, and so does the group of "nobody",
+// for the superuser.
+TEST(OtherUsers, AGroupTheSystemCannotNameOrOfAnotherUserHoldsOthersOnTheMachinesOwnAccounts)
+{
+    gid_t unnamed = 54321;
+    while (::getgrgid(unnamed) != nullptr) {
+        ++unnamed;
+    }
+    EXPECT_TRUE(platform::file::GroupHoldsAnotherUser(unnamed));
+    if (::geteuid() == 0 && testsupport::NobodyUid() != 0) {
+        EXPECT_TRUE(platform::file::GroupHoldsAnotherUser(testsupport::NobodyGid()));
+    }
+}
+
+// Her own file and folder, of each mode an umask of 022, 002, 007 or 077 gives, of each group, with
+// or without an access list giving ben rights: whether another user may read the file, enter the
+// folder, write either. A right of the group bits counts as another's where the file carries an
+// access list (its mask), whatever its group holds, or where its group holds another user.
+TEST(OtherUsers, ARightIsAnotherUsersUnlessTheSystemShowsOnlyHerHoldingIt)
 {
     if (::geteuid() != 0) {
-        GTEST_SKIP() << "giving a file to another group needs the superuser's rights";
+        GTEST_SKIP() << "seeing account lists of the test's own needs the superuser's rights";
     }
-    const MadeGroup listing;
-    ASSERT_TRUE(listing.Made());
-    ASSERT_TRUE(listing.Add("nobody"));
-    enum class Group { Own, Listing, Team };
     struct Case {
         const char* name;
-        Group group;
+        gid_t group;
         mode_t file;
         mode_t folder;
+        mode_t granted;    // ben's rights by an access list, 0: none
         bool othersRead;   // the file
         bool othersEnter;  // the folder
         bool othersWrite;  // the file, the folder
     };
     const Case cases[] = {
-        {"her own group, umask 002", Group::Own, 0664, 0775, true, true, false},
-        {"her own group, umask 002, no one else's bits", Group::Own, 0660, 0770, false, false, false},
-        {"her own group, umask 027", Group::Own, 0640, 0750, false, false, false},
-        {"her own group, umask 077", Group::Own, 0600, 0700, false, false, false},
-        {"the team's group, umask 002", Group::Team, 0664, 0775, true, true, true},
-        {"the team's group, umask 007", Group::Team, 0660, 0770, true, true, true},
-        {"the team's group, umask 027", Group::Team, 0640, 0750, true, true, false},
-        {"the team's group, umask 022", Group::Team, 0644, 0755, true, true, false},
-        {"the team's group, umask 077", Group::Team, 0600, 0700, false, false, false},
-        {"a group listing a member, umask 007", Group::Listing, 0660, 0770, true, true, true},
-        {"a group listing a member, umask 077", Group::Listing, 0600, 0700, false, false, false},
+        {"her own group, umask 002", kMarasGroup, 0664, 0775, 0, true, true, false},
+        {"her own group, umask 007", kMarasGroup, 0660, 0770, 0, false, false, false},
+        {"her own group, umask 027", kMarasGroup, 0640, 0750, 0, false, false, false},
+        {"her own group, umask 077", kMarasGroup, 0600, 0700, 0, false, false, false},
+        {"a group listing only her, umask 007", kListsOnlyHer, 0660, 0770, 0, false, false, false},
+        {"the team's group, umask 007", kTeam, 0660, 0770, 0, true, true, true},
+        {"the team's group, umask 027", kTeam, 0640, 0750, 0, true, true, false},
+        {"the team's group, umask 077", kTeam, 0600, 0700, 0, false, false, false},
+        {"a group in which no one is seen, umask 007", kNoOneSeen, 0660, 0770, 0, true, true, true},
+        {"a group in which no one is seen, umask 077", kNoOneSeen, 0600, 0700, 0, false, false, false},
+        {"the superuser's group, umask 007", 0, 0660, 0770, 0, true, true, true},
+        {"her own group, shared with ben by an access list", kMarasGroup, 0660, 0770, 07, true, true, true},
+        {"her own group, 0600 shared with ben to read", kMarasGroup, 0600, 0700, 05, true, true, false},
+        {"her own group, umask 002, shared with ben to read", kMarasGroup, 0644, 0755, 05, true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const gid_t gid = c.group == Group::Own    ? ::getegid()
-                          : c.group == Group::Team ? testsupport::NobodyGid()
-                                                   : listing.Gid();
         const TempDataFolder temp;
+        ASSERT_EQ(::chmod(temp.Root().c_str(), 0755), 0);
         const std::string file = temp.WriteFile("photo.png", "the beach");
         const std::string folder = temp.MakeFolder("pictures");
-        for (const std::string& path : {file, folder}) {
-            ASSERT_EQ(::chown(path.c_str(), ::geteuid(), gid), 0);
-        }
-        ASSERT_EQ(::chmod(file.c_str(), c.file), 0);
-        ASSERT_EQ(::chmod(folder.c_str(), c.folder), 0);
-        const struct stat fileStatus = StatusOf(file);
-        const struct stat folderStatus = StatusOf(folder);
-        EXPECT_EQ(platform::file::OthersMayRead(fileStatus), c.othersRead);
-        EXPECT_EQ(platform::file::OthersMayEnter(folderStatus), c.othersEnter);
-        EXPECT_EQ(platform::file::OthersMayWrite(fileStatus), c.othersWrite);
-        EXPECT_EQ(platform::file::OthersMayWrite(folderStatus), c.othersWrite);
+        const std::string failures = AsMaraAmongTheTestsAccounts(
+            [&]() -> std::string {
+                for (const std::string& path : {file, folder}) {
+                    if (::chown(path.c_str(), kMara, c.group) != 0) {
+                        return "cannot give " + path + " to her";
+                    }
+                }
+                if (::chmod(file.c_str(), c.file) != 0 || ::chmod(folder.c_str(), c.folder) != 0) {
+                    return std::string("chmod failed");
+                }
+                if (c.granted != 0 && (!testsupport::GrantByAccessList(file, kBen, c.granted & 06) ||
+                                       !testsupport::GrantByAccessList(folder, kBen, c.granted))) {
+                    return std::string("the file system keeps no access list");
+                }
+                return std::string();
+            },
+            [&] {
+                const FileDescriptor fileFd(::open(file.c_str(), O_PATH | O_CLOEXEC));
+                const FileDescriptor folderFd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+                std::string found;
+                found += Expect(platform::file::OthersMayReadOpened(fileFd.Get()), c.othersRead, "others read");
+                found += Expect(platform::file::OthersMayEnterOpened(folderFd.Get()), c.othersEnter, "others enter");
+                found += Expect(platform::file::OthersMayWriteOpened(fileFd.Get()), c.othersWrite, "others write it");
+                found += Expect(platform::file::OthersMayWriteOpened(folderFd.Get()), c.othersWrite,
+                                "others write the folder");
+                found += Expect(platform::file::OnlyTheUserMayWriteOpened(folderFd.Get()), !c.othersWrite,
+                                "only she writes the folder");
+                return found;
+            });
+        EXPECT_EQ(failures, "");
+    }
+}
+
+// Her project's road, from the test's folder (0755) down: "shared" of her own group 0770, which she
+// shares with ben by an access list or not, and "shared/project/photo.png" (0644). Whether only she
+// may read the photo, and whether only she or the superuser could change the folder "shared/tool"
+// (0775 of the given group) or put it there, as her and as the superuser's folder of her group.
+TEST(OtherUsers, AFolderSharedByAnAccessListOrOfAGroupNoOneIsSeenInIsNotHersAlone)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "seeing account lists of the test's own needs the superuser's rights";
+    }
+    struct Case {
+        const char* name;
+        uid_t owner;
+        gid_t group;
+        bool shared;  // "shared" gives ben rwx by an access list
+        bool photoHersAlone;
+        bool toolTrusted;
+    };
+    const Case cases[] = {
+        {"her own group's, shared with no one", kMara, kMarasGroup, false, true, true},
+        {"her own group's, shared with ben by an access list", kMara, kMarasGroup, true, false, false},
+        {"of a group in which no one is seen", kMara, kNoOneSeen, false, false, false},
+        // The superuser's folder counts as one others may enter: its owner may.
+        {"the superuser's, of her own group", 0, kMarasGroup, false, false, true},
+        {"the superuser's, of the team's group", 0, kTeam, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempDataFolder temp;
+        ASSERT_EQ(::chmod(temp.Root().c_str(), 0755), 0);
+        const std::string photo = temp.WriteFile("shared/project/photo.png", "the beach");
+        const std::string tool = temp.MakeFolder("shared/tool");
+        const std::string shared = temp.PathOf("shared");
+        const std::string failures = AsMaraAmongTheTestsAccounts(
+            [&]() -> std::string {
+                for (const std::string& path : {photo, tool, temp.PathOf("shared/project")}) {
+                    if (::chown(path.c_str(), kMara, kMarasGroup) != 0) {
+                        return "cannot give " + path + " to her";
+                    }
+                }
+                if (::chown(shared.c_str(), c.owner, c.group) != 0 || ::chmod(shared.c_str(), 0770) != 0 ||
+                    ::chmod(tool.c_str(), 0755) != 0 || ::chmod(photo.c_str(), 0644) != 0) {
+                    return std::string("cannot set up the folders");
+                }
+                if (c.shared && !testsupport::GrantByAccessList(shared, kBen, 07)) {
+                    return std::string("the file system keeps no access list");
+                }
+                return std::string();
+            },
+            [&] {
+                const FileDescriptor photoFd(::open(photo.c_str(), O_RDONLY | O_CLOEXEC));
+                const FileDescriptor toolFd(::open(tool.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+                if (photoFd.Get() < 0 || toolFd.Get() < 0) {
+                    return std::string("cannot open her files");
+                }
+                std::string found;
+                found += Expect(platform::file::OnlyTheUserMayReadOpened(photoFd.Get()), c.photoHersAlone,
+                                "the photo is hers alone");
+                found += Expect(platform::file::OthersMayReach(temp.PathOf("shared/project")), !c.photoHersAlone,
+                                "others reach the project");
+                found += Expect(platform::file::OnlyTheUserOrRootCouldChange(toolFd.Get()), c.toolTrusted,
+                                "the tool folder is trusted");
+                found += Expect(platform::file::OnlyTheUserOrRootCouldPutItThere(tool, toolFd.Get()), c.toolTrusted,
+                                "only she or the superuser could put the tool folder there");
+                return found;
+            });
+        EXPECT_EQ(failures, "");
     }
 }
 

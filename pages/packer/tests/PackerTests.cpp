@@ -10,12 +10,15 @@
 #include "platform/file/FolderLock.h"
 #include "platform/file/FolderWalk.h"
 #include "platform/file/OtherUsers.h"
+#include "tests/support/AccessList.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/FileLocks.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/FuseMount.h"
 #include "tests/support/LongPath.h"
+#include "tests/support/OwnAccounts.h"
 #include "tests/support/PipeWatch.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/StandingIn.h"
 #include "tests/support/TempDataFolder.h"
 
@@ -403,8 +406,9 @@ TEST(MorvaskTest, PacksOnlyTheProjectFolderTheSettingsName)
 // which holds no one else), her folder no one else may enter (0700, with her thesis, or 0750 of her
 // own group). Morvask leaves those out, exits 0 and names each on its standard output; what her
 // team may read (0640 of the team's group, in its folder 0750) goes in as before. A project only she
-// may reach (2700, or 0755 in a folder only she may enter, such as her home 0750 of her own group)
-// is packed whole.
+// may reach (2700, or 0755 in a folder only she may enter, such as her home 0750 of her own group,
+// or 0770 of her own group) is packed whole; shared with a member by an access list, it is one he
+// may reach.
 TEST(MorvaskTest, WhereOthersMayReachTheProjectWhatOnlyTheUserMayReadIsLeftOutAndNamed)
 {
     if (::geteuid() != 0) {
@@ -414,14 +418,17 @@ TEST(MorvaskTest, WhereOthersMayReachTheProjectWhatOnlyTheUserMayReadIsLeftOutAn
         const char* name;
         mode_t around;   // the folder the project stands in
         mode_t project;  // the project folder
+        bool shared;     // she shares the project folder with a member by an access list
         bool leftOut;    // her private file and folder are left out
     };
     const Case cases[] = {
-        {"a project others may reach (0755)", 0755, 0755, true},
-        {"a team's project others may reach (2775)", 0755, 02775, true},
-        {"a project only she may enter (2700)", 0755, 02700, false},
-        {"a project 0755 in a folder only she may enter", 0700, 0755, false},
-        {"a project 0755 in her home 0750 of her own group", 0750, 0755, false},
+        {"a project others may reach (0755)", 0755, 0755, false, true},
+        {"a team's project others may reach (2775)", 0755, 02775, false, true},
+        {"a project only she may enter (2700)", 0755, 02700, false, false},
+        {"a project 0755 in a folder only she may enter", 0700, 0755, false, false},
+        {"a project 0755 in her home 0750 of her own group", 0750, 0755, false, false},
+        {"a project 0770 of her own group", 0755, 0770, false, false},
+        {"a project 0770 of her own group she shares with a member by an access list", 0755, 0770, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -455,6 +462,9 @@ TEST(MorvaskTest, WhereOthersMayReachTheProjectWhatOnlyTheUserMayReadIsLeftOutAn
         ASSERT_EQ(::chmod(temp.PathOf("project/album/beach.png").c_str(), 0644), 0);
         ASSERT_EQ(::chmod(temp.PathOf("project/album").c_str(), 0750), 0);
         ASSERT_EQ(::chmod(temp.PathOf("project").c_str(), c.project), 0);
+        if (c.shared) {
+            ASSERT_TRUE(testsupport::GrantByAccessList(temp.PathOf("project"), testsupport::NobodyUid(), 07));
+        }
         files["team/notes.txt"] = hers.at("team/notes.txt");
         if (!c.leftOut) {
             files.insert(hers.begin(), hers.end());
@@ -804,6 +814,69 @@ TEST(MorvaskTest, SettingsInAToolFolderOthersMayChangeAreNotRead)
                                " is not read, and nothing was packed. " + kInstallWhereOnlyYouMayWrite + "\n");
         EXPECT_EQ(testsupport::SortedNames(tool), std::vector<std::string>{kSettingsFileName});
         EXPECT_EQ(temp.ReadFile("private/thesis.txt"), thesis);
+    }
+}
+
+// The same settings hard-linked as "Init.ini" into her tool folder (2775), judged against account
+// lists the test makes for itself (the superuser is her; "ben" another member): a folder of her
+// own group, or of a group listing only her, is hers and is packed by; one she shares with ben by
+// an access list, or of a group in which the system shows no one (a directory service's group whose
+// users it cannot list), may be changed by others: Morvask reads no settings there and packs nothing
+// of her private folder.
+TEST(MorvaskTest, SettingsInAToolFolderSharedByAnAccessListOrOfAGroupNoOneIsSeenInAreNotRead)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "account lists of the test's own and another member's rights need the superuser's rights";
+    }
+    const std::string passwd =
+        "root:x:0:0:root:/root:/bin/sh\nben:x:4002:4002:Ben:/home/ben:/bin/sh\n"
+        "nobody:x:65534:65534:nobody:/nonexistent:/usr/sbin/nologin\n";
+    const std::string group = "root:x:0:\nben:x:4002:\nonlyher:x:4200:root\nnoneseen:x:4300:\nnogroup:x:65534:\n";
+    struct Case {
+        const char* name;
+        gid_t group;
+        bool shared;  // ben may write the tool folder by its access list
+        bool read;
+    };
+    const Case cases[] = {
+        {"her own group's", 0, false, true},
+        {"of a group listing only her", 4200, false, true},
+        {"her own group's, shared with ben by an access list", 0, true, false},
+        {"of a group in which the system shows no one", 4300, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDataFolder temp;
+        ASSERT_EQ(::chmod(temp.Root().c_str(), 0755), 0);
+        const std::string thesis = "Chapter one of the thesis, which no one else may read.";
+        temp.WriteFile("private/thesis.txt", thesis);
+        ASSERT_EQ(::chmod(temp.PathOf("private").c_str(), 0700), 0);
+        const std::string hers = temp.WriteFile(
+            "notes.ini", "[Zipfile]\r\nProjectpath=" + temp.PathOf("private") +
+                             "/\r\nPackagename=touchpack\r\n[FTPinfo]\r\nIP=127.0.0.1\r\nnPort=2121\r\nbUpload=0\r\n");
+        const std::string tool = temp.MakeFolder("tool");
+        ASSERT_EQ(::chown(tool.c_str(), 0, c.group), 0);
+        ASSERT_EQ(::chmod(tool.c_str(), 02775), 0);
+        if (c.shared) {
+            ASSERT_TRUE(testsupport::GrantByAccessList(tool, 4002, 07));
+        }
+        ASSERT_EQ(::link(hers.c_str(), (tool + "/" + kSettingsFileName).c_str()), 0) << std::strerror(errno);
+
+        int exitCode = -1;
+        std::string output;
+        const std::string ran = testsupport::WithOwnAccounts(passwd, group, [&]() -> std::string {
+            std::string why;
+            exitCode = testsupport::RunProgramIn({MORVASK_PROGRAM}, tool, output, why);
+            return exitCode < 0 ? why : std::to_string(exitCode) + "\n" + output;
+        });
+        if (c.read) {
+            EXPECT_EQ(ran, "0\n");
+            EXPECT_EQ(Unpack(tool + "/touchpack").files, (std::map<std::string, std::string>{{"thesis.txt", thesis}}));
+            continue;
+        }
+        EXPECT_EQ(ran, "1\nMorvask: the tool folder " + tool + " " + kOthersMayChange + "; " + kSettingsFileName +
+                           " is not read, and nothing was packed. " + kInstallWhereOnlyYouMayWrite + "\n");
+        EXPECT_EQ(testsupport::SortedNames(tool), std::vector<std::string>{kSettingsFileName});
     }
 }
 

@@ -57,6 +57,19 @@ void ReportFailure(const std::string& source, const std::string& reason)
         platform::ui::AppStrings().Get(IdsAppName), platform::ui::MbOk | platform::ui::MbIconExclamation);
 }
 
+// The chosen picture `name` in the held picture folder is one this window put there (or found there
+// with the bytes chosen): known by its bytes, so that the folder is told again where the project's
+// folder comes back under other identities (TakeProjectFolder).
+void RememberChosenPicture(const platform::file::HeldFolder& folder, const std::string& name)
+{
+    const platform::file::FileDescriptor fd(
+        ::openat(folder.Fd(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const ProjectState::KnownFile known = KnownFileOf(fd.Get());
+    if (known.size >= 0) {
+        Project().chosenPictureFiles[name] = known;
+    }
+}
+
 // The file name after the last "\" or "/".
 std::string FileNameOf(const std::string& path)
 {
@@ -140,6 +153,7 @@ std::optional<std::string> CopyIntoPictureFolder(const std::string& chosenPath)
         struct stat existing {};
         if (::fstatat(pictures.folder.Fd(), candidate.c_str(), &existing, 0) == 0) {
             if (HoldsBytes(pictures.folder, candidate, bytes)) {
+                RememberChosenPicture(pictures.folder, candidate);
                 return folder + candidate;
             }
             continue;
@@ -152,6 +166,7 @@ std::optional<std::string> CopyIntoPictureFolder(const std::string& chosenPath)
             ReportFailure(chosenPath, written.reason);
             return std::nullopt;
         }
+        RememberChosenPicture(pictures.folder, candidate);
         return folder + candidate;
     }
     ReportFailure(chosenPath, "no free file name is left");

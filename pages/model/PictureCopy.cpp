@@ -8,6 +8,7 @@
 #include "platform/file/FileDescriptor.h"
 #include "platform/file/FileReader.h"
 #include "platform/file/HeldFolder.h"
+#include "platform/file/OtherUsers.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 
@@ -17,6 +18,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 
 namespace pages::model {
 
@@ -131,8 +133,22 @@ std::optional<std::string> CopyIntoPictureFolder(const std::string& chosenPath)
     // the team may write is not followed (the file of the user's it leads to would be copied
     // where the team reads it), a named pipe or a device is not opened (a pipe would wait for a
     // writer for good, a device never end), and a file larger than any picture is not read.
+    int chosenFd = -1;
+    if (const platform::file::FileResult opened = platform::file::OpenFileToRead(chosenPath, chosenFd); !opened) {
+        ReportFailure(chosenPath, opened.reason);
+        return std::nullopt;
+    }
+    // A picture only she may read is copied for her alone (0600), so that the project's folder,
+    // which the team may read, does not show it: judged on the file opened, where it really stands,
+    // whatever links or folders the path went through (another member may have renamed her private
+    // photo to the name she picks). As for the exported pictures, a picture that only its road keeps
+    // from others counts only where others may reach the picture folder.
+    struct stat chosenFile {};
+    const bool onlyTheUsers = ::fstat(chosenFd, &chosenFile) != 0 || !platform::file::OthersMayRead(chosenFile) ||
+                              (platform::file::OthersMayReachOpened(pictures.folder.Fd()) &&
+                               platform::file::OnlyTheUserMayReadOpened(chosenFd));
     std::string bytes;
-    if (const platform::file::FileResult read = platform::file::ReadFileBytes(chosenPath, MaxPictureFileBytes, bytes);
+    if (const platform::file::FileResult read = platform::file::ReadOpenedFile(chosenFd, MaxPictureFileBytes, bytes);
         !read) {
         ReportFailure(chosenPath, read.reason);
         return std::nullopt;
@@ -160,8 +176,8 @@ std::optional<std::string> CopyIntoPictureFolder(const std::string& chosenPath)
         }
         // The copy is the program's own file: a link of its name that points nowhere is replaced,
         // never written through.
-        const platform::file::FileResult written =
-            platform::file::WriteFileReplacingIn(pictures.folder, candidate, bytes);
+        const platform::file::FileResult written = platform::file::WriteFileReplacingIn(
+            pictures.folder, candidate, bytes, onlyTheUsers ? std::optional<unsigned>(0600) : std::nullopt);
         if (!written) {
             ReportFailure(chosenPath, written.reason);
             return std::nullopt;

@@ -275,7 +275,7 @@ private:
         // The picture folders made in it ("Resouce_img", then "Widget_img"; -1 where none was).
         platform::file::HeldFolder pictures[2];
     };
-    // Null when New Project made none, or once it was removed or left.
+    // Null when New Project made none, once it was removed or left, or once the project was saved.
     std::unique_ptr<MadeProjectFolder> m_madeProjectFolder;
     bool m_createdProjectSaved = false;
     // The project folder a save made anew after the project's folder was renamed away while the

@@ -288,14 +288,23 @@ public:
                 !S_ISREG(status.st_mode) || status.st_uid != ::geteuid()) {
                 continue;
             }
+            // What the picture holds is known with it, from the very file that is moved: by its bytes
+            // it is found again where the project's folder comes back under other identities.
+            const platform::file::FileDescriptor picture(::openat(
+                m_held.Folder().Fd(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+            model::ProjectState::KnownFile known = model::KnownFileOf(picture.Get());
+            if (known.device != static_cast<unsigned long long>(status.st_dev) ||
+                known.inode != static_cast<unsigned long long>(status.st_ino)) {
+                known = {static_cast<unsigned long long>(status.st_dev),
+                         static_cast<unsigned long long>(status.st_ino)};
+            }
             if (::renameat(m_held.Folder().Fd(), name.c_str(), m_widgetFolder.Fd(), name.c_str()) != 0) {
                 failures.push_back(m_widgetFolder.PathOf(name) + ": " + std::strerror(errno));
             } else {
                 m_held.MovedOut(name);
                 // The picture is this window's own under that name: the file it was in the folder
                 // it exported into, the same one after the move.
-                model::Project().exportedPictureFiles[name] = {static_cast<unsigned long long>(status.st_dev),
-                                                               static_cast<unsigned long long>(status.st_ino)};
+                model::Project().exportedPictureFiles[name] = known;
             }
         }
         return failures;
@@ -808,7 +817,11 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
         document->ClearModified();
     }
     if (total > 0) {
+        // A project saved is never removed at its close: what New Project made is let go, so that
+        // no folder of the project is held open any longer (a share or stick it stands on can be
+        // unmounted and mounted again).
         m_createdProjectSaved = true;
+        m_madeProjectFolder.reset();
     }
     if (!notInPlace.empty()) {
         ShowMessageList("Some pictures could not be saved:", notInPlace);

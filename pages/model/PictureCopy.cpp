@@ -8,6 +8,7 @@
 #include "platform/file/FileDescriptor.h"
 #include "platform/file/FileReader.h"
 #include "platform/file/HeldFolder.h"
+#include "platform/file/OtherUsers.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 
@@ -17,6 +18,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 
 namespace pages::model {
 
@@ -55,6 +57,19 @@ void ReportFailure(const std::string& source, const std::string& reason)
     platform::ui::ShowMessageBox(
         "The picture could not be copied into the project's picture folder:\r\n" + source + "\r\n" + reason,
         platform::ui::AppStrings().Get(IdsAppName), platform::ui::MbOk | platform::ui::MbIconExclamation);
+}
+
+// The chosen picture `name` in the held picture folder is one this window put there (or found there
+// with the bytes chosen): known by its bytes, so that the folder is told again where the project's
+// folder comes back under other identities (TakeProjectFolder).
+void RememberChosenPicture(const platform::file::HeldFolder& folder, const std::string& name)
+{
+    const platform::file::FileDescriptor fd(
+        ::openat(folder.Fd(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const ProjectState::KnownFile known = KnownFileOf(fd.Get());
+    if (known.size >= 0) {
+        Project().chosenPictureFiles[name] = known;
+    }
 }
 
 // The file name after the last "\" or "/".
@@ -118,8 +133,22 @@ std::optional<std::string> CopyIntoPictureFolder(const std::string& chosenPath)
     // the team may write is not followed (the file of the user's it leads to would be copied
     // where the team reads it), a named pipe or a device is not opened (a pipe would wait for a
     // writer for good, a device never end), and a file larger than any picture is not read.
+    int chosenFd = -1;
+    if (const platform::file::FileResult opened = platform::file::OpenFileToRead(chosenPath, chosenFd); !opened) {
+        ReportFailure(chosenPath, opened.reason);
+        return std::nullopt;
+    }
+    // A picture only she may read is copied for her alone (0600), so that the project's folder,
+    // which the team may read, does not show it: judged on the file opened, where it really stands,
+    // whatever links or folders the path went through (another member may have renamed her private
+    // photo to the name she picks). As for the exported pictures, a picture that only its road keeps
+    // from others counts only where others may reach the picture folder.
+    struct stat chosenFile {};
+    const bool onlyTheUsers = ::fstat(chosenFd, &chosenFile) != 0 || !platform::file::OthersMayRead(chosenFile) ||
+                              (platform::file::OthersMayReachOpened(pictures.folder.Fd()) &&
+                               platform::file::OnlyTheUserMayReadOpened(chosenFd));
     std::string bytes;
-    if (const platform::file::FileResult read = platform::file::ReadFileBytes(chosenPath, MaxPictureFileBytes, bytes);
+    if (const platform::file::FileResult read = platform::file::ReadOpenedFile(chosenFd, MaxPictureFileBytes, bytes);
         !read) {
         ReportFailure(chosenPath, read.reason);
         return std::nullopt;
@@ -140,18 +169,20 @@ std::optional<std::string> CopyIntoPictureFolder(const std::string& chosenPath)
         struct stat existing {};
         if (::fstatat(pictures.folder.Fd(), candidate.c_str(), &existing, 0) == 0) {
             if (HoldsBytes(pictures.folder, candidate, bytes)) {
+                RememberChosenPicture(pictures.folder, candidate);
                 return folder + candidate;
             }
             continue;
         }
         // The copy is the program's own file: a link of its name that points nowhere is replaced,
         // never written through.
-        const platform::file::FileResult written =
-            platform::file::WriteFileReplacingIn(pictures.folder, candidate, bytes);
+        const platform::file::FileResult written = platform::file::WriteFileReplacingIn(
+            pictures.folder, candidate, bytes, onlyTheUsers ? std::optional<unsigned>(0600) : std::nullopt);
         if (!written) {
             ReportFailure(chosenPath, written.reason);
             return std::nullopt;
         }
+        RememberChosenPicture(pictures.folder, candidate);
         return folder + candidate;
     }
     ReportFailure(chosenPath, "no free file name is left");

@@ -12,6 +12,9 @@
 //   MaxPictureFileBytes: another member's link in a folder the team may write is not followed,
 //   and a named pipe, a device or a file larger than any picture is not read; the box then
 //   gives the reader's reason;
+// - a picture only the user may read (platform::file::OnlyTheUserMayReadOpened, judged on the file
+//   opened; one that only its road keeps from others counts only where others may reach the
+//   picture folder) is copied for her alone (0600); any other takes the ordinary mode;
 // - a copy that cannot be made is reported in a message box and gives nullopt, so the
 //   widget keeps its old reference.
 

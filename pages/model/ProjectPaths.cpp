@@ -4,6 +4,7 @@
 #include "pages/model/ProjectState.h"
 #include "platform/file/AtomicWriter.h"
 #include "platform/file/FileDescriptor.h"
+#include "platform/file/FileStamp.h"
 #include "platform/file/FolderWalk.h"
 #include "platform/file/OtherUsers.h"
 
@@ -18,6 +19,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
+#include <map>
+#include <optional>
+#include <utility>
 
 namespace pages::model {
 
@@ -170,6 +174,63 @@ bool RememberProjectFolderOnly(const platform::file::HeldFolder& folder)
     return true;
 }
 
+// The files this window put into the picture folder of index `index` (kPictureFolderNames): the
+// chosen pictures it copied into "Resouce_img", the pictures its saves exported into "Widget_img".
+std::map<std::string, ProjectState::KnownFile>& PictureFilesPutIn(std::size_t index)
+{
+    return index == 0 ? Project().chosenPictureFiles : Project().exportedPictureFiles;
+}
+
+// Finds the files this window put into a picture folder (`files`) in the folder open as `fd`: a
+// name there that holds a regular file of the user's (a link is not followed) with the very bytes
+// known is known as that file from now on; the other names are forgotten, since no file there is
+// one this window put there. How many were found.
+std::size_t FindKnownFilesIn(int fd, std::map<std::string, ProjectState::KnownFile>& files)
+{
+    std::size_t found = 0;
+    for (auto it = files.begin(); it != files.end();) {
+        const platform::file::FileDescriptor file(
+            fd < 0 ? -1 : ::openat(fd, it->first.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat status {};
+        const bool candidate = file.Get() >= 0 && it->second.size >= 0 && ::fstat(file.Get(), &status) == 0 &&
+                               S_ISREG(status.st_mode) && status.st_uid == ::geteuid() &&
+                               static_cast<long long>(status.st_size) == it->second.size;
+        const ProjectState::KnownFile now = candidate ? KnownFileOf(file.Get()) : ProjectState::KnownFile{};
+        if (candidate && now.size == it->second.size && now.digest == it->second.digest) {
+            it->second = now;
+            ++found;
+            ++it;
+        } else {
+            it = files.erase(it);
+        }
+    }
+    return found;
+}
+
+// Whether the picture folder open as `fd`, found in a project folder taken anew where others may
+// write, shows by what it holds that it is the project's: a folder of the user's that holds a file
+// this window put there (`files`, FindKnownFilesIn), or that holds nothing at all, so that nothing
+// in it can be replaced or removed by a save. Then `files` are the ones found there; else they stay
+// as they were. A folder of hers that a member renamed to the picture folder's name holds no file
+// with the bytes this window wrote or found there.
+bool HoldsWhatThisWindowPutThere(int fd, std::map<std::string, ProjectState::KnownFile>& files)
+{
+    struct stat status {};
+    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid()) {
+        return false;
+    }
+    if (platform::file::IsEmptyFolderOfTheUser(fd)) {
+        files.clear();
+        return true;
+    }
+    std::map<std::string, ProjectState::KnownFile> found = files;
+    if (FindKnownFilesIn(fd, found) == 0) {
+        return false;
+    }
+    files = std::move(found);
+    return true;
+}
+
 }  // namespace
 
 void RememberProjectFolder(const platform::file::HeldFolder& folder)
@@ -206,16 +267,23 @@ bool TakeProjectFolder(const platform::file::HeldFolder& folder)
                                                      platform::file::FolderEntryPath(GetProjectPath()), folder.Fd()))) {
         return false;
     }
-    // Its picture folders are the project's as they stand in it now only where no one else could
-    // have put a folder at their names: in a folder of hers that no one else may write. Where others
-    // may write it, a member may have renamed a private folder of hers to "Widget_img" inside it
-    // before it was put back: none is known then, and each is judged as a folder put there
-    // afterwards (TakePictureFolder).
+    // Its picture folders are the project's as they stand in it now where no one else could have put
+    // a folder at their names: in a folder of hers that no one else may write. Where others may
+    // write it, a member may have renamed a private folder of hers to "Widget_img" inside it before
+    // it was put back: there a picture folder is the project's only when what it holds shows it;
+    // else none is known, and it is judged as a folder put there afterwards (TakePictureFolder).
     if (!RememberProjectFolderOnly(folder)) {
         return false;
     }
-    if (platform::file::OnlyTheUserMayWriteOpened(folder.Fd())) {
-        RememberPictureFoldersIn(folder);
+    const bool onlyTheUsers = platform::file::OnlyTheUserMayWriteOpened(folder.Fd());
+    for (std::size_t i = 0; i < std::size(kPictureFolderNames); ++i) {
+        const platform::file::FileDescriptor picture(OpenPictureFolderIn(folder, i));
+        if (onlyTheUsers) {
+            RememberPictureFolder(i, picture.Get());
+            (void)FindKnownFilesIn(picture.Get(), PictureFilesPutIn(i));
+        } else if (HoldsWhatThisWindowPutThere(picture.Get(), PictureFilesPutIn(i))) {
+            RememberPictureFolder(i, picture.Get());
+        }
     }
     return true;
 }
@@ -266,6 +334,24 @@ platform::file::FileResult HoldProjectFolder(platform::file::HeldFolder& held, b
             "\" is no longer the folder the project was made in or opened from; another folder was put in its place");
     }
     return walked;
+}
+
+ProjectState::KnownFile KnownFileOf(int fd)
+{
+    struct stat status {};
+    if (fd < 0 || ::fstat(fd, &status) != 0) {
+        return {};
+    }
+    ProjectState::KnownFile known;
+    known.device = static_cast<unsigned long long>(status.st_dev);
+    known.inode = static_cast<unsigned long long>(status.st_ino);
+    if (S_ISREG(status.st_mode)) {
+        if (const std::optional<unsigned long long> digest = platform::file::DigestOfOpened(fd)) {
+            known.size = static_cast<long long>(status.st_size);
+            known.digest = *digest;
+        }
+    }
+    return known;
 }
 
 std::string FolderIdentity(int fd)
@@ -344,6 +430,7 @@ void ResetProjectGlobals()
         known = {};
     }
     project.exportedPictureFiles.clear();
+    project.chosenPictureFiles.clear();
     project.imagePath.clear();
     project.widgetImagePath.clear();
     for (const auto& hook : project.resetHooks) {

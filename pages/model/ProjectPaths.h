@@ -3,6 +3,7 @@
 // The program's folder, the project's folder and its two picture folders, and the reset of
 // the project-wide values when a project is closed. Folders end in "/".
 
+#include "pages/model/ProjectState.h"
 #include "platform/file/FileResult.h"
 #include "platform/file/HeldFolder.h"
 
@@ -53,8 +54,14 @@ ProjectFolderMatch MatchProjectFolder(const platform::file::HeldFolder& folder);
 // (TakeRememberedProjectFileIn). Another member who may write the folder above can rename any
 // folder of hers to the project's name, but can neither make a folder of hers nor put a file of hers
 // in a folder only she may write. The picture folders of a folder taken so are remembered as they
-// stand in it only when no one else may write it; else none is known, and TakePictureFolder judges
-// each as one put there afterwards.
+// stand in it where no one else may write it. Where others may, only those that show themselves
+// the project's by what they hold: a folder of hers that holds, under its name, a file of hers with
+// the very bytes this window put there (a picture its saves exported into "Widget_img", a chosen
+// picture it copied into "Resouce_img"), or one that holds nothing at all (nothing there that a
+// save could replace or remove). A private folder of hers that a member renamed to a picture
+// folder's name inside it holds no such file: none is known then, and TakePictureFolder judges it
+// as one put there afterwards. The window's known pictures are found again there under their new
+// identities (KnownFile); those no longer there are forgotten.
 bool TakeProjectFolder(const platform::file::HeldFolder& folder);
 
 // Whether the held folder `folder`, reached as the picture folder `name` (one of
@@ -73,6 +80,11 @@ bool TakePictureFolder(const platform::file::HeldFolder& projectFolder, const st
 // `held` when TakeProjectFolder takes it. `another` tells a folder refused so (another folder was
 // put at its name) from a path that cannot be walked (then the reason is in the result).
 platform::file::FileResult HoldProjectFolder(platform::file::HeldFolder& held, bool& another);
+
+// The file open as `fd` as the project's state knows a file: its device and inode, its size and the
+// digest of its bytes (size -1 when they cannot be read; device and inode 0 too when the file cannot
+// be looked at).
+ProjectState::KnownFile KnownFileOf(int fd);
 
 // A folder's identity as "<device>:<inode>" in decimal, from its descriptor; empty when it cannot
 // be looked at.

@@ -45,14 +45,22 @@ struct ProjectState {
     };
     KnownFolder knownPictureFolders[2];
     // The pictures the saves of this window put in place in the project's picture folder, by file
-    // name, each with the file it put there (its device and inode): where others may write the
-    // project folder or the picture folder, a save removes a picture only while its name still
-    // names that very file, never because a project file names it.
+    // name, each with the file it put there (its device and inode) and what it held (its size and
+    // the digest of its bytes, platform::file::DigestOfBytes; size -1 where they could not be read):
+    // where others may write the project folder or the picture folder, a save removes a picture
+    // only while its name still names that very file, never because a project file names it. The
+    // bytes tell the picture folder again where the project's folder came back under other
+    // identities (a copy put back, a share mounted again: TakeProjectFolder).
     struct KnownFile {
         unsigned long long device = 0;
         unsigned long long inode = 0;
+        long long size = -1;
+        unsigned long long digest = 0;
     };
     std::map<std::string, KnownFile> exportedPictureFiles;
+    // The same for the pictures chosen for widgets that this window copied into the folder of chosen
+    // pictures, or found there with the bytes chosen: only to tell that folder again.
+    std::map<std::string, KnownFile> chosenPictureFiles;
     bool projectOpen = false;
     bool readingProject = false;  // the project pane is reading a project
     bool newSubpage = false;      // the project pane is making a new sub-page

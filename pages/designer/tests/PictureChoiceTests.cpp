@@ -31,6 +31,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <thread>
@@ -41,6 +42,18 @@ namespace {
 
 // What a private file of the user's holds: no byte of it may reach the project.
 constexpr const char* kThesis = "chapter one of the thesis";
+
+// The process's umask is `mask` while it lives, and the one before after.
+class UmaskWhileAlive {
+public:
+    explicit UmaskWhileAlive(mode_t mask) : m_before(::umask(mask)) {}
+    ~UmaskWhileAlive() { ::umask(m_before); }
+    UmaskWhileAlive(const UmaskWhileAlive&) = delete;
+    UmaskWhileAlive& operator=(const UmaskWhileAlive&) = delete;
+
+private:
+    mode_t m_before;
+};
 
 class PictureChoiceTest : public PropertyPickTest {
 protected:
@@ -250,6 +263,72 @@ TEST_F(PictureChoiceTest, ThePicturesOfTheUsersOwnAreCopiedAsBefore)
     // Nothing was copied twice.
     EXPECT_EQ(testsupport::SortedNames(folder.PathOf("project/Resouce_img")),
               (std::vector<std::string>{"link.png", "wall.png", "wall_1.png"}));
+    EXPECT_TRUE(boxes.Calls().empty());
+}
+
+// The copy of a picture chosen through "Browse File..." keeps the picture's privacy, judged on the
+// file opened where it really stands (under umask 022): a picture others may read is copied as
+// always (0644); one only she may read (her 0600 photo, one standing in a folder only she may enter,
+// her private photo that another member renamed in the team's folder to the name she then picks)
+// is copied for her alone (0600), so that the project's folder, which others may reach, does not
+// show it. Where no one else may reach the project's folder either (her project in her own home,
+// which no one else may enter), a picture that only its folder keeps from others is copied as
+// always; one whose own mode lets no one else read it is still hers alone.
+TEST_F(PictureChoiceTest, ACopyOfAPictureOnlySheMayReadIsHersAlone)
+{
+    const UmaskWhileAlive umask(022);
+    struct Case {
+        const char* what;
+        std::string chosen;
+        std::string bytes;
+        bool projectReachable;  // others may reach the project's folder
+        mode_t copied;
+    };
+    const auto picture = [this](const std::string& relative, int width, mode_t mode) {
+        const std::string path = folder.WriteFile(relative, testsupport::BlankPng(width, 16));
+        EXPECT_EQ(::chmod(path.c_str(), mode), 0);
+        return path;
+    };
+    const std::string shared = picture("art/wall.png", 16, 0644);
+    const std::string own = picture("art/own.png", 17, 0600);
+    const std::string inPrivate = picture("private/beach.png", 18, 0644);
+    const std::string hers = picture("private/holiday.png", 19, 0600);
+    const std::string hidden = picture("private/dune.png", 20, 0644);
+    const std::string ownAtHome = picture("art/face.png", 21, 0600);
+    ASSERT_EQ(::chmod(folder.PathOf("art").c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(folder.PathOf("private").c_str(), 0700), 0);
+    // Another member renames her private photo into the team's folder, to the name she picks.
+    const std::string logo = folder.MakeFolder("team") + "/logo.png";
+    ASSERT_EQ(::chmod(folder.PathOf("team").c_str(), 01777), 0);
+    ASSERT_EQ(::rename(hers.c_str(), logo.c_str()), 0);
+    const Case cases[] = {
+        {"a picture others may read", shared, testsupport::BlankPng(16, 16), true, 0644},
+        {"her photo only she may read", own, testsupport::BlankPng(17, 16), true, 0600},
+        {"a picture in a folder only she may enter", inPrivate, testsupport::BlankPng(18, 16), true, 0600},
+        {"her private photo a member renamed to the name she picks", logo, testsupport::BlankPng(19, 16), true, 0600},
+        {"a picture in a folder only she may enter, her project in her own home", hidden, testsupport::BlankPng(20, 16),
+         false, 0644},
+        {"her photo only she may read, her project in her own home", ownAtHome, testsupport::BlankPng(21, 16), false,
+         0600},
+    };
+    OpenFixture();
+    Activate(0);
+    auto& page = dynamic_cast<model::CDFCStatic&>(Control(0));
+    frame->ShowProperties(&page);
+    QApplication::processEvents();
+    testsupport::MessageBoxScript boxes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(::chmod(folder.Root().c_str(), c.projectReachable ? 0755 : 0700), 0);
+        BrowseForThePageBackground(c.chosen);
+
+        const std::string name = std::filesystem::path(c.chosen).filename().string();
+        EXPECT_EQ(page.GetBkImage(), model::Project().imagePath + name);
+        struct stat copy {};
+        ASSERT_EQ(::stat(folder.PathOf("project/Resouce_img/" + name).c_str(), &copy), 0);
+        EXPECT_EQ(copy.st_mode & 07777, c.copied);
+        EXPECT_EQ(folder.ReadFile("project/Resouce_img/" + name), c.bytes);
+    }
     EXPECT_TRUE(boxes.Calls().empty());
 }
 

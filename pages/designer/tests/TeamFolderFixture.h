@@ -6,17 +6,22 @@
 // with the steps the user takes through the real window: the project opened through the project
 // pane, a button moved with the arrow key, Ctrl+S and File > Resave All.
 
+#include "pages/designer/ProjectDialogs.h"
 #include "pages/designer/tests/DesignerFixture.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/PressWhenEnabled.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <sys/stat.h>
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace pages::designer::testing {
 
@@ -51,6 +56,41 @@ protected:
         frame->FileView()->chooseProjectFile = [path] { return std::optional<std::string>(path); };
         ASSERT_TRUE(frame->FileView()->OnOpenProject());
         QApplication::processEvents();
+    }
+
+    // File > New with the New Project dialog filled in ("NewProj" in the folder `where`, the team
+    // folder when none is given; the first screen size) and confirmed with its OK button; whether
+    // it was accepted.
+    bool NewProjectThroughTheMenu(const std::string& where = std::string())
+    {
+        const std::string in = where.empty() ? team : where;
+        bool accepted = false;
+        frame->newProjectDialog = [&]() -> std::optional<std::pair<std::string, std::string>> {
+            CNewProjectDlg dialog(app->IniFile(), frame.get());
+            dialog.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            dialog.NameEdit()->setText(QStringLiteral("NewProj"));
+            dialog.PathEdit()->setText(QString::fromStdString(in + "/"));
+            QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+            QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
+            accepted = dialog.result() == QDialog::Accepted;
+            if (!accepted) {
+                return std::nullopt;
+            }
+            return std::make_pair(dialog.m_strProjectName, dialog.m_strProjectPath);
+        };
+        ChooseMenu(QStringLiteral("File"), QStringLiteral("New\tCtrl+N"));
+        return accepted;
+    }
+
+    // The new project's page becomes its start page through the page tree's menu.
+    void SetTheNewPageAsStartForm()
+    {
+        ASSERT_EQ(frame->DocumentList().size(), 1u);
+        platform::ui::TreeNode* page = frame->FileView()->FindPageItem(Document(0)->GetTitle());
+        ASSERT_NE(page, nullptr);
+        ChooseInTreeMenu(*frame->FileView(), page, QStringLiteral("Set as start form"));
+        ASSERT_FALSE(model::Project().startPageName.empty());
     }
 
     // The button "Big" of the fixture's page "Home" moves one step right: the page is modified. It

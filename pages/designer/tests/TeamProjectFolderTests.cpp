@@ -100,39 +100,6 @@ protected:
         ASSERT_EQ(failure, "");
     }
 
-    // File > New with the New Project dialog filled in ("NewProj" in the team folder, the first
-    // screen size) and confirmed with its OK button; whether it was accepted.
-    bool NewProjectThroughTheMenu()
-    {
-        bool accepted = false;
-        frame->newProjectDialog = [&]() -> std::optional<std::pair<std::string, std::string>> {
-            CNewProjectDlg dialog(app->IniFile(), frame.get());
-            dialog.show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-            dialog.NameEdit()->setText(QStringLiteral("NewProj"));
-            dialog.PathEdit()->setText(QString::fromStdString(team + "/"));
-            QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
-            QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
-            accepted = dialog.result() == QDialog::Accepted;
-            if (!accepted) {
-                return std::nullopt;
-            }
-            return std::make_pair(dialog.m_strProjectName, dialog.m_strProjectPath);
-        };
-        ChooseMenu(QStringLiteral("File"), QStringLiteral("New\tCtrl+N"));
-        return accepted;
-    }
-
-    // The new project's page becomes its start page through the page tree's menu.
-    void SetTheNewPageAsStartForm()
-    {
-        ASSERT_EQ(frame->DocumentList().size(), 1u);
-        platform::ui::TreeNode* page = frame->FileView()->FindPageItem(Document(0)->GetTitle());
-        ASSERT_NE(page, nullptr);
-        ChooseInTreeMenu(*frame->FileView(), page, QStringLiteral("Set as start form"));
-        ASSERT_FALSE(model::Project().startPageName.empty());
-    }
-
     // "Project.xml" of the project folder `where` (relative to the test's folder).
     std::string ProjectXmlOf(const std::string& where) const { return folder.ReadFile(where + "/Project.xml"); }
 };

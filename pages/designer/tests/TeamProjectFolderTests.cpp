@@ -6,6 +6,7 @@
 #include "pages/designer/ProjectDialogs.h"
 #include "pages/designer/tests/TeamFolderFixture.h"
 #include "pages/packer/PackerContract.h"
+#include "tests/support/AccessList.h"
 #include "tests/support/ActiveWindow.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/BlankPng.h"
@@ -471,6 +472,10 @@ struct PrivatePictureFolderCase {
     bool openedAfter;  // she opens the project after the member's changes; else it was open before
     bool resaveAll;
     const char* photo;  // her photo in the private folder, which the member names in the team's file
+    // The project folder is her own "mine/Proj" (2770 of her own group, in a folder only she may
+    // write) that she shares with the member by an access list (user:nobody:rwx); else it is
+    // "team/Proj" (2775 of the team's group).
+    bool sharedByAccessList = false;
 };
 
 void PrintTo(const PrivatePictureFolderCase& c, std::ostream* out)
@@ -492,22 +497,28 @@ class PrivateFolderAtThePictureFolderTest : public TeamProjectFolderTest,
 TEST_P(PrivateFolderAtThePictureFolderTest, ASaveWritesAndRemovesNothingInAPrivateFolderPutAtThePictureFolder)
 {
     const PrivatePictureFolderCase c = GetParam();
-    const std::string proj = OpenProjectIn("team", 02775);
+    const std::string at = c.sharedByAccessList ? "mine/Proj" : "team/Proj";
+    if (c.sharedByAccessList) {
+        const std::string hers = folder.MakeFolder(at);
+        ASSERT_EQ(::chmod(hers.c_str(), 02770), 0);
+        ASSERT_TRUE(testsupport::GrantByAccessList(hers, testsupport::NobodyUid(), 07)) << std::strerror(errno);
+    }
+    const std::string proj = c.sharedByAccessList ? OpenProjectIn("mine", 02770) : OpenProjectIn("team", 02775);
     ASSERT_TRUE(frame->ResaveAll());
     ASSERT_TRUE(fs::is_regular_file(proj + "/Widget_img/Big_2_normal.png"));
-    folder.WriteFile("team/Proj/private/thesis.txt", "chapter one\r\n");
-    folder.WriteFile("team/Proj/private/" + std::string(c.photo), "the beach");
+    folder.WriteFile(at + "/private/thesis.txt", "chapter one\r\n");
+    folder.WriteFile(at + "/private/" + std::string(c.photo), "the beach");
     ASSERT_EQ(::chmod((proj + "/private").c_str(), 0700), 0);
     const auto mine = testsupport::FolderSnapshot(proj + "/private");
     if (c.openedAfter) {
         ASSERT_TRUE(frame->CloseProject());
     }
     // The member's edit of the team's file, then his renames.
-    std::string text = ProjectXmlOf("team/Proj");
+    std::string text = ProjectXmlOf(at);
     const size_t target = text.find("<TargetImg ");
     ASSERT_NE(target, std::string::npos);
     text.insert(target + 11, "Photo=\".\\" + std::string(c.photo) + "\" ");
-    folder.WriteFile("team/Proj/Project.xml", text);
+    folder.WriteFile(at + "/Project.xml", text);
     ASSERT_NO_FATAL_FAILURE(
         MemberRenames({{proj + "/Widget_img", proj + "/Widget_img.x"}, {proj + "/private", proj + "/Widget_img"}}));
     if (c.openedAfter) {
@@ -519,7 +530,7 @@ TEST_P(PrivateFolderAtThePictureFolderTest, ASaveWritesAndRemovesNothingInAPriva
         ASSERT_NO_FATAL_FAILURE(Save(c.resaveAll));
         EXPECT_EQ(boxes.Calls().size(), asked);
         EXPECT_FALSE(frame->AnyPageModified());
-        EXPECT_NE(ProjectXmlOf("team/Proj").find("X=\"117\""), std::string::npos);
+        EXPECT_NE(ProjectXmlOf(at).find("X=\"117\""), std::string::npos);
         const auto now = testsupport::FolderSnapshot(proj + "/Widget_img");
         for (const auto& [name, bytes] : mine) {
             EXPECT_EQ(now.count(name) != 0 ? now.at(name) : std::string("(gone)"), bytes) << name;
@@ -536,7 +547,7 @@ TEST_P(PrivateFolderAtThePictureFolderTest, ASaveWritesAndRemovesNothingInAPriva
     }
 
     EXPECT_EQ(testsupport::FolderSnapshot(proj + "/Widget_img"), mine);
-    EXPECT_EQ(ProjectXmlOf("team/Proj"), text);
+    EXPECT_EQ(ProjectXmlOf(at), text);
     ASSERT_EQ(boxes.Calls().size(), asked + 1);
     EXPECT_EQ(boxes.Calls().back().text,
               "The project was not saved: its picture folder \"" + proj +
@@ -565,7 +576,11 @@ INSTANTIATE_TEST_SUITE_P(
         PrivatePictureFolderCase{"opened after, Poster_9_normal.png, Ctrl+S", true, false, "Poster_9_normal.png"},
         PrivatePictureFolderCase{"opened after, Poster_9_press.png, Resave All", true, true, "Poster_9_press.png"},
         PrivatePictureFolderCase{"open before, Ctrl+S", false, false, "holiday.png"},
-        PrivatePictureFolderCase{"open before, Resave All", false, true, "holiday.png"}));
+        PrivatePictureFolderCase{"open before, Resave All", false, true, "holiday.png"},
+        PrivatePictureFolderCase{"shared by an access list, open before, Ctrl+S", false, false, "holiday.png", true},
+        PrivatePictureFolderCase{"shared by an access list, open before, Resave All", false, true, "holiday.png", true},
+        PrivatePictureFolderCase{"shared by an access list, opened after, Resave All", true, true, "IMG_0001.png",
+                                 true}));
 
 // The user's own picture folder in a team's project folder (2775), as she made it (under umask 022:
 // 2755, under 077: 2700), empty (the project copied without its pictures) or holding what a file

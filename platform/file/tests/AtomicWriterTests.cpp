@@ -3,6 +3,7 @@
 #include "platform/file/FolderLock.h"
 #include "platform/file/FolderWalk.h"
 
+#include "tests/support/AccessList.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/FileLocks.h"
 #include "tests/support/FolderListing.h"
@@ -875,7 +876,8 @@ TEST(AtomicWriter, MakingAFolderPathMakesNothingThroughAnotherUsersLink)
 // the backup (a second name of the old file) would then lie in the shared folder for the other
 // user to read. A link there is followed only when it belongs to the user or to the folder's
 // owner, as the system's own guard does for sticky folders; else nothing is written. In a folder
-// only its owner may write, every link is followed.
+// only its owner may write, every link is followed. The user's own folder of her own group that she
+// shares with another user by an access list is one others may write.
 TEST(AtomicWriter, ALinkInAFolderOthersMayWriteIsFollowedOnlyWhenItIsTheUsersOrTheFolderOwners)
 {
     if (::geteuid() != 0) {
@@ -888,22 +890,21 @@ TEST(AtomicWriter, ALinkInAFolderOthersMayWriteIsFollowedOnlyWhenItIsTheUsersOrT
         const char* name;
         mode_t mode;
         bool othersMayWrite;
+        // The user's own, of her own group, and the third user may write it by its access list
+        // (user:<another>:rwx); else nobody's, of the team's group.
+        bool hersSharedByAccessList = false;
     };
     const Folder folders[] = {
         {"a team's folder its group may write (0775)", 0775, true},
         {"a folder anyone but its group may write (0757)", 0757, true},
         {"a sticky folder anyone may write (1777)", 01777, true},
         {"a folder only its owner may write (0755)", 0755, false},
+        {"her own folder (0770) she shares with another user by an access list", 0770, true, true},
     };
     struct Owner {
         const char* name;
         uid_t uid;
         bool othersLink;
-    };
-    const Owner owners[] = {
-        {"the user's own link", 0, false},
-        {"the folder owner's link", nobody, false},
-        {"another user's link", another, true},
     };
     struct Case {
         std::string name;
@@ -911,12 +912,19 @@ TEST(AtomicWriter, ALinkInAFolderOthersMayWriteIsFollowedOnlyWhenItIsTheUsersOrT
         uid_t folderOwner;
         uid_t linkOwner;
         bool followed;
+        bool accessList;
     };
     std::vector<Case> cases;
     for (const Folder& f : folders) {
+        const uid_t folderOwner = f.hersSharedByAccessList ? 0 : nobody;
+        const Owner owners[] = {
+            {"the user's own link", 0, false},
+            {"the folder owner's link", folderOwner, false},
+            {"another user's link", another, true},
+        };
         for (const Owner& o : owners) {
-            cases.push_back(
-                {std::string(o.name) + " in " + f.name, f.mode, nobody, o.uid, !(o.othersLink && f.othersMayWrite)});
+            cases.push_back({std::string(o.name) + " in " + f.name, f.mode, folderOwner, o.uid,
+                             !(o.othersLink && f.othersMayWrite), f.hersSharedByAccessList});
         }
     }
     for (const Case& c : cases) {
@@ -925,6 +933,11 @@ TEST(AtomicWriter, ALinkInAFolderOthersMayWriteIsFollowedOnlyWhenItIsTheUsersOrT
         TempDataFolder& folder = place.folder;
         const std::string& shared = place.shared;
         const std::string& secret = place.secret;
+        if (c.accessList) {
+            ASSERT_EQ(::chown(shared.c_str(), 0, 0), 0);
+            ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
+            ASSERT_TRUE(testsupport::GrantByAccessList(shared, another, 07)) << std::strerror(errno);
+        }
         const std::string important = folder.WriteFile("private/important.txt", "the user's own text");
         ::chmod(important.c_str(), 0644);
         const std::string link = shared + "/Notes.QVZ";

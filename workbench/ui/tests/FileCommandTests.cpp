@@ -4,6 +4,7 @@
 #include "UiTestFixture.h"
 
 #include "platform/ui/MessageBox.h"
+#include "tests/support/AccessList.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/BytesRead.h"
 #include "tests/support/FolderListing.h"
@@ -13,7 +14,10 @@
 #include <QMenu>
 #include <QTabWidget>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <ostream>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -319,11 +323,41 @@ protected:
     const std::string thesis = folder.WriteFile("private/thesis.txt", "the user's thesis, chapter 1\r\n");
 };
 
+// How the member may write "team": as the team's folder (0775 of the team's group), or as the
+// user's own folder (0770 of her own group) that she shares with him by an access list
+// (user:nobody:rwx).
+struct Sharing {
+    const char* name;
+    bool byAccessList;
+};
+
+void PrintTo(const Sharing& sharing, std::ostream* out)
+{
+    *out << sharing.name;
+}
+
+class SharedFolderTest : public TeamFolderTest, public ::testing::WithParamInterface<Sharing> {
+protected:
+    void SetUp() override
+    {
+        TeamFolderTest::SetUp();
+        if (!IsSkipped() && !HasFatalFailure() && GetParam().byAccessList) {
+            ASSERT_EQ(::chown(team.c_str(), ::geteuid(), ::getegid()), 0);
+            ASSERT_EQ(::chmod(team.c_str(), 0770), 0);
+            ASSERT_TRUE(testsupport::GrantByAccessList(team, testsupport::NobodyUid(), 07)) << std::strerror(errno);
+        }
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Sharings, SharedFolderTest,
+                         ::testing::Values(Sharing{"the team's folder", false},
+                                           Sharing{"her folder shared with him by an access list", true}));
+
 // The user works on "team/Hall.QVZ"; a member replaces it with a link of his to the user's private
 // thesis. A change, Ctrl+S, and Yes to the question whether to overwrite the file changed on disk:
 // the link is not followed, the thesis keeps every byte, and the save's failure box says why; the
 // project stays modified and stays the file it was.
-TEST_F(TeamFolderTest, SaveOverAProjectFileAMemberReplacedByALinkWritesNothingAndSaysWhy)
+TEST_P(SharedFolderTest, SaveOverAProjectFileAMemberReplacedByALinkWritesNothingAndSaysWhy)
 {
     const std::string project = WriteProjectFile("team/Hall.QVZ", "Hall");
     OpenProject(project);
@@ -382,7 +416,7 @@ TEST_F(TeamFolderTest, SaveOverALargeFilePutAtTheProjectsNameAsksWithoutReadingI
 // Save As to "team/drafts/Hall.QVZ", where a member made "drafts" a link of his to the user's
 // private folder, which holds a "Hall.QVZ" of its own: nothing is written there, the box says why,
 // and the project stays the file it was.
-TEST_F(TeamFolderTest, SaveAsThroughAMembersFolderLinkWritesNothingThereAndSaysWhy)
+TEST_P(SharedFolderTest, SaveAsThroughAMembersFolderLinkWritesNothingThereAndSaysWhy)
 {
     const std::string project = WriteProjectFile("team/Hall.QVZ", "Hall");
     const std::string own = WriteProjectFile("private/Hall.QVZ", "Mine");

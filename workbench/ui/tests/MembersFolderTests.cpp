@@ -1,10 +1,12 @@
 // Open, Save and Convert/Compile through the main window when the user's project folder stands in
-// a team's folder and another member has put a folder of his own in its place: what he decides
-// there (his links to the user's private files) is not followed, and the user is told why.
+// a team's folder and another member has put a folder of his own in its place, or when she shares
+// that folder with him by an access list: what he decides there (his links to the user's private
+// files) is not followed, and the user is told why.
 
 #include "UiTestFixture.h"
 
 #include "platform/ui/MessageBox.h"
+#include "tests/support/AccessList.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/PressWhenEnabled.h"
@@ -20,6 +22,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <ostream>
+#include <system_error>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,6 +37,10 @@ using platform::ui::IdYes;
 // What the reader and the writer say of a member's link below a folder of his in a team's folder.
 constexpr const char* kHisLinkInHisFolder =
     " is a link that another user made in a folder of another user's inside a shared folder; it is not followed";
+
+// What they say of a member's link straight in a folder others may write.
+constexpr const char* kHisLinkInASharedFolder =
+    " is a link that another user made in a shared folder; it is not followed";
 
 // A project file as the real file manager reads it.
 std::string RealProjectFileText(const std::string& sysName)
@@ -104,13 +112,12 @@ protected:
         std::vector<std::string> compiledFiles;
     };
 
-    // The compile wrote nothing through his link `program`: one error, and the status and the
-    // error line give the writer's reason; no program file compiled.
-    void ExpectTheWriteRefusedHisLink(const CompileSeen& seen, const std::string& program)
+    // The compile wrote nothing through his link `program`, of which the writer says `hisLink`: one
+    // error, and the status and the error line give the writer's reason; no program file compiled.
+    void ExpectTheWriteRefusedHisLink(const CompileSeen& seen, const std::string& program, const std::string& hisLink)
     {
         EXPECT_TRUE(std::filesystem::is_symlink(program));
-        const std::string why =
-            "Cannot create file \"" + program + "\". It" + kHisLinkInHisFolder + ", and nothing was written";
+        const std::string why = "Cannot create file \"" + program + "\". It" + hisLink + ", and nothing was written";
         EXPECT_EQ(seen.errorCount, "1");
         EXPECT_EQ(seen.status, "Compiler inter Error!  " + why);
         EXPECT_EQ(ResultLines(), std::vector<std::string>{"[Error]   Compiler inter error !  " + why});
@@ -161,13 +168,68 @@ protected:
     const std::string thesis = folder.WriteFile("private/thesis.txt", "the user's thesis, chapter 1\r\n");
 };
 
-// The same, with the mode of the member's folder as the parameter: 0755 (only he may write it) or
-// 2775 (his group may write it too).
-class MembersFolderTest : public TeamProjectTest, public ::testing::WithParamInterface<mode_t> {};
+// Where the member's links stand: in a folder of his own, of the mode `hisFolderMode` (0755: only he
+// may write it; 2775: his group too), that he put in place of "team/Proj"; or, where that mode is 0,
+// in the user's own "team/Proj" (2770 of her own group) that she shares with him by an access list
+// (user:nobody:rwx), once he moved her files out of it into a folder of his, "team/Proj.hers".
+struct MembersPlace {
+    const char* name;
+    mode_t hisFolderMode;
+};
 
-// The user works on "team/Proj/Demo.QVZ"; the member puts his folder in place of "Proj" with a link
-// "Demo.pgu" of his to the user's private notes. Convert/Compile: the notes keep every byte, nothing
-// counts as compiled, and the error line of the list says which file was not written and why.
+void PrintTo(const MembersPlace& place, std::ostream* out)
+{
+    *out << place.name;
+}
+
+class MembersFolderTest : public TeamProjectTest, public ::testing::WithParamInterface<MembersPlace> {
+protected:
+    void SetUp() override
+    {
+        TeamProjectTest::SetUp();
+        if (!IsSkipped() && !HasFatalFailure() && SharedByAccessList()) {
+            ASSERT_EQ(::chown(proj.c_str(), ::geteuid(), ::getegid()), 0);
+            ASSERT_EQ(::chmod(proj.c_str(), 02770), 0);
+            ASSERT_TRUE(testsupport::GrantByAccessList(proj, testsupport::NobodyUid(), 07)) << std::strerror(errno);
+        }
+    }
+
+    bool SharedByAccessList() const { return GetParam().hisFolderMode == 0; }
+
+    // What the member does before he plants his links in "team/Proj": puts his folder in its place,
+    // or, in her folder shared with him, moves every entry of hers into "team/Proj.hers", a folder
+    // he makes; the latter as he, without the superuser's rights.
+    void MemberTakesProj()
+    {
+        if (!SharedByAccessList()) {
+            ASSERT_NO_FATAL_FAILURE(PutMembersFolderInPlaceOfProj(GetParam().hisFolderMode));
+            return;
+        }
+        const std::string aside = proj + ".hers";
+        const std::string failure = testsupport::RunWithoutRootRights([&]() -> std::string {
+            if (::mkdir(aside.c_str(), 0755) != 0) {
+                return "mkdir " + aside + ": " + std::strerror(errno);
+            }
+            std::error_code error;
+            for (const auto& entry : std::filesystem::directory_iterator(proj, error)) {
+                const std::string to = aside + "/" + entry.path().filename().string();
+                if (::rename(entry.path().c_str(), to.c_str()) != 0) {
+                    return "mv " + entry.path().string() + " " + to + ": " + std::strerror(errno);
+                }
+            }
+            return error ? "ls " + proj + ": " + error.message() : "";
+        });
+        ASSERT_EQ(failure, "");
+    }
+
+    // What the reader and the writer say of his link there.
+    std::string HisLinkThere() const { return SharedByAccessList() ? kHisLinkInASharedFolder : kHisLinkInHisFolder; }
+};
+
+// The user works on "team/Proj/Demo.QVZ"; the member takes "Proj" (MembersPlace) and puts a link
+// "Demo.pgu" of his there to the user's private notes. Convert/Compile: the notes keep every byte,
+// nothing counts as compiled, and the error line of the list says which file was not written and
+// why.
 TEST_P(MembersFolderTest, CompileThroughHisLinkWritesNothingAndTheErrorLineSaysWhy)
 {
     LoadCompilerStrings();
@@ -175,7 +237,7 @@ TEST_P(MembersFolderTest, CompileThroughHisLinkWritesNothingAndTheErrorLineSaysW
     OpenProject(project);
     g_pProject->SetHost(std::make_unique<TestHost>(*g_pProject));
     const std::string notes = folder.WriteFile("private/notes.txt", "the user's notes\r\n");
-    ASSERT_NO_FATAL_FAILURE(PutMembersFolderInPlaceOfProj(GetParam()));
+    ASSERT_NO_FATAL_FAILURE(MemberTakesProj());
     const std::string program = proj + "/Demo.pgu";
     ASSERT_NO_FATAL_FAILURE(PlantMembersLink(notes, program));
 
@@ -184,7 +246,7 @@ TEST_P(MembersFolderTest, CompileThroughHisLinkWritesNothingAndTheErrorLineSaysW
     EXPECT_EQ(folder.ReadFile("private/notes.txt"), "the user's notes\r\n");
     EXPECT_EQ(testsupport::SortedNames(secret), (std::vector<std::string>{"notes.txt", "thesis.txt"}));
     EXPECT_EQ(testsupport::SortedNames(proj), std::vector<std::string>{"Demo.pgu"});
-    ExpectTheWriteRefusedHisLink(seen, program);
+    ExpectTheWriteRefusedHisLink(seen, program, HisLinkThere());
 }
 
 // The same folder with links of his at both "Demo.QVZ" and "Demo.pgu", to one private file of the
@@ -198,7 +260,7 @@ TEST_P(MembersFolderTest, CompileWithHisLinksAtTheProjectAndTheProgramFileGivesT
     const std::string project = WriteProjectFile("team/Proj/Demo.QVZ", "Demo");
     OpenProject(project);
     g_pProject->SetHost(std::make_unique<TestHost>(*g_pProject));
-    ASSERT_NO_FATAL_FAILURE(PutMembersFolderInPlaceOfProj(GetParam()));
+    ASSERT_NO_FATAL_FAILURE(MemberTakesProj());
     const std::string program = proj + "/Demo.pgu";
     ASSERT_NO_FATAL_FAILURE(PlantMembersLink(thesis, project));
     ASSERT_NO_FATAL_FAILURE(PlantMembersLink(thesis, program));
@@ -208,7 +270,7 @@ TEST_P(MembersFolderTest, CompileWithHisLinksAtTheProjectAndTheProgramFileGivesT
     EXPECT_EQ(folder.ReadFile("private/thesis.txt"), "the user's thesis, chapter 1\r\n");
     EXPECT_EQ(testsupport::SortedNames(secret), std::vector<std::string>{"thesis.txt"});
     EXPECT_EQ(testsupport::SortedNames(proj), (std::vector<std::string>{"Demo.QVZ", "Demo.pgu"}));
-    ExpectTheWriteRefusedHisLink(seen, program);
+    ExpectTheWriteRefusedHisLink(seen, program, HisLinkThere());
 }
 
 // The same folder with a link "Demo.QVZ" of his to the user's private thesis in place of her
@@ -219,7 +281,7 @@ TEST_P(MembersFolderTest, SaveThroughHisLinkWritesNothingAndSaysWhy)
 {
     const std::string project = WriteProjectFile("team/Proj/Demo.QVZ", "Demo");
     OpenProject(project);
-    ASSERT_NO_FATAL_FAILURE(PutMembersFolderInPlaceOfProj(GetParam()));
+    ASSERT_NO_FATAL_FAILURE(MemberTakesProj());
     ASSERT_NO_FATAL_FAILURE(PlantMembersLink(thesis, project));
     g_pProject->Header.SysName = "Changed";
     g_pProject->SetModified(true);
@@ -237,7 +299,7 @@ TEST_P(MembersFolderTest, SaveThroughHisLinkWritesNothingAndSaysWhy)
     const auto calls = boxes.Calls();
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_NE(calls[0].text.find("was changed on disk"), std::string::npos) << calls[0].text;
-    EXPECT_EQ(calls[1].text, "Saving file is Error\n\n" + project + ": It" + kHisLinkInHisFolder +
+    EXPECT_EQ(calls[1].text, "Saving file is Error\n\n" + project + ": It" + HisLinkThere() +
                                  ", and nothing was written\nThe file on disk was not changed.");
     EXPECT_EQ(calls[1].flags, platform::ui::MbOk | platform::ui::MbIconError);
     EXPECT_TRUE(g_pProject->IsModified());
@@ -246,15 +308,15 @@ TEST_P(MembersFolderTest, SaveThroughHisLinkWritesNothingAndSaysWhy)
     EXPECT_EQ(Title(), "Quendral Builder - " + project);
 }
 
-// Save As from the menu, the file chooser answering "team/Proj/Copy.QVZ", once "Proj" is his
-// folder and "Copy.QVZ" there a link of his to the user's private thesis: the thesis keeps every
+// Save As from the menu, the file chooser answering "team/Proj/Copy.QVZ", once the member took
+// "Proj" and "Copy.QVZ" there is a link of his to the user's private thesis: the thesis keeps every
 // byte and gets no backup beside it, the box says why, and the project stays modified and the file
 // it was.
 TEST_P(MembersFolderTest, SaveAsOntoHisLinkInHisFolderWritesNothingAndSaysWhy)
 {
     const std::string project = WriteProjectFile("team/Proj/Demo.QVZ", "Demo");
     OpenProject(project);
-    ASSERT_NO_FATAL_FAILURE(PutMembersFolderInPlaceOfProj(GetParam()));
+    ASSERT_NO_FATAL_FAILURE(MemberTakesProj());
     const std::string copy = proj + "/Copy.QVZ";
     ASSERT_NO_FATAL_FAILURE(PlantMembersLink(thesis, copy));
     g_pProject->Header.SysName = "Changed";
@@ -270,7 +332,7 @@ TEST_P(MembersFolderTest, SaveAsOntoHisLinkInHisFolderWritesNothingAndSaysWhy)
     EXPECT_EQ(testsupport::SortedNames(proj), std::vector<std::string>{"Copy.QVZ"});
     EXPECT_TRUE(std::filesystem::is_symlink(copy));
     ASSERT_EQ(boxes.Calls().size(), 1u);
-    EXPECT_EQ(boxes.Calls()[0].text, "Saving file is Error\n\n" + copy + ": It" + kHisLinkInHisFolder +
+    EXPECT_EQ(boxes.Calls()[0].text, "Saving file is Error\n\n" + copy + ": It" + HisLinkThere() +
                                          ", and nothing was written\nThe file on disk was not changed.");
     EXPECT_EQ(boxes.Calls()[0].flags, platform::ui::MbOk | platform::ui::MbIconError);
     EXPECT_TRUE(g_pProject->IsModified());
@@ -278,7 +340,7 @@ TEST_P(MembersFolderTest, SaveAsOntoHisLinkInHisFolderWritesNothingAndSaysWhy)
     EXPECT_EQ(Title(), "Quendral Builder - " + project);
 }
 
-// Open of "team/Proj/Demo.QVZ" once it is a link of the member's, in his folder, to a private
+// Open of "team/Proj/Demo.QVZ" once it is a link of the member's, in "Proj" he took, to a private
 // project of the user's: it is not opened, the project open before stays, and the box says why.
 TEST_P(MembersFolderTest, OpenOfHisLinkToAPrivateProjectOpensNothingAndSaysWhy)
 {
@@ -287,7 +349,7 @@ TEST_P(MembersFolderTest, OpenOfHisLinkToAPrivateProjectOpensNothingAndSaysWhy)
     const std::string mine = folder.WriteFile("private/Mine.QVZ", RealProjectFileText("Mine"));
     OpenProject(hall);
     CProject_T* const open = g_pProject;
-    ASSERT_NO_FATAL_FAILURE(PutMembersFolderInPlaceOfProj(GetParam()));
+    ASSERT_NO_FATAL_FAILURE(MemberTakesProj());
     const std::string link = proj + "/Demo.QVZ";
     ASSERT_NO_FATAL_FAILURE(PlantMembersLink(mine, link));
 
@@ -298,11 +360,14 @@ TEST_P(MembersFolderTest, OpenOfHisLinkToAPrivateProjectOpensNothingAndSaysWhy)
     EXPECT_EQ(Title(), "Quendral Builder - " + hall);
     ASSERT_EQ(boxes.Calls().size(), 1u);
     EXPECT_EQ(boxes.Calls()[0].text,
-              "File type is Error\n\n" + link + ": It" + kHisLinkInHisFolder + ", and the file was not read");
+              "File type is Error\n\n" + link + ": It" + HisLinkThere() + ", and the file was not read");
     EXPECT_EQ(boxes.Calls()[0].flags, platform::ui::MbOk | platform::ui::MbIconError);
 }
 
-INSTANTIATE_TEST_SUITE_P(HisFolderModes, MembersFolderTest, ::testing::Values(mode_t{0755}, mode_t{02775}));
+INSTANTIATE_TEST_SUITE_P(Places, MembersFolderTest,
+                         ::testing::Values(MembersPlace{"his folder (0755)", 0755},
+                                           MembersPlace{"his folder (2775)", 02775},
+                                           MembersPlace{"her folder shared with him by an access list", 0}));
 
 // Open of a project file that a member replaced with a link of his, straight in the team's folder,
 // to a private project of the user's: it is not opened, and the box says why.

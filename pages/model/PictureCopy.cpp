@@ -143,10 +143,8 @@ std::optional<std::string> CopyIntoPictureFolder(const std::string& chosenPath)
     // whatever links or folders the path went through (another member may have renamed her private
     // photo to the name she picks). As for the exported pictures, a picture that only its road keeps
     // from others counts only where others may reach the picture folder.
-    struct stat chosenFile {};
-    const bool onlyTheUsers = ::fstat(chosenFd, &chosenFile) != 0 || !platform::file::OthersMayRead(chosenFile) ||
-                              (platform::file::OthersMayReachOpened(pictures.folder.Fd()) &&
-                               platform::file::OnlyTheUserMayReadOpened(chosenFd));
+    const bool onlyTheUsers = platform::file::OnlyTheUserMayReadWhereItGoes(
+        chosenFd, platform::file::OthersMayReachOpened(pictures.folder.Fd()));
     std::string bytes;
     if (const platform::file::FileResult read = platform::file::ReadOpenedFile(chosenFd, MaxPictureFileBytes, bytes);
         !read) {

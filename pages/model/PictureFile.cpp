@@ -96,8 +96,7 @@ QImage ReadPicture(const std::string& path, bool asStored, std::string* reason, 
         // went through, and wherever the file's folders were moved since.
         // A picture whose road alone keeps it from others counts only where others may reach the
         // exported pictures (DesignerState::m_othersMayReachExport).
-        *onlyTheUsers = !platform::file::OthersMayReadOpened(fd) ||
-                        (Designer().m_othersMayReachExport && platform::file::OnlyTheUserMayReadOpened(fd));
+        *onlyTheUsers = platform::file::OnlyTheUserMayReadWhereItGoes(fd, Designer().m_othersMayReachExport);
     }
     if (static_cast<unsigned long long>(status.st_size) > MaxPictureFileBytes) {
         ::close(fd);

@@ -397,6 +397,11 @@ bool OnlyTheUserMayReadOpened(int fd)
     return OnlyTheUserMayReadIn(fd, RoadKeepsOthersOut(folder.Get()));
 }
 
+bool OnlyTheUserMayReadWhereItGoes(int fd, bool othersMayReachWhereItGoes)
+{
+    return !OthersMayReadOpened(fd) || (othersMayReachWhereItGoes && OnlyTheUserMayReadOpened(fd));
+}
+
 bool OnlyTheUserOrRootCouldChange(int fd)
 {
     struct stat status {};

@@ -110,6 +110,13 @@ bool OnlyTheUserMayReadIn(int fd, bool roadKeepsOthersOut);
 // owner reads it.
 bool OnlyTheUserMayReadOpened(int fd);
 
+// Whether what is made of the file open as `fd` (a copy, a picture drawn from it) is to be kept for
+// the user alone where it goes: always where others may not read the file itself
+// (OthersMayReadOpened); where only its road keeps it from others (OnlyTheUserMayReadOpened), only
+// where others may reach the place it goes to (`othersMayReachWhereItGoes`): a copy in her own
+// private home keeps its ordinary mode.
+bool OnlyTheUserMayReadWhereItGoes(int fd, bool othersMayReachWhereItGoes);
+
 // Whether no user but the effective one and the superuser could change the file or folder open as
 // `fd`, or put another in its place: it is the user's or the superuser's, no one else may write it
 // (OthersMayWriteOpened), and no one else could have put it where it stands now: for a folder,

@@ -4,7 +4,11 @@
 #include "data/tests/DemoMainWindowFixture.h"
 
 #include "platform/file/AtomicWriter.h"
+#include "tests/support/AsNobody.h"
 #include "tests/support/SpinUntil.h"
+#include "tests/support/StandingIn.h"
+#include "workbench/compiler/CompileThread.h"
+#include "workbench/compiler/CompilerStrings.h"
 #include "workbench/config/CHostBase.h"
 #include "workbench/symbols/CIO.h"
 #include "workbench/symbols/CLogicModule.h"
@@ -20,9 +24,14 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -252,6 +261,121 @@ TEST_F(DemoTransferTest, ACompileDialogClosedThroughItsWindowListsTheWarningsAsO
         EXPECT_EQ(outcomes[i].colour, ok.colour);
         EXPECT_EQ(outcomes[i].sent, ok.sent);
         EXPECT_EQ(outcomes[i].boxes, ok.boxes);
+    }
+    g_pProject->SetModified(false);
+}
+
+// Another member of the team, while a compile runs in the team's project folder: the moment the
+// run has written the program (it shows its last status), it waits on its thread until he has
+// acted on the test's thread.
+class MemberRightAfterTheWrite : public TCompileProgress {
+public:
+    void ShowLabel(TCompileLabel label, const std::string& text) override
+    {
+        if (label != TCompileLabel::StatusShow || text != platform::ui::AppStrings().Get(kStrDone)) {
+            return;
+        }
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_written = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_actedOn; });
+    }
+    void EnableButton() override {}
+    void CompileFinished() override
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_finished = true;
+        m_changed.notify_all();
+    }
+
+    // Test thread: waits until the run has written its program (true) or ended without (false).
+    bool WaitForTheWrite()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_written || m_finished; });
+        return m_written;
+    }
+    // Test thread: he has acted; the run goes on.
+    void LetTheRunGoOn()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_actedOn = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_written = false;
+    bool m_finished = false;
+    bool m_actedOn = false;
+};
+
+// In the team's project folder another member renames her private notes (a file only she may
+// read) to the program's name the moment a compile has written the program. Transfer Program hands
+// Seldrun nothing: the program is changed on disk, asked about as any change is, and at No nothing
+// goes. After the compile that Transfer's own question starts, nothing goes either.
+TEST_F(DemoTransferTest, HerNotesRenamedOverTheProgramRightAfterTheCompileWroteItAreNotHandedToSeldrun)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "a team's folder with another member in it needs the superuser's rights";
+    }
+    ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder(folder.PathOf("Projects"), 02775));
+    // The program's name, from a compile of the project as it is.
+    form->Action("mCompileForm")->trigger();
+    ASSERT_FALSE(form->m_CompiledFile.empty()) << ::testing::PrintToString(BoxTexts());
+    const std::string program = form->m_CompiledFile;
+    const std::string notes = folder.PathOf("Projects/notes.txt");
+
+    // The compile, as the compile command runs it, with the member at work right after the write.
+    std::string renamed;
+    form->SetCompileDialog([&] {
+        EXPECT_EQ(::chmod(folder.WriteFile("Projects/notes.txt", "her private notes: the salaries").c_str(), 0600), 0);
+        MemberRightAfterTheWrite member;
+        CompileThread thread(false, &member);
+        renamed = member.WaitForTheWrite() ? testsupport::RenameAsNobody(notes, program) : "no program was written";
+        member.LetTheRunGoOn();
+        thread.WaitFor();
+        g_pProMgr->AddErrors(thread.TakeErrors());
+        if (!thread.CompiledFile().empty()) {
+            form->SetCompiledFile(thread.CompiledFile(), thread.CompiledStamp(), thread.ProjectChanges());
+        }
+        return 1;
+    });
+    const std::string changedOnDisk = "The compiled program\n" + program +
+                                      "\nwas changed on disk since this window compiled it (by another program, or "
+                                      "by Quendral in another window). Compile the project now and transfer the new "
+                                      "program?";
+    const std::string compileAgain =
+        "The project has changed since it was compiled. Compile it now and transfer the new program?";
+    const struct {
+        const char* name;
+        bool byTransfer;
+    } cases[] = {
+        {"compiled by the Compile command", false},
+        {"compiled at Transfer's question", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        renamed = "no compile ran";
+        const std::size_t boxesBefore = boxes.Calls().size();
+        if (c.byTransfer) {
+            g_pProject->SetModified(true);
+            boxes.Answer(platform::ui::IdYes);
+        } else {
+            form->Action("mCompileForm")->trigger();
+            boxes.Answer(platform::ui::IdNo);
+        }
+        form->Action("mTransfer")->trigger();
+        ASSERT_EQ(renamed, "");
+        EXPECT_EQ(folder.ReadFile("Projects/" + std::filesystem::path(program).filename().string()),
+                  "her private notes: the salaries");
+        EXPECT_TRUE(started.empty()) << ::testing::PrintToString(started);
+        const std::vector<std::string> texts = BoxTexts();
+        EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<std::ptrdiff_t>(boxesBefore), texts.end()),
+                  std::vector<std::string>{c.byTransfer ? compileAgain : changedOnDisk});
+        boxes.ExpectAllAnswersUsed();
     }
     g_pProject->SetModified(false);
 }

@@ -190,6 +190,7 @@ HeldProgramFile::HeldProgramFile(std::string path, std::optional<ProgramIdentity
         (static_cast<std::uint64_t>(m_opened.st_dev) != expected->device ||
          static_cast<std::uint64_t>(m_opened.st_ino) != expected->inode)) {
         m_refusal = kTextNotTheFileNamed;
+        m_notTheFileNamed = true;
         m_fd.Close();
         return;
     }

@@ -65,6 +65,9 @@ public:
     const std::string& Path() const { return m_path; }
     bool IsOpen() const { return m_fd.Get() >= 0; }
     const std::string& Refusal() const { return m_refusal; }
+    // Whether it was refused because the file at its name is not the one its identity named
+    // (kTextNotTheFileNamed): nothing of it is ever sent, whatever the user would answer.
+    bool NotTheFileNamed() const { return m_notTheFileNamed; }
 
     // The whole held file, when `Path()` still leads to it (the same device and inode, walked by
     // the same rule for links) and it has not changed since it was opened (its size, modification
@@ -75,6 +78,7 @@ public:
 private:
     std::string m_path;
     std::string m_refusal;
+    bool m_notTheFileNamed = false;
     platform::file::FileDescriptor m_fd;
     struct stat m_opened {};
     std::optional<unsigned long long> m_digest;  // of the bytes when it was opened (FileStamp.h)

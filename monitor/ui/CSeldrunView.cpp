@@ -717,6 +717,12 @@ int CSeldrunView::DownloadFile(const std::string& path, int isSystem,
         if (held == nullptr || held->Path() != path) {
             held = std::make_unique<monitor::link::HeldProgramFile>(path);
         }
+        // A program named by its identity (handed over by Quendral) whose name leads to another
+        // file now would not be sent at any answer: she is told so at once, not asked first.
+        if (held->NotTheFileNamed()) {
+            ReportNothingSent(WithFileAndReason(Str(kStrFileNotSent), path, held->Refusal()), true);
+            return 1;
+        }
         const int answer = mb::ShowMessageBox(WithArgument(Str(kStrDownloadQuestion), path), Str(kStrDownloadCaption),
                                               mb::MbYesNoCancel | mb::MbIconQuestion | mb::MbDefButton2);
         if (answer != mb::IdYes && answer != mb::IdNo) {

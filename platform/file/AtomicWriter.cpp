@@ -82,8 +82,10 @@ public:
     {
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
             const std::string candidate = CandidateName();
+            // Open for reading too: a write that stamps its new file reads it back through this
+            // descriptor (WriteOptions::stampWritten).
             const int fd =
-                ::openat(m_folder.Fd(), candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                ::openat(m_folder.Fd(), candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                          permissions ? static_cast<mode_t>(*permissions & 0777) : 0666);
             if (fd < 0) {
                 if (errno != EEXIST) {
@@ -398,10 +400,11 @@ void RemoveLeftoversIn(const HeldFolder& folder, const std::string& name);
 // an errno value), flushed to the disk, the step `beforeRename` (given the target; a failure it
 // answers stops the write and is returned), then
 // the rename, all inside the held folder. `tempPath` gets the path by which a maker reaches the
-// temporary file through that folder.
+// temporary file through that folder. `written`, when given, gets the stamp of the new file once it
+// has taken the target's place (WriteOptions::stampWritten).
 template <class Fill, class BeforeRename>
 FileResult ReplaceIn(const Target& target, bool replaceLink, const std::optional<unsigned>& permissions, Fill fill,
-                     BeforeRename beforeRename, std::string* tempPath = nullptr)
+                     BeforeRename beforeRename, std::string* tempPath = nullptr, FileStamp* written = nullptr)
 {
     const int folder = target.folder.Fd();
     struct stat existing {};
@@ -441,12 +444,21 @@ FileResult ReplaceIn(const Target& target, bool replaceLink, const std::optional
     if (const int error = fill(fd.Get())) {
         return FileResult::FromErrno(error);
     }
+    // The file filled, held open to be stamped once it is in place: through the write's own
+    // descriptor, or, for a maker (which may have put a file of its own at the temporary file's
+    // name), through the path it was given, which reaches that file inside the held folder or
+    // through the descriptor. Closed before the temporary file is given up (declared after it).
+    FileDescriptor filled(written == nullptr    ? -1
+                          : tempPath != nullptr ? ::open(tempPath->c_str(), O_RDONLY | O_CLOEXEC)
+                                                : ::fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0));
     if (::fsync(fd.Get()) != 0) {
         return FileResult::FromErrno(errno);
     }
     if (fd.Close() != 0) {
         return FileResult::FromErrno(errno);
     }
+    struct stat flushed {};
+    const bool stamped = filled.Get() >= 0 && ::fstat(filled.Get(), &flushed) == 0;
     if (FileResult mayGoOn = beforeRename(target); !mayGoOn) {
         return mayGoOn;
     }
@@ -455,6 +467,11 @@ FileResult ReplaceIn(const Target& target, bool replaceLink, const std::optional
                                                           : FileResult::FromErrno(error);
     }
     SyncFolder(target.folder);
+    if (written != nullptr && stamped) {
+        // Not by the target's name: another user who may write the folder can give it to a file of
+        // his choice right after the rename. One grown since the flush is no longer what was written.
+        *written = FileStamp::OfOpened(filled.Get(), static_cast<std::size_t>(flushed.st_size));
+    }
     RemoveLeftoversIn(target.folder, target.name);
     return FileResult::Success();
 }
@@ -462,7 +479,7 @@ FileResult ReplaceIn(const Target& target, bool replaceLink, const std::optional
 // ReplaceIn for the path `path`, walked first (ResolveTarget).
 template <class Fill, class BeforeRename>
 FileResult ReplaceWith(const std::string& path, bool replaceLink, const std::optional<unsigned>& permissions, Fill fill,
-                       BeforeRename beforeRename, std::string* tempPath = nullptr)
+                       BeforeRename beforeRename, std::string* tempPath = nullptr, FileStamp* written = nullptr)
 {
     Target target;
     // A link at the file's own name is replaced, not followed; the folders on the way to it are
@@ -472,7 +489,7 @@ FileResult ReplaceWith(const std::string& path, bool replaceLink, const std::opt
         resolved.created = false;
         return resolved;
     }
-    return ReplaceIn(target, replaceLink, permissions, fill, beforeRename, tempPath);
+    return ReplaceIn(target, replaceLink, permissions, fill, beforeRename, tempPath, written);
 }
 
 // Copies the open regular file `in` over the walked `target`; `replaceLink` and `permissions` as in
@@ -574,9 +591,10 @@ WriteResult WriteFileReplacing(const std::string& path, std::string_view bytes, 
 {
     WriteResult result;
     const auto fill = [bytes](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); };
-    static_cast<FileResult&>(result) =
-        ReplaceWith(path, options.replaceLink, options.permissions, fill,
-                    [&](const Target& target) { return BeforeReplacing(target, options, result); });
+    static_cast<FileResult&>(result) = ReplaceWith(
+        path, options.replaceLink, options.permissions, fill,
+        [&](const Target& target) { return BeforeReplacing(target, options, result); }, nullptr,
+        options.stampWritten ? &result.written : nullptr);
     return result;
 }
 
@@ -591,9 +609,10 @@ WriteResult WriteFileReplacingAt(const HeldFolder& folder, const std::string& na
         return result;
     }
     const auto fill = [bytes](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); };
-    static_cast<FileResult&>(result) =
-        ReplaceIn(target, options.replaceLink, options.permissions, fill,
-                  [&](const Target& replaced) { return BeforeReplacing(replaced, options, result); });
+    static_cast<FileResult&>(result) = ReplaceIn(
+        target, options.replaceLink, options.permissions, fill,
+        [&](const Target& replaced) { return BeforeReplacing(replaced, options, result); }, nullptr,
+        options.stampWritten ? &result.written : nullptr);
     return result;
 }
 
@@ -622,7 +641,8 @@ WriteResult WriteFileReplacingWith(const std::string& path,
     };
     static_cast<FileResult&>(result) = ReplaceWith(
         path, options.replaceLink, options.permissions, fillByPath,
-        [&](const Target& target) { return BeforeReplacing(target, options, result); }, &tempPath);
+        [&](const Target& target) { return BeforeReplacing(target, options, result); }, &tempPath,
+        options.stampWritten ? &result.written : nullptr);
     if (!filled) {
         static_cast<FileResult&>(result) = filled;
     }

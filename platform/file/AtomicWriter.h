@@ -41,6 +41,7 @@
 // similar name the user made, another user's files.
 
 #include "platform/file/FileResult.h"
+#include "platform/file/FileStamp.h"
 #include "platform/file/HeldFolder.h"
 
 #include <functional>
@@ -76,6 +77,13 @@ struct WriteOptions {
     // new file takes the old target's bits when that file is the user's own, else (none, or one of
     // another user's) 0666 less the umask.
     std::optional<unsigned> permissions;
+    // When set, a write that succeeds stamps the new file as it stands once it has taken the
+    // target's place (WriteResult::written): through the write's own descriptor of the file it
+    // filled, never by the target's name. Where others may write the folder, another user can give
+    // that name to a file of his choice (one only the user may read) right after the rename; a
+    // program that later acts on "the file it wrote" (sends it, names it to another program) needs
+    // to know which file that was.
+    bool stampWritten = false;
 };
 
 struct WriteResult : FileResult {
@@ -85,6 +93,10 @@ struct WriteResult : FileResult {
     std::string backupReason;
     // Where the backup goes (empty when none was asked for, or the write stopped before it).
     std::string backupPath;
+    // With stampWritten, after a write that succeeded: the new file once in place (its device and
+    // inode, size, times and the digest of its bytes, FileStamp::OfOpened), or a stamp of nothing
+    // where it could not be looked at. Stamped without its bytes when it grew since it was filled.
+    FileStamp written;
 };
 
 // Writes `bytes` as the new content of `path`. On failure the target is untouched, no

@@ -172,6 +172,23 @@ FileStamp FileStamp::AtBeforeReading(int folderFd, const std::string& name, std:
                  [maxBytes](const FileStamp& now) { return static_cast<unsigned long long>(now.size) <= maxBytes; });
 }
 
+FileStamp FileStamp::OfOpened(int fd, std::size_t maxBytes)
+{
+    struct stat status {};
+    if (fd < 0 || ::fstat(fd, &status) != 0) {
+        return FileStamp();
+    }
+    FileStamp stamp = StampOf(status);
+    if (!S_ISREG(status.st_mode) || static_cast<unsigned long long>(stamp.size) > maxBytes) {
+        return stamp;
+    }
+    stamp.digested = DigestOf(fd, stamp.digest);
+    if (!stamp.digested) {
+        stamp.digest = 0;
+    }
+    return stamp;
+}
+
 namespace {
 
 // The stamp `now`, taken without its bytes, of the very file stamped as `stamp` with nothing changed

@@ -6,6 +6,7 @@
 // lists, group records, one module record per symbol, 0xFB) and saved beside the project when the
 // run found no error.
 
+#include "platform/file/FileStamp.h"
 #include "workbench/compiler/CompileHostView.h"
 #include "workbench/compiler/CompileProgress.h"
 #include "workbench/compiler/MemoryStream.h"
@@ -214,8 +215,9 @@ public:
     const TMemoryStream& Stream() const { return *m_pStream; }
     // The path of the program file this run saved; empty when it saved none.
     const std::string& SavedFile() const { return m_SavedFile; }
-    // The number of bytes this run wrote to that file.
-    std::size_t SavedSize() const { return m_SavedSize; }
+    // That file as this run wrote it and put it in place (device, inode, times, digest of its
+    // bytes), whatever has its name since.
+    const platform::file::FileStamp& SavedStamp() const { return m_SavedStamp; }
     // The compile list in file order (after OrderModules), the special modules counted in the first
     // number list, and the card symbols of type 4 held back to the end.
     const LogicModule_vector& Modules() const { return m_Modules; }
@@ -259,7 +261,7 @@ private:
     TCompileHostView m_HostView;
     std::vector<TErrors*>* m_pErrorList;
     std::string m_SavedFile;
-    std::size_t m_SavedSize = 0;
+    platform::file::FileStamp m_SavedStamp;
 
     void Show(TCompileLabel label, const std::string& text);
     void ShowStatus(const std::string& text);

@@ -32,14 +32,20 @@ std::string ProgramFileExtension(int hostType)
 }
 
 // Writes the program file through the atomic writer: the target is either the old file or the
-// whole new one. A failure names the file and the system's reason.
-void WriteProgramFile(const std::string& path, const std::string& bytes)
+// whole new one. A failure names the file and the system's reason. Gives the file written as it
+// stood once in place, stamped through the writer's own descriptor: in a team's folder another
+// member may give the program's name to any file of his choice right after the rename, and what
+// Transfer Program sends is only ever the file this run wrote.
+platform::file::FileStamp WriteProgramFile(const std::string& path, const std::string& bytes)
 {
-    const platform::file::WriteResult written = platform::file::WriteFileReplacing(path, bytes);
+    platform::file::WriteOptions options;
+    options.stampWritten = true;
+    const platform::file::WriteResult written = platform::file::WriteFileReplacing(path, bytes, options);
     if (!written) {
         const char* verb = written.created ? "Cannot write file \"" : "Cannot create file \"";
         throw EProgramFileError(verb + path + "\". " + written.reason);
     }
+    return written.written;
 }
 
 }  // namespace
@@ -179,7 +185,6 @@ void Compile_T::SaveProgram()
         RaiseDiagnostic(kDiagProgramIsProject, nullptr, nullptr, -1);
         return;
     }
-    WriteProgramFile(path, m_pStream->Bytes());
+    m_SavedStamp = WriteProgramFile(path, m_pStream->Bytes());
     m_SavedFile = path;
-    m_SavedSize = m_pStream->Bytes().size();
 }

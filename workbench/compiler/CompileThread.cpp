@@ -53,12 +53,9 @@ void CompileThread::Execute()
         Compile_T compiler(m_pForm, m_pProject, &m_Errors);
         compiler.Compile();
         m_CompiledFile = compiler.SavedFile();
-        if (!m_CompiledFile.empty()) {
-            // Another member may put a file of any size at the program's name right after the
-            // write; one of another size than was written cannot be the program, and its bytes
-            // are not read.
-            m_CompiledStamp = platform::file::FileStamp::BeforeReading(m_CompiledFile, compiler.SavedSize());
-        }
+        // The file the run wrote, not whatever has its name now: another member may rename any
+        // file to the program's name right after the write.
+        m_CompiledStamp = compiler.SavedStamp();
     } catch (...) {
         // Compile reports its own failures; nothing may keep the dialog from becoming closable.
     }

@@ -33,7 +33,8 @@ public:
     std::vector<TErrors*> TakeErrors();
     // After WaitFor: the program file the run saved; empty when none was saved.
     const std::string& CompiledFile() const { return m_CompiledFile; }
-    // After WaitFor: that file as the run left it, looked at right after it was written.
+    // After WaitFor: that file as the run wrote it and put it in place (Compile_T::SavedStamp),
+    // whatever another member gave its name to since.
     const platform::file::FileStamp& CompiledStamp() const { return m_CompiledStamp; }
     // The project's change count (CProject_T::GetChangeCount) when the run was made: the program
     // is of the project as it was then, whatever changed it later.

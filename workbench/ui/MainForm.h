@@ -82,9 +82,13 @@ public:
     void SetCompiledFile(const std::string& path, const platform::file::FileStamp& stamp, unsigned long long changes);
     void SetCompiledFile(const std::string& path, const platform::file::FileStamp& stamp);
     void SetCompiledFile(const std::string& path);
-    // The compiled file is the open project's, the project has not changed since, and the file is
-    // still the one this window's compile wrote (no other program or window wrote it since).
+    // The compiled file is the open project's, the project has not changed since, and the file at
+    // its name is still the one this window's compile wrote (no other program, window or member
+    // wrote it or put another file there since; its file system may have been mounted again).
     bool CompiledFileIsCurrent() const;
+    // The same, giving that file as it stands now (its identity may be another device number than
+    // at the compile); nothing when it is not current.
+    std::optional<platform::file::FileStamp> CurrentCompiledFile() const;
     // There is no compiled file any more.
     void ForgetCompiledFile();
     // Where the edit commands apply: 0 none, 1 the program view, 2 a symbol detail window.
@@ -455,9 +459,9 @@ private:
     void SyncRecentFiles();
     void SyncAutoSaveTimer();
     std::optional<int> CurrentHostId() const;
-    // Transfer Program's check: true when the compiled file may go to the controller; otherwise
-    // it has told the user, or compiled again on the user's word.
-    bool CompiledFileReadyToSend();
+    // Transfer Program's check: the compiled file as it stands now when it may go to the
+    // controller; otherwise nothing, and it has told the user, or compiled again on the user's word.
+    std::optional<platform::file::FileStamp> CompiledFileReadyToSend();
     bool ActiveDetailIsListed() const;
     // Places the visible detail windows: the k-th at place(k), 250 x 250.
     void ArrangeDetailWindows(const std::function<QPoint(int)>& place, bool raise);

@@ -23,6 +23,16 @@ constexpr const char* kCompiledFileChangedQuestion =
     "\nwas changed on disk since this window compiled it (by another program, or by Quendral in another "
     "window). Compile the project now and transfer the new program?";
 
+// Whether the file at the compiled program's name, stamped as `now`, is still the file the compile
+// wrote (`compiled`): that very file, also when its file system was mounted again since and shows
+// it under another device number (a share, a stick), with its inode and the bytes written, by the
+// rule the saves judge a change by (ChangedSince). Another file at the name is not the program,
+// whatever it holds: in a team's folder another member may rename any file there.
+bool IsTheCompiledFile(const platform::file::FileStamp& now, const platform::file::FileStamp& compiled)
+{
+    return now.exists && compiled.exists && now.inode == compiled.inode && !platform::file::ChangedSince(now, compiled);
+}
+
 }  // namespace
 
 std::optional<int> TMainForm::CurrentHostId() const
@@ -69,14 +79,25 @@ void TMainForm::ForgetCompiledFile()
     m_CompiledStamp = {};
 }
 
-bool TMainForm::CompiledFileIsCurrent() const
+std::optional<platform::file::FileStamp> TMainForm::CurrentCompiledFile() const
 {
-    return !m_CompiledFile.empty() && g_pProject != nullptr && g_pProject->GetSerial() == m_CompiledProject &&
-           g_pProject->GetChangeCount() == m_CompiledChanges &&
-           platform::file::FileStamp::Against(m_CompiledFile, m_CompiledStamp) == m_CompiledStamp;
+    if (m_CompiledFile.empty() || g_pProject == nullptr || g_pProject->GetSerial() != m_CompiledProject ||
+        g_pProject->GetChangeCount() != m_CompiledChanges) {
+        return std::nullopt;
+    }
+    const platform::file::FileStamp now = platform::file::FileStamp::Against(m_CompiledFile, m_CompiledStamp);
+    if (!IsTheCompiledFile(now, m_CompiledStamp)) {
+        return std::nullopt;
+    }
+    return now;
 }
 
-bool TMainForm::CompiledFileReadyToSend()
+bool TMainForm::CompiledFileIsCurrent() const
+{
+    return CurrentCompiledFile().has_value();
+}
+
+std::optional<platform::file::FileStamp> TMainForm::CompiledFileReadyToSend()
 {
     std::error_code error;
     const bool fileThere = !m_CompiledFile.empty() && std::filesystem::is_regular_file(m_CompiledFile, error);
@@ -86,10 +107,10 @@ bool TMainForm::CompiledFileReadyToSend()
         ForgetCompiledFile();
         platform::ui::ShowMessageBox(kNothingToTransfer, kWarningCaption,
                                      platform::ui::MbOk | platform::ui::MbIconWarning);
-        return false;
+        return std::nullopt;
     }
-    if (CompiledFileIsCurrent()) {
-        return true;
+    if (std::optional<platform::file::FileStamp> current = CurrentCompiledFile()) {
+        return current;
     }
     // The program on disk no longer is what the project says (the project changed since, or
     // another program or window wrote the file since): compiled again, or not sent.
@@ -99,23 +120,26 @@ bool TMainForm::CompiledFileReadyToSend()
     const int answer = platform::ui::ShowMessageBox(question, AppText(kStrConfirmation),
                                                     platform::ui::MbYesNo | platform::ui::MbIconInformation);
     if (answer != platform::ui::IdYes || g_pProMgr == nullptr) {
-        return false;
+        return std::nullopt;
     }
     g_pProMgr->Compile();
     SyncWithModel();
-    // A compile that failed left nothing to send; its result list says why.
-    return CompiledFileIsCurrent();
+    // A compile that failed left nothing to send; its result list says why. Nor is anything sent
+    // when another file took the program's name right after the compile wrote it.
+    return CurrentCompiledFile();
 }
 
 void TMainForm::mTransferExecute()
 {
-    if (!CompiledFileReadyToSend()) {
+    const std::optional<platform::file::FileStamp> ready = CompiledFileReadyToSend();
+    if (!ready) {
         return;
     }
-    // The file checked above is named by its identity too: Seldrun opens it later, and sends
-    // nothing when another file took its name meanwhile.
+    // The file checked above is named by its identity as it stands now (its device number may be
+    // another than at the compile's, its file system mounted again since): Seldrun opens it later,
+    // and sends nothing when another file took its name meanwhile.
     StartCompanionProgram(m_ProgramStarter, kSeldrunProgram,
-                          TransferArguments(m_CompiledFile, CurrentHostId(), ProgramIdentityText(m_CompiledStamp)));
+                          TransferArguments(m_CompiledFile, CurrentHostId(), ProgramIdentityText(*ready)));
 }
 
 void TMainForm::mSeldrunExecute()

@@ -418,8 +418,8 @@ TEST_F(TeamFolderDownload, AProgramThatIsNoLongerTheFileConfirmedIsNotSent)
 
 // Quendral names the program it checked by its identity when it starts Seldrun or hands the program
 // to the running copy. When another member renamed her notes to the program's name in between,
-// nothing is sent and the box says why; the program itself, still at its name, is asked about and
-// sent. The identity travels in the hand-over record.
+// nothing is sent and the box says why, without asking first; the program itself, still at its
+// name, is asked about and sent. The identity travels in the hand-over record.
 TEST_F(TeamFolderDownload, AProgramNamedByItsIdentityIsSentOnlyWhileThatFileIsAtItsName)
 {
     ASSERT_EQ(::chmod(m_folder.Root().c_str(), 0755), 0);
@@ -474,15 +474,19 @@ TEST_F(TeamFolderDownload, AProgramNamedByItsIdentityIsSentOnlyWhileThatFileIsAt
             EXPECT_EQ(record.device, identity.device);
             EXPECT_EQ(record.inode, identity.inode);
             OpenFrame();
-            boxes.Answer(platform::ui::IdYes);
-            if (c.renamedOver) {
-                boxes.Answer(platform::ui::IdOk);
-            }
+            // Her notes at its name are refused at once: no question about a program that would
+            // not be sent at any answer, only the box that says so.
+            boxes.Answer(c.renamedOver ? platform::ui::IdOk : platform::ui::IdYes);
             m_frame->OnHandOver(record.path, 0, monitor::link::ProgramIdentity{record.device, record.inode});
             ASSERT_TRUE(SpinUntil([&] { return boxes.UnusedAnswerCount() == 0; }, 20000));
+            ASSERT_EQ(boxes.Calls().size(), 1u);
             if (c.renamedOver) {
-                ASSERT_EQ(boxes.Calls().size(), 2u);
-                EXPECT_EQ(boxes.Calls()[1].text, refused);
+                EXPECT_EQ(boxes.Calls()[0].text, refused);
+                EXPECT_EQ(boxes.Calls()[0].caption, Str(kStrInfoCaption));
+                EXPECT_EQ(Pane().toStdString(), refused);
+                EXPECT_FALSE(Link().IsDownloading());
+            } else {
+                EXPECT_EQ(boxes.Calls()[0].caption, Str(kStrDownloadCaption));
             }
         }
         ASSERT_TRUE(Link().IsConnected());

@@ -32,6 +32,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -46,6 +47,9 @@ namespace {
 // program is linked with "--wrap=flock". Each lock so refused is counted.
 std::atomic<bool> g_folderLocksFail{false};
 std::atomic<int> g_folderLocksRefused{0};
+// While set, called with each file (not folder) about to be locked: a write locks the leftovers
+// of its target when it cleans them up, right after its new file took the target's place.
+std::function<void(const struct stat& file)> g_beforeLockingAFile;
 
 }  // namespace
 
@@ -57,6 +61,9 @@ extern "C" int __wrap_flock(int fd, int operation)
         ++g_folderLocksRefused;
         errno = ENOLCK;
         return -1;
+    }
+    if (g_beforeLockingAFile && ::fstat(fd, &status) == 0 && !S_ISDIR(status.st_mode)) {
+        g_beforeLockingAFile(status);
     }
     return __real_flock(fd, operation);
 }
@@ -138,6 +145,88 @@ TEST(AtomicWriter, WritesNewFileAndReplacesOldOneLeavingNoTemporaryFile)
     ASSERT_TRUE(WriteFileReplacing(path, bytes));
     EXPECT_EQ(folder.ReadFile("Hall.QVZ"), bytes);
     EXPECT_EQ(testsupport::SortedNames(folder.PathOf("")), std::vector<std::string>{"Hall.QVZ"});
+}
+
+// A write asked to stamp its new file stamps the file it filled and put in place, through its own
+// descriptor: another user who renames a file of his choice (her notes, only she may read them) to
+// the target's name right after the rename does not make that file the one stamped. So for bytes
+// and for a maker that writes by path; in a folder of the user's own and in a team's folder (from
+// a private folder of the write's, or beside the target where no folder can be private). A write
+// not asked to stamp stamps nothing.
+TEST(AtomicWriter, AStampedWriteStampsTheFileItPutInPlaceWhateverTakesTheNameRightAfter)
+{
+    const struct {
+        const char* name;
+        bool team;
+        bool noPrivateFolder;
+        bool byMaker;
+    } cases[] = {
+        {"bytes, a folder of the user's own", false, false, false},
+        {"maker, a folder of the user's own", false, false, true},
+        {"bytes, a team's folder", true, false, false},
+        {"maker, a team's folder", true, false, true},
+        {"bytes, a team's folder that keeps no folder private", true, true, false},
+        {"maker, a team's folder that keeps no folder private", true, true, true},
+    };
+    const std::string bytes = "the compiled program";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.team && ::geteuid() != 0) {
+            continue;  // a team's group needs the superuser's rights
+        }
+        TempDataFolder folder;
+        const std::string place = folder.MakeFolder("place");
+        if (c.team) {
+            ASSERT_TRUE(testsupport::MakeTeamFolder(place, 02775));
+        }
+        std::optional<testsupport::FolderModeNotKept> fileSystem;
+        if (c.noPrivateFolder) {
+            fileSystem.emplace(place);
+        }
+        const std::string target = folder.WriteFile("place/Demo.pgu", "the program before");
+        const std::string notes = folder.WriteFile("place/notes.txt", "her private notes: the salaries");
+        ASSERT_EQ(::chmod(notes.c_str(), 0600), 0);
+        // A temporary file a killed write left: the clean-up locks it once the new file is in place.
+        const std::string leftover =
+            folder.WriteFile("place/" + platform::file::NewTemporaryFileNameOf("Demo.pgu"), "left behind");
+        struct stat left {};
+        ASSERT_EQ(::stat(leftover.c_str(), &left), 0);
+        struct stat placed {};
+        std::string renamed = "the clean-up did not come";
+        bool came = false;
+        g_beforeLockingAFile = [&](const struct stat& file) {
+            if (came || file.st_dev != left.st_dev || file.st_ino != left.st_ino) {
+                return;
+            }
+            came = true;
+            renamed = ::stat(target.c_str(), &placed) == 0 && ::rename(notes.c_str(), target.c_str()) == 0
+                          ? ""
+                          : std::strerror(errno);
+        };
+        WriteOptions options;
+        options.stampWritten = true;
+        const platform::file::WriteResult written =
+            c.byMaker
+                ? platform::file::WriteFileReplacingWith(
+                      target,
+                      [&](const std::string& tempPath) { return platform::file::WriteWholeFile(tempPath, bytes); },
+                      options)
+                : WriteFileReplacing(target, bytes, options);
+        g_beforeLockingAFile = nullptr;
+        ASSERT_TRUE(written) << written.reason;
+        ASSERT_EQ(renamed, "");
+        EXPECT_EQ(folder.ReadFile("place/Demo.pgu"), "her private notes: the salaries");
+        EXPECT_TRUE(written.written.exists);
+        EXPECT_EQ(written.written.device, static_cast<unsigned long long>(placed.st_dev));
+        EXPECT_EQ(written.written.inode, static_cast<unsigned long long>(placed.st_ino));
+        EXPECT_EQ(written.written.size, static_cast<long long>(bytes.size()));
+        EXPECT_TRUE(written.written.digested);
+        EXPECT_EQ(written.written.digest, platform::file::DigestOfBytes(bytes.data(), bytes.size()));
+    }
+    TempDataFolder folder;
+    const auto unstamped = WriteFileReplacing(folder.PathOf("Demo.pgu"), bytes);
+    ASSERT_TRUE(unstamped);
+    EXPECT_FALSE(unstamped.written.exists);
 }
 
 TEST(AtomicWriter, KeepsThePermissionBitsOfTheTarget)

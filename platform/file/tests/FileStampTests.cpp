@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <list>
 #include <optional>
 #include <string>
@@ -204,21 +205,35 @@ TEST(FileStamp, AFileLargerThanItsReaderTakesIsStampedWithoutReadingIt)
     ASSERT_TRUE(testsupport::MakeSparseFile(large, testsupport::kLargeSparseFile));
     const int at = ::open(folder.Root().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(at, 0);
-    for (const bool inFolder : {false, true}) {
-        SCOPED_TRACE(inFolder ? "AtBeforeReading" : "BeforeReading");
+    const int opened = ::open(large.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(opened, 0);
+    const struct {
+        const char* name;
+        std::function<FileStamp()> stamp;
+    } ways[] = {
+        {"BeforeReading", [&] { return FileStamp::BeforeReading(large, 64u << 20); }},
+        {"AtBeforeReading", [&] { return FileStamp::AtBeforeReading(at, "large.QVZ", 64u << 20); }},
+        {"OfOpened", [&] { return FileStamp::OfOpened(opened, 64u << 20); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
         const unsigned long long before = testsupport::BytesReadSoFar();
-        const FileStamp stamp = inFolder ? FileStamp::AtBeforeReading(at, "large.QVZ", 64u << 20)
-                                         : FileStamp::BeforeReading(large, 64u << 20);
+        const FileStamp stamp = way.stamp();
         EXPECT_LT(testsupport::BytesReadSoFar() - before, testsupport::kLookingReadsLess);
         EXPECT_TRUE(stamp.exists);
         EXPECT_FALSE(stamp.digested);
         EXPECT_EQ(static_cast<unsigned long long>(stamp.size), testsupport::kLargeSparseFile);
     }
+    ::close(opened);
     ::close(at);
 
     const FileStamp small = FileStamp::BeforeReading(folder.WriteFile("Hall.QVZ", "second"), 6);
     EXPECT_TRUE(small.digested);
     EXPECT_EQ(small, FileStamp::Of(folder.PathOf("Hall.QVZ")));
+    const int hall = ::open(folder.PathOf("Hall.QVZ").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(hall, 0);
+    EXPECT_EQ(FileStamp::OfOpened(hall, 6), small);
+    ::close(hall);
 }
 
 // A FAT stick (fusefat) unmounted and mounted again, other sticks put in meanwhile until one takes

@@ -6,8 +6,11 @@
 #include "workbench/compiler/CompileThread.h"
 #include "workbench/config/CHostBase.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <thread>
 
 using namespace compilertest;
@@ -67,44 +70,75 @@ TEST_F(CompileThreadTest, ThreadFinishesTheDialogAfterAFailedRunToo)
 }
 
 // A progress that, when the run shows its last status (the program is written by then), lets a
-// member put a huge sparse file at the program's name, as he may in a team folder.
+// member put a file of his choice at the program's name, as he may in a team folder. The program as
+// it stood there until then is stamped first.
 class MemberAtTheProgramsName : public RecordingProgress {
 public:
-    explicit MemberAtTheProgramsName(std::string programPath) : m_ProgramPath(std::move(programPath)) {}
+    MemberAtTheProgramsName(std::string programPath, std::function<bool(const std::string& program)> put)
+        : m_ProgramPath(std::move(programPath)), m_PutFile(std::move(put))
+    {}
 
     void ShowLabel(TCompileLabel label, const std::string& text) override
     {
         RecordingProgress::ShowLabel(label, text);
         if (label == TCompileLabel::StatusShow && text == platform::ui::AppStrings().Get(kStrDone) && !m_Put) {
-            const std::string huge = m_ProgramPath + ".huge";
-            m_Put = testsupport::MakeSparseFile(huge, testsupport::kLargeSparseFile) &&
-                    std::rename(huge.c_str(), m_ProgramPath.c_str()) == 0;
+            m_Written = platform::file::FileStamp::Of(m_ProgramPath);
+            m_Put = m_PutFile(m_ProgramPath);
         }
     }
     bool Put() const { return m_Put; }
+    // The program the run wrote, as it stood at its name before the member's file took it.
+    const platform::file::FileStamp& Written() const { return m_Written; }
 
 private:
     std::string m_ProgramPath;
+    std::function<bool(const std::string&)> m_PutFile;
+    platform::file::FileStamp m_Written;
     bool m_Put = false;
 };
 
-TEST_F(CompileThreadTest, AHugeFileAMemberPutsAtTheProgramsNameRightAfterTheWriteIsNotRead)
+// What the run hands over is the program it wrote, not the file a member put at its name right
+// after the write: neither a huge file (whose bytes are not read either) nor her private notes.
+TEST_F(CompileThreadTest, TheFileHandedOverIsTheProgramWrittenNotAFileAMemberPutsAtItsNameRightAfter)
 {
     AddSignal("Unused");
-    MemberAtTheProgramsName member(folder.PathOf("Hall.pgu"));
-    const unsigned long long readBefore = testsupport::BytesReadSoFar();
-    CompileThread thread(false, &member);
-    thread.WaitFor();
-    const unsigned long long read = testsupport::BytesReadSoFar() - readBefore;
-    for (TErrors* record : thread.TakeErrors()) {
-        delete record;
+    const struct {
+        const char* name;
+        std::function<bool(const std::string& program)> put;
+    } cases[] = {
+        {"a huge sparse file",
+         [](const std::string& program) {
+             const std::string huge = program + ".huge";
+             return testsupport::MakeSparseFile(huge, testsupport::kLargeSparseFile) &&
+                    std::rename(huge.c_str(), program.c_str()) == 0;
+         }},
+        {"her private notes",
+         [this](const std::string& program) {
+             const std::string notes = folder.WriteFile("notes.txt", "her private notes: the salaries");
+             return ::chmod(notes.c_str(), 0600) == 0 && std::rename(notes.c_str(), program.c_str()) == 0;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemberAtTheProgramsName member(folder.PathOf("Hall.pgu"), c.put);
+        const unsigned long long readBefore = testsupport::BytesReadSoFar();
+        CompileThread thread(false, &member);
+        thread.WaitFor();
+        const unsigned long long read = testsupport::BytesReadSoFar() - readBefore;
+        for (TErrors* record : thread.TakeErrors()) {
+            delete record;
+        }
+        ASSERT_TRUE(member.Put());
+        EXPECT_EQ(thread.CompiledFile(), folder.PathOf("Hall.pgu"));
+        EXPECT_LT(read, testsupport::kLookingReadsLess);
+        // The stamp is the program's, with the digest of its bytes: the file that has its name now
+        // is another.
+        ASSERT_TRUE(member.Written().digested);
+        EXPECT_EQ(thread.CompiledStamp(), member.Written());
+        struct stat atName {};
+        ASSERT_EQ(::stat(folder.PathOf("Hall.pgu").c_str(), &atName), 0);
+        EXPECT_NE(thread.CompiledStamp().inode, static_cast<unsigned long long>(atName.st_ino));
     }
-    ASSERT_TRUE(member.Put());
-    EXPECT_EQ(thread.CompiledFile(), folder.PathOf("Hall.pgu"));
-    EXPECT_LT(read, testsupport::kLookingReadsLess);
-    // What stands there is not what was written: it is stamped with its own size, without bytes.
-    EXPECT_EQ(thread.CompiledStamp().size, static_cast<long long>(testsupport::kLargeSparseFile));
-    EXPECT_FALSE(thread.CompiledStamp().digested);
 }
 
 }  // namespace

@@ -334,6 +334,68 @@ TEST_F(CompanionProgramTest, AProjectChangedSinceItsCompileIsCompiledAgainBefore
     EXPECT_EQ(started.size(), 2u);
 }
 
+// Her share or stick mounted again shows the compiled program under another device number: the
+// same inode, size, times and bytes are the program still, sent at once without blaming another
+// program, and Seldrun is named the file as it stands now. Any other difference from the file the
+// compile wrote is a change on disk, asked about; at No nothing is sent.
+TEST_F(CompanionProgramTest, AProgramSeenUnderAnotherDeviceNumberAloneIsSentWithoutAQuestion)
+{
+    InstallProgram("Seldrun");
+    hostId = 1;
+    OpenProjectWithHost();
+    const std::string hall = folder.WriteFile("p/Hall.pgu", "program");
+    const platform::file::FileStamp asItIs = platform::file::FileStamp::Of(hall);
+    ASSERT_TRUE(asItIs.digested);
+    const std::string changed = "The compiled program\n" + hall +
+                                "\nwas changed on disk since this window compiled it (by another program, or by "
+                                "Quendral in another window). Compile the project now and transfer the new program?";
+    const struct {
+        const char* name;
+        std::function<void(platform::file::FileStamp&)> compiledAs;
+        bool sent;
+    } cases[] = {
+        {"the very file", [](platform::file::FileStamp&) {}, true},
+        {"another device number alone", [](platform::file::FileStamp& s) { s.device += 1; }, true},
+        {"another device number and other bytes",
+         [](platform::file::FileStamp& s) {
+             s.device += 1;
+             s.digest ^= 1;
+         },
+         false},
+        {"another device number and another size",
+         [](platform::file::FileStamp& s) {
+             s.device += 1;
+             s.size += 1;
+         },
+         false},
+        {"another inode", [](platform::file::FileStamp& s) { s.inode += 1; }, false},
+        {"another modification time", [](platform::file::FileStamp& s) { s.modifiedNs -= 1; }, false},
+        {"another change time", [](platform::file::FileStamp& s) { s.changedNs -= 1; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        started.clear();
+        testsupport::MessageBoxScript caseBoxes;
+        platform::file::FileStamp compiled = asItIs;
+        c.compiledAs(compiled);
+        form->SetCompiledFile(hall, compiled);
+        if (!c.sent) {
+            caseBoxes.Answer(platform::ui::IdNo);
+        }
+        form->Action("mTransfer")->trigger();
+        caseBoxes.ExpectAllAnswersUsed();
+        if (c.sent) {
+            EXPECT_TRUE(caseBoxes.Calls().empty());
+            ASSERT_EQ(started.size(), 1u);
+            EXPECT_EQ(started[0].arguments, (std::vector<std::string>{hall, "0", IdentityOf(hall)}));
+        } else {
+            EXPECT_TRUE(started.empty());
+            ASSERT_EQ(caseBoxes.Calls().size(), 1u);
+            EXPECT_EQ(caseBoxes.Calls()[0].text, changed);
+        }
+    }
+}
+
 // The real start: a fake Seldrun records the arguments it got, one per line.
 TEST_F(CompanionProgramTest, SeldrunGetsEachArgumentWhole)
 {

@@ -70,7 +70,8 @@ bool ActAs(uid_t user, gid_t group, const std::vector<gid_t>& others)
 {
     std::vector<gid_t> groups = {group};
     groups.insert(groups.end(), others.begin(), others.end());
-    return ::setgroups(groups.size(), groups.data()) == 0 && ::setegid(group) == 0 && ::seteuid(user) == 0 && ::geteuid() == user;
+    return ::setgroups(groups.size(), groups.data()) == 0 && ::setegid(group) == 0 && ::seteuid(user) == 0 &&
+           ::geteuid() == user;
 }
 
 }  // namespace testsupport

@@ -9,6 +9,21 @@
 
 namespace testsupport {
 
+void ReadUntilTheEnd(int fd, std::string& into)
+{
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return;
+        }
+        into.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
 std::string RunInForkedChild(const std::function<std::string()>& action)
 {
     int pipeFds[2];
@@ -41,17 +56,7 @@ std::string RunInForkedChild(const std::function<std::string()>& action)
     }
     ::close(pipeFds[1]);
     std::string answer;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = ::read(pipeFds[0], buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            break;
-        }
-        answer.append(buffer, static_cast<std::size_t>(got));
-    }
+    ReadUntilTheEnd(pipeFds[0], answer);
     ::close(pipeFds[0]);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {

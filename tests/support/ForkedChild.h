@@ -13,4 +13,7 @@ namespace testsupport {
 // is returned. The child only runs `action` and leaves with _exit: no test assertions inside it.
 std::string RunInForkedChild(const std::function<std::string()>& action);
 
+// Reads from the descriptor `fd` until its end (or an error), appending to `into`.
+void ReadUntilTheEnd(int fd, std::string& into);
+
 }  // namespace testsupport

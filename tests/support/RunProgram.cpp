@@ -1,5 +1,7 @@
 #include "tests/support/RunProgram.h"
 
+#include "tests/support/ForkedChild.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -77,17 +79,7 @@ int RunProgramIn(const std::vector<std::string>& arguments, const std::string& f
         [&] {
             ::close(pipeFds[1]);
             pipeFds[1] = -1;
-            char buffer[4096];
-            for (;;) {
-                const ssize_t got = ::read(pipeFds[0], buffer, sizeof buffer);
-                if (got < 0 && errno == EINTR) {
-                    continue;
-                }
-                if (got <= 0) {
-                    break;
-                }
-                output.append(buffer, static_cast<std::size_t>(got));
-            }
+            ReadUntilTheEnd(pipeFds[0], output);
         },
         why);
     if (pipeFds[1] >= 0) {

@@ -17,6 +17,7 @@
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/PipeWatch.h"
 #include "tests/support/SpinUntil.h"
+#include "tests/support/UmaskWhileAlive.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -43,17 +44,7 @@ namespace {
 // What a private file of the user's holds: no byte of it may reach the project.
 constexpr const char* kThesis = "chapter one of the thesis";
 
-// The process's umask is `mask` while it lives, and the one before after.
-class UmaskWhileAlive {
-public:
-    explicit UmaskWhileAlive(mode_t mask) : m_before(::umask(mask)) {}
-    ~UmaskWhileAlive() { ::umask(m_before); }
-    UmaskWhileAlive(const UmaskWhileAlive&) = delete;
-    UmaskWhileAlive& operator=(const UmaskWhileAlive&) = delete;
-
-private:
-    mode_t m_before;
-};
+using testsupport::UmaskWhileAlive;
 
 class PictureChoiceTest : public PropertyPickTest {
 protected:

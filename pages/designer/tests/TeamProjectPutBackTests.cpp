@@ -15,6 +15,7 @@
 #include "tests/support/BlankPng.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/FuseMount.h"
+#include "tests/support/UmaskWhileAlive.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,17 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The process's umask is `mask` while it lives, and the one before after.
-class UmaskWhileAlive {
-public:
-    explicit UmaskWhileAlive(mode_t mask) : m_before(::umask(mask)) {}
-    ~UmaskWhileAlive() { ::umask(m_before); }
-    UmaskWhileAlive(const UmaskWhileAlive&) = delete;
-    UmaskWhileAlive& operator=(const UmaskWhileAlive&) = delete;
-
-private:
-    mode_t m_before;
-};
+using testsupport::UmaskWhileAlive;
 
 // Where her project's folder comes back under other identities, and how she saves it then.
 struct PutBackCase {

@@ -746,6 +746,15 @@ TEST(MorvaskTest, SettingsAnotherMemberMadePackNothingOfTheUsers)
     }
 }
 
+// Her private folder "private" (0700) in the test's folder, with her thesis; what the thesis holds.
+std::string MakeHerPrivateFolder(const testsupport::TempDataFolder& temp)
+{
+    const std::string thesis = "Chapter one of the thesis, which no one else may read.";
+    temp.WriteFile("private/thesis.txt", thesis);
+    EXPECT_EQ(::chmod(temp.PathOf("private").c_str(), 0700), 0);
+    return thesis;
+}
+
 // Settings that name a private folder of the user's, in a file of hers that her team may write,
 // which another member hard-links over "Init.ini" the moment the designer writes it: the file is
 // hers, so only where the tool folder stands decides. In a tool folder that others than she and the
@@ -775,9 +784,7 @@ TEST(MorvaskTest, SettingsInAToolFolderOthersMayChangeAreNotRead)
         SCOPED_TRACE(c.name);
         testsupport::TempDataFolder temp;
         ASSERT_EQ(::chmod(temp.Root().c_str(), 0755), 0);
-        const std::string thesis = "Chapter one of the thesis, which no one else may read.";
-        temp.WriteFile("private/thesis.txt", thesis);
-        ASSERT_EQ(::chmod(temp.PathOf("private").c_str(), 0700), 0);
+        const std::string thesis = MakeHerPrivateFolder(temp);
         const std::string team = temp.MakeFolder("team");
         ASSERT_EQ(::chown(team.c_str(), 0, testsupport::NobodyGid()), 0);
         ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
@@ -848,9 +855,7 @@ TEST(MorvaskTest, SettingsInAToolFolderSharedByAnAccessListOrOfAGroupNoOneIsSeen
         SCOPED_TRACE(c.name);
         testsupport::TempDataFolder temp;
         ASSERT_EQ(::chmod(temp.Root().c_str(), 0755), 0);
-        const std::string thesis = "Chapter one of the thesis, which no one else may read.";
-        temp.WriteFile("private/thesis.txt", thesis);
-        ASSERT_EQ(::chmod(temp.PathOf("private").c_str(), 0700), 0);
+        const std::string thesis = MakeHerPrivateFolder(temp);
         const std::string hers = temp.WriteFile(
             "notes.ini", "[Zipfile]\r\nProjectpath=" + temp.PathOf("private") +
                              "/\r\nPackagename=touchpack\r\n[FTPinfo]\r\nIP=127.0.0.1\r\nnPort=2121\r\nbUpload=0\r\n");

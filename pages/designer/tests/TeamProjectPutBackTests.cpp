@@ -184,7 +184,16 @@ TEST_P(TeamProjectPutBackTest, HerProjectComingBackUnderOtherIdentitiesIsSavedWi
                 }
             }
         };
-        ASSERT_TRUE(share->Remount(putInOthers)) << share->Reason();
+        // A mount of another test running meanwhile may take the freed number and give it back
+        // before the share is mounted again: the share is taken out and put back (a bounded few
+        // times) until it shows another device number.
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            ASSERT_TRUE(share->Remount(putInOthers)) << share->Reason();
+            struct stat now {};
+            if (::stat(proj.c_str(), &now) == 0 && now.st_dev != saved.st_dev) {
+                break;
+            }
+        }
     } else {
         const testsupport::EffectivelyNobody she;
         ASSERT_TRUE(she.Dropped());

@@ -82,7 +82,7 @@ bool WriteFatImage(const std::string& path)
 
 }  // namespace
 
-FuseMount::FuseMount(Kind kind, const std::vector<std::string>& options)
+FuseMount::FuseMount(Kind kind, const std::vector<std::string>& options) : m_kind(kind)
 {
     const std::string program = kind == Bindfs ? "bindfs" : "fusefat";
     m_name = program;
@@ -152,10 +152,18 @@ void FuseMount::Unmount()
     m_mounted = false;
 }
 
-namespace {
+bool LetGoOf(const std::string& path)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (HeldOpenByAnyProcess(path)) {
+        if (std::chrono::steady_clock::now() > until) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
 
-// Whether a process of the machine holds the file or folder `path` open (a FUSE program that still
-// serves it, or writes it back as it ends).
 bool HeldOpenByAnyProcess(const std::string& path)
 {
     std::error_code error;
@@ -171,8 +179,6 @@ bool HeldOpenByAnyProcess(const std::string& path)
     return false;
 }
 
-}  // namespace
-
 bool FuseMount::Remount(const std::function<void()>& whileOut)
 {
     if (!m_mounted) {
@@ -181,19 +187,44 @@ bool FuseMount::Remount(const std::function<void()>& whileOut)
     Unmount();
     // The program that served the mount ends once it is unmounted; a FAT image is written back
     // until then. Waited for, up to a bound for a program that hangs.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (HeldOpenByAnyProcess(m_shown)) {
-        if (std::chrono::steady_clock::now() > until) {
-            m_reason = m_arguments[0] + " still holds " + m_shown + " 20 s after it was unmounted";
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!LetGoOf(m_shown)) {
+        m_reason = m_arguments[0] + " still holds " + m_shown + " 20 s after it was unmounted";
+        return false;
     }
     if (whileOut) {
         whileOut();
     }
     m_mounted = Mount();
     return m_mounted;
+}
+
+bool FuseMount::RemountUnderAnotherNumber()
+{
+    struct stat before {};
+    if (!m_mounted || ::stat(m_view.c_str(), &before) != 0) {
+        m_reason = "not mounted";
+        return false;
+    }
+    const auto takeTheNumber = [&] {
+        for (int other = 0; other < 16; ++other) {
+            const FuseMount& mounted = *m_others.emplace_back(std::make_unique<FuseMount>(m_kind));
+            struct stat root {};
+            if (mounted.Mounted() && ::stat(mounted.Root().c_str(), &root) == 0 && root.st_dev == before.st_dev) {
+                return;
+            }
+        }
+    };
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        if (!Remount(takeTheNumber)) {
+            return false;
+        }
+        struct stat now {};
+        if (::stat(m_view.c_str(), &now) == 0 && now.st_dev != before.st_dev) {
+            return true;
+        }
+    }
+    m_reason = m_name + " came back under its device number every time it was mounted again";
+    return false;
 }
 
 FuseMount::~FuseMount()

@@ -13,6 +13,7 @@
 //     }
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,12 @@ public:
     // Reason() says why. `whileOut`, when given, runs while it is unmounted (another stick put in
     // meanwhile, which takes the device number the mount had).
     bool Remount(const std::function<void()>& whileOut = nullptr);
+    // The same, as a stick taken out and put back while other sticks went in: mounts of the same
+    // kind made while it is out take the device number it had (a bounded few, kept until this one
+    // ends), and where it still comes back under that number (another test's mount took the number
+    // and gave it back meanwhile) it is taken out and put back again, a bounded few times. True when
+    // it is mounted again under another device number; else Reason() says why.
+    bool RemountUnderAnotherNumber();
 
 private:
     // Runs the program with m_arguments and checks that the mount point is mounted.
@@ -58,7 +65,16 @@ private:
     std::string m_name;
     bool m_mounted = false;
     std::string m_reason;
+    Kind m_kind;
+    std::vector<std::unique_ptr<FuseMount>> m_others;  // owned: mounts that took its device number
 };
+
+// Whether a process of the machine holds the file or folder `path` open (a FUSE program that still
+// serves it, or writes it back as it ends).
+bool HeldOpenByAnyProcess(const std::string& path);
+// Waits until no process holds `path` open (HeldOpenByAnyProcess), up to a bound for a program that
+// hangs: false when one still does then.
+bool LetGoOf(const std::string& path);
 
 // The shares a team's folder stands on in the real-mount tests: a plain bindfs view, one that shows
 // every folder with one mode ("--perms=g+rwX"), and, with `fat`, a FAT stick.

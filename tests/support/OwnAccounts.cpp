@@ -12,6 +12,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <vector>
 
 namespace testsupport {
 
@@ -27,6 +29,37 @@ bool WriteText(const std::string& path, const std::string& text)
 std::string Failed(const std::string& what)
 {
     return what + ": " + std::strerror(errno);
+}
+
+// Detaches every FUSE mount from this process's own mount namespace (a private copy of the
+// machine's).
+void LetGoOfFuseMounts()
+{
+    std::ifstream mounts("/proc/self/mountinfo");
+    std::vector<std::string> targets;
+    for (std::string line; std::getline(mounts, line);) {
+        // "ID PARENT MAJ:MIN ROOT TARGET OPTIONS [OPTIONAL...] - TYPE SOURCE SUPER-OPTIONS"
+        std::istringstream fields(line);
+        std::string id, parent, device, root, target;
+        fields >> id >> parent >> device >> root >> target;
+        const std::size_t separator = line.find(" - ");
+        if (separator != std::string::npos && line.compare(separator + 3, 4, "fuse") == 0) {
+            targets.push_back(target);
+        }
+    }
+    // The innermost first; a name with a space or another escaped byte is written as its octal escape.
+    for (auto target = targets.rbegin(); target != targets.rend(); ++target) {
+        std::string path;
+        for (std::size_t i = 0; i < target->size(); ++i) {
+            if ((*target)[i] == '\\' && i + 3 < target->size()) {
+                path += static_cast<char>(std::stoi(target->substr(i + 1, 3), nullptr, 8));
+                i += 3;
+            } else {
+                path += (*target)[i];
+            }
+        }
+        ::umount2(path.c_str(), MNT_DETACH);
+    }
 }
 
 }  // namespace
@@ -52,6 +85,10 @@ std::string WithOwnAccounts(const std::string& passwd, const std::string& group,
             if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
                 return Failed("making the mounts private");
             }
+            // The copies of the shares and sticks other tests have mounted are let go at once: held
+            // here, a share another test unmounts would go on being served, and the program serving
+            // it would still write its view of a stick that test mounts again meanwhile.
+            LetGoOfFuseMounts();
             if (::mount(passwdCopy.c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0) {
                 return Failed("mounting the test's /etc/passwd");
             }

@@ -12,6 +12,7 @@
 #include "tests/support/BlankPng.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/FreshFolderExchange.h"
+#include "tests/support/FuseMount.h"
 #include "tests/support/MadeFolderWatch.h"
 #include "tests/support/PressWhenEnabled.h"
 
@@ -419,6 +420,9 @@ public:
             QProcess::execute(QStringLiteral("fusermount"),
                               {QStringLiteral("-u"), QStringLiteral("-z"), QString::fromStdString(m_mountPoint)});
             m_mounted = false;
+            // The stick is out once fusefat has written it back and let go of it: mounted again
+            // before that, two programs would write one volume.
+            EXPECT_TRUE(testsupport::LetGoOf(m_image)) << "fusefat still holds " << m_image;
         }
     }
 

@@ -21,7 +21,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -172,28 +171,7 @@ TEST_P(TeamProjectPutBackTest, HerProjectComingBackUnderOtherIdentitiesIsSavedWi
     ASSERT_EQ(::stat(proj.c_str(), &saved), 0);
 
     if (c.share) {
-        // Other sticks and shares put in meanwhile take the device number the share had, a bounded
-        // few until one does.
-        std::list<testsupport::FuseMount> others;
-        const auto putInOthers = [&] {
-            for (int other = 0; other < 16; ++other) {
-                const testsupport::FuseMount& mounted = others.emplace_back(testsupport::FuseMount::Bindfs);
-                struct stat root {};
-                if (mounted.Mounted() && ::stat(mounted.Root().c_str(), &root) == 0 && root.st_dev == saved.st_dev) {
-                    return;
-                }
-            }
-        };
-        // A mount of another test running meanwhile may take the freed number and give it back
-        // before the share is mounted again: the share is taken out and put back (a bounded few
-        // times) until it shows another device number.
-        for (int attempt = 0; attempt < 8; ++attempt) {
-            ASSERT_TRUE(share->Remount(putInOthers)) << share->Reason();
-            struct stat now {};
-            if (::stat(proj.c_str(), &now) == 0 && now.st_dev != saved.st_dev) {
-                break;
-            }
-        }
+        ASSERT_TRUE(share->RemountUnderAnotherNumber()) << share->Reason();
     } else {
         const testsupport::EffectivelyNobody she;
         ASSERT_TRUE(she.Dropped());

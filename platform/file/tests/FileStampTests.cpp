@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <list>
 #include <optional>
 #include <string>
 
@@ -278,20 +277,7 @@ TEST(FileStamp, AFileOnAFatStickMountedAgainIsNotChanged)
     ASSERT_TRUE(platform::file::WriteFileReplacing(path, "the project as saved"));
     const FileStamp stamp = FileStamp::Of(path);
     ASSERT_TRUE(stamp.exists);
-    // Tests beside this one mount and unmount too: the sticks put in go on until one shows the
-    // number the stick had, a bounded few.
-    std::list<testsupport::FuseMount> others;
-    const auto putInOthers = [&] {
-        for (int stickIn = 0; stickIn < 16; ++stickIn) {
-            const testsupport::FuseMount& other = others.emplace_back(testsupport::FuseMount::Fat);
-            struct stat root {};
-            if (other.Mounted() && ::stat(other.Root().c_str(), &root) == 0 &&
-                static_cast<unsigned long long>(root.st_dev) == stamp.device) {
-                return;
-            }
-        }
-    };
-    ASSERT_TRUE(stick.Remount(putInOthers)) << stick.Reason();
+    ASSERT_TRUE(stick.RemountUnderAnotherNumber()) << stick.Reason();
     const FileStamp again = FileStamp::Of(path);
     ASSERT_TRUE(again.exists);
     ASSERT_NE(again.device, stamp.device) << "the stick came back under its device number: the test tells nothing";

@@ -7,6 +7,7 @@
 #include "platform/file/AtomicWriter.h"
 #include "platform/file/FileDescriptor.h"
 #include "platform/file/FileReader.h"
+#include "platform/file/FileStamp.h"
 #include "platform/file/HeldFolder.h"
 #include "platform/file/OtherUsers.h"
 #include "platform/ui/MessageBox.h"
@@ -60,16 +61,20 @@ void ReportFailure(const std::string& source, const std::string& reason)
 }
 
 // The chosen picture `name` in the held picture folder is one this window put there (or found there
-// with the bytes chosen): known by its bytes, so that the folder is told again where the project's
-// folder comes back under other identities (TakeProjectFolder).
-void RememberChosenPicture(const platform::file::HeldFolder& folder, const std::string& name)
+// with the bytes chosen): known by those bytes, so that the folder is told again where the project's
+// folder comes back under other identities (TakeProjectFolder, which checks the bytes of what it
+// finds). The file at the name is only looked at, never read: another member who may write the
+// folder may have put a file of any size there meanwhile.
+void RememberChosenPicture(const platform::file::HeldFolder& folder, const std::string& name, const std::string& bytes)
 {
-    const platform::file::FileDescriptor fd(
-        ::openat(folder.Fd(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    const ProjectState::KnownFile known = KnownFileOf(fd.Get());
-    if (known.size >= 0) {
-        Project().chosenPictureFiles[name] = known;
+    struct stat status {};
+    if (::fstatat(folder.Fd(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode) ||
+        static_cast<std::size_t>(status.st_size) != bytes.size()) {
+        return;
     }
+    Project().chosenPictureFiles[name] = {
+        static_cast<unsigned long long>(status.st_dev), static_cast<unsigned long long>(status.st_ino),
+        static_cast<long long>(bytes.size()), platform::file::DigestOfBytes(bytes.data(), bytes.size())};
 }
 
 // The file name after the last "\" or "/".
@@ -167,7 +172,7 @@ std::optional<std::string> CopyIntoPictureFolder(const std::string& chosenPath)
         struct stat existing {};
         if (::fstatat(pictures.folder.Fd(), candidate.c_str(), &existing, 0) == 0) {
             if (HoldsBytes(pictures.folder, candidate, bytes)) {
-                RememberChosenPicture(pictures.folder, candidate);
+                RememberChosenPicture(pictures.folder, candidate, bytes);
                 return folder + candidate;
             }
             continue;
@@ -180,7 +185,7 @@ std::optional<std::string> CopyIntoPictureFolder(const std::string& chosenPath)
             ReportFailure(chosenPath, written.reason);
             return std::nullopt;
         }
-        RememberChosenPicture(pictures.folder, candidate);
+        RememberChosenPicture(pictures.folder, candidate, bytes);
         return folder + candidate;
     }
     ReportFailure(chosenPath, "no free file name is left");

@@ -70,9 +70,16 @@ private:
     unsigned long long m_total = 0;
 };
 
-// Digests the bytes of the file open as `fd` from its start; false when they cannot be read.
+// Digests the bytes of the file open as `fd` from its start, as many as it holds when the digest
+// begins: one that another user who may write it goes on growing meanwhile is not read without end.
+// False when they cannot be read.
 bool DigestOf(int fd, unsigned long long& digest)
 {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        return false;
+    }
+    const off_t length = status.st_size;
     BytesDigest bytes;
     constexpr std::size_t kBlock = 64 * 1024;
     std::vector<unsigned char> buffer(kBlock);
@@ -82,7 +89,13 @@ bool DigestOf(int fd, unsigned long long& digest)
         // so that only the last part added is shorter than a block.
         std::size_t size = 0;
         while (size < kBlock) {
-            const ssize_t got = ::pread(fd, buffer.data() + size, kBlock - size, at);
+            const std::size_t wanted =
+                std::min(kBlock - size, static_cast<std::size_t>(std::max<off_t>(length - at, 0)));
+            if (wanted == 0) {
+                end = true;
+                break;
+            }
+            const ssize_t got = ::pread(fd, buffer.data() + size, wanted, at);
             if (got < 0 && errno == EINTR) {
                 continue;
             }

@@ -48,6 +48,17 @@ using testsupport::UmaskWhileAlive;
 
 class PictureChoiceTest : public PropertyPickTest {
 protected:
+    // Opens the fixture's project and shows its first page's properties; that page.
+    model::CDFCStatic& OpenThePagesProperties()
+    {
+        OpenFixture();
+        Activate(0);
+        auto& page = dynamic_cast<model::CDFCStatic&>(Control(0));
+        frame->ShowProperties(&page);
+        QApplication::processEvents();
+        return page;
+    }
+
     // "Browse File..." of the page's BackgroundImage row, through the row's list, the file chooser
     // answered with `path`. Returns once the choice has been handled.
     void BrowseForThePageBackground(const std::string& path)
@@ -173,11 +184,7 @@ TEST_F(PictureChoiceTest, AnotherMembersLinkToAPrivateFileChosenIsNotCopied)
     ASSERT_TRUE(testsupport::MakeLinkOwnedBy(thesis, his + "/logo.png", testsupport::NobodyUid()));
     ASSERT_EQ(::symlink(holiday.c_str(), (art + "/mine.png").c_str()), 0);
 
-    OpenFixture();
-    Activate(0);
-    auto& page = dynamic_cast<model::CDFCStatic&>(Control(0));
-    frame->ShowProperties(&page);
-    QApplication::processEvents();
+    auto& page = OpenThePagesProperties();
     struct Case {
         const char* what;
         std::string chosen;
@@ -223,11 +230,7 @@ TEST_F(PictureChoiceTest, ThePicturesOfTheUsersOwnAreCopiedAsBefore)
     const std::string otherWall = folder.WriteFile("photos/wall.png", testsupport::BlankPng(30, 10));
     const std::string link = folder.PathOf("art/link.png");
     ASSERT_EQ(::symlink("../photos/beach.png", link.c_str()), 0);
-    OpenFixture();
-    Activate(0);
-    auto& page = dynamic_cast<model::CDFCStatic&>(Control(0));
-    frame->ShowProperties(&page);
-    QApplication::processEvents();
+    auto& page = OpenThePagesProperties();
     testsupport::MessageBoxScript boxes;
 
     struct Case {
@@ -302,11 +305,7 @@ TEST_F(PictureChoiceTest, ACopyOfAPictureOnlySheMayReadIsHersAlone)
         {"her photo only she may read, her project in her own home", ownAtHome, testsupport::BlankPng(21, 16), false,
          0600},
     };
-    OpenFixture();
-    Activate(0);
-    auto& page = dynamic_cast<model::CDFCStatic&>(Control(0));
-    frame->ShowProperties(&page);
-    QApplication::processEvents();
+    auto& page = OpenThePagesProperties();
     testsupport::MessageBoxScript boxes;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

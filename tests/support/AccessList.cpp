@@ -1,7 +1,10 @@
 #include "tests/support/AccessList.h"
 
+#include "tests/support/AsNobody.h"
+
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <vector>
@@ -51,6 +54,12 @@ bool GrantByAccessList(const std::string& path, uid_t user, mode_t rights)
     Entry(list, kMask, ((mode >> 3) | rights) & 07, kNoId);
     Entry(list, kEveryone, mode, kNoId);
     return ::setxattr(path.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) == 0;
+}
+
+bool ShareHerFolderWithAMember(const std::string& path, mode_t mode)
+{
+    return ::chown(path.c_str(), ::geteuid(), ::getegid()) == 0 && ::chmod(path.c_str(), mode) == 0 &&
+           GrantByAccessList(path, NobodyUid(), 07);
 }
 
 }  // namespace testsupport

@@ -15,4 +15,10 @@ namespace testsupport {
 // file system took the list.
 bool GrantByAccessList(const std::string& path, uid_t user, mode_t rights);
 
+// Makes the folder at `path` the user's own, of her own group and the mode `mode`, shared with
+// another member (nobody) by its access list to read, enter and write (user:nobody:rwx), as a file
+// manager's sharing does. True when every step worked; giving it to her needs the superuser's
+// rights where it is another's.
+bool ShareHerFolderWithAMember(const std::string& path, mode_t mode);
+
 }  // namespace testsupport

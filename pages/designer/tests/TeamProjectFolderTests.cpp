@@ -504,8 +504,7 @@ TEST_P(PrivateFolderAtThePictureFolderTest, ASaveWritesAndRemovesNothingInAPriva
     const std::string at = c.sharedByAccessList ? "mine/Proj" : "team/Proj";
     if (c.sharedByAccessList) {
         const std::string hers = folder.MakeFolder(at);
-        ASSERT_EQ(::chmod(hers.c_str(), 02770), 0);
-        ASSERT_TRUE(testsupport::GrantByAccessList(hers, testsupport::NobodyUid(), 07)) << std::strerror(errno);
+        ASSERT_TRUE(testsupport::ShareHerFolderWithAMember(hers, 02770)) << std::strerror(errno);
     }
     const std::string proj = c.sharedByAccessList ? OpenProjectIn("mine", 02770) : OpenProjectIn("team", 02775);
     ASSERT_TRUE(frame->ResaveAll());

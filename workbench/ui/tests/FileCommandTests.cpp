@@ -342,9 +342,7 @@ protected:
     {
         TeamFolderTest::SetUp();
         if (!IsSkipped() && !HasFatalFailure() && GetParam().byAccessList) {
-            ASSERT_EQ(::chown(team.c_str(), ::geteuid(), ::getegid()), 0);
-            ASSERT_EQ(::chmod(team.c_str(), 0770), 0);
-            ASSERT_TRUE(testsupport::GrantByAccessList(team, testsupport::NobodyUid(), 07)) << std::strerror(errno);
+            ASSERT_TRUE(testsupport::ShareHerFolderWithAMember(team, 0770)) << std::strerror(errno);
         }
     }
 };

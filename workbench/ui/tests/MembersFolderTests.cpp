@@ -188,9 +188,7 @@ protected:
     {
         TeamProjectTest::SetUp();
         if (!IsSkipped() && !HasFatalFailure() && SharedByAccessList()) {
-            ASSERT_EQ(::chown(proj.c_str(), ::geteuid(), ::getegid()), 0);
-            ASSERT_EQ(::chmod(proj.c_str(), 02770), 0);
-            ASSERT_TRUE(testsupport::GrantByAccessList(proj, testsupport::NobodyUid(), 07)) << std::strerror(errno);
+            ASSERT_TRUE(testsupport::ShareHerFolderWithAMember(proj, 02770)) << std::strerror(errno);
         }
     }
 

@@ -579,9 +579,9 @@ PackerResult WritePackage(const std::string& tempPath, const std::string& zipPat
     }
     lock.emplace(::open(made.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat temp {};
-    // The package keeps the permission bits the writer gave its temporary file (the old
-    // package's, when there is one), where the file system keeps any of a file's own (a FAT stick
-    // refuses every chmod).
+    // The package takes the permission bits the writer's temporary file has while it is filled (the
+    // user's alone), where the file system keeps any of a file's own (a FAT stick refuses every
+    // chmod); the writer gives it its final bits right before it takes the package's place.
     if (lock->Get() < 0 || ::flock(lock->Get(), LOCK_EX) != 0 || ::stat(tempPath.c_str(), &temp) != 0 ||
         (::fchmod(lock->Get(), temp.st_mode & 07777) != 0 && !platform::file::KeepsNoFileModes(errno)) ||
         ::rename(made.c_str(), tempPath.c_str()) != 0) {

@@ -12,12 +12,15 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <vector>
@@ -39,6 +42,79 @@ std::string RandomTag()
     char tag[16] = {};
     std::snprintf(tag, sizeof tag, "%08x", static_cast<unsigned>(generator()));
     return tag;
+}
+
+// The process's umask, read where the system shows it ("Umask:" in /proc/self/status) without
+// changing it, since another thread may be making a file meanwhile; else set and put back at once.
+mode_t CurrentUmask()
+{
+    const FileDescriptor status(::open("/proc/self/status", O_RDONLY | O_CLOEXEC));
+    if (status.Get() >= 0) {
+        std::string text;
+        char buffer[4096];
+        ssize_t got = 0;
+        while ((got = ::read(status.Get(), buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
+            if (got > 0) {
+                text.append(buffer, static_cast<std::size_t>(got));
+            }
+        }
+        constexpr std::string_view kField = "\nUmask:";
+        if (const std::size_t at = text.find(kField); at != std::string::npos) {
+            const unsigned long mask = std::strtoul(text.c_str() + at + kField.size(), nullptr, 8);
+            return static_cast<mode_t>(mask & 0777);
+        }
+    }
+    static std::mutex settingIt;
+    const std::lock_guard<std::mutex> lock(settingIt);
+    const mode_t mask = ::umask(077);
+    ::umask(mask);
+    return mask;
+}
+
+// The bits a file made in the held folder gets from the system when it is asked for 0666: those
+// the folder's default access list gives (its owner's, mask's or group's, and everyone's entries),
+// where it has one; else 0666 less the umask.
+mode_t ModeOfANewFileIn(const HeldFolder& folder)
+{
+    // The list as the system keeps it: a version word, then entries of a tag, rights and an id.
+    constexpr const char* kDefaultList = "system.posix_acl_default";
+    const std::string opened = "/proc/self/fd/" + std::to_string(folder.Fd());
+    unsigned char list[4 + 8 * 64];
+    const ssize_t size = ::getxattr(opened.c_str(), kDefaultList, list, sizeof list);
+    if (size >= 4 && (size - 4) % 8 == 0) {
+        constexpr unsigned kOwner = 0x01;
+        constexpr unsigned kGroup = 0x04;
+        constexpr unsigned kMask = 0x10;
+        constexpr unsigned kEveryone = 0x20;
+        std::optional<unsigned> owner;
+        std::optional<unsigned> group;
+        std::optional<unsigned> mask;
+        std::optional<unsigned> everyone;
+        for (ssize_t at = 4; at + 8 <= size; at += 8) {
+            const unsigned tag = list[at] | (list[at + 1] << 8);
+            const unsigned rights = (list[at + 2] | (list[at + 3] << 8)) & 07;
+            switch (tag) {
+                case kOwner:
+                    owner = rights;
+                    break;
+                case kGroup:
+                    group = rights;
+                    break;
+                case kMask:
+                    mask = rights;
+                    break;
+                case kEveryone:
+                    everyone = rights;
+                    break;
+                default:
+                    break;  // a named user's or group's entry: the mask bounds it
+            }
+        }
+        if (owner && (mask || group) && everyone) {
+            return static_cast<mode_t>(((*owner << 6) | (mask.value_or(group.value_or(0)) << 3) | *everyone) & 0666);
+        }
+    }
+    return 0666 & ~CurrentUmask();
 }
 
 // A temporary file of the target `targetName` (in the held folder `targetFolder`) in the folder
@@ -74,19 +150,25 @@ public:
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    // Creates the file and gives its open descriptor, or -1 with errno set. Its permission bits
-    // are `permissions` exactly when given (made no wider at any moment), else the target's when
-    // the target is an existing file of the effective user's, else 0666 less the umask (and no wider
-    // than the target's when that is another user's file).
+    // Creates the file and gives its open descriptor, or -1 with errno set. The file is the user's
+    // alone (0600, or narrower where the umask takes more away) from its first moment until it is
+    // filled: another user who may enter the folder, or whom the folder's default access list names,
+    // and who opens each new file there as it appears, gets no descriptor of it that would later read
+    // or write what the save puts in place. The bits it ends with (GiveFinalMode) are decided here:
+    // `permissions` exactly when given, else the target's when the target is an existing file of the
+    // effective user's, else those of a new file made in the target's folder (0666 less the umask, or
+    // as the folder's default access list gives them), no wider than the target's when that is
+    // another user's file.
     int Create(const std::optional<unsigned>& permissions)
     {
+        m_finalMode = FinalMode(permissions);
+        m_exactMode = permissions.has_value();
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
             const std::string candidate = CandidateName();
             // Open for reading too: a write that stamps its new file reads it back through this
             // descriptor (WriteOptions::stampWritten).
-            const int fd =
-                ::openat(m_folder.Fd(), candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                         permissions ? static_cast<mode_t>(*permissions & 0777) : 0666);
+            const int fd = ::openat(m_folder.Fd(), candidate.c_str(),
+                                    O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kWhileFilled);
             if (fd < 0) {
                 if (errno != EEXIST) {
                     return -1;
@@ -107,37 +189,26 @@ public:
                 m_dev = created.st_dev;
                 m_ino = created.st_ino;
             }
-            struct stat targetStat {};
-            if (permissions) {
-                // The umask may have taken bits away: the file gets exactly the ones asked for, where
-                // the file system keeps bits of a file's own at all.
-                if (::fchmod(fd, static_cast<mode_t>(*permissions & 0777)) != 0 && !KeepsNoFileModes(errno)) {
-                    const int error = errno;
-                    ::close(fd);
-                    errno = error;
-                    return -1;
-                }
-            } else if (::fstatat(m_targetFolder.Fd(), m_target.c_str(), &targetStat, AT_SYMLINK_NOFOLLOW) == 0 &&
-                       S_ISREG(targetStat.st_mode)) {
-                if (targetStat.st_uid == ::geteuid()) {
-                    (void)::fchmod(fd, targetStat.st_mode & 07777);
-                } else if (struct stat made{}; ::fstat(fd, &made) == 0) {
-                    // Another user's file lends its mode to nothing of hers: one he put at its name
-                    // (0777, set-user-ID) would make hers writable or runnable by anyone. It may only
-                    // keep the new file narrower than a new file of hers (a private file of another
-                    // user's that the superuser saves stays private).
-                    const mode_t narrower = made.st_mode & targetStat.st_mode & 0777;
-                    if (narrower != (made.st_mode & 07777)) {
-                        (void)::fchmod(fd, narrower);
-                    }
-                }
-            }
             return fd;
         }
         errno = EEXIST;
         return -1;
     }
 
+    // Gives the filled file (open as `fd`: the file at its name once its maker is done) the bits it
+    // ends with, right before it takes the target's place; 0 or an errno value. Exact bits that were
+    // asked for and are refused fail the write, but where the file system keeps no bits of a file's
+    // own; other bits refused leave the file as private as it was made.
+    int GiveFinalMode(int fd) const
+    {
+        if (fd < 0) {
+            return m_exactMode ? EBADF : 0;
+        }
+        if (::fchmod(fd, m_finalMode) != 0 && m_exactMode && !KeepsNoFileModes(errno)) {
+            return errno;
+        }
+        return 0;
+    }
     // Gives the existing file `source` a second name beside the target (a hard link); 0 or an
     // errno value.
     int LinkFrom(const Target& source)
@@ -231,11 +302,38 @@ private:
         }
     }
 
+    // The bits of the file while it is filled: the user's alone.
+    static constexpr mode_t kWhileFilled = 0600;
+
+    // The bits the file ends with (see Create).
+    mode_t FinalMode(const std::optional<unsigned>& permissions) const
+    {
+        if (permissions) {
+            return static_cast<mode_t>(*permissions & 0777);
+        }
+        const mode_t made = ModeOfANewFileIn(m_targetFolder);
+        struct stat targetStat {};
+        if (::fstatat(m_targetFolder.Fd(), m_target.c_str(), &targetStat, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(targetStat.st_mode)) {
+            return made;
+        }
+        if (targetStat.st_uid == ::geteuid()) {
+            return targetStat.st_mode & 07777;
+        }
+        // Another user's file lends its mode to nothing of hers: one he put at its name (0777,
+        // set-user-ID) would make hers writable or runnable by anyone. It may only keep the new file
+        // narrower than a new file of hers (a private file of another user's that the superuser saves
+        // stays private).
+        return made & targetStat.st_mode & 0777;
+    }
+
     const HeldFolder& m_folder;
     const HeldFolder& m_targetFolder;
     std::string m_target;
     std::string m_name;
     bool m_checked;
+    mode_t m_finalMode = kWhileFilled;
+    bool m_exactMode = false;
     dev_t m_dev = 0;
     ino_t m_ino = 0;
     int m_lockFd = -1;
@@ -444,13 +542,13 @@ FileResult ReplaceIn(const Target& target, bool replaceLink, const std::optional
     if (const int error = fill(fd.Get())) {
         return FileResult::FromErrno(error);
     }
-    // The file filled, held open to be stamped once it is in place: through the write's own
-    // descriptor, or, for a maker (which may have put a file of its own at the temporary file's
-    // name), through the path it was given, which reaches that file inside the held folder or
-    // through the descriptor. Closed before the temporary file is given up (declared after it).
-    FileDescriptor filled(written == nullptr    ? -1
-                          : tempPath != nullptr ? ::open(tempPath->c_str(), O_RDONLY | O_CLOEXEC)
-                                                : ::fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0));
+    // The file filled, held open to get its final bits and to be stamped once it is in place:
+    // through the write's own descriptor, or, for a maker (which may have put a file of its own at
+    // the temporary file's name), through the path it was given, which reaches that file inside the
+    // held folder or through the descriptor. Closed before the temporary file is given up (declared
+    // after it).
+    FileDescriptor filled(tempPath != nullptr ? ::open(tempPath->c_str(), O_RDONLY | O_CLOEXEC)
+                                              : ::fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0));
     if (::fsync(fd.Get()) != 0) {
         return FileResult::FromErrno(errno);
     }
@@ -461,6 +559,10 @@ FileResult ReplaceIn(const Target& target, bool replaceLink, const std::optional
     const bool stamped = filled.Get() >= 0 && ::fstat(filled.Get(), &flushed) == 0;
     if (FileResult mayGoOn = beforeRename(target); !mayGoOn) {
         return mayGoOn;
+    }
+    // Only now, filled and about to take the target's place, may the file be more than hers alone.
+    if (const int error = temp.GiveFinalMode(filled.Get())) {
+        return FileResult::FromErrno(error);
     }
     if (const int error = temp.RenameOverTarget()) {
         return error == TemporaryFile::kReplacedByAnother ? ReplacedByAnother(temp.Kept(), exists)
@@ -677,7 +779,7 @@ FileResult WriteWholeFile(const std::string& path, std::string_view bytes)
 }
 
 WholeFileWriter::WholeFileWriter(const std::string& path)
-    : m_fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666))
+    : m_fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600))
 {
     if (m_fd < 0) {
         m_error = errno;

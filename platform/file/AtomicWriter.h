@@ -34,6 +34,10 @@
 // place only while its name still names it, and the target's name is checked to hold it after the
 // rename; where another user put something else there, the write says so, and says whether the
 // file at the target's name was replaced by then (FileResult::targetReplaced).
+// The temporary file is the user's alone (0600) until it is filled, whatever the umask or the
+// folder's default access list; its final bits (WriteOptions::permissions) are given right before
+// the rename, so that another user who may enter the folder and opens each new file as it appears
+// never holds a descriptor of a file of hers that only she may read.
 // The write holds a lock on its temporary file (and its private folder) until the rename. A run
 // killed between creating one and renaming it leaves it behind; the next successful write of the
 // same target removes those of that target that are the user's own and that no running write
@@ -72,10 +76,13 @@ struct WriteOptions {
     // write, nothing is replaced and the result is `cancelled`. For a program that must not replace
     // a file another program wrote meanwhile.
     std::function<bool(int folderFd, const std::string& name)> mayReplace;
-    // When set, the new file's permission bits (0600: the user's alone), exactly: from its first
-    // moment on, whatever the umask, and not carried over from the file it replaces. Unset, the
-    // new file takes the old target's bits when that file is the user's own, else (none, or one of
-    // another user's) 0666 less the umask.
+    // When set, the new file's permission bits (0600: the user's alone), exactly, whatever the umask,
+    // and not carried over from the file it replaces. Unset, the new file takes the old target's bits
+    // when that file is the user's own, else (none, or one of another user's) those of a new file in
+    // the target's folder: 0666 less the umask, or as the folder's default access list gives them
+    // (no wider than another user's file it replaces). Either way the new file is the user's alone
+    // (0600) from the moment it is made until it is filled, and gets these bits only right before it
+    // takes the target's place: whoever opens it as it appears holds nothing of what she saves.
     std::optional<unsigned> permissions;
     // When set, a write that succeeds stamps the new file as it stands once it has taken the
     // target's place (WriteResult::written): through the write's own descriptor of the file it

@@ -72,8 +72,14 @@ int ReadLinkText(int folderFd, const std::string& name, const struct stat& info,
 // met.
 FileResult PlantedLink(const std::string& link, const HeldFolder& folder)
 {
-    const char* const where =
-        folder.ThroughOthersFolder() ? " in a folder of another user's inside a shared folder" : " in a shared folder";
+    // A folder whose rights show no one else who may write it may still be shared in a way the
+    // system does not show (an access list a view hides): it is named by whose it is.
+    struct stat status {};
+    const bool shown = ::fstat(folder.Fd(), &status) == 0;
+    const char* const where = folder.ThroughOthersFolder() ? " in a folder of another user's inside a shared folder"
+                              : !shown || OthersMayWriteOpened(folder.Fd()) ? " in a shared folder"
+                              : status.st_uid == ::geteuid()                ? " in a folder of yours"
+                                                                            : " in a folder of another user's";
     return FileResult::Failure(link + " is a link that another user made" + where + "; it is not followed" +
                                std::string(kNothingWritten));
 }
@@ -132,21 +138,15 @@ bool HoldRoot(HeldFolder& at)
 
 bool MayFollowLink(const HeldFolder& folder, const struct stat& link)
 {
-    // On a road through another user's folder, he decides what is there and below: only a link
-    // that he cannot have made is followed.
-    if (folder.ThroughOthersFolder()) {
-        return link.st_uid == ::geteuid() || link.st_uid == 0;
-    }
-    struct stat folderStat {};
-    if (::fstat(folder.Fd(), &folderStat) != 0) {
-        return false;
-    }
-    // Only the owner may write the folder: whoever made a link there is the owner (or the
-    // superuser), and the link is followed as the system follows it.
-    if (!OthersMayWriteOpened(folder.Fd())) {
+    // A link is followed only where it is the user's, the superuser's or the owner's of the folder
+    // it stands in: in every folder, whatever its rights look like, since the system may hide who
+    // else may write it (an access list a view does not show). On a road through another user's
+    // folder, he decides what is there and below: only a link that he cannot have made is followed.
+    if (link.st_uid == ::geteuid() || link.st_uid == 0) {
         return true;
     }
-    return link.st_uid == ::geteuid() || link.st_uid == folderStat.st_uid;
+    struct stat folderStat {};
+    return !folder.ThroughOthersFolder() && ::fstat(folder.Fd(), &folderStat) == 0 && link.st_uid == folderStat.st_uid;
 }
 
 namespace {

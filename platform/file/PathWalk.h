@@ -2,11 +2,12 @@
 
 // How the file functions walk a path: part by part as the system resolves it, each folder held
 // open in turn, so that the step that follows works inside the folder reached and never by the
-// path again. Links are followed only where the system's guard for shared folders would follow
-// them, and that guard is kept for every folder that a user other than its owner may write (the
-// group or anyone), sticky or not: there a link is followed only when it belongs to the user or to
-// the folder's owner, since any other member could have put it there to steer a write at a file of
-// the user's own, or to have a file of hers read out where others can read it. A member may also
+// path again. Links are followed by the system's guard for shared sticky folders, kept for every
+// folder whatever its rights look like: a link is followed only when it belongs to the user, to the
+// superuser or to the folder's owner, since any other member who may write the folder (by its
+// group, by everyone's right, or by an access list the system may not show, as a FUSE view, an NFS
+// or an SMB share hides theirs) could have put it there to steer a write at a file of the user's
+// own, or to have a file of hers read out where others can read it. A member may also
 // rename a folder of the user's away and put a folder of his own in its place: once the walk has
 // entered a folder of another user's that stands in a folder others may write (HeldFolder's
 // road), it follows no link but the user's own and the superuser's, there and below. For the file

@@ -56,6 +56,23 @@ bool GrantByAccessList(const std::string& path, uid_t user, mode_t rights)
     return ::setxattr(path.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) == 0;
 }
 
+bool ShareNewEntriesByDefaultAccessList(const std::string& path, uid_t user, mode_t rights)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return false;
+    }
+    const mode_t mode = status.st_mode;
+    std::vector<unsigned char> list;
+    Put(list, kVersion, 4);
+    Entry(list, kOwner, 07, kNoId);
+    Entry(list, kUser, rights, static_cast<std::uint32_t>(user));
+    Entry(list, kOwningGroup, mode >> 3, kNoId);
+    Entry(list, kMask, ((mode >> 3) | rights) & 07, kNoId);
+    Entry(list, kEveryone, mode, kNoId);
+    return ::setxattr(path.c_str(), "system.posix_acl_default", list.data(), list.size(), 0) == 0;
+}
+
 bool ShareHerFolderWithAMember(const std::string& path, mode_t mode)
 {
     return ::chown(path.c_str(), ::geteuid(), ::getegid()) == 0 && ::chmod(path.c_str(), mode) == 0 &&

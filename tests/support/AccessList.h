@@ -15,6 +15,13 @@ namespace testsupport {
 // file system took the list.
 bool GrantByAccessList(const std::string& path, uid_t user, mode_t rights);
 
+// Gives the folder at `path` a default access list, as a file manager's sharing sets it: each file
+// or folder made in it from then on carries an access list that gives the user `user` the rights
+// `rights` (user:NAME:RIGHTS, with a mask that lets them through); its owner's entry is rwx, its
+// group's and everyone's are those of the folder's mode. The system then narrows a new file by the
+// mode it is made with alone, not by the umask. True when the file system took the list.
+bool ShareNewEntriesByDefaultAccessList(const std::string& path, uid_t user, mode_t rights);
+
 // Makes the folder at `path` the user's own, of her own group and the mode `mode`, shared with
 // another member (nobody) by its access list to read, enter and write (user:nobody:rwx), as a file
 // manager's sharing does. True when every step worked; giving it to her needs the superuser's

@@ -39,6 +39,9 @@ public:
     // The mount point (absolute), and a path inside it ('/'-separated, relative).
     const std::string& Root() const { return m_view; }
     std::string PathOf(std::string_view relative) const;
+    // What a bindfs view shows (a folder the test may change beside the view, as the share's server
+    // sees it), or the FAT image.
+    const std::string& Shown() const { return m_shown; }
     // A name for the test's trace: the program and its options.
     const std::string& Name() const { return m_name; }
     // Unmounts it and mounts what it shows again, as a stick taken out and put back: true when it

@@ -9,9 +9,11 @@
 #include "tests/support/FolderListing.h"
 #include "tests/support/FolderModeNotKept.h"
 #include "tests/support/FuseMount.h"
+#include "tests/support/MemberWatchingFolder.h"
 #include "tests/support/PipeWatch.h"
 #include "tests/support/StandingIn.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/UmaskWhileAlive.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <fcntl.h>
@@ -169,10 +172,12 @@ TEST(AtomicWriter, AStampedWriteStampsTheFileItPutInPlaceWhateverTakesTheNameRig
         {"maker, a team's folder that keeps no folder private", true, true, true},
     };
     const std::string bytes = "the compiled program";
+    std::string skipped;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.team && ::geteuid() != 0) {
-            continue;  // a team's group needs the superuser's rights
+            skipped += std::string(skipped.empty() ? "" : "; ") + c.name;
+            continue;
         }
         TempDataFolder folder;
         const std::string place = folder.MakeFolder("place");
@@ -227,6 +232,113 @@ TEST(AtomicWriter, AStampedWriteStampsTheFileItPutInPlaceWhateverTakesTheNameRig
     const auto unstamped = WriteFileReplacing(folder.PathOf("Demo.pgu"), bytes);
     ASSERT_TRUE(unstamped);
     EXPECT_FALSE(unstamped.written.exists);
+    if (!skipped.empty()) {
+        GTEST_SKIP() << "not tried, since a team's group needs the superuser's rights: " << skipped;
+    }
+}
+
+// Her file that only she may read (her project, 0600), in a folder of hers that a member may enter:
+// her home of mode 0755, or a folder of hers that lets him in by an access list and whose default
+// access list shares each new file with him (then the umask does not narrow a new file). He watches
+// the folder and opens each new file the moment it appears (before the save goes on), to write
+// where he may, else to read, and keeps what he gets. Saved again and again, by bytes and by a
+// maker that writes by path: he never holds a descriptor of the file a save makes, so none of his
+// reads what she saved. The saved file keeps her mode; a new file gets the mode any new file there
+// gets.
+TEST(AtomicWriter, TheFileASaveMakesIsHersAloneUntilItTakesTheTargetsPlace)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "a member who watches her folder is another user: acting as him needs the superuser's rights";
+    }
+    struct Case {
+        const char* name;
+        bool accessList;  // else her home of mode 0755
+        mode_t umask;
+        bool existing;  // her private file (0600) is there before the saves; else the first save makes it
+        bool byMaker;
+    };
+    const Case cases[] = {
+        {"her private file in her home (0755), umask 022", false, 022, true, false},
+        {"her private file in her home (0755), umask 022, by a maker", false, 022, true, true},
+        {"her private file in a folder she shares by a default access list, umask 077", true, 077, true, false},
+        {"her private file in a folder she shares by a default access list, umask 077, by a maker", true, 077, true,
+         true},
+        {"a new file in her home (0755), umask 002", false, 002, false, false},
+        {"a new file in a folder she shares by a default access list, umask 077", true, 077, false, true},
+    };
+    const std::string herBytes = "her thesis, chapter ";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDataFolder folder;
+        ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
+        const std::string hers = folder.MakeFolder("hers");
+        if (c.accessList) {
+            ASSERT_EQ(::chmod(hers.c_str(), 0700), 0);
+            if (!testsupport::GrantByAccessList(hers, NobodyUid(), 05) ||
+                !testsupport::ShareNewEntriesByDefaultAccessList(hers, NobodyUid(), 06)) {
+                GTEST_SKIP() << "the file system of " << hers << " keeps no access lists: " << std::strerror(errno);
+            }
+        } else {
+            ASSERT_EQ(::chmod(hers.c_str(), 0755), 0);
+        }
+        const std::string target = hers + "/Thesis.QVZ";
+        if (c.existing) {
+            folder.WriteFile("hers/Thesis.QVZ", "her thesis, the outline");
+            ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+        }
+        testsupport::MemberWatchingFolder member(hers);
+        ASSERT_TRUE(member.Watching()) << member.Reason();
+        // He comes at the very moment the save's new file is made: the save locks it right after.
+        std::string madeNames;
+        g_beforeLockingAFile = [&](const struct stat& file) {
+            for (const std::string& name : testsupport::SortedNames(hers)) {
+                struct stat entry {};
+                if (IsTemporaryFileNameOf("Thesis.QVZ", name) && ::lstat((hers + "/" + name).c_str(), &entry) == 0 &&
+                    entry.st_ino == file.st_ino && entry.st_dev == file.st_dev) {
+                    madeNames += name + " ";
+                    member.WaitUntilTried(name);
+                }
+            }
+        };
+        constexpr int kSaves = 5;
+        {
+            const testsupport::UmaskWhileAlive umask(c.umask);
+            for (int i = 0; i < kSaves; ++i) {
+                const std::string bytes = herBytes + std::to_string(i);
+                const auto saved =
+                    c.byMaker
+                        ? platform::file::WriteFileReplacingWith(
+                              target,
+                              [&bytes](const std::string& temp) { return platform::file::WriteWholeFile(temp, bytes); })
+                        : WriteFileReplacing(target, bytes);
+                ASSERT_TRUE(saved) << saved.reason;
+            }
+        }
+        g_beforeLockingAFile = nullptr;
+        const std::vector<testsupport::MemberWatchingFolder::Held> held = member.Stop();
+        // He was there for each file a save made, and got none of them.
+        EXPECT_EQ(std::count(madeNames.begin(), madeNames.end(), ' '), kSaves) << madeNames;
+        EXPECT_GE(member.Tried().size(), static_cast<std::size_t>(kSaves));
+        for (const auto& h : held) {
+            ADD_FAILURE() << "the member holds " << h.name << (h.mayWrite ? " to write" : " to read")
+                          << ", which reads \"" << h.bytes << "\"";
+        }
+        EXPECT_EQ(folder.ReadFile("hers/Thesis.QVZ"), herBytes + std::to_string(kSaves - 1));
+        struct stat saved {};
+        ASSERT_EQ(::stat(target.c_str(), &saved), 0);
+        if (c.existing) {
+            EXPECT_EQ(saved.st_mode & 07777, 0600u);
+        } else {
+            // The mode of any new file of hers there, made as an editor makes one.
+            const testsupport::UmaskWhileAlive umask(c.umask);
+            const int made = ::open((hers + "/plain").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            ASSERT_GE(made, 0) << std::strerror(errno);
+            ::close(made);
+            struct stat plain {};
+            ASSERT_EQ(::stat((hers + "/plain").c_str(), &plain), 0);
+            EXPECT_EQ(saved.st_mode & 07777, plain.st_mode & 07777);
+        }
+    }
 }
 
 TEST(AtomicWriter, KeepsThePermissionBitsOfTheTarget)
@@ -959,15 +1071,15 @@ TEST(AtomicWriter, MakingAFolderPathMakesNothingThroughAnotherUsersLink)
     }
 }
 
-// In a folder that others may write (a team's folder its group may write, one anyone but its
-// group may write, or /tmp with its sticky bit), another user makes a link named like the user's
-// project that leads to a private file of the user's. Following it would replace that file, and
-// the backup (a second name of the old file) would then lie in the shared folder for the other
-// user to read. A link there is followed only when it belongs to the user or to the folder's
-// owner, as the system's own guard does for sticky folders; else nothing is written. In a folder
-// only its owner may write, every link is followed. The user's own folder of her own group that she
-// shares with another user by an access list is one others may write.
-TEST(AtomicWriter, ALinkInAFolderOthersMayWriteIsFollowedOnlyWhenItIsTheUsersOrTheFolderOwners)
+// Another user makes a link named like the user's project that leads to a private file of the
+// user's, in a folder he may write (a team's folder its group may write, one anyone but its group
+// may write, /tmp with its sticky bit, her own folder she shares with him by an access list) or in
+// one whose rights seem to keep him out (the system may hide what lets him in). Following it would
+// replace that file, and the backup (a second name of the old file) would then lie in the shared
+// folder for the other user to read. A link is followed only when it belongs to the user, to the
+// superuser or to the folder's owner, as the system's own guard does for sticky folders, whatever
+// the folder's rights; else nothing is written.
+TEST(AtomicWriter, ALinkIsFollowedOnlyWhenItIsTheUsersTheSuperusersOrTheFolderOwnersWhateverTheFoldersRights)
 {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
@@ -978,17 +1090,18 @@ TEST(AtomicWriter, ALinkInAFolderOthersMayWriteIsFollowedOnlyWhenItIsTheUsersOrT
     struct Folder {
         const char* name;
         mode_t mode;
-        bool othersMayWrite;
-        // The user's own, of her own group, and the third user may write it by its access list
-        // (user:<another>:rwx); else nobody's, of the team's group.
-        bool hersSharedByAccessList = false;
+        // The user's own, of her own group; else nobody's, of the team's group.
+        bool hers = false;
+        // The third user may write it by its access list (user:<another>:rwx).
+        bool accessList = false;
     };
     const Folder folders[] = {
-        {"a team's folder its group may write (0775)", 0775, true},
-        {"a folder anyone but its group may write (0757)", 0757, true},
-        {"a sticky folder anyone may write (1777)", 01777, true},
-        {"a folder only its owner may write (0755)", 0755, false},
+        {"a team's folder its group may write (0775)", 0775},
+        {"a folder anyone but its group may write (0757)", 0757},
+        {"a sticky folder anyone may write (1777)", 01777},
+        {"a folder only its owner may write (0755)", 0755},
         {"her own folder (0770) she shares with another user by an access list", 0770, true, true},
+        {"her own folder (0755) that only she may write", 0755, true},
     };
     struct Owner {
         const char* name;
@@ -1005,15 +1118,15 @@ TEST(AtomicWriter, ALinkInAFolderOthersMayWriteIsFollowedOnlyWhenItIsTheUsersOrT
     };
     std::vector<Case> cases;
     for (const Folder& f : folders) {
-        const uid_t folderOwner = f.hersSharedByAccessList ? 0 : nobody;
+        const uid_t folderOwner = f.hers ? 0 : nobody;
         const Owner owners[] = {
             {"the user's own link", 0, false},
             {"the folder owner's link", folderOwner, false},
             {"another user's link", another, true},
         };
         for (const Owner& o : owners) {
-            cases.push_back({std::string(o.name) + " in " + f.name, f.mode, folderOwner, o.uid,
-                             !(o.othersLink && f.othersMayWrite), f.hersSharedByAccessList});
+            cases.push_back(
+                {std::string(o.name) + " in " + f.name, f.mode, folderOwner, o.uid, !o.othersLink, f.accessList});
         }
     }
     for (const Case& c : cases) {
@@ -1057,6 +1170,58 @@ TEST(AtomicWriter, ALinkInAFolderOthersMayWriteIsFollowedOnlyWhenItIsTheUsersOrT
             // A plain copy is refused the same way.
             EXPECT_FALSE(CopyFileReplacing(folder.WriteFile("source", "copied"), link));
             EXPECT_EQ(ReadBytes(important), "the user's own text");
+        }
+    }
+}
+
+// Her folder (0770, of her own group) that she shares with a member by an access list, as she
+// works in it through a view that shows no extended attributes (a FUSE view; NFS and SMB shares with
+// lists of their own look the same): nothing shows that he may write it. His link at her project's
+// name, to her private thesis, is not followed all the same: a link is followed only where it is
+// hers, the superuser's or the folder owner's. Her own link there is followed as before.
+TEST(AtomicWriter, AMembersLinkIsNotFollowedWhereTheSystemHidesWhoMayWriteTheFolder)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
+    }
+    const testsupport::FuseMount view(testsupport::FuseMount::Bindfs, {"--xattr-none"});
+    if (!view.Mounted()) {
+        GTEST_SKIP() << view.Reason();
+    }
+    const std::string backing = view.Shown() + "/hers";
+    ASSERT_EQ(::mkdir(backing.c_str(), 0770), 0);
+    if (!testsupport::ShareHerFolderWithAMember(backing, 0770)) {
+        GTEST_SKIP() << "the file system of " << backing << " keeps no access lists: " << std::strerror(errno);
+    }
+    // The view hides the list.
+    EXPECT_LT(::getxattr(view.PathOf("hers").c_str(), "system.posix_acl_access", nullptr, 0), 0);
+    TempDataFolder folder;
+    const std::string thesis = folder.WriteFile("private/thesis.txt", "her thesis");
+    ::chmod(folder.PathOf("private").c_str(), 0700);
+    // Each link under a name of its own: the view may keep what it showed of a name for a while.
+    const struct {
+        const char* name;
+        const char* project;
+        uid_t owner;
+        bool followed;
+    } cases[] = {
+        {"the member's link", "Demo.QVZ", NobodyUid(), false},
+        {"her own link", "Hall.QVZ", ::geteuid(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string link = backing + "/" + c.project;
+        ASSERT_TRUE(testsupport::MakeLinkOwnedBy(thesis, link, c.owner));
+        const auto saved = WriteFileReplacing(view.PathOf("hers/" + std::string(c.project)), "her project");
+        EXPECT_TRUE(IsSymbolicLink(link));
+        if (c.followed) {
+            EXPECT_TRUE(saved) << saved.reason;
+            EXPECT_EQ(ReadBytes(thesis), "her project");
+            folder.WriteFile("private/thesis.txt", "her thesis");
+        } else {
+            EXPECT_FALSE(saved);
+            EXPECT_NE(saved.reason.find("another user"), std::string::npos) << saved.reason;
+            EXPECT_EQ(ReadBytes(thesis), "her thesis");
         }
     }
 }

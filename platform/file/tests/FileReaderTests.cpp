@@ -58,15 +58,21 @@ TEST(FileReader, ALinkIsReadThroughOnlyWhereTheRuleForLinksFollowsIt)
         gid_t folderGroup;  // the team's (nogroup, holding nobody), or the user's own (root's)
         uid_t linkOwner;
         bool followed;
+        const char* where = "";  // how the refusal names the folder
     };
     const gid_t team = testsupport::NobodyGid();
+    constexpr const char* kShared = " in a shared folder; it is not followed";
+    // Where nothing shows that others may write the folder, they may all the same (by an access list
+    // the system does not show): another user's link is not followed there either.
+    constexpr const char* kYours = " in a folder of yours; it is not followed";
     const Case cases[] = {
         {"the user's own link in a folder the group may write", 0775, 0, team, 0, true},
-        {"another user's link in a folder the group may write", 0775, 0, team, nobody, false},
-        {"another user's link in a folder anyone may write", 0777, 0, team, nobody, false},
-        {"another user's link in a folder of the user's that only she may write", 0755, 0, team, nobody, true},
+        {"another user's link in a folder the group may write", 0775, 0, team, nobody, false, kShared},
+        {"another user's link in a folder anyone may write", 0777, 0, team, nobody, false, kShared},
+        {"another user's link in a folder of the user's that only she may write", 0755, 0, team, nobody, false, kYours},
         {"the folder owner's link in a folder the group may write", 0775, nobody, team, nobody, true},
-        {"another user's link in a folder of the user's whose group holds only her", 0775, 0, 0, nobody, true},
+        {"another user's link in a folder of the user's whose group holds only her", 0775, 0, 0, nobody, false, kYours},
+        {"the folder owner's link in a folder only he may write", 0755, nobody, team, nobody, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,8 +102,7 @@ TEST(FileReader, ALinkIsReadThroughOnlyWhereTheRuleForLinksFollowsIt)
         } else {
             EXPECT_FALSE(read);
             EXPECT_EQ(bytes, "");
-            EXPECT_NE(read.reason.find("is a link that another user made in a shared folder; it is not followed"),
-                      std::string::npos)
+            EXPECT_NE(read.reason.find(std::string("is a link that another user made") + c.where), std::string::npos)
                 << read.reason;
             EXPECT_TRUE(read.reason.ends_with(", and the file was not read")) << read.reason;
             EXPECT_FALSE(opened);

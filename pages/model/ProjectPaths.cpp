@@ -22,6 +22,7 @@
 #include <map>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace pages::model {
 
@@ -104,14 +105,65 @@ int OpenPictureFolderIn(const platform::file::HeldFolder& projectFolder, std::si
     return ::openat(projectFolder.Fd(), kPictureFolderNames[index], O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
+// The largest picture known by its bytes as a project opens: a larger file in a picture folder is
+// not read and not known (the folder is still told by the other pictures it holds). Far above what
+// a save exports or a page shows (a full-HD page stored without compression, 32 bits a pixel, is
+// 8 MB), so that the open of a large project reads its pictures and no more, and a film or a disk
+// image left in a picture folder does not hold it up.
+constexpr long long kMaxPictureBytesKnownAtOpen = 16LL * 1024 * 1024;
+
+// Whether a file looked at as `status` (its entry, a link not followed) can tell the picture folder
+// that holds it by its bytes: a regular file of the user's that holds something (an empty file tells
+// nothing), not larger than kMaxPictureBytesKnownAtOpen.
+bool TellsItsFolder(const struct stat& status)
+{
+    return S_ISREG(status.st_mode) && status.st_uid == ::geteuid() && status.st_size > 0 &&
+           static_cast<long long>(status.st_size) <= kMaxPictureBytesKnownAtOpen;
+}
+
+// The pictures of the user's that the picture folder open as `fd` holds now (TellsItsFolder), each
+// known by its bytes (KnownFileOf): every file is looked at by its entry, and one that can tell the
+// folder is opened once without following a link and read once to its end. None for a folder that
+// cannot be read.
+std::map<std::string, ProjectState::KnownFile> PicturesHeldIn(int fd)
+{
+    std::map<std::string, ProjectState::KnownFile> pictures;
+    std::vector<std::string> names;
+    if (fd < 0) {
+        return pictures;
+    }
+    (void)platform::file::ListNamesIn(fd, names);
+    for (const std::string& name : names) {
+        struct stat entry {};
+        if (::fstatat(fd, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0 || !TellsItsFolder(entry)) {
+            continue;
+        }
+        const platform::file::FileDescriptor file(
+            ::openat(fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat status {};
+        if (file.Get() < 0 || ::fstat(file.Get(), &status) != 0 || !TellsItsFolder(status)) {
+            continue;
+        }
+        const ProjectState::KnownFile known = KnownFileOf(file.Get());
+        if (known.size > 0) {
+            pictures.emplace(name, known);
+        }
+    }
+    return pictures;
+}
+
 // Remembers the picture folders that stand in the held project folder now (a link is no folder: one
 // of that name is not known): those of a project made, opened or put back are the project's,
-// whatever they hold. A folder put at either name afterwards is not (TakePictureFolder).
+// whatever they hold. A folder put at either name afterwards is not (TakePictureFolder). The
+// pictures of the user's each holds are known with it (ProjectState::picturesHeldAtOpen).
 void RememberPictureFoldersIn(const platform::file::HeldFolder& projectFolder)
 {
     for (std::size_t i = 0; i < std::size(kPictureFolderNames); ++i) {
         const platform::file::FileDescriptor folder(OpenPictureFolderIn(projectFolder, i));
         RememberPictureFolder(i, folder.Get());
+        Project().picturesHeldAtOpen[i] = Project().knownPictureFolders[i].known
+                                              ? PicturesHeldIn(folder.Get())
+                                              : std::map<std::string, ProjectState::KnownFile>{};
     }
 }
 
@@ -207,13 +259,37 @@ std::size_t FindKnownFilesIn(int fd, std::map<std::string, ProjectState::KnownFi
     return found;
 }
 
+// Whether the folder open as `fd` holds any of the pictures `held` under its name: a regular file of
+// the user's (a link is not followed) with the very bytes known. The pictures are looked for one
+// after the other until one is found, so that the folder is read no more than it takes.
+bool HoldsAnyOf(int fd, const std::map<std::string, ProjectState::KnownFile>& held)
+{
+    for (const auto& [name, known] : held) {
+        const platform::file::FileDescriptor file(
+            ::openat(fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat status {};
+        if (file.Get() < 0 || known.size < 0 || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+            status.st_uid != ::geteuid() || static_cast<long long>(status.st_size) != known.size) {
+            continue;
+        }
+        const ProjectState::KnownFile now = KnownFileOf(file.Get());
+        if (now.size == known.size && now.digest == known.digest) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Whether the picture folder open as `fd`, found in a project folder taken anew where others may
 // write, shows by what it holds that it is the project's: a folder of the user's that holds a file
-// this window put there (`files`, FindKnownFilesIn), or that holds nothing at all, so that nothing
-// in it can be replaced or removed by a save. Then `files` are the ones found there; else they stay
-// as they were. A folder of hers that a member renamed to the picture folder's name holds no file
-// with the bytes this window wrote or found there.
-bool HoldsWhatThisWindowPutThere(int fd, std::map<std::string, ProjectState::KnownFile>& files)
+// this window put there (`files`, FindKnownFilesIn) or one of the pictures it held when this window
+// opened the project (`heldAtOpen`, HoldsAnyOf), or that holds nothing at all, so that nothing in it
+// can be replaced or removed by a save. Then `files` are the ones found there (none, where only a
+// picture held at the open shows it); else they stay as they were. A folder of hers that a member
+// renamed to the picture folder's name holds no file with the bytes this window wrote or found
+// there.
+bool ShowsItselfTheProjects(int fd, std::map<std::string, ProjectState::KnownFile>& files,
+                            const std::map<std::string, ProjectState::KnownFile>& heldAtOpen)
 {
     struct stat status {};
     if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid()) {
@@ -224,7 +300,7 @@ bool HoldsWhatThisWindowPutThere(int fd, std::map<std::string, ProjectState::Kno
         return true;
     }
     std::map<std::string, ProjectState::KnownFile> found = files;
-    if (FindKnownFilesIn(fd, found) == 0) {
+    if (FindKnownFilesIn(fd, found) == 0 && !HoldsAnyOf(fd, heldAtOpen)) {
         return false;
     }
     files = std::move(found);
@@ -237,6 +313,10 @@ void RememberProjectFolder(const platform::file::HeldFolder& folder)
 {
     if (RememberProjectFolderOnly(folder)) {
         RememberPictureFoldersIn(folder);
+    } else {
+        for (auto& held : Project().picturesHeldAtOpen) {
+            held.clear();
+        }
     }
 }
 
@@ -270,8 +350,9 @@ bool TakeProjectFolder(const platform::file::HeldFolder& folder)
     // Its picture folders are the project's as they stand in it now where no one else could have put
     // a folder at their names: in a folder of hers that no one else may write. Where others may
     // write it, a member may have renamed a private folder of hers to "Widget_img" inside it before
-    // it was put back: there a picture folder is the project's only when what it holds shows it;
-    // else none is known, and it is judged as a folder put there afterwards (TakePictureFolder).
+    // it was put back: there a picture folder is the project's only when what it holds shows it
+    // (ShowsItselfTheProjects); else none is known, and it is judged as a folder put there
+    // afterwards (TakePictureFolder).
     if (!RememberProjectFolderOnly(folder)) {
         return false;
     }
@@ -281,7 +362,7 @@ bool TakeProjectFolder(const platform::file::HeldFolder& folder)
         if (onlyTheUsers) {
             RememberPictureFolder(i, picture.Get());
             (void)FindKnownFilesIn(picture.Get(), PictureFilesPutIn(i));
-        } else if (HoldsWhatThisWindowPutThere(picture.Get(), PictureFilesPutIn(i))) {
+        } else if (ShowsItselfTheProjects(picture.Get(), PictureFilesPutIn(i), Project().picturesHeldAtOpen[i])) {
             RememberPictureFolder(i, picture.Get());
         }
     }
@@ -431,6 +512,9 @@ void ResetProjectGlobals()
     }
     project.exportedPictureFiles.clear();
     project.chosenPictureFiles.clear();
+    for (auto& held : project.picturesHeldAtOpen) {
+        held.clear();
+    }
     project.imagePath.clear();
     project.widgetImagePath.clear();
     for (const auto& hook : project.resetHooks) {

@@ -37,6 +37,10 @@ void SetProjectPath(const std::string& path, const platform::file::HeldFolder& p
 
 // The held folder becomes the one known as the project's folder (its device and inode), for the
 // project folder path set now: the folder New Project made, or the one the project was opened from.
+// So do the picture folders that stand in it, each with the pictures of the user's it holds
+// (ProjectState::picturesHeldAtOpen): every regular file of hers there (a link is not followed),
+// known by its name, its size and the digest of its bytes, each read once; an empty file, and one
+// larger than 16 MiB (far above any picture a page shows), is not known.
 void RememberProjectFolder(const platform::file::HeldFolder& folder);
 
 // What the held folder is to the project: its own folder (the one remembered for the project folder
@@ -57,11 +61,13 @@ ProjectFolderMatch MatchProjectFolder(const platform::file::HeldFolder& folder);
 // stand in it where no one else may write it. Where others may, only those that show themselves
 // the project's by what they hold: a folder of hers that holds, under its name, a file of hers with
 // the very bytes this window put there (a picture its saves exported into "Widget_img", a chosen
-// picture it copied into "Resouce_img"), or one that holds nothing at all (nothing there that a
-// save could replace or remove). A private folder of hers that a member renamed to a picture
-// folder's name inside it holds no such file: none is known then, and TakePictureFolder judges it
-// as one put there afterwards. The window's known pictures are found again there under their new
-// identities (KnownFile); those no longer there are forgotten.
+// picture it copied into "Resouce_img") or that the folder held when this window opened the project
+// (RememberProjectFolder), or one that holds nothing at all (nothing there that a save could replace
+// or remove). A private folder of hers that a member renamed to a picture folder's name inside it
+// holds no such file: none is known then, and TakePictureFolder judges it as one put there
+// afterwards. The pictures this window put there are found again there under their
+// new identities (KnownFile); those no longer there are forgotten. The pictures held at the open stay
+// known as they were: they never make a save remove a file.
 bool TakeProjectFolder(const platform::file::HeldFolder& folder);
 
 // Whether the held folder `folder`, reached as the picture folder `name` (one of

@@ -61,6 +61,12 @@ struct ProjectState {
     // The same for the pictures chosen for widgets that this window copied into the folder of chosen
     // pictures, or found there with the bytes chosen: only to tell that folder again.
     std::map<std::string, KnownFile> chosenPictureFiles;
+    // The pictures of the user's that the project's two picture folders (kPictureFolderNames, in that
+    // order) held when this window opened or made the project, known as above by name, size and the
+    // digest of their bytes (RememberProjectFolder): only to tell those folders again where the
+    // project's folder comes back under other identities, as the pictures above tell them. A save
+    // never removes a file for being one of these: they are not what this window put there.
+    std::map<std::string, KnownFile> picturesHeldAtOpen[2];
     bool projectOpen = false;
     bool readingProject = false;  // the project pane is reading a project
     bool newSubpage = false;      // the project pane is making a new sub-page

@@ -20,7 +20,6 @@
 #include "tests/support/UmaskWhileAlive.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QPointer>
 #include <QTimer>
 
@@ -57,19 +56,6 @@ protected:
         frame->ShowProperties(&page);
         QApplication::processEvents();
         return page;
-    }
-
-    // "Browse File..." of the page's BackgroundImage row, through the row's list, the file chooser
-    // answered with `path`. Returns once the choice has been handled.
-    void BrowseForThePageBackground(const std::string& path)
-    {
-        OnNextModal([path](QWidget& dialog) {
-            auto* files = qobject_cast<QFileDialog*>(&dialog);
-            ASSERT_NE(files, nullptr) << dialog.metaObject()->className();
-            files->selectFile(QString::fromStdString(path));
-            QMetaObject::invokeMethod(files, "accept");
-        });
-        PickThroughTheEditor(18, platform::ui::AppStrings().Get(62005));
     }
 
     // Every file under the project folder, by its path there, with its bytes.

@@ -8,10 +8,12 @@
 #include "pages/designer/tests/DesignerFixture.h"
 #include "platform/ui/InspectorView.h"
 #include "platform/ui/InspectorViewModel.h"
+#include "platform/ui/StringTable.h"
 #include "tests/support/SpinUntil.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QPointer>
 #include <QTimer>
 
@@ -20,11 +22,14 @@
 
 namespace pages::designer::testing {
 
-class PropertyPickTest : public DesignerTest {
+// The steps over a designer fixture `Base` (DesignerTest, or one derived from it, such as the team
+// folder's TeamFolderTest).
+template <class Base>
+class PropertyPickOn : public Base {
 protected:
     void SetUp() override
     {
-        DesignerTest::SetUp();
+        Base::SetUp();
         m_driver.setInterval(5);
         QObject::connect(&m_driver, &QTimer::timeout, [this] { DriveModal(); });
     }
@@ -32,10 +37,10 @@ protected:
     void TearDown() override
     {
         m_driver.stop();
-        DesignerTest::TearDown();
+        Base::TearDown();
     }
 
-    CPropertiesWnd& PropertyPane() const { return *frame->PropertiesWnd(); }
+    CPropertiesWnd& PropertyPane() const { return *this->frame->PropertiesWnd(); }
     platform::ui::InspectorView& GridView() const { return *PropertyPane().GridView(); }
 
     // The next modal dialog that comes up gets the step from inside its own run.
@@ -50,12 +55,12 @@ protected:
     // it. Returns once the pick has been handled (the dialog it opened has been closed).
     void PickThroughTheEditor(int id, const std::string& choice)
     {
-        platform::ui::InspectorRow* row = PaneRow(id);
+        platform::ui::InspectorRow* row = this->PaneRow(id);
         ASSERT_NE(row, nullptr) << id;
         const QModelIndex value = GridView().IndexOf(row, platform::ui::InspectorViewModel::ValueColumn);
         // The designer's window is the active one, as under the user's hands.
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        this->frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(this->frame.get()));
         GridView().scrollTo(value);
         QTest::mouseClick(GridView().viewport(), Qt::LeftButton, Qt::NoModifier, GridView().visualRect(value).center());
         QPointer<QComboBox> combo = qobject_cast<QComboBox*>(GridView().indexWidget(value));
@@ -83,6 +88,20 @@ protected:
         EXPECT_FALSE(m_editorDeletedUnderDialog) << "the list was deleted while its pick's dialog was up";
     }
 
+    // "Browse File..." of the BackgroundImage row of the page whose properties the pane shows,
+    // through the row's list, the file chooser answered with `path`. Returns once the choice has
+    // been handled.
+    void BrowseForThePageBackground(const std::string& path)
+    {
+        OnNextModal([path](QWidget& dialog) {
+            auto* files = qobject_cast<QFileDialog*>(&dialog);
+            ASSERT_NE(files, nullptr) << dialog.metaObject()->className();
+            files->selectFile(QString::fromStdString(path));
+            QMetaObject::invokeMethod(files, "accept");
+        });
+        PickThroughTheEditor(18, platform::ui::AppStrings().Get(62005));
+    }
+
     bool m_ran = false;
     bool m_editorDeletedUnderDialog = false;
     const QObject* m_pickedEditor = nullptr;  // not owned: only compared
@@ -104,5 +123,8 @@ private:
     QTimer m_driver;
     std::function<void(QWidget&)> m_step;
 };
+
+// The steps over the plain designer.
+using PropertyPickTest = PropertyPickOn<DesignerTest>;
 
 }  // namespace pages::designer::testing

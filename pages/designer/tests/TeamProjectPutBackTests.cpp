@@ -3,11 +3,13 @@
 // copy of the project's folder is put back in its place, or the share the team's folder stands on
 // is unmounted and mounted again under another device number: every folder and file has another
 // identity, and the project's folder is known again by the very "Project.xml" saved here, its
-// picture folders by the very pictures this window exported or copied there. The button moved,
-// Ctrl+S and Resave All save the project there with no box, and a picture chosen then is copied
-// there.
+// picture folders by the very pictures this window exported or copied there, or that they held when
+// this window opened the project. The button moved, Ctrl+S and Resave All save the project there
+// with no box, and a picture chosen then is copied there.
 
+#include "pages/designer/tests/PropertyPickFixture.h"
 #include "pages/designer/tests/TeamFolderFixture.h"
+#include "pages/model/CDFCStatic.h"
 #include "pages/model/PictureCopy.h"
 #include "pages/model/PictureExport.h"
 #include "platform/file/FileReader.h"
@@ -21,6 +23,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,11 +53,11 @@ void PrintTo(const PutBackCase& c, std::ostream* out)
 // The user is "nobody" for the steps she takes (testsupport::EffectivelyNobody); the team's group
 // is the superuser's group, which holds another user than she (the superuser), and which she writes
 // with. The team's folder "team" is 2775 of that group.
-class HerTeamProjectTest : public TeamFolderTest {
+class HerTeamProjectTest : public PropertyPickOn<TeamFolderTest> {
 protected:
     void SetUp() override
     {
-        TeamFolderTest::SetUp();
+        PropertyPickOn<TeamFolderTest>::SetUp();
         if (::geteuid() != 0) {
             GTEST_SKIP() << "the user as another user than the team's other member needs the superuser's rights";
         }
@@ -83,6 +87,103 @@ protected:
         return path;
     }
 
+    // The team's folder the project is made in: "team", or "team" on a share (`share`, mounted
+    // with `options`, where she may reach it) when `onShare`.
+    std::string TeamFolderFor(bool onShare, const std::vector<std::string>& options,
+                              std::optional<testsupport::FuseMount>& share)
+    {
+        if (!onShare) {
+            return team;
+        }
+        share.emplace(testsupport::FuseMount::Bindfs, options);
+        if (!share->Mounted()) {
+            return {};
+        }
+        EXPECT_EQ(::chmod(fs::path(share->Root()).parent_path().c_str(), 0755), 0);
+        return MakeTeamFolderIn(share->Root());
+    }
+
+    // The project's folder `proj` comes back under another identity: the share mounted again under
+    // another device number when there is one, else her own copy put back.
+    static void ComeBack(const std::string& proj, std::optional<testsupport::FuseMount>& share)
+    {
+        struct stat before {};
+        ASSERT_EQ(::stat(proj.c_str(), &before), 0);
+        if (share) {
+            ASSERT_TRUE(share->RemountUnderAnotherNumber()) << share->Reason();
+        } else {
+            const testsupport::EffectivelyNobody she;
+            ASSERT_TRUE(she.Dropped());
+            PutHerCopyBack(proj);
+        }
+        struct stat back {};
+        ASSERT_EQ(::stat(proj.c_str(), &back), 0);
+        ASSERT_TRUE(back.st_dev != before.st_dev || back.st_ino != before.st_ino)
+            << "the project's folder came back as the very folder it was: the test tells nothing";
+        ASSERT_EQ(back.st_uid, testsupport::NobodyUid());
+        ASSERT_EQ(back.st_mode & 0020, 0020u) << "her project's folder is one the team may write";
+    }
+
+    // Wispel closed and started again by her: a new application and main window, which know
+    // nothing of the project the last one had open.
+    void StartWispelAgain()
+    {
+        const testsupport::EffectivelyNobody she;
+        ASSERT_TRUE(she.Dropped());
+        ASSERT_TRUE(frame->CloseProject());
+        frame.reset();
+        app.reset();
+        model::Project() = model::ProjectState{};
+        model::Designer() = model::DesignerState{};
+        app = std::make_unique<CPaldrinApp>(folder.PathOf("settings/Wispel.ini"),
+                                            QString::fromStdString(folder.PathOf("settings/layout.ini")));
+        frame = std::make_unique<CMainFrame>(*app);
+        frame->newPageDialog = nullptr;
+        frame->show();
+        QApplication::processEvents();
+    }
+
+    // She makes her project "NewProj" in the team's folder `teamFolder`: New Project, a button, the
+    // page's background `background` chosen with Browse File, Ctrl+S. She closes Wispel, starts it
+    // again and opens the project with File > Open: its picture folders hold pictures of hers that
+    // no save of this window put there.
+    void MakeHerProjectAndOpenItInANewWindow(const std::string& teamFolder, const std::string& background)
+    {
+        const std::string proj = teamFolder + "/NewProj";
+        {
+            const testsupport::EffectivelyNobody she;
+            ASSERT_TRUE(she.Dropped());
+            ASSERT_TRUE(NewProjectThroughTheMenu(teamFolder));
+            ASSERT_NO_FATAL_FAILURE(SetTheNewPageAsStartForm());
+            ASSERT_NO_FATAL_FAILURE(AddAButton());
+            ASSERT_NO_FATAL_FAILURE(ShowThePagesProperties());
+            ASSERT_NO_FATAL_FAILURE(BrowseForThePageBackground(background));
+            ASSERT_NO_FATAL_FAILURE(PressCtrlS());
+        }
+        ASSERT_EQ(BoxTexts(), std::vector<std::string>{});
+        ASSERT_FALSE(frame->AnyPageModified());
+        const std::string picture = ButtonPicture();
+        ASSERT_NO_FATAL_FAILURE(StartWispelAgain());
+        {
+            const testsupport::EffectivelyNobody she;
+            ASSERT_TRUE(she.Dropped());
+            ASSERT_NO_FATAL_FAILURE(OpenThroughThePane(proj + "/Project.xml"));
+        }
+        ASSERT_EQ(BoxTexts(), std::vector<std::string>{});
+        ASSERT_EQ(frame->DocumentList().size(), 1u);
+        ASSERT_EQ(ButtonPicture(), picture);
+        ASSERT_TRUE(fs::is_regular_file(proj + "/Widget_img/" + picture));
+        ASSERT_TRUE(fs::is_regular_file(proj + "/Resouce_img/" + fs::path(background).filename().string()));
+    }
+
+    // The property pane shows the properties of the project's first page.
+    void ShowThePagesProperties()
+    {
+        Activate(0);
+        frame->ShowProperties(&dynamic_cast<model::CDFCStatic&>(Control(0)));
+        QApplication::processEvents();
+    }
+
     // A button made with the button tool on the new project's page; the page's window is active.
     void AddAButton()
     {
@@ -91,6 +192,18 @@ protected:
         frame->Action(ID_TOOL_BUTTON)->trigger();
         Click(page, 100, 100);
         ASSERT_EQ(page->ControlCount(), before + 1);
+    }
+
+    // The button is clicked on its page and deleted with the Delete key, its question answered OK.
+    void DeleteTheButton()
+    {
+        CPaldrinView* page = Activate(0);
+        Click(page, 110, 110);
+        ASSERT_EQ(page->GetPrimaryIndex(), 1);
+        boxes.Answer(platform::ui::IdOk);
+        page->setFocus();
+        QTest::keyClick(page, Qt::Key_Delete);
+        ASSERT_EQ(page->ControlCount(), 1);
     }
 
     // The button moves one step right: the page is modified.
@@ -145,15 +258,9 @@ TEST_P(TeamProjectPutBackTest, HerProjectComingBackUnderOtherIdentitiesIsSavedWi
     const PutBackCase c = GetParam();
     const UmaskWhileAlive umask(002);
     std::optional<testsupport::FuseMount> share;
-    std::string teamFolder = team;
-    if (c.share) {
-        share.emplace(testsupport::FuseMount::Bindfs, c.options);
-        if (!share->Mounted()) {
-            GTEST_SKIP() << share->Name() << ": " << share->Reason();
-        }
-        // The share is mounted where she may reach it.
-        ASSERT_EQ(::chmod(fs::path(share->Root()).parent_path().c_str(), 0755), 0);
-        teamFolder = MakeTeamFolderIn(share->Root());
+    const std::string teamFolder = TeamFolderFor(c.share, c.options, share);
+    if (share && !share->Mounted()) {
+        GTEST_SKIP() << share->Name() << ": " << share->Reason();
     }
     const std::string proj = teamFolder + "/NewProj";
     {
@@ -167,22 +274,7 @@ TEST_P(TeamProjectPutBackTest, HerProjectComingBackUnderOtherIdentitiesIsSavedWi
     ASSERT_EQ(BoxTexts(), std::vector<std::string>{});
     ASSERT_FALSE(frame->AnyPageModified());
     ASSERT_TRUE(fs::is_regular_file(proj + "/Widget_img/" + ButtonPicture()));
-    struct stat saved {};
-    ASSERT_EQ(::stat(proj.c_str(), &saved), 0);
-
-    if (c.share) {
-        ASSERT_TRUE(share->RemountUnderAnotherNumber()) << share->Reason();
-    } else {
-        const testsupport::EffectivelyNobody she;
-        ASSERT_TRUE(she.Dropped());
-        PutHerCopyBack(proj);
-    }
-    struct stat back {};
-    ASSERT_EQ(::stat(proj.c_str(), &back), 0);
-    ASSERT_TRUE(back.st_dev != saved.st_dev || back.st_ino != saved.st_ino)
-        << "the project's folder came back as the very folder it was: the test tells nothing";
-    ASSERT_EQ(back.st_uid, testsupport::NobodyUid());
-    ASSERT_EQ(back.st_mode & 0020, 0020u) << "her project's folder is one the team may write";
+    ASSERT_NO_FATAL_FAILURE(ComeBack(proj, share));
 
     {
         const testsupport::EffectivelyNobody she;
@@ -267,6 +359,270 @@ TEST_P(ChoiceInHerCopyPutBackTest, APictureChosenAfterHerCopyIsPutBackIsCopiedIn
 INSTANTIATE_TEST_SUITE_P(Cases, ChoiceInHerCopyPutBackTest,
                          ::testing::Values(ChosenBeforeCase{"a picture chosen before", true},
                                            ChosenBeforeCase{"none chosen before", false}));
+
+// What she does once her project's folder came back under other identities.
+enum class Command { CtrlS, ResaveAll, BrowseFile };
+
+// How her team's project, opened in a new window, comes back before her first save there, and what
+// she does then.
+struct OpenedPutBackCase {
+    const char* name;
+    bool share;                        // the share mounted again; else her copy put back
+    std::vector<std::string> options;  // the share's bindfs options
+    Command command;
+};
+
+void PrintTo(const OpenedPutBackCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class OpenedTeamProjectPutBackTest : public HerTeamProjectTest,
+                                     public ::testing::WithParamInterface<OpenedPutBackCase> {};
+
+// Her project made and saved in the team's folder (a button, a background chosen with Browse File),
+// Wispel closed; Wispel started again and the project opened with File > Open. Before her first
+// save there, her own copy of the project's folder is put back in its place, or the share is
+// mounted again under another device number. The button moved, Ctrl+S or Resave All saves the
+// project into the folders put back, with no box; a picture chosen with Browse File is copied into
+// the "Resouce_img" put back, with no box, and Ctrl+S then saves the page. The pictures the folders
+// held stay.
+TEST_P(OpenedTeamProjectPutBackTest, HerTeamProjectOpenedInANewWindowIsSavedOnceItComesBack)
+{
+    const OpenedPutBackCase c = GetParam();
+    const UmaskWhileAlive umask(002);
+    std::optional<testsupport::FuseMount> share;
+    const std::string teamFolder = TeamFolderFor(c.share, c.options, share);
+    if (share && !share->Mounted()) {
+        GTEST_SKIP() << share->Name() << ": " << share->Reason();
+    }
+    const std::string wall = folder.WriteFile("art/wall.png", testsupport::BlankPng(16, 16));
+    const std::string logo = folder.WriteFile("art/logo.png", testsupport::BlankPng(20, 12));
+    ASSERT_EQ(::chmod(folder.PathOf("art").c_str(), 0755), 0);
+    const std::string proj = teamFolder + "/NewProj";
+    ASSERT_NO_FATAL_FAILURE(MakeHerProjectAndOpenItInANewWindow(teamFolder, wall));
+    const auto opened = testsupport::FolderSnapshot(proj + "/Widget_img");
+    ASSERT_NO_FATAL_FAILURE(ComeBack(proj, share));
+
+    {
+        const testsupport::EffectivelyNobody she;
+        ASSERT_TRUE(she.Dropped());
+        if (c.command == Command::BrowseFile) {
+            ASSERT_NO_FATAL_FAILURE(ShowThePagesProperties());
+            ASSERT_NO_FATAL_FAILURE(BrowseForThePageBackground(logo));
+            EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+            EXPECT_TRUE(frame->AnyPageModified());
+            std::string copied;
+            EXPECT_TRUE(platform::file::ReadFileBytes(proj + "/Resouce_img/logo.png", 1 << 20, copied));
+            EXPECT_EQ(copied, testsupport::BlankPng(20, 12));
+            if (!share) {
+                EXPECT_FALSE(fs::exists(proj + ".old/Resouce_img/logo.png"));
+            }
+            ASSERT_NO_FATAL_FAILURE(PressCtrlS());
+        } else {
+            ASSERT_NO_FATAL_FAILURE(MoveTheButton());
+            ASSERT_NO_FATAL_FAILURE(Save(c.command == Command::ResaveAll));
+        }
+    }
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+    EXPECT_FALSE(frame->AnyPageModified());
+    const std::string saved = ProjectXmlIn(proj);
+    EXPECT_NE(saved.find(ButtonAsThePageHasIt()), std::string::npos);
+    EXPECT_NE(saved.find(c.command == Command::BrowseFile ? "logo.png" : "wall.png"), std::string::npos);
+    // Nothing renamed away in it: the save wrote into the project's own picture folders.
+    EXPECT_EQ(testsupport::SortedNames(proj), (std::vector<std::string>{"Project.xml", "Resouce_img", "Widget_img"}));
+    EXPECT_TRUE(fs::is_regular_file(proj + "/Resouce_img/wall.png"));
+    const auto now = testsupport::FolderSnapshot(proj + "/Widget_img");
+    for (const auto& [name, bytes] : opened) {
+        EXPECT_EQ(now.count(name), 1u) << name;
+    }
+    ASSERT_TRUE(frame->CloseProject());
+    boxes.ExpectAllAnswersUsed();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OpenedTeamProjectPutBackTest,
+    ::testing::Values(
+        OpenedPutBackCase{"her copy put back, Ctrl+S", false, {}, Command::CtrlS},
+        OpenedPutBackCase{"her copy put back, Resave All", false, {}, Command::ResaveAll},
+        OpenedPutBackCase{"her copy put back, Browse File", false, {}, Command::BrowseFile},
+        OpenedPutBackCase{"bindfs share mounted again, Ctrl+S", true, {}, Command::CtrlS},
+        OpenedPutBackCase{"bindfs share mounted again, Resave All", true, {}, Command::ResaveAll},
+        OpenedPutBackCase{"bindfs share mounted again, Browse File", true, {}, Command::BrowseFile},
+        OpenedPutBackCase{
+            "bindfs share with forced modes mounted again, Ctrl+S", true, {"--perms=g+rwX"}, Command::CtrlS},
+        OpenedPutBackCase{
+            "bindfs share with forced modes mounted again, Resave All", true, {"--perms=g+rwX"}, Command::ResaveAll},
+        OpenedPutBackCase{"bindfs share with forced modes mounted again, Browse File",
+                          true,
+                          {"--perms=g+rwX"},
+                          Command::BrowseFile}));
+
+// How she saves.
+struct SaveCase {
+    const char* name;
+    bool resaveAll;
+};
+
+void PrintTo(const SaveCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PicturesHeldAtOpenTest : public HerTeamProjectTest, public ::testing::WithParamInterface<SaveCase> {};
+
+// Her team's project opened in a new window, her copy of its folder put back; she deletes the button
+// and saves. The project is saved with no box and no longer names the button, and the button's
+// pictures stay in the team's picture folder: the folder held them when the project was opened, and
+// no save of this window put them there.
+TEST_P(PicturesHeldAtOpenTest, ASaveRemovesNoPictureThePictureFolderHeldWhenTheProjectWasOpened)
+{
+    const SaveCase c = GetParam();
+    const UmaskWhileAlive umask(002);
+    const std::string wall = folder.WriteFile("art/wall.png", testsupport::BlankPng(16, 16));
+    ASSERT_EQ(::chmod(folder.PathOf("art").c_str(), 0755), 0);
+    const std::string proj = team + "/NewProj";
+    ASSERT_NO_FATAL_FAILURE(MakeHerProjectAndOpenItInANewWindow(team, wall));
+    const std::string button = Control(1).GetName() + "_" + Control(1).GetID() + "_";
+    std::map<std::string, std::string> pictures;
+    for (const auto& [name, bytes] : testsupport::FolderSnapshot(proj + "/Widget_img")) {
+        if (name.starts_with(button)) {
+            pictures.emplace(name, bytes);
+        }
+    }
+    ASSERT_FALSE(pictures.empty());
+    std::optional<testsupport::FuseMount> none;
+    ASSERT_NO_FATAL_FAILURE(ComeBack(proj, none));
+
+    size_t asked = 0;
+    {
+        const testsupport::EffectivelyNobody she;
+        ASSERT_TRUE(she.Dropped());
+        ASSERT_NO_FATAL_FAILURE(DeleteTheButton());
+        asked = boxes.Calls().size();
+        ASSERT_NO_FATAL_FAILURE(Save(c.resaveAll));
+    }
+    EXPECT_EQ(boxes.Calls().size(), asked) << BoxTexts().back();
+    EXPECT_FALSE(frame->AnyPageModified());
+    EXPECT_EQ(ProjectXmlIn(proj).find(button), std::string::npos);
+    const auto now = testsupport::FolderSnapshot(proj + "/Widget_img");
+    for (const auto& [name, bytes] : pictures) {
+        EXPECT_EQ(now.count(name) != 0 ? now.at(name) : std::string("(gone)"), bytes) << name;
+    }
+    ASSERT_TRUE(frame->CloseProject());
+    boxes.ExpectAllAnswersUsed();
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, PicturesHeldAtOpenTest,
+                         ::testing::Values(SaveCase{"Ctrl+S", false}, SaveCase{"Resave All", true}));
+
+// What stands at the button picture's name in her folder that a member renamed to "Widget_img".
+enum class AtThePicturesName { Nothing, OtherBytes, OtherSize, LinkToThePicture, MembersCopy };
+
+struct RenamedFolderCase {
+    const char* name;
+    mode_t mode;  // her folder's mode
+    AtThePicturesName at;
+};
+
+void PrintTo(const RenamedFolderCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class FolderRenamedInHerCopyTest : public HerTeamProjectTest,
+                                   public ::testing::WithParamInterface<RenamedFolderCase> {};
+
+// Her team's project opened in a new window. She keeps a copy of its folder that the team may write,
+// and a folder of hers in the copy beside her thesis; another member renames the copy's "Widget_img"
+// away and her folder to "Widget_img"; the copy is put back in the project's place (it holds the
+// very project file she opened). Her folder holds none of the pictures the picture folder held when
+// she opened the project: no file of hers of that name with those very bytes. Her save writes and
+// removes nothing there, saves nothing, and the box says why.
+TEST_P(FolderRenamedInHerCopyTest, ASaveRefusesHerFolderThatHoldsNoneOfThePicturesHeldAtTheOpen)
+{
+    const RenamedFolderCase c = GetParam();
+    const UmaskWhileAlive umask(002);
+    const std::string wall = folder.WriteFile("art/wall.png", testsupport::BlankPng(16, 16));
+    ASSERT_EQ(::chmod(folder.PathOf("art").c_str(), 0755), 0);
+    const std::string proj = team + "/NewProj";
+    ASSERT_NO_FATAL_FAILURE(MakeHerProjectAndOpenItInANewWindow(team, wall));
+    const std::string picture = ButtonPicture();
+    const std::string bytes = folder.ReadFile("team/NewProj/Widget_img/" + picture);
+    const std::string hers = proj + ".copy/hers";
+    {
+        const testsupport::EffectivelyNobody she;
+        ASSERT_TRUE(she.Dropped());
+        fs::copy(proj, proj + ".copy", fs::copy_options::recursive);
+        ASSERT_TRUE(fs::create_directory(hers));
+        std::ofstream(hers + "/thesis.txt") << "chapter one\r\n";
+        switch (c.at) {
+            case AtThePicturesName::Nothing:
+            case AtThePicturesName::MembersCopy:
+                break;
+            case AtThePicturesName::OtherBytes:
+                std::ofstream(hers + "/" + picture, std::ios::binary) << std::string(bytes.size(), 'x');
+                break;
+            case AtThePicturesName::OtherSize:
+                std::ofstream(hers + "/" + picture, std::ios::binary) << bytes << "x";
+                break;
+            case AtThePicturesName::LinkToThePicture:
+                fs::create_symlink("../Widget_img.x/" + picture, hers + "/" + picture);
+                break;
+        }
+        ASSERT_EQ(::chmod(hers.c_str(), c.mode), 0);
+    }
+    if (c.at == AtThePicturesName::MembersCopy) {
+        // The member's own copy of her picture, in her folder the team may write.
+        fs::copy_file(proj + "/Widget_img/" + picture, hers + "/" + picture);
+        ASSERT_EQ(::chown((hers + "/" + picture).c_str(), 0, 0), 0);
+    }
+    // The member's renames, then her copy put back.
+    fs::rename(proj + ".copy/Widget_img", proj + ".copy/Widget_img.x");
+    fs::rename(hers, proj + ".copy/Widget_img");
+    const auto kept = testsupport::FolderSnapshot(proj + ".copy/Widget_img");
+    {
+        const testsupport::EffectivelyNobody she;
+        ASSERT_TRUE(she.Dropped());
+        fs::rename(proj, proj + ".old");
+        fs::rename(proj + ".copy", proj);
+    }
+    const std::string text = ProjectXmlIn(proj);
+    boxes.Answer(platform::ui::IdOk);  // the project was not saved
+    {
+        const testsupport::EffectivelyNobody she;
+        ASSERT_TRUE(she.Dropped());
+        ASSERT_NO_FATAL_FAILURE(MoveTheButton());
+        ASSERT_NO_FATAL_FAILURE(PressCtrlS());
+    }
+
+    EXPECT_EQ(testsupport::FolderSnapshot(proj + "/Widget_img"), kept);
+    EXPECT_EQ(ProjectXmlIn(proj), text);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{
+                              "The project was not saved: its picture folder \"" + proj +
+                              "/Widget_img\" is no longer the folder the project was made in or opened from; another "
+                              "folder was put in its place.\r\nNothing was written or deleted there, and the changes "
+                              "are still open here.\r\nPut the project's picture folder back in its place, or rename "
+                              "the folder that now has its name, and save again: a save makes the picture folder "
+                              "anew where none is."});
+    EXPECT_TRUE(frame->AnyPageModified());
+    boxes.Answer(platform::ui::IdNo);  // close without saving
+    ASSERT_TRUE(frame->CloseProject());
+    boxes.ExpectAllAnswersUsed();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FolderRenamedInHerCopyTest,
+    ::testing::Values(RenamedFolderCase{"her private folder, no file of the picture's name", 0700,
+                                        AtThePicturesName::Nothing},
+                      RenamedFolderCase{"her private folder, her file of the picture's name and size, other bytes",
+                                        0700, AtThePicturesName::OtherBytes},
+                      RenamedFolderCase{"her private folder, her file of the picture's name, other size", 0700,
+                                        AtThePicturesName::OtherSize},
+                      RenamedFolderCase{"her private folder, her link of the picture's name to the picture", 0700,
+                                        AtThePicturesName::LinkToThePicture},
+                      RenamedFolderCase{"her folder the team may write, the member's copy of the picture", 02775,
+                                        AtThePicturesName::MembersCopy}));
 
 }  // namespace
 }  // namespace pages::designer::testing

@@ -5,6 +5,7 @@
 
 #include "platform/file/AtomicWriter.h"
 #include "tests/support/AsNobody.h"
+#include "tests/support/RenameWatch.h"
 #include "tests/support/SpinUntil.h"
 #include "tests/support/StandingIn.h"
 #include "workbench/compiler/CompileThread.h"
@@ -377,6 +378,52 @@ TEST_F(DemoTransferTest, HerNotesRenamedOverTheProgramRightAfterTheCompileWroteI
                   std::vector<std::string>{c.byTransfer ? compileAgain : changedOnDisk});
         boxes.ExpectAllAnswersUsed();
     }
+    g_pProject->SetModified(false);
+}
+
+// In the team's project folder another member renames her private notes to the program's name at
+// the very moment the compile's writer has renamed the program into place, before the compile has
+// gone any further. What the compile knows as its program is the file it wrote: Transfer Program
+// finds the program changed on disk and asks, and at No hands Seldrun nothing.
+TEST_F(DemoTransferTest, HerNotesRenamedOverTheProgramAsTheWriterPutsItInPlaceAreNotHandedToSeldrun)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "a team's folder with another member in it needs the superuser's rights";
+    }
+    ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder(folder.PathOf("Projects"), 02775));
+    // The program's name, from a compile of the project as it is.
+    form->Action("mCompileForm")->trigger();
+    ASSERT_FALSE(form->m_CompiledFile.empty()) << ::testing::PrintToString(BoxTexts());
+    const std::string program = form->m_CompiledFile;
+    const std::string name = std::filesystem::path(program).filename().string();
+    const std::string notes = folder.WriteFile("Projects/notes.txt", "her private notes: the salaries");
+    ASSERT_EQ(::chmod(notes.c_str(), 0600), 0);
+
+    std::string renamed = "the program was not put in place";
+    {
+        // On the compile's thread, right after the rename that put the program in place.
+        const testsupport::RenameWatch member(nullptr, [&](int, const char*, int, const char* newName) {
+            if (name == newName && renamed == "the program was not put in place") {
+                renamed = testsupport::RenameAsNobody(notes, program);
+            }
+        });
+        form->Action("mCompileForm")->trigger();
+    }
+    ASSERT_EQ(renamed, "");
+    ASSERT_EQ(form->m_CompiledFile, program) << ::testing::PrintToString(BoxTexts());
+    const std::size_t boxesBefore = boxes.Calls().size();
+    boxes.Answer(platform::ui::IdNo);
+    form->Action("mTransfer")->trigger();
+    EXPECT_EQ(folder.ReadFile("Projects/" + name), "her private notes: the salaries");
+    EXPECT_TRUE(started.empty()) << ::testing::PrintToString(started);
+    const std::vector<std::string> texts = BoxTexts();
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<std::ptrdiff_t>(boxesBefore), texts.end()),
+              std::vector<std::string>{"The compiled program\n" + program +
+                                       "\nwas changed on disk since this window compiled it (by another program, or "
+                                       "by Quendral in another window). Compile the project now and transfer the new "
+                                       "program?"});
+    boxes.ExpectAllAnswersUsed();
     g_pProject->SetModified(false);
 }
 

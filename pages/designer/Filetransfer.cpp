@@ -89,23 +89,29 @@ std::optional<std::pair<unsigned long long, unsigned long long>> OwnRegularFileA
     return std::make_pair(static_cast<unsigned long long>(named.st_dev), static_cast<unsigned long long>(named.st_ino));
 }
 
-// What of the tool folder and the packer in it (named for the box) others than the user and the
-// superuser could change, or "" when neither: a member who may write either could put settings of
-// his at the packer's settings file, hard-link a file of the user's over it, or replace the packer
-// itself. A tool folder or a packer that cannot be reached at all is for the write and the start
-// to report.
-std::string OthersMayChangeOf(const std::string& toolFolder, const std::string& packer)
+// What of the tool folder and the packer in it others than the user and the superuser could change
+// (`named` for the box), and the step that works against it: a member who may write either could
+// put settings of his at the packer's settings file, hard-link a file of the user's over it, or
+// replace the packer itself.
+struct OthersMayChange {
+    std::string named;
+    std::string step;
+};
+
+// Nothing named when neither may be changed by others. A tool folder or a packer that cannot be
+// reached at all is for the write and the start to report.
+OthersMayChange OthersMayChangeOf(const std::string& toolFolder, const std::string& packerPath)
 {
     const platform::file::FileDescriptor folder(::open(toolFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (folder.Get() < 0) {
         return {};
     }
     if (!platform::file::OnlyTheUserOrRootCouldChange(folder.Get())) {
-        return "the tool folder " + toolFolder;
+        return {"the tool folder " + toolFolder, packer::StepAgainstOthersChanging(folder.Get())};
     }
-    const platform::file::FileDescriptor program(::open(packer.c_str(), O_PATH | O_CLOEXEC));
+    const platform::file::FileDescriptor program(::open(packerPath.c_str(), O_PATH | O_CLOEXEC));
     if (program.Get() >= 0 && !platform::file::OnlyTheUserOrRootCouldChange(program.Get())) {
-        return "the packer " + packer;
+        return {"the packer " + packerPath, packer::StepAgainstOthersChanging(program.Get())};
     }
     return {};
 }
@@ -679,13 +685,13 @@ bool Filetransfer::StartPacker(bool upload)
     m_leftOut.clear();
     // The packer runs by the settings written here, from the tool folder: only where no one but the
     // user and the superuser could change the folder or the packer.
-    if (const std::string untrusted = OthersMayChangeOf(settings->toolFolder, settings->packerPath);
-        !untrusted.empty()) {
+    if (const OthersMayChange untrusted = OthersMayChangeOf(settings->toolFolder, settings->packerPath);
+        !untrusted.named.empty()) {
         m_refused = true;
-        Message(untrusted + " " + packer::kOthersMayChange +
+        Message(untrusted.named + " " + packer::kOthersMayChange +
                 "; the packer's settings are not written there and the packer is not run: nothing was packed or "
                 "sent.\r\n" +
-                packer::kInstallWhereOnlyYouMayWrite);
+                untrusted.step);
         return false;
     }
     // Files of an earlier run must not pass for this run's.

@@ -825,7 +825,7 @@ PackerResult RunPacker(const std::string& toolFolder, const std::string& ftpUser
     // packer itself.
     if (!platform::file::OnlyTheUserOrRootCouldChange(held.Fd())) {
         return Fail("the tool folder " + toolFolder + " " + kOthersMayChange + "; " + kSettingsFileName +
-                    " is not read, and nothing was packed. " + kInstallWhereOnlyYouMayWrite);
+                    " is not read, and nothing was packed. " + StepAgainstOthersChanging(held.Fd()));
     }
     int opened = -1;
     if (const platform::file::FileResult readable = platform::file::OpenFileToReadIn(held, kSettingsFileName, opened);

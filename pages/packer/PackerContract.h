@@ -7,6 +7,7 @@
 
 #include "platform/file/AtomicWriter.h"
 #include "platform/file/FolderLock.h"
+#include "platform/file/OtherUsers.h"
 
 #include <string>
 #include <string_view>
@@ -87,13 +88,79 @@ inline std::vector<std::string> LeftOutEntries(std::string_view output)
 // The designer writes the packer's settings, and runs the packer, only where no one but the user
 // and the superuser could change the tool folder and the packer (platform::file::
 // OnlyTheUserOrRootCouldChange); the packer reads its settings only from such a tool folder. The
-// refusals say why with kOthersMayChange and name the step that works.
+// refusals say why with kOthersMayChange and name the step that works (StepAgainstOthersChanging).
 inline constexpr const char* kOthersMayChange =
     "may be changed by others than you and the superuser (it, or a folder on the way to it, is another user's or "
     "one that others may write)";
 inline constexpr const char* kInstallWhereOnlyYouMayWrite =
     "Install the programs where only you (or the superuser) may write, such as ~/.local (cmake --install build "
     "--prefix ~/.local).";
+
+// A path as one word of a shell command: as it is where it holds nothing a shell reads otherwise,
+// else in single quotes.
+inline std::string ShellWord(const std::string& path)
+{
+    const bool plain = !path.empty() && path.find_first_not_of(
+                                            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                            "0123456789/._+-,:@%") == std::string::npos;
+    if (plain) {
+        return path;
+    }
+    std::string quoted = "'";
+    for (const char c : path) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+// The step that works for the tool folder or the packer open as `fd`, refused because others than
+// the user and the superuser could change it (kOthersMayChange). Where only rights of entries of
+// hers let them (platform::file::WhatLetsOthersChange; she may be installed in ~/.local already),
+// the cause and what takes it back: an access list, removed (setfacl -b), and a group that holds
+// others or in which the system shows no one, replaced by a group of her own (chgrp) or kept from
+// writing (chmod g-w). Else kInstallWhereOnlyYouMayWrite.
+inline std::string StepAgainstOthersChanging(int fd)
+{
+    const platform::file::OthersRightsToChange rights = platform::file::WhatLetsOthersChange(fd);
+    if (rights.other || (rights.accessLists.empty() && rights.groups.empty())) {
+        return kInstallWhereOnlyYouMayWrite;
+    }
+    // "A", "A and B", "A, B and C"; and the same as words of a command.
+    const auto named = [](const std::vector<std::string>& paths) {
+        std::string text;
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            text += (i == 0 ? "" : i + 1 == paths.size() ? " and " : ", ") + paths[i];
+        }
+        return text;
+    };
+    const auto words = [](const std::vector<std::string>& paths) {
+        std::string text;
+        for (const std::string& path : paths) {
+            text += " " + ShellWord(path);
+        }
+        return text;
+    };
+    std::string step;
+    if (!rights.accessLists.empty()) {
+        const bool one = rights.accessLists.size() == 1;
+        step += std::string(one ? "An access list lets" : "Access lists let") + " others write " +
+                named(rights.accessLists) + ": remove " + (one ? "it" : "them") + " (setfacl -b" +
+                words(rights.accessLists) + ").";
+    }
+    if (!rights.groups.empty()) {
+        const bool one = rights.groups.size() == 1;
+        step += std::string(step.empty() ? "" : " ") + (one ? "The group of " : "The groups of ") +
+                named(rights.groups) + (one ? ", which holds" : ", which hold") +
+                " others than you or in which the system shows no one, may write " + (one ? "it" : "them") + ": ";
+        if (!rights.ownGroup.empty()) {
+            step += std::string("give ") + (one ? "it" : "them") + " your own group (chgrp " +
+                    ShellWord(rights.ownGroup) + words(rights.groups) + ") or ";
+        }
+        step += std::string("take the ") + (one ? "group's" : "groups'") + " right to write away (chmod g-w" +
+                words(rights.groups) + ").";
+    }
+    return step;
+}
 
 inline constexpr const char* kFtpUserVariable = "MORVASK_FTP_USER";
 inline constexpr const char* kFtpPasswordVariable = "MORVASK_FTP_PASSWORD";

@@ -9,7 +9,6 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform::file {
@@ -31,19 +31,13 @@ FileStamp StateOf(const char* path)
     return FileStamp::Against(path, FileStamp());
 }
 
-// The users a group holds, as the system lists them: its members and the users whose primary
-// group it is. `unknown`: the group, or one of its members, has no name the system knows.
-struct GroupHolders {
-    bool unknown = false;
-    std::vector<uid_t> users;
-};
-
-// The groups looked up so far, for the state of the account files they were looked up in.
+// The judgements made so far, for the state of the account files they were made in: whether the
+// group (first) holds a user other than the user (second).
 struct GroupCache {
     std::mutex mutex;
     FileStamp users;
     FileStamp groups;
-    std::map<gid_t, GroupHolders> holders;
+    std::map<std::pair<gid_t, uid_t>, bool> holdsAnother;
 };
 
 GroupCache& Cache()
@@ -65,46 +59,50 @@ int WithBuffer(std::vector<char>& buffer, const LookUp& lookUp)
     return error;
 }
 
-// Looks the group up in the system's lists; under the cache's lock, which also keeps the walk
-// through the user list (getpwent) to one thread.
-GroupHolders LookUpGroup(gid_t group)
+// Whether the system's lists show the group holding a user other than `user`, looked up until the
+// answer is known: at the first holder who is not her (a member the system cannot name counts as
+// one), the members first, then the users whose primary group it is. Only where every holder is her
+// is the whole user list walked. Under the cache's lock, which also keeps the walk through the user
+// list (getpwent) to one thread.
+bool LookUpWhetherGroupHoldsAnother(gid_t group, uid_t user)
 {
-    GroupHolders holders;
     std::vector<char> buffer;
     struct group entry {};
     struct group* found = nullptr;
     if (WithBuffer(buffer, [&](char* data,
                                std::size_t size) { return ::getgrgid_r(group, &entry, data, size, &found); }) != 0 ||
         found == nullptr) {
-        holders.unknown = true;
-        return holders;
+        return true;
     }
-    std::vector<std::string> members;
-    for (char** member = found->gr_mem; member != nullptr && *member != nullptr; ++member) {
-        members.emplace_back(*member);
-    }
+    bool herSeen = false;
     std::vector<char> userBuffer;
-    for (const std::string& member : members) {
-        struct passwd user {};
+    // The entry lives in `buffer`, which no lookup below touches.
+    for (char** member = found->gr_mem; member != nullptr && *member != nullptr; ++member) {
+        struct passwd holder {};
         struct passwd* named = nullptr;
         if (WithBuffer(userBuffer,
                        [&](char* data, std::size_t size) {
-                           return ::getpwnam_r(member.c_str(), &user, data, size, &named);
+                           return ::getpwnam_r(*member, &holder, data, size, &named);
                        }) != 0 ||
-            named == nullptr) {
-            holders.unknown = true;
-        } else {
-            holders.users.push_back(named->pw_uid);
+            named == nullptr || named->pw_uid != user) {
+            return true;
         }
+        herSeen = true;
     }
+    bool anotherSeen = false;
     ::setpwent();
-    while (const struct passwd* user = ::getpwent()) {
-        if (user->pw_gid == group) {
-            holders.users.push_back(user->pw_uid);
+    while (const struct passwd* holder = ::getpwent()) {
+        if (holder->pw_gid == group) {
+            if (holder->pw_uid != user) {
+                anotherSeen = true;
+                break;
+            }
+            herSeen = true;
         }
     }
     ::endpwent();
-    return holders;
+    // Hers alone only where the system shows her, and no one else, holding it.
+    return anotherSeen || !herSeen;
 }
 
 }  // namespace
@@ -116,19 +114,16 @@ bool GroupHoldsAnotherUser(gid_t group)
     GroupCache& cache = Cache();
     const std::lock_guard<std::mutex> lock(cache.mutex);
     if (!(users == cache.users) || !(groups == cache.groups)) {
-        cache.holders.clear();
+        cache.holdsAnother.clear();
         cache.users = users;
         cache.groups = groups;
     }
-    auto known = cache.holders.find(group);
-    if (known == cache.holders.end()) {
-        known = cache.holders.emplace(group, LookUpGroup(group)).first;
-    }
-    // Hers alone only where the system shows her, and no one else, holding it.
-    const GroupHolders& holders = known->second;
     const uid_t user = ::geteuid();
-    return holders.unknown || holders.users.empty() ||
-           std::any_of(holders.users.begin(), holders.users.end(), [user](uid_t holder) { return holder != user; });
+    auto known = cache.holdsAnother.find({group, user});
+    if (known == cache.holdsAnother.end()) {
+        known = cache.holdsAnother.emplace(std::pair{group, user}, LookUpWhetherGroupHoldsAnother(group, user)).first;
+    }
+    return known->second;
 }
 
 bool CarriesAccessList(int fd)
@@ -414,6 +409,82 @@ bool OnlyTheUserOrRootCouldChange(int fd)
     }
     const std::string path = PathOfOpened(fd);
     return !path.empty() && OnlyTheUserOrRootCouldPutItThere(path, fd);
+}
+
+namespace {
+
+// Adds to `found` what lets others write the entry open as `fd` (of the status `status`), which
+// the judgement found open to others: her own entry's access list or group, or something else.
+void AddWhatLetsOthersWrite(int fd, const struct stat& status, OthersRightsToChange& found)
+{
+    const std::string path = PathOfOpened(fd);
+    if (status.st_uid != ::geteuid() || (status.st_mode & S_IWOTH) != 0 || path.empty()) {
+        found.other = true;
+        return;
+    }
+    const bool listed = CarriesAccessList(fd);
+    const bool grouped = GroupHoldsAnotherUser(status.st_gid);
+    if (listed) {
+        found.accessLists.push_back(path);
+    }
+    if (grouped) {
+        found.groups.push_back(path);
+    }
+    found.other = found.other || (!listed && !grouped);
+}
+
+// The name of the effective group, where the system shows the user alone holding it; else empty.
+std::string OwnGroupName()
+{
+    const gid_t own = ::getegid();
+    if (GroupHoldsAnotherUser(own)) {
+        return {};
+    }
+    std::vector<char> buffer;
+    struct group entry {};
+    struct group* found = nullptr;
+    if (WithBuffer(buffer,
+                   [&](char* data, std::size_t size) { return ::getgrgid_r(own, &entry, data, size, &found); }) != 0 ||
+        found == nullptr || found->gr_name == nullptr) {
+        return {};
+    }
+    return found->gr_name;
+}
+
+}  // namespace
+
+OthersRightsToChange WhatLetsOthersChange(int fd)
+{
+    OthersRightsToChange found;
+    struct stat status {};
+    if (fd < 0 || ::fstat(fd, &status) != 0 || !OwnedByTheUserOrRoot(status)) {
+        found.other = true;
+        return found;
+    }
+    if (OthersHaveTheRight(fd, status, S_IWGRP, S_IWOTH)) {
+        AddWhatLetsOthersWrite(fd, status, found);
+    }
+    // Every folder on the road in which others may rename the entry below it, as the judgement
+    // walks it: climbed through ".." for a folder, from the root down the path named now for a file.
+    const auto step = [&found](int folderFd, const struct stat& folder, const struct stat& entry) {
+        if (!OnlyTheUserOrRootMayRenameIn(folderFd, folder, entry)) {
+            AddWhatLetsOthersWrite(folderFd, folder, found);
+        }
+        return true;
+    };
+    if (S_ISDIR(status.st_mode)) {
+        found.other = found.other || !ClimbToTheRoot(fd, step);
+    } else {
+        const std::string path = PathOfOpened(fd);
+        std::unique_ptr<FileDescriptor> held;
+        struct stat last {};
+        found.other = found.other || path.empty() || !WalkFromTheRoot(path, held, last, step) ||
+                      last.st_dev != status.st_dev || last.st_ino != status.st_ino;
+    }
+    if (!found.groups.empty()) {
+        found.ownGroup = OwnGroupName();
+    }
+    return found;
 }
 
 }  // namespace platform::file

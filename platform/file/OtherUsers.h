@@ -11,23 +11,31 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform::file {
 
 // Whether the group `group` holds a user other than the effective one. A right counts as another
 // user's unless the system proves that only she holds it: a group is hers alone only where the
 // system shows exactly one holder and that holder is her (a member its entry lists, or a user whose
-// primary group it is; every user the system lists is looked at). A group in which the system shows
-// no one (a directory service's group whose users it cannot list, a group granted at login), one it
-// cannot name, one with a member it cannot name, or one that holds anyone else, holds others: on a
-// desktop where each user has a group of her own (and a umask of 002), her group's bits give no one
-// else anything. What the system lists is looked up once and looked up again when /etc/passwd or
-// /etc/group change; safe to call from any thread.
+// primary group it is). A group in which the system shows no one (a directory service's group whose
+// users it cannot list, a group granted at login), one it cannot name, one with a member it cannot
+// name, or one that holds anyone else, holds others: on a desktop where each user has a group of her
+// own (and a umask of 002), her group's bits give no one else anything. The lists are looked at only
+// until the answer is known: the first member who is not her, or whom the system cannot name, and
+// the first user whose primary group it is and who is not her, ends the look (a group listing
+// thousands of users is judged at its first); only a group that holds her alone has every user the
+// system lists looked at. Each answer is kept for the state of /etc/passwd and /etc/group it was
+// found in, and looked up again when either changes; safe to call from any thread.
 bool GroupHoldsAnotherUser(gid_t group);
 
 // Whether the file or folder open as `fd` (any descriptor, O_PATH too) carries an access list
 // beyond its mode: its entries may let in users its mode does not name, as far as its group bits
-// (the list's mask) allow. One that cannot be looked at counts as carrying one.
+// (the list's mask) allow. Only POSIX access lists are read: the extended attribute
+// system.posix_acl_access, as setfacl writes it. Where the system hides a file's list, the file counts
+// as carrying none: a view that shows no extended attributes (a FUSE file system mounted so), and NFS
+// or SMB shares, whose access lists are their own and are not shown through that attribute. One that
+// cannot be looked at counts as carrying one.
 bool CarriesAccessList(int fd);
 
 // Each judgement below is made on the file or folder open as `fd` (any descriptor, O_PATH too),
@@ -126,5 +134,23 @@ bool OnlyTheUserMayReadWhereItGoes(int fd, bool othersMayReachWhereItGoes);
 // names it by now (PathOfOpened). What a program runs by (its tool folder, the program it starts,
 // the settings it reads there) is trusted only where this holds.
 bool OnlyTheUserOrRootCouldChange(int fd);
+
+// What lets users other than the effective one and the superuser change the file or folder open as
+// `fd`, or put another in its place, as OnlyTheUserOrRootCouldChange judges it, told for the user,
+// who may take back only the rights of what is hers: the entries of hers on its road (it, and every
+// folder above it where it stands now) that others may write by an access list (`accessLists`), and
+// those whose group, holding another user (GroupHoldsAnotherUser), may write them (`groups`), each
+// by the path the system names it by now; `other` where anything else lets them too (an entry of
+// another user's, one everyone may write, one that cannot be looked at or named). `ownGroup`, where
+// `groups` holds any: the name of her own group where the system shows her alone holding it (the
+// group to give those entries instead), else empty. Nothing is found for what no one else could
+// change.
+struct OthersRightsToChange {
+    std::vector<std::string> accessLists;
+    std::vector<std::string> groups;
+    bool other = false;
+    std::string ownGroup;
+};
+OthersRightsToChange WhatLetsOthersChange(int fd);
 
 }  // namespace platform::file

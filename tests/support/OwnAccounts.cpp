@@ -1,5 +1,6 @@
 #include "tests/support/OwnAccounts.h"
 
+#include "tests/support/AsNobody.h"
 #include "tests/support/ForkedChild.h"
 
 #include <grp.h>
@@ -101,6 +102,15 @@ std::string WithOwnAccounts(const std::string& passwd, const std::string& group,
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     return answer;
+}
+
+std::string AmongAccountsWhereHerGroupIsHersAlone(const std::function<std::string()>& action)
+{
+    const std::string nobody = std::to_string(NobodyUid());
+    const std::string team = std::to_string(NobodyGid());
+    return WithOwnAccounts(
+        "root:x:0:0:root:/root:/bin/sh\nnobody:x:" + nobody + ":" + team + ":nobody:/nonexistent:/usr/sbin/nologin\n",
+        "root:x:0:\nnogroup:x:" + team + ":\n", action);
 }
 
 bool ActAs(uid_t user, gid_t group, const std::vector<gid_t>& others)

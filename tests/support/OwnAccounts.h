@@ -21,6 +21,13 @@ namespace testsupport {
 std::string WithOwnAccounts(const std::string& passwd, const std::string& group,
                             const std::function<std::string()>& action);
 
+// WithOwnAccounts among the accounts the tests' own user (the superuser, for the tests) has on a
+// desktop where each user has a group of her own: the superuser's group (0) holds the superuser
+// alone, and the group of "nobody" (NobodyGid, the team's group in the tests) holds "nobody", another
+// member (NobodyUid). The machine's own lists may show others in either (a system account whose
+// primary group is 0).
+std::string AmongAccountsWhereHerGroupIsHersAlone(const std::function<std::string()>& action);
+
 // Takes the effective user `user`, group `group` and the further groups `others` for the rest of
 // the child that calls it, as a user who logged in with them (her own rights only; the real and
 // saved ids stay the superuser's, so the child may take his rights back with seteuid(0)); true

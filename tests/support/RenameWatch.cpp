@@ -1,6 +1,7 @@
 #include "tests/support/RenameWatch.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <mutex>
 #include <vector>
 
@@ -14,15 +15,15 @@ std::mutex& WatchesLock()
     return lock;
 }
 
-std::vector<std::shared_ptr<RenameWatch::Before>>& Watches()
+std::vector<std::shared_ptr<RenameWatch::Steps>>& Watches()
 {
-    static std::vector<std::shared_ptr<RenameWatch::Before>> watches;
+    static std::vector<std::shared_ptr<RenameWatch::Steps>> watches;
     return watches;
 }
 
 // The watches alive now, taken under the lock and called outside it, so that a watch may rename
 // entries itself or end a watch.
-std::vector<std::shared_ptr<RenameWatch::Before>> RenameWatchesNow()
+std::vector<std::shared_ptr<RenameWatch::Steps>> RenameWatchesNow()
 {
     const std::lock_guard<std::mutex> hold(WatchesLock());
     return Watches();
@@ -30,17 +31,18 @@ std::vector<std::shared_ptr<RenameWatch::Before>> RenameWatchesNow()
 
 }  // namespace
 
-RenameWatch::RenameWatch(Before before) : m_before(std::make_shared<Before>(std::move(before)))
+RenameWatch::RenameWatch(Before before, After after)
+    : m_steps(std::make_shared<Steps>(Steps{std::move(before), std::move(after)}))
 {
     const std::lock_guard<std::mutex> hold(WatchesLock());
-    Watches().push_back(m_before);
+    Watches().push_back(m_steps);
 }
 
 RenameWatch::~RenameWatch()
 {
     const std::lock_guard<std::mutex> hold(WatchesLock());
     auto& watches = Watches();
-    watches.erase(std::remove(watches.begin(), watches.end(), m_before), watches.end());
+    watches.erase(std::remove(watches.begin(), watches.end(), m_steps), watches.end());
 }
 
 }  // namespace testsupport
@@ -49,7 +51,19 @@ extern "C" int __real_renameat(int oldFolder, const char* oldName, int newFolder
 extern "C" int __wrap_renameat(int oldFolder, const char* oldName, int newFolder, const char* newName)
 {
     for (const auto& watch : testsupport::RenameWatchesNow()) {
-        (*watch)(oldFolder, oldName, newFolder, newName);
+        if (watch->before) {
+            watch->before(oldFolder, oldName, newFolder, newName);
+        }
     }
-    return __real_renameat(oldFolder, oldName, newFolder, newName);
+    const int renamed = __real_renameat(oldFolder, oldName, newFolder, newName);
+    if (renamed == 0) {
+        const int error = errno;
+        for (const auto& watch : testsupport::RenameWatchesNow()) {
+            if (watch->after) {
+                watch->after(oldFolder, oldName, newFolder, newName);
+            }
+        }
+        errno = error;
+    }
+    return renamed;
 }

@@ -1,23 +1,29 @@
 // Device > Transfer File where others than the user and the superuser may change the tool folder or
 // the packer: a shared install whose tool folder the team may write (root:team 2775), a packer the
-// team may write, a tool folder of hers inside a team's folder. Another member writes settings that
-// name her private folder into a file of hers that her team may write and hard-links it over
-// Init.ini the moment the dialog writes it (its owner is hers). The dialog writes no settings there
-// and runs no packer: no package holds a file of her private folder, nothing is pushed, and the box
-// says why and names the step that works. An install the superuser made is used as before: the box
-// that its tool folder cannot be written names the same step.
+// team may write, a tool folder of hers inside a team's folder, one of a group the system cannot
+// name, one she shares with a member by an access list. Another member writes settings that name
+// her private folder into a file of hers that her team may write and hard-links it over Init.ini the
+// moment the dialog writes it (its owner is hers). The dialog writes no settings there and runs no
+// packer: no package holds a file of her private folder, nothing is pushed, and the box says why and
+// names the step that works: where a right of hers lets the others in (her folder's group, its
+// access list), the step that takes it back. An install the superuser made is used as before: the
+// box that its tool folder cannot be written names where to install instead.
 
 #include "pages/designer/tests/TransferFixture.h"
 #include "pages/packer/PackerContract.h"
 #include "pages/packer/tests/ZipReader.h"
+#include "platform/file/OtherUsers.h"
+#include "tests/support/AccessList.h"
 #include "tests/support/AsNobody.h"
 
 #include <QPushButton>
 #include <QTest>
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace pages::designer::testing {
@@ -63,20 +69,51 @@ protected:
     std::string hers;
 };
 
+// The steps a refusal names where only rights of hers let others change the folder or the packer
+// at `path` (canonical): its access list removed, or its group replaced by her own (where the
+// machine shows her alone holding her group, root's for the tests) or kept from writing.
+std::vector<std::string> StepsForItsGroup(const std::string& path)
+{
+    const std::string cause =
+        "The group of " + path + ", which holds others than you or in which the system shows no one, may write it: ";
+    const std::string keepFromWriting = "take the group's right to write away (chmod g-w " + path + ").";
+    return {cause + "give it your own group (chgrp root " + path + ") or " + keepFromWriting, cause + keepFromWriting};
+}
+
+std::vector<std::string> StepsForItsAccessList(const std::string& path)
+{
+    const std::string removeIt = "An access list lets others write " + path + ": remove it (setfacl -b " + path + ").";
+    // Where the machine shows another user in her own group, that group is named too.
+    return {removeIt, removeIt + " " + StepsForItsGroup(path).back()};
+}
+
 TEST_F(TransferToolFolderTest, SettingsAMemberLinkedOverInitIniSendNothingWhereOthersMayChangeTheToolFolder)
 {
+    enum class Cause { ToolsGroup, ToolsUnnamedGroup, PackersGroup, TeamsGroup, ToolsAccessList };
     struct Case {
         const char* name;
         const char* tool;   // the tool folder in the test's folder
-        mode_t toolMode;    // root:team
+        mode_t toolMode;    // root:team; root:her own group where it carries an access list; root:a group
+                            // the system cannot name
         mode_t packerMode;  // root:team
         bool packerNamed;   // the box names the packer, else the tool folder
+        Cause cause;        // what the step in the box takes back
     };
     const Case cases[] = {
-        {"a shared install's tool folder the team may write (2775)", "tool", 02775, 0755, false},
-        {"a packer the team may write (0775)", "tool", 0755, 0775, true},
-        {"her tool folder (0755) in a team's folder (2775)", "team/tool", 0755, 0755, false},
+        {"a shared install's tool folder the team may write (2775)", "tool", 02775, 0755, false, Cause::ToolsGroup},
+        {"a packer the team may write (0775)", "tool", 0755, 0775, true, Cause::PackersGroup},
+        {"her tool folder (0755) in a team's folder (2775)", "team/tool", 0755, 0755, false, Cause::TeamsGroup},
+        {"her tool folder (2775) of a group the system cannot name", "tool", 02775, 0755, false,
+         Cause::ToolsUnnamedGroup},
+        // Last: a file system that keeps no access list ends the test here.
+        {"her tool folder (0755) shared with a member by an access list", "tool", 0755, 0755, false,
+         Cause::ToolsAccessList},
     };
+    // A group no entry of the machine's names (a directory service's, one granted at login).
+    gid_t unnamed = 54321;
+    while (::getgrgid(unnamed) != nullptr) {
+        ++unnamed;
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(MakeToolFolder(c.tool));
@@ -84,6 +121,16 @@ TEST_F(TransferToolFolderTest, SettingsAMemberLinkedOverInitIniSendNothingWhereO
         for (const auto& [path, mode] : {std::pair{toolFolder, c.toolMode}, std::pair{packer, c.packerMode}}) {
             ASSERT_EQ(::chown(path.c_str(), 0, testsupport::NobodyGid()), 0);
             ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        }
+        if (c.cause == Cause::ToolsUnnamedGroup) {
+            ASSERT_EQ(::chown(toolFolder.c_str(), 0, unnamed), 0);
+            ASSERT_EQ(::chmod(toolFolder.c_str(), c.toolMode), 0);
+        }
+        if (c.cause == Cause::ToolsAccessList) {
+            ASSERT_EQ(::chown(toolFolder.c_str(), 0, ::getegid()), 0);
+            if (!testsupport::GrantByAccessList(toolFolder, testsupport::NobodyUid(), 07)) {
+                GTEST_SKIP() << "the file system of " << toolFolder << " keeps no access list";
+            }
         }
         const std::size_t seen = boxes.Calls().size();
         boxes.Answer(IdOk);
@@ -97,11 +144,22 @@ TEST_F(TransferToolFolderTest, SettingsAMemberLinkedOverInitIniSendNothingWhereO
         }
         const std::string named = c.packerNamed ? "the packer " + packer : "the tool folder " + toolFolder;
         const std::vector<std::string> texts = BoxTexts();
-        EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<std::ptrdiff_t>(seen), texts.end()),
-                  std::vector<std::string>{named + " " + packer::kOthersMayChange +
-                                           "; the packer's settings are not written there and the packer is not run: "
-                                           "nothing was packed or sent.\r\n" +
-                                           packer::kInstallWhereOnlyYouMayWrite});
+        ASSERT_EQ(texts.size(), seen + 1) << ::testing::PrintToString(texts);
+        const std::string refusal = named + " " + packer::kOthersMayChange +
+                                    "; the packer's settings are not written there and the packer is not run: "
+                                    "nothing was packed or sent.\r\n";
+        const std::string& text = texts.back();
+        ASSERT_EQ(text.substr(0, refusal.size()), refusal);
+        // She may be installed in ~/.local already: the box names what lets others in and takes it back.
+        const std::string step = text.substr(refusal.size());
+        const std::vector<std::string> steps =
+            c.cause == Cause::ToolsGroup || c.cause == Cause::ToolsUnnamedGroup
+                ? StepsForItsGroup(fs::canonical(toolFolder).string())
+            : c.cause == Cause::PackersGroup ? StepsForItsGroup(fs::canonical(packer).string())
+            : c.cause == Cause::TeamsGroup   ? StepsForItsGroup(fs::canonical(team).string())
+                                             : StepsForItsAccessList(fs::canonical(toolFolder).string());
+        EXPECT_NE(std::find(steps.begin(), steps.end(), step), steps.end()) << step << "\nis none of\n"
+                                                                            << ::testing::PrintToString(steps);
         EXPECT_FALSE(dialog->Connected());
         EXPECT_TRUE(dialog->Refused());
         EXPECT_NE(dialog->StatusText(), QStringLiteral("文件上传成功"));
@@ -124,6 +182,11 @@ TEST_F(TransferDialogTest, HerOwnInstallUnderUmask002WhereHerGroupIsHersAlonePac
 {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "her own group holding only her is the superuser's group in the tests";
+    }
+    // A window is not run in a child that sees account lists of the test's own: the machine's must
+    // show her alone holding her group.
+    if (platform::file::GroupHoldsAnotherUser(::getegid())) {
+        GTEST_SKIP() << "the machine's accounts show another user holding the superuser's group";
     }
     const std::string prefix = temp.MakeFolder(".local");
     toolFolder = temp.MakeFolder(".local/lib/roomcontrol/tool") + "/";

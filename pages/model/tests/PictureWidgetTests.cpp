@@ -5,13 +5,20 @@
 #include "pages/model/CDFCVedio.h"
 #include "pages/model/PictureCopy.h"
 #include "pages/model/tests/WidgetFixture.h"
+#include "platform/file/FileStamp.h"
 #include "platform/file/FolderWalk.h"
 #include "platform/file/HeldFolder.h"
 #include "platform/ui/MessageBoxScripted.h"
 #include "tests/support/AsNobody.h"
+#include "tests/support/BytesRead.h"
 #include "tests/support/MessageBoxScript.h"
+#include "tests/support/RenameWatch.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -66,6 +73,57 @@ TEST_F(PictureWidgetTest, ChosenPicturesAreCopiedOneWay)
         ++files;
     }
     EXPECT_EQ(files, 2);
+}
+
+// Another member who may write the picture folder puts a file of his at the copy's name right after
+// the copy took its place: one of the same size with other bytes, or a huge one. The chosen picture
+// is known by the bytes copied, whatever has its name then, and that file is not read.
+TEST_F(PictureWidgetTest, AChosenPictureIsKnownByTheBytesCopiedWhateverTakesItsNameRightAfter)
+{
+    const std::string folderPath = Project().imagePath;
+    const struct {
+        const char* name;
+        bool hugeFile;  // else one of the copy's size
+    } cases[] = {
+        {"his file of the same size", false},
+        {"his huge file", true},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = "logo" + std::to_string(++index) + ".png";
+        const std::string chosen = Outside(name, QColor(255, 0, 0));
+        const std::string bytes = Bytes(chosen);
+        const std::string his = (folder / "his.png").string();
+        if (c.hugeFile) {
+            ASSERT_TRUE(testsupport::MakeSparseFile(his, testsupport::kLargeSparseFile));
+        } else {
+            std::ofstream(his, std::ios::binary) << std::string(bytes.size(), 'h');
+        }
+        std::string put = "the copy was not put in place";
+        unsigned long long readBefore = 0;
+        {
+            const testsupport::RenameWatch member(nullptr, [&](int, const char*, int, const char* newName) {
+                if (name == newName && put == "the copy was not put in place") {
+                    put = ::rename(his.c_str(), (folderPath + name).c_str()) == 0 ? "" : std::strerror(errno);
+                    readBefore = testsupport::BytesReadSoFar();
+                }
+            });
+            EXPECT_EQ(CopyIntoPictureFolder(chosen), folderPath + name);
+        }
+        const unsigned long long read = testsupport::BytesReadSoFar() - readBefore;
+        ASSERT_EQ(put, "");
+        EXPECT_LT(read, testsupport::kLookingReadsLess);
+        const auto known = Project().chosenPictureFiles.find(name);
+        if (c.hugeFile) {
+            // Not what was copied: not known as the chosen picture.
+            EXPECT_EQ(Project().chosenPictureFiles.count(name), 0u);
+            continue;
+        }
+        ASSERT_TRUE(known != Project().chosenPictureFiles.end());
+        EXPECT_EQ(known->second.size, static_cast<long long>(bytes.size()));
+        EXPECT_EQ(known->second.digest, platform::file::DigestOfBytes(bytes.data(), bytes.size()));
+    }
 }
 
 // A project received from elsewhere whose Resouce_img/ holds a link that points nowhere, named like

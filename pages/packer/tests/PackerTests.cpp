@@ -35,11 +35,13 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -316,6 +318,43 @@ ProgramRun RunMorvask(const std::string& toolFolder, const std::map<QString, QSt
     run.out = process.readAllStandardOutput().toStdString();
     run.err = process.readAllStandardError().toStdString();
     return run;
+}
+
+// Runs Morvask in `toolFolder` as RunMorvask does, but among the accounts of a desktop where her
+// group (the superuser's, for the tests) holds her alone and the team's (nogroup) holds another
+// member (testsupport::AmongAccountsWhereHerGroupIsHersAlone), not the machine's: what it writes to
+// its standard output and error, in the order written, is in `err`; `out` stays empty.
+ProgramRun RunMorvaskWhereHerGroupIsHersAlone(const std::string& toolFolder)
+{
+    constexpr std::string_view kNotRun = "not run: ";
+    const std::string ran = testsupport::AmongAccountsWhereHerGroupIsHersAlone([&]() -> std::string {
+        std::string output;
+        std::string why;
+        const int code = testsupport::RunProgramIn({MORVASK_PROGRAM}, toolFolder, output, why);
+        return code < 0 ? std::string(kNotRun) + why : std::to_string(code) + "\n" + output;
+    });
+    ProgramRun run;
+    const std::size_t line = ran.find('\n');
+    if (ran.starts_with(kNotRun) || line == std::string::npos || line == 0 ||
+        ran.find_first_not_of("0123456789") != line) {
+        run.err = ran;
+        return run;
+    }
+    run.ended = true;
+    run.exitCode = std::stoi(ran.substr(0, line));
+    run.err = ran.substr(line + 1);
+    return run;
+}
+
+// The step a refusal of a tool folder names where the group of the folder at `path`, one of hers,
+// holds others: her own group (root's, for the tests) or none of the group's write right.
+std::string GroupStep(const std::string& path)
+{
+    const std::string folder = fs::canonical(path).string();
+    return "The group of " + folder +
+           ", which holds others than you or in which the system shows no one, may write it: give it your own group "
+           "(chgrp root " +
+           folder + ") or take the group's right to write away (chmod g-w " + folder + ").";
 }
 
 void WriteInit(const testsupport::TempDataFolder& temp, const std::string& project, const std::string& port,
@@ -729,7 +768,7 @@ TEST(MorvaskTest, SettingsAnotherMemberMadePackNothingOfTheUsers)
                                                          testsupport::NobodyUid()));
             }
             expected = "Morvask: the tool folder " + tool + " " + kOthersMayChange + "; " + kSettingsFileName +
-                       " is not read, and nothing was packed. " + kInstallWhereOnlyYouMayWrite + "\n";
+                       " is not read, and nothing was packed. " + GroupStep(tool) + "\n";
         } else {
             temp.WriteFile("tool/Init.ini", text);
             ASSERT_EQ(::chown(settings.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
@@ -738,7 +777,7 @@ TEST(MorvaskTest, SettingsAnotherMemberMadePackNothingOfTheUsers)
         ASSERT_EQ(::chown(tool.c_str(), c.toolOwner, testsupport::NobodyGid()), 0);
         ASSERT_EQ(::chmod(tool.c_str(), c.toolMode), 0);
 
-        const ProgramRun run = RunMorvask(tool);
+        const ProgramRun run = RunMorvaskWhereHerGroupIsHersAlone(tool);
         EXPECT_NE(run.exitCode, 0);
         EXPECT_EQ(run.err, expected);
         EXPECT_EQ(testsupport::SortedNames(tool), std::vector<std::string>{kSettingsFileName});
@@ -810,15 +849,17 @@ TEST(MorvaskTest, SettingsInAToolFolderOthersMayChangeAreNotRead)
                       "");
         }
 
-        const ProgramRun run = RunMorvask(tool);
+        const ProgramRun run = RunMorvaskWhereHerGroupIsHersAlone(tool);
         if (c.read) {
             EXPECT_EQ(run.exitCode, 0) << run.err;
             EXPECT_EQ(Unpack(tool + "/touchpack").files, (std::map<std::string, std::string>{{"thesis.txt", thesis}}));
             continue;
         }
+        // Her folder that the team's group may write: the tool folder, or the team's folder.
         EXPECT_NE(run.exitCode, 0);
         EXPECT_EQ(run.err, "Morvask: the tool folder " + tool + " " + kOthersMayChange + "; " + kSettingsFileName +
-                               " is not read, and nothing was packed. " + kInstallWhereOnlyYouMayWrite + "\n");
+                               " is not read, and nothing was packed. " +
+                               GroupStep(c.tool == std::string("tool") ? tool : team) + "\n");
         EXPECT_EQ(testsupport::SortedNames(tool), std::vector<std::string>{kSettingsFileName});
         EXPECT_EQ(temp.ReadFile("private/thesis.txt"), thesis);
     }
@@ -844,12 +885,17 @@ TEST(MorvaskTest, SettingsInAToolFolderSharedByAnAccessListOrOfAGroupNoOneIsSeen
         gid_t group;
         bool shared;  // ben may write the tool folder by its access list
         bool read;
+        std::function<std::string(const std::string& folder)> step;  // the step the refusal names
     };
+    const auto none = [](const std::string&) { return std::string(); };
     const Case cases[] = {
-        {"her own group's", 0, false, true},
-        {"of a group listing only her", 4200, false, true},
-        {"her own group's, shared with ben by an access list", 0, true, false},
-        {"of a group in which the system shows no one", 4300, false, false},
+        {"her own group's", 0, false, true, none},
+        {"of a group listing only her", 4200, false, true, none},
+        {"her own group's, shared with ben by an access list", 0, true, false,
+         [](const std::string& folder) {
+             return "An access list lets others write " + folder + ": remove it (setfacl -b " + folder + ").";
+         }},
+        {"of a group in which the system shows no one", 4300, false, false, GroupStep},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -879,8 +925,10 @@ TEST(MorvaskTest, SettingsInAToolFolderSharedByAnAccessListOrOfAGroupNoOneIsSeen
             EXPECT_EQ(Unpack(tool + "/touchpack").files, (std::map<std::string, std::string>{{"thesis.txt", thesis}}));
             continue;
         }
+        // She is installed where she may write already: the step is to take the others' right back.
+        const std::string folder = fs::canonical(tool).string();
         EXPECT_EQ(ran, "1\nMorvask: the tool folder " + tool + " " + kOthersMayChange + "; " + kSettingsFileName +
-                           " is not read, and nothing was packed. " + kInstallWhereOnlyYouMayWrite + "\n");
+                           " is not read, and nothing was packed. " + c.step(folder) + "\n");
         EXPECT_EQ(testsupport::SortedNames(tool), std::vector<std::string>{kSettingsFileName});
     }
 }

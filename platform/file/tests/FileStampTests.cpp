@@ -20,6 +20,23 @@
 
 namespace {
 
+// While set, called on the reading thread right before each pread of the program's own code: the
+// program is linked with "--wrap=pread", so that a test acts while a file is being read.
+std::function<void(int fd)> g_beforeReading;
+
+}  // namespace
+
+extern "C" ssize_t __real_pread(int fd, void* buffer, size_t size, off_t at);
+extern "C" ssize_t __wrap_pread(int fd, void* buffer, size_t size, off_t at)
+{
+    if (g_beforeReading) {
+        g_beforeReading(fd);
+    }
+    return __real_pread(fd, buffer, size, at);
+}
+
+namespace {
+
 using platform::file::ChangedSince;
 using platform::file::FileStamp;
 using testsupport::TempDataFolder;
@@ -265,6 +282,36 @@ TEST(FileStamp, TheDigestOfBytesInMemoryIsTheDigestOfTheFileHoldingThem)
             EXPECT_NE(platform::file::DigestOfBytes(bytes.data(), bytes.size()), inMemory);
         }
     }
+}
+
+// Another member who may write a file goes on adding to it while it is digested (a picture he
+// keeps writing at the name of one of hers): the digest reads the bytes the file held when it began,
+// and no more, so that it ends, and it is the digest of those bytes.
+TEST(FileStamp, ADigestReadsNoMoreThanTheFileHeldWhenItBegan)
+{
+    TempDataFolder folder;
+    std::string bytes(3 * 65536 + 33, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>((i * 131 + 7) % 251);
+    }
+    const std::string path = folder.WriteFile("picture.png", bytes);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    int added = 0;
+    g_beforeReading = [&](int reading) {
+        // A block more at each read, for far more reads than the file held blocks at first.
+        if (reading != fd || added == 64) {
+            return;
+        }
+        std::ofstream(path, std::ios::binary | std::ios::app) << std::string(65536, 'x');
+        ++added;
+    };
+    const std::optional<unsigned long long> digest = platform::file::DigestOfOpened(fd);
+    g_beforeReading = nullptr;
+    ::close(fd);
+    ASSERT_TRUE(digest.has_value());
+    EXPECT_GT(added, 0);
+    EXPECT_EQ(*digest, platform::file::DigestOfBytes(bytes.data(), bytes.size()));
 }
 
 TEST(FileStamp, AFileOnAFatStickMountedAgainIsNotChanged)

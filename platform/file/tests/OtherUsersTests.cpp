@@ -14,9 +14,11 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -25,14 +27,53 @@
 
 namespace {
 
+// The lookups of the system's user list made in this process: the program is linked with
+// "--wrap=getpwnam_r" and "--wrap=getpwent", so that a test sees how many users a judgement looked
+// up, by count rather than by time.
+std::atomic<long> g_usersNamed{0};
+std::atomic<long> g_usersWalked{0};
+
+}  // namespace
+
+extern "C" int __real_getpwnam_r(const char* name, struct passwd* entry, char* buffer, size_t size,
+                                 struct passwd** found);
+extern "C" int __wrap_getpwnam_r(const char* name, struct passwd* entry, char* buffer, size_t size,
+                                 struct passwd** found)
+{
+    ++g_usersNamed;
+    return __real_getpwnam_r(name, entry, buffer, size, found);
+}
+
+extern "C" struct passwd* __real_getpwent();
+extern "C" struct passwd* __wrap_getpwent()
+{
+    ++g_usersWalked;
+    return __real_getpwent();
+}
+
+namespace {
+
 namespace fs = std::filesystem;
 
 using platform::file::FileDescriptor;
 using testsupport::TempDataFolder;
 
+// What `judge` answers ("yes" or "no") among the accounts of a desktop where her group (the
+// superuser's, for the tests) holds her alone and the team's (nogroup) holds another member
+// (testsupport::AmongAccountsWhereHerGroupIsHersAlone), or why it could not be judged there.
+std::string AmongAccountsWhereHerGroupIsHersAlone(const std::function<bool()>& judge)
+{
+    return testsupport::AmongAccountsWhereHerGroupIsHersAlone([&judge] { return judge() ? "yes" : "no"; });
+}
+
+std::string YesOrNo(bool yes)
+{
+    return yes ? "yes" : "no";
+}
+
 // A file of the user's of one mode and group in a folder of the user's of one mode and group:
 // whether only she may read it. The team's group (nogroup) holds another user (nobody); the user's
-// own group (root's, for the tests) holds only her.
+// own group (root's, for the tests) holds only her, among the test's own accounts.
 struct ReadCase {
     const char* name;
     mode_t file;
@@ -45,7 +86,8 @@ struct ReadCase {
 TEST(OtherUsers, AFileOnlyTheUserMayReadIsOneNoOneElseMayReadOrOneInAFolderNoOneElseMayEnter)
 {
     if (::geteuid() != 0) {
-        GTEST_SKIP() << "giving a file to the team's group needs the superuser's rights";
+        GTEST_SKIP() << "giving a file to the team's group and account lists of the test's own need the superuser's "
+                        "rights";
     }
     const ReadCase cases[] = {
         {"her photo 0600 in a team folder", 0600, true, 02775, true, true},
@@ -73,7 +115,9 @@ TEST(OtherUsers, AFileOnlyTheUserMayReadIsOneNoOneElseMayReadOrOneInAFolderNoOne
         ASSERT_EQ(::chmod(pictures.c_str(), c.folder), 0);
         const FileDescriptor opened(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
         ASSERT_GE(opened.Get(), 0);
-        EXPECT_EQ(platform::file::OnlyTheUserMayReadOpened(opened.Get()), c.onlyTheUsers);
+        EXPECT_EQ(AmongAccountsWhereHerGroupIsHersAlone(
+                      [&opened] { return platform::file::OnlyTheUserMayReadOpened(opened.Get()); }),
+                  YesOrNo(c.onlyTheUsers));
         ASSERT_EQ(::chmod(pictures.c_str(), 0755), 0);
     }
 }
@@ -180,24 +224,30 @@ TEST(OtherUsers, OthersReachAFolderOnlyWhereEveryFolderOnTheWayLetsThemPass)
 // be written by anyone else (a sticky folder's own entries aside).
 TEST(OtherUsers, AnEntryOnlyTheUserCouldPutThereHasNoFolderOnTheWayOthersMayWrite)
 {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "a group that holds her alone, in account lists of the test's own, needs the superuser's "
+                        "rights";
+    }
     const TempDataFolder folder;
     const std::string tool = folder.MakeFolder("install/tool");
     ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
     const auto putThere = [&tool] {
-        const FileDescriptor opened(::open(tool.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-        return platform::file::OnlyTheUserOrRootCouldPutItThere(tool, opened.Get());
+        return AmongAccountsWhereHerGroupIsHersAlone([&tool] {
+            const FileDescriptor opened(::open(tool.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+            return platform::file::OnlyTheUserOrRootCouldPutItThere(tool, opened.Get());
+        });
     };
     ASSERT_EQ(::chmod(folder.PathOf("install").c_str(), 0755), 0);
-    EXPECT_TRUE(putThere());
+    EXPECT_EQ(putThere(), "yes");
     // Besides her, only her own group may write it, and it holds no one else.
     ASSERT_EQ(::chmod(folder.PathOf("install").c_str(), 0775), 0);
-    EXPECT_TRUE(putThere());
+    EXPECT_EQ(putThere(), "yes");
     // The team may write the folder that holds it: a member may rename it and put his own there.
     ASSERT_TRUE(testsupport::MakeTeamFolder(folder.PathOf("install"), 02775));
-    EXPECT_FALSE(putThere());
+    EXPECT_EQ(putThere(), "no");
     // A sticky folder lets no one else rename the user's own entry.
     ASSERT_EQ(::chmod(folder.PathOf("install").c_str(), 01777), 0);
-    EXPECT_TRUE(putThere());
+    EXPECT_EQ(putThere(), "yes");
     ASSERT_EQ(::chmod(folder.PathOf("install").c_str(), 0755), 0);
     // Another entry than the one open at the path.
     const FileDescriptor other(::open(folder.Root().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -211,13 +261,14 @@ FileDescriptor OpenPath(const std::string& path)
 
 // A folder "tool" and a file "tool/Morvask" in the test's folder (0755), under a folder "around"
 // of the given mode, each of the mode given and of the user's own group (root's, which holds only
-// her) or the team's (nogroup, which holds nobody): whether no one but the user and the superuser
-// could change each, opened by their path or through a link to them from a folder everyone may
-// write.
+// her among the test's own accounts) or the team's (nogroup, which holds nobody): whether no one but
+// the user and the superuser could change each, opened by their path or through a link to them from
+// a folder everyone may write.
 TEST(OtherUsersTest, OnlyTheUserOrRootCouldChangeJudgesTheEntryAndItsRoadWhereItStands)
 {
     if (::geteuid() != 0) {
-        GTEST_SKIP() << "giving a folder to the team's group needs the superuser's rights";
+        GTEST_SKIP() << "giving a folder to the team's group and account lists of the test's own need the "
+                        "superuser's rights";
     }
     struct Case {
         const char* name;
@@ -263,8 +314,12 @@ TEST(OtherUsersTest, OnlyTheUserOrRootCouldChangeJudgesTheEntryAndItsRoadWhereIt
             ASSERT_GE(folder.Get(), 0);
             ASSERT_GE(file.Get(), 0);
             EXPECT_EQ(platform::file::PathOfOpened(folder.Get()), fs::canonical(tool).string());
-            EXPECT_EQ(platform::file::OnlyTheUserOrRootCouldChange(folder.Get()), c.toolTrusted);
-            EXPECT_EQ(platform::file::OnlyTheUserOrRootCouldChange(file.Get()), c.programTrusted);
+            EXPECT_EQ(AmongAccountsWhereHerGroupIsHersAlone(
+                          [&folder] { return platform::file::OnlyTheUserOrRootCouldChange(folder.Get()); }),
+                      YesOrNo(c.toolTrusted));
+            EXPECT_EQ(AmongAccountsWhereHerGroupIsHersAlone(
+                          [&file] { return platform::file::OnlyTheUserOrRootCouldChange(file.Get()); }),
+                      YesOrNo(c.programTrusted));
         }
     }
 }
@@ -409,6 +464,68 @@ TEST(OtherUsers, AGroupIsHersAloneOnlyWhereTheSystemShowsHerAndNoOneElseHoldingI
             return found;
         });
     EXPECT_EQ(failures, "");
+}
+
+// A group that lists thousands of users is judged at its first holder who is not her: a member
+// listed before the crowd, or one the system cannot name, or the first user whose primary group it
+// is. The crowd behind is not looked up: at most the members up to that one are named, and the user
+// list is walked no further than that user.
+TEST(OtherUsers, AGroupOfThousandsIsJudgedAtItsFirstHolderWhoIsNotHer)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "seeing account lists of the test's own needs the superuser's rights";
+    }
+    constexpr int kCrowd = 20000;
+    std::string crowdNames;
+    std::string crowdUsers;
+    for (int i = 0; i < kCrowd; ++i) {
+        const std::string name = "crowd" + std::to_string(i);
+        crowdNames += "," + name;
+        // Users whose primary group is 4700.
+        crowdUsers += name + ":x:" + std::to_string(5000 + i) + ":4700::/nonexistent:/bin/sh\n";
+    }
+    struct Case {
+        const char* name;
+        std::string passwd;
+        std::string group;
+        gid_t gid;
+        long named;   // members named at most
+        long walked;  // users walked at most
+    };
+    const std::string people =
+        "root:x:0:0:root:/root:/bin/sh\nmara:x:4001:4001::/home/mara:/bin/sh\n"
+        "ben:x:4002:4002::/home/ben:/bin/sh\n";
+    const Case cases[] = {
+        // The crowd are names the system cannot name: looking each up reads the whole user list.
+        {"another member listed first", people, "many:x:4600:ben" + crowdNames, 4600, 1, 0},
+        {"her, then another member", people, "many:x:4600:mara,ben" + crowdNames, 4600, 2, 0},
+        {"her, then a member the system cannot name", people, "many:x:4600:mara,ghost" + crowdNames, 4600, 2, 0},
+        // Root, mara and ben come before the crowd in the user list.
+        {"the primary group of the crowd", people + crowdUsers, "many:x:4700:", 4700, 0, 4},
+        {"the primary group of the crowd, listing her", people + crowdUsers, "many:x:4700:mara", 4700, 1, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string failures = testsupport::WithOwnAccounts(c.passwd, "mara:x:4001:\n" + c.group + "\n", [&] {
+            if (!testsupport::ActAs(kMara, kMarasGroup)) {
+                return std::string("cannot act as mara");
+            }
+            g_usersNamed = 0;
+            g_usersWalked = 0;
+            const bool holdsAnother = platform::file::GroupHoldsAnotherUser(c.gid);
+            const long named = g_usersNamed;
+            const long walked = g_usersWalked;
+            std::string found = Expect(holdsAnother, true, "holds another");
+            if (named > c.named) {
+                found += "named " + std::to_string(named) + " users\n";
+            }
+            if (walked > c.walked) {
+                found += "walked " + std::to_string(walked) + " users\n";
+            }
+            return found;
+        });
+        EXPECT_EQ(failures, "");
+    }
 }
 
 // On any machine: a group the system cannot name holds others, and so does the group of "nobody",

@@ -315,7 +315,8 @@ private:
 // In the team's project folder another member renames her private notes (a file only she may
 // read) to the program's name the moment a compile has written the program. Transfer Program hands
 // Seldrun nothing: the program is changed on disk, asked about as any change is, and at No nothing
-// goes. After the compile that Transfer's own question starts, nothing goes either.
+// goes. After the compile that Transfer's own question starts, nothing goes either, and a box says
+// that nothing was sent and why.
 TEST_F(DemoTransferTest, HerNotesRenamedOverTheProgramRightAfterTheCompileWroteItAreNotHandedToSeldrun)
 {
     if (::geteuid() != 0) {
@@ -350,6 +351,9 @@ TEST_F(DemoTransferTest, HerNotesRenamedOverTheProgramRightAfterTheCompileWroteI
                                       "program?";
     const std::string compileAgain =
         "The project has changed since it was compiled. Compile it now and transfer the new program?";
+    const std::string nothingSent = "The compiled program\n" + program +
+                                    "\nwas replaced or removed right after the compile wrote it (by another program, "
+                                    "or by another user who may write its folder). Nothing was sent.";
     const struct {
         const char* name;
         bool byTransfer;
@@ -363,7 +367,7 @@ TEST_F(DemoTransferTest, HerNotesRenamedOverTheProgramRightAfterTheCompileWroteI
         const std::size_t boxesBefore = boxes.Calls().size();
         if (c.byTransfer) {
             g_pProject->SetModified(true);
-            boxes.Answer(platform::ui::IdYes);
+            boxes.Answer({platform::ui::IdYes, platform::ui::IdOk});
         } else {
             form->Action("mCompileForm")->trigger();
             boxes.Answer(platform::ui::IdNo);
@@ -374,8 +378,10 @@ TEST_F(DemoTransferTest, HerNotesRenamedOverTheProgramRightAfterTheCompileWroteI
                   "her private notes: the salaries");
         EXPECT_TRUE(started.empty()) << ::testing::PrintToString(started);
         const std::vector<std::string> texts = BoxTexts();
+        const std::vector<std::string> expected = c.byTransfer ? std::vector<std::string>{compileAgain, nothingSent}
+                                                               : std::vector<std::string>{changedOnDisk};
         EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<std::ptrdiff_t>(boxesBefore), texts.end()),
-                  std::vector<std::string>{c.byTransfer ? compileAgain : changedOnDisk});
+                  expected);
         boxes.ExpectAllAnswersUsed();
     }
     g_pProject->SetModified(false);

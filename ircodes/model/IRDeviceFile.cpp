@@ -149,10 +149,11 @@ void BuildIRDocument(const IRDevice& device, XmlDocument& doc)
     doc.ResetPos();
 }
 
-bool SaveIRDevice(const std::string& path, const IRDevice& device, XmlDocument& doc, std::string* reason)
+bool SaveIRDevice(const std::string& path, const IRDevice& device, XmlDocument& doc, std::string* reason,
+                  platform::file::FileStamp* written)
 {
     BuildIRDocument(device, doc);
-    return doc.Save(path, reason);
+    return doc.Save(path, reason, written);
 }
 
 bool SaveIRDevice(const std::string& path, const IRDevice& device)

@@ -44,9 +44,10 @@ IRReadResult ReadIRDevice(const std::string& path, IRDevice& device);
 void BuildIRDocument(const IRDevice& device, platform::xml::XmlDocument& doc);
 
 // Writes the device's file through a temporary file renamed over `path`; false (and the old file
-// untouched) when that fails, with the writer's reason in `reason` when given.
+// untouched) when that fails, with the writer's reason in `reason` when given. `written`, when
+// given, gets the file written once in place, stamped through the writer's own descriptor.
 bool SaveIRDevice(const std::string& path, const IRDevice& device, platform::xml::XmlDocument& doc,
-                  std::string* reason = nullptr);
+                  std::string* reason = nullptr, platform::file::FileStamp* written = nullptr);
 bool SaveIRDevice(const std::string& path, const IRDevice& device);
 
 // Makes the device a new one: empty names and comment, all 200 functions empty, one function.

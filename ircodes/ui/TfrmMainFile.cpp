@@ -160,7 +160,8 @@ bool TfrmMain::SaveToFileName()
     // file of any size at the name costs nothing to look at.
     const platform::file::FileStamp before = platform::file::FileStamp::Against(m_fileName, {});
     std::string reason;
-    if (!SaveIRDevice(m_fileName, *m_device, *m_doc, &reason)) {
+    platform::file::FileStamp written;
+    if (!SaveIRDevice(m_fileName, *m_device, *m_doc, &reason, &written)) {
         // The writer's reason tells a link planted in a shared folder from a full disk. A save
         // refused once its new file was renamed into place (another user's entry took its name at
         // that moment) has replaced the file that was there: the box says what became of it.
@@ -175,9 +176,11 @@ bool TfrmMain::SaveToFileName()
     }
     m_modified = false;
     m_stampPath = m_fileName;
-    // Stamped as the next open would read it: a file larger than that, put at its name since the
-    // write, is not read to be stamped.
-    m_fileStamp = platform::file::FileStamp::BeforeReading(m_fileName, platform::xml::kMaxDefinitionFileBytes);
+    // The very file written, as the writer stamped it through its own descriptor, never by its
+    // name: another member who may write the folder can put a file of his at that name right after
+    // the rename, and the next save asks about that file as about any change on disk. Only the
+    // bytes written are read to stamp it: no file put at the name is read, of whatever size.
+    m_fileStamp = written;
     Action("mSave")->setEnabled(false);
     Action("sSave")->setEnabled(false);
     return true;

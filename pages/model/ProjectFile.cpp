@@ -182,6 +182,7 @@ ProjectFileWrite WriteProjectXmlIn(const platform::file::HeldFolder& projectFold
     const std::string text = ProjectFileText(documents);
     platform::file::WriteOptions options;
     options.mayReplace = mayReplace;
+    options.stampWritten = true;
     const platform::file::WriteResult result =
         platform::file::WriteFileReplacingAt(projectFolder, ProjectFileName, text, options);
     if (result.cancelled) {
@@ -191,12 +192,11 @@ ProjectFileWrite WriteProjectXmlIn(const platform::file::HeldFolder& projectFold
         ShowCannotSave(path, result.reason, failureNote);
         return ProjectFileWrite::Failed;
     }
-    // Stamped as the next open would read it: a file larger than that, put at its name since the
-    // write, is not read to be stamped.
-    RememberProjectFile(path,
-                        platform::file::FileStamp::AtBeforeReading(projectFolder.Fd(), ProjectFileName,
-                                                                   platform::xml::kMaxXmlDocumentBytes),
-                        text);
+    // The very file written, stamped by the writer through its own descriptor, never by its name:
+    // another member who may write the folder can put a file of his at that name right after the
+    // rename, and the next save asks about that file as about any change on disk. Only the bytes
+    // written are read to stamp it, whatever stands at the name.
+    RememberProjectFile(path, result.written, text);
     for (IPageDocument* document : documents) {
         document->ClearModified();
     }

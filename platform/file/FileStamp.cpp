@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace platform::file {
@@ -195,7 +196,17 @@ FileStamp FileStamp::OfOpened(int fd, std::size_t maxBytes)
     if (!S_ISREG(status.st_mode) || static_cast<unsigned long long>(stamp.size) > maxBytes) {
         return stamp;
     }
-    stamp.digested = DigestOf(fd, stamp.digest);
+    // The bytes are read through a fresh opening of that very file (the descriptor's own entry in
+    // /proc, which leads to the file open, never to a name): a FUSE file system such as fusefat
+    // serves the descriptor a program made the file with the bytes the file held when it was made
+    // (none) until the file is opened again. Where it cannot be opened again for reading (a file
+    // whose mode lets no one read it), it is read through `fd`.
+    const FileDescriptor reopened(
+        ::open(("/proc/self/fd/" + std::to_string(fd)).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat same {};
+    const bool throughReopened = reopened.Get() >= 0 && ::fstat(reopened.Get(), &same) == 0 &&
+                                 same.st_dev == status.st_dev && same.st_ino == status.st_ino;
+    stamp.digested = DigestOf(throughReopened ? reopened.Get() : fd, stamp.digest);
     if (!stamp.digested) {
         stamp.digest = 0;
     }

@@ -36,10 +36,11 @@ struct FileStamp {
     // right after a save wrote the file: another member may have put a file of any size at its name
     // in between, and one larger than the reader takes cannot be what the save wrote.
     static FileStamp AtBeforeReading(int folderFd, const std::string& name, std::size_t maxBytes);
-    // The file open as `fd` (for reading), looked at through that descriptor alone and never by a
-    // name: for the file a program has just written and put in place, whatever another member gave
-    // its name to since. One larger than `maxBytes` is stamped without its bytes: it is no longer
-    // what was written, and a file of any size costs nothing to look at.
+    // The file open as `fd`, looked at through that descriptor alone (its bytes read through a fresh
+    // opening of the file it holds, /proc/self/fd) and never by a name: for the file a program has
+    // just written and put in place, whatever another member gave its name to since. One larger
+    // than `maxBytes` is stamped without its bytes: it is no longer what was written, and a file of
+    // any size costs nothing to look at.
     static FileStamp OfOpened(int fd, std::size_t maxBytes);
     // The file at `path` as it is now, to be compared with `stamp` (ChangedSince): its bytes are
     // digested only where they alone can tell whether it is the file stamped, that is where it

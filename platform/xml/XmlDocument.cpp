@@ -92,9 +92,11 @@ bool XmlDocument::LoadFromText(std::string_view text)
     return true;
 }
 
-bool XmlDocument::Save(const std::string& path, std::string* reason) const
+bool XmlDocument::Save(const std::string& path, std::string* reason, file::FileStamp* written) const
 {
-    const file::WriteResult result = file::WriteFileReplacing(path, ToText());
+    file::WriteOptions options;
+    options.stampWritten = written != nullptr;
+    const file::WriteResult result = file::WriteFileReplacing(path, ToText(), options);
     if (!result) {
         // The callers show their own message; the system's reason goes here, and to those that
         // ask for it.
@@ -102,6 +104,8 @@ bool XmlDocument::Save(const std::string& path, std::string* reason) const
         if (reason != nullptr) {
             *reason = result.reason;
         }
+    } else if (written != nullptr) {
+        *written = result.written;
     }
     return result.ok;
 }

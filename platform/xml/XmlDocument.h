@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/file/FileStamp.h"
 #include "platform/xml/XmlElement.h"
 #include "platform/xml/XmlOutput.h"
 
@@ -60,8 +61,10 @@ public:
 
     // Writes ToText() through the atomic writer (platform/file). False when that fails; an
     // existing file is then left unchanged and the system's reason is written to stderr.
-    // `reason`, when given, gets the system's reason of a failed write.
-    bool Save(const std::string& path, std::string* reason = nullptr) const;
+    // `reason`, when given, gets the system's reason of a failed write. `written`, when given, gets
+    // the file written once it is in place, stamped through the writer's own descriptor, never by
+    // its name (WriteOptions::stampWritten).
+    bool Save(const std::string& path, std::string* reason = nullptr, file::FileStamp* written = nullptr) const;
     // The exact bytes that Save writes.
     std::string ToText() const;
 

@@ -145,7 +145,9 @@ private:
     // The library as "IRLib.txt" holds it now (the one in memory when the file is gone); null
     // without a library or for a file that does not read.
     platform::xml::XmlDocument* CurrentIRLibrary();
-    bool WriteProjectFile(const std::string& path);
+    // Writes the current project to `path`; `written` gets the file written once in place, stamped
+    // through the writer's own descriptor.
+    bool WriteProjectFile(const std::string& path, platform::file::FileStamp& written);
     // Writes the current project under its file path (string 102 on failure) and remembers the
     // file as written.
     bool WriteCurrentProject();

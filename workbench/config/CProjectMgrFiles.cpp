@@ -211,9 +211,10 @@ bool CProjectMgr_T::QuerySave()
     return false;
 }
 
-bool CProjectMgr_T::WriteProjectFile(const std::string& path)
+bool CProjectMgr_T::WriteProjectFile(const std::string& path, platform::file::FileStamp& written)
 {
     platform::file::WriteOptions options;
+    options.stampWritten = true;
     std::string backupFolderUnusable;
     const std::string backupFolder = g_pOptionMgr != nullptr ? g_pOptionMgr->GetBackupFolder() : std::string();
     if (g_pOptionMgr != nullptr && g_pOptionMgr->GetBackup() != 0) {
@@ -243,6 +244,7 @@ bool CProjectMgr_T::WriteProjectFile(const std::string& path)
         std::fprintf(stderr, "Cannot save \"%s\": %s\n", path.c_str(), result.reason.c_str());
         return false;
     }
+    written = result.written;
     // The backup went elsewhere than the user chose, or was not made: said once in the status bar
     // (for each backup folder), since the save itself succeeded.
     if (!backupFolderUnusable.empty() && m_BackupFolderTold != backupFolder) {
@@ -277,7 +279,8 @@ bool CProjectMgr_T::WriteCurrentProject()
     const std::string path = g_pProject->GetFileName();
     std::error_code error;
     const bool existed = std::filesystem::exists(path, error);
-    if (!WriteProjectFile(path)) {
+    platform::file::FileStamp written;
+    if (!WriteProjectFile(path, written)) {
         // An auto-save that keeps failing (a full disk) shows its box once; the status bar says it
         // from then on, until a save succeeds.
         if (!m_AutoSaving || !m_AutoSaveFailureTold) {
@@ -290,10 +293,11 @@ bool CProjectMgr_T::WriteCurrentProject()
         return false;
     }
     m_AutoSaveFailureTold = false;
-    // Stamped as the next open would read it: a file larger than that, put at its name since the
-    // write, is not read to be stamped.
-    m_DiskFile = {g_pProject->GetSerial(), path,
-                  platform::file::FileStamp::BeforeReading(path, platform::xml::kMaxXmlDocumentBytes)};
+    // The very file written, as the writer stamped it through its own descriptor, never by its
+    // name: another member who may write the folder can put a file of his at that name right after
+    // the rename, and the next save asks about that file as about any change on disk. Only the
+    // bytes written are read to stamp it: no file put at the name is read, of whatever size.
+    m_DiskFile = {g_pProject->GetSerial(), path, written};
     g_pProject->SetModified(false);
     return true;
 }

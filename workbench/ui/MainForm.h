@@ -86,8 +86,8 @@ public:
     // its name is still the one this window's compile wrote (no other program, window or member
     // wrote it or put another file there since; its file system may have been mounted again).
     bool CompiledFileIsCurrent() const;
-    // The same, giving that file as it stands now (its identity may be another device number than
-    // at the compile); nothing when it is not current.
+    // The same, giving that file as it stands now (its identity may be another device or file
+    // number than at the compile); nothing when it is not current.
     std::optional<platform::file::FileStamp> CurrentCompiledFile() const;
     // There is no compiled file any more.
     void ForgetCompiledFile();
@@ -462,6 +462,8 @@ private:
     // Transfer Program's check: the compiled file as it stands now when it may go to the
     // controller; otherwise nothing, and it has told the user, or compiled again on the user's word.
     std::optional<platform::file::FileStamp> CompiledFileReadyToSend();
+    // A compile of the open project as it is now wrote a program file (whatever stands at its name).
+    bool CompiledFromTheProjectAsItIs() const;
     bool ActiveDetailIsListed() const;
     // Places the visible detail windows: the k-th at place(k), 250 x 250.
     void ArrangeDetailWindows(const std::function<QPoint(int)>& place, bool raise);

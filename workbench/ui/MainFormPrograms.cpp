@@ -18,19 +18,27 @@ constexpr const char* kNothingToTransfer =
     "There is no compiled program of this project to transfer: compile the project first.";
 constexpr const char* kCompileBeforeTransfer =
     "The project has changed since it was compiled. Compile it now and transfer the new program?";
-constexpr const char* kCompiledFileChanged = "The compiled program\n";
+constexpr const char* kTheCompiledProgram = "The compiled program\n";
 constexpr const char* kCompiledFileChangedQuestion =
     "\nwas changed on disk since this window compiled it (by another program, or by Quendral in another "
     "window). Compile the project now and transfer the new program?";
 
+// After the compile that Transfer's own question started.
+constexpr const char* kCompiledFileTaken =
+    "\nwas replaced or removed right after the compile wrote it (by another program, or by another user who may "
+    "write its folder). Nothing was sent.";
+
 // Whether the file at the compiled program's name, stamped as `now`, is still the file the compile
-// wrote (`compiled`): that very file, also when its file system was mounted again since and shows
-// it under another device number (a share, a stick), with its inode and the bytes written, by the
-// rule the saves judge a change by (ChangedSince). Another file at the name is not the program,
-// whatever it holds: in a team's folder another member may rename any file there.
+// wrote (`compiled`): judged as the saves judge a file (ChangedSince: its size, times and bytes),
+// with the very times the compile left it with. The numbers the system shows it under are no sign
+// of a change: a share or stick mounted again shows the file under another device number, and a
+// FAT file system numbers its files anew at each mount. Another file put at the name is not the
+// program: it holds other bytes, or times of its own (its change time is the moment it was made
+// or took the name, which no program can set back).
 bool IsTheCompiledFile(const platform::file::FileStamp& now, const platform::file::FileStamp& compiled)
 {
-    return now.exists && compiled.exists && now.inode == compiled.inode && !platform::file::ChangedSince(now, compiled);
+    return now.exists && compiled.exists && now.modifiedNs == compiled.modifiedNs &&
+           now.changedNs == compiled.changedNs && !platform::file::ChangedSince(now, compiled);
 }
 
 }  // namespace
@@ -79,10 +87,15 @@ void TMainForm::ForgetCompiledFile()
     m_CompiledStamp = {};
 }
 
+bool TMainForm::CompiledFromTheProjectAsItIs() const
+{
+    return !m_CompiledFile.empty() && g_pProject != nullptr && g_pProject->GetSerial() == m_CompiledProject &&
+           g_pProject->GetChangeCount() == m_CompiledChanges;
+}
+
 std::optional<platform::file::FileStamp> TMainForm::CurrentCompiledFile() const
 {
-    if (m_CompiledFile.empty() || g_pProject == nullptr || g_pProject->GetSerial() != m_CompiledProject ||
-        g_pProject->GetChangeCount() != m_CompiledChanges) {
+    if (!CompiledFromTheProjectAsItIs()) {
         return std::nullopt;
     }
     const platform::file::FileStamp now = platform::file::FileStamp::Against(m_CompiledFile, m_CompiledStamp);
@@ -116,7 +129,7 @@ std::optional<platform::file::FileStamp> TMainForm::CompiledFileReadyToSend()
     // another program or window wrote the file since): compiled again, or not sent.
     const bool projectChanged = g_pProject->GetChangeCount() != m_CompiledChanges;
     const std::string question = projectChanged ? std::string(kCompileBeforeTransfer)
-                                                : kCompiledFileChanged + m_CompiledFile + kCompiledFileChangedQuestion;
+                                                : kTheCompiledProgram + m_CompiledFile + kCompiledFileChangedQuestion;
     const int answer = platform::ui::ShowMessageBox(question, AppText(kStrConfirmation),
                                                     platform::ui::MbYesNo | platform::ui::MbIconInformation);
     if (answer != platform::ui::IdYes || g_pProMgr == nullptr) {
@@ -124,9 +137,16 @@ std::optional<platform::file::FileStamp> TMainForm::CompiledFileReadyToSend()
     }
     g_pProMgr->Compile();
     SyncWithModel();
-    // A compile that failed left nothing to send; its result list says why. Nor is anything sent
-    // when another file took the program's name right after the compile wrote it.
-    return CurrentCompiledFile();
+    if (std::optional<platform::file::FileStamp> compiled = CurrentCompiledFile()) {
+        return compiled;
+    }
+    // A compile that failed left nothing to send; its result list says why. One that wrote the
+    // program, whose name another file took right after, sends nothing either, and says so.
+    if (CompiledFromTheProjectAsItIs()) {
+        platform::ui::ShowMessageBox(kTheCompiledProgram + m_CompiledFile + kCompiledFileTaken, kWarningCaption,
+                                     platform::ui::MbOk | platform::ui::MbIconWarning);
+    }
+    return std::nullopt;
 }
 
 void TMainForm::mTransferExecute()
@@ -135,9 +155,9 @@ void TMainForm::mTransferExecute()
     if (!ready) {
         return;
     }
-    // The file checked above is named by its identity as it stands now (its device number may be
-    // another than at the compile's, its file system mounted again since): Seldrun opens it later,
-    // and sends nothing when another file took its name meanwhile.
+    // The file checked above is named by its identity as it stands now (its device and file numbers
+    // may be others than at the compile's, its file system mounted again since): Seldrun opens it
+    // later, and sends nothing when another file took its name meanwhile.
     StartCompanionProgram(m_ProgramStarter, kSeldrunProgram,
                           TransferArguments(m_CompiledFile, CurrentHostId(), ProgramIdentityText(*ready)));
 }

@@ -14,6 +14,7 @@
 #include "tests/support/FreshFolderExchange.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/RenameWatch.h"
+#include "tests/support/StandingIn.h"
 
 #include <QLabel>
 
@@ -23,6 +24,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <string_view>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -651,6 +653,59 @@ TEST(FileCommandTest, ASaveWhoseNewFileAMemberReplacesAsItTakesItsPlaceSaysTheFi
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_TRUE(calls[0].text.starts_with("Can not save the file " + codes + " ! ")) << calls[0].text;
     EXPECT_TRUE(calls[0].text.ends_with("\nThe file on disk was replaced.")) << calls[0].text;
+    EXPECT_EQ(FileBytes(codes), "his codes");
+    EXPECT_TRUE(window.form->Modified());
+}
+
+// The user works on "team/codes.cir" in a team's folder (2775). Right after Ctrl+S put the new file
+// in place, another member renames a file of his ("his.cir") to its name. The save is over; the
+// next Ctrl+S takes his file for a change on disk since this window saved (it is not the file the
+// save wrote), and asks: No keeps his file and the change unsaved.
+TEST(FileCommandTest, AFileAMemberPutsAtTheNameRightAfterASaveIsAskedAbout)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "a team's folder with another member in it needs the superuser's rights";
+    }
+    testsupport::TempDataFolder folder;
+    ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
+    const std::string team = folder.MakeFolder("team");
+    const std::string codes = WriteDevice(folder, "team/codes.cir", CodedFunctions(2));
+    const std::string his = folder.WriteFile("team/his.cir", "his codes");
+    ASSERT_EQ(::chown(his.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
+    ASSERT_TRUE(testsupport::MakeTeamFolder(team, 02775));
+    GorvathWindow window;
+    window.Open(codes);
+    ASSERT_NO_FATAL_FAILURE(AddFunction(window, "Mute"));
+
+    MessageBoxScript boxes;
+    std::string renamed = "no save put its new file in place";
+    {
+        const testsupport::RenameWatch member(nullptr, [&](int, const char* oldName, int, const char* newName) {
+            if (!renamed.empty() && std::string_view(newName) == "codes.cir" &&
+                platform::file::IsTemporaryFileNameOf("codes.cir", oldName)) {
+                renamed = testsupport::RenameAsNobody(his, codes);
+            }
+        });
+        window.Activate(window.form.get());
+        QTest::keyClick(window.form.get(), Qt::Key_S, Qt::ControlModifier);
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(renamed, "");
+    EXPECT_TRUE(boxes.Calls().empty());
+    EXPECT_FALSE(window.form->Modified());
+    EXPECT_EQ(FileBytes(codes), "his codes");
+
+    ASSERT_NO_FATAL_FAILURE(AddFunction(window, "Power"));
+    boxes.Answer(mb::IdNo);
+    window.Activate(window.form.get());
+    QTest::keyClick(window.form.get(), Qt::Key_S, Qt::ControlModifier);
+    QApplication::processEvents();
+    const auto calls = boxes.Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].text, "The file\r\n" + codes +
+                                 "\r\nwas changed on disk since it was opened or saved here (by another program, or "
+                                 "by Gorvath in another window).\r\nYes: overwrite it with this device (the other "
+                                 "change is lost)\r\nNo: do not save");
     EXPECT_EQ(FileBytes(codes), "his codes");
     EXPECT_TRUE(window.form->Modified());
 }

@@ -18,6 +18,7 @@
 #include "tests/support/FuseMount.h"
 #include "tests/support/PressWhenEnabled.h"
 #include "tests/support/ShownMessageBox.h"
+#include "tests/support/StandingIn.h"
 
 #include <QApplication>
 #include <QImage>
@@ -1033,6 +1034,46 @@ TEST_F(SavePictureFolderTest, AnotherSaveLandingDuringTheExportIsNotReplacedWith
         ASSERT_TRUE(frame->CloseProject());
         boxes.ExpectAllAnswersUsed();
     }
+}
+
+// The project in a team's folder (2775): right after Ctrl+S put its new "Project.xml" in place,
+// another member renames a file of his to that name. The save is over; the next Ctrl+S takes his
+// file for a change on disk since this window saved (it is not the file the save wrote), and asks:
+// No keeps his file and the change unsaved.
+TEST_F(SavePictureFolderTest, AFileAMemberPutsAtTheProjectFilesNameRightAfterASaveIsAskedAbout)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "a team's folder with another member in it needs the superuser's rights";
+    }
+    ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
+    const std::string path = OpenFixtureThroughThePane();
+    ASSERT_TRUE(testsupport::MakeTeamFolder(folder.PathOf("project"), 02775));
+    const std::string hisBytes = ProjectXml() + "<!-- his -->\r\n";
+    const std::string his = folder.WriteFile("project/his.xml", hisBytes);
+    ASSERT_EQ(::chown(his.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
+    ASSERT_NO_FATAL_FAILURE(MoveBig());
+    const size_t asked = boxes.Calls().size();
+    std::string renamed = "no save put its project file in place";
+    g_afterProjectFileRenamed = [&] { renamed = testsupport::RenameAsNobody(his, path); };
+    PressCtrlS();
+    g_afterProjectFileRenamed = nullptr;
+    ASSERT_EQ(renamed, "");
+    EXPECT_EQ(boxes.Calls().size(), asked);
+    EXPECT_FALSE(frame->AnyPageModified());
+    EXPECT_EQ(ProjectXml(), hisBytes);
+
+    ASSERT_NO_FATAL_FAILURE(MoveBig());
+    boxes.Answer(platform::ui::IdNo);
+    PressCtrlS();
+    ASSERT_EQ(boxes.Calls().size(), asked + 1);
+    EXPECT_EQ(boxes.Calls().back().text,
+              "The project file was changed on disk since it was opened or saved here:\r\n" + path +
+                  "\r\nYes: overwrite it with this project (the other change is lost)\r\nNo: do not save");
+    EXPECT_EQ(ProjectXml(), hisBytes);
+    EXPECT_TRUE(frame->AnyPageModified());
+    boxes.Answer(platform::ui::IdNo);  // close without saving
+    ASSERT_TRUE(frame->CloseProject());
+    boxes.ExpectAllAnswersUsed();
 }
 
 // In a project folder the whole team may write, another member replaces the picture of the button

@@ -252,10 +252,6 @@ TEST(FileStamp, AFileLargerThanItsReaderTakesIsStampedWithoutReadingIt)
     ::close(hall);
 }
 
-// A FAT stick (fusefat) unmounted and mounted again, other sticks put in meanwhile until one takes
-// its device number (so that the stick comes back under another), nothing changed on it: the
-// project file on it is not taken for a file changed since it was stamped; once another program
-// writes it, it is.
 // The digest of bytes in memory is the digest a stamp takes of a file holding them, whatever the
 // size falls on (a group of 32, a read block of 64 KiB), and a changed byte anywhere changes it.
 TEST(FileStamp, TheDigestOfBytesInMemoryIsTheDigestOfTheFileHoldingThem)
@@ -314,23 +310,40 @@ TEST(FileStamp, ADigestReadsNoMoreThanTheFileHeldWhenItBegan)
     EXPECT_EQ(*digest, platform::file::DigestOfBytes(bytes.data(), bytes.size()));
 }
 
+// A FAT stick (fusefat) unmounted and mounted again, other sticks put in meanwhile until one takes
+// its device number (so that the stick comes back under another), nothing changed on it: the
+// project file on it is not taken for a file changed since it was stamped, whether it was stamped
+// by its name or by the save that wrote it, through the save's own descriptor (which fusefat
+// serves the bytes the file held when it was made, until the file is opened again); once another
+// program writes it, it is.
 TEST(FileStamp, AFileOnAFatStickMountedAgainIsNotChanged)
 {
-    testsupport::FuseMount stick(testsupport::FuseMount::Fat);
-    if (!stick.Mounted()) {
-        GTEST_SKIP() << stick.Reason();
+    const struct {
+        const char* name;
+        bool byTheWrite;
+    } ways[] = {{"stamped by its name", false}, {"stamped by the write", true}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        testsupport::FuseMount stick(testsupport::FuseMount::Fat);
+        if (!stick.Mounted()) {
+            GTEST_SKIP() << stick.Reason();
+        }
+        const std::string path = stick.PathOf("HALL.QVZ");
+        platform::file::WriteOptions options;
+        options.stampWritten = way.byTheWrite;
+        const platform::file::WriteResult written =
+            platform::file::WriteFileReplacing(path, "the project as saved", options);
+        ASSERT_TRUE(written) << written.reason;
+        const FileStamp stamp = way.byTheWrite ? written.written : FileStamp::Of(path);
+        ASSERT_TRUE(stamp.exists);
+        ASSERT_TRUE(stick.RemountUnderAnotherNumber()) << stick.Reason();
+        const FileStamp again = FileStamp::Of(path);
+        ASSERT_TRUE(again.exists);
+        ASSERT_NE(again.device, stamp.device) << "the stick came back under its device number: the test tells nothing";
+        EXPECT_FALSE(ChangedSince(path, stamp));
+        std::ofstream(path) << "another program's text";
+        EXPECT_TRUE(ChangedSince(path, stamp));
     }
-    const std::string path = stick.PathOf("HALL.QVZ");
-    ASSERT_TRUE(platform::file::WriteFileReplacing(path, "the project as saved"));
-    const FileStamp stamp = FileStamp::Of(path);
-    ASSERT_TRUE(stamp.exists);
-    ASSERT_TRUE(stick.RemountUnderAnotherNumber()) << stick.Reason();
-    const FileStamp again = FileStamp::Of(path);
-    ASSERT_TRUE(again.exists);
-    ASSERT_NE(again.device, stamp.device) << "the stick came back under its device number: the test tells nothing";
-    EXPECT_FALSE(ChangedSince(path, stamp));
-    std::ofstream(path) << "another program's text";
-    EXPECT_TRUE(ChangedSince(path, stamp));
 }
 
 }  // namespace

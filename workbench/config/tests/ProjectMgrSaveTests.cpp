@@ -8,6 +8,8 @@
 #include "tests/support/AsNobody.h"
 #include "tests/support/BytesEqual.h"
 #include "tests/support/FuseMount.h"
+#include "tests/support/RenameWatch.h"
+#include "tests/support/StandingIn.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +21,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <string_view>
 
 using namespace configtest;
 using platform::ui::IdOk;
@@ -561,6 +564,46 @@ TEST_F(ChangedOnDiskTest, ACopyPutOverTheFileInPlaceCountsAsAChange)
     EXPECT_FALSE(g_pProMgr->Save());
     EXPECT_EQ(folder.ReadFile("p/plant.QVZ"), "PROJECT From a colleague");
     EXPECT_TRUE(g_pProject->IsModified());
+}
+
+// The project in a team's folder (2775): right after a save's new file took the project file's
+// name, another member renames a file of his to that name. The save is over; the next one takes his
+// file for a change on disk since this window saved (it is not the file the save wrote), and asks:
+// Cancel keeps his file.
+TEST_F(ChangedOnDiskTest, AFileAMemberPutsAtTheNameRightAfterASaveIsAskedAbout)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "a team's folder with another member in it needs the superuser's rights";
+    }
+    ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
+    EditedPlant();
+    ASSERT_TRUE(testsupport::MakeTeamFolder(folder.PathOf("p"), 02775));
+    const std::string plant = folder.PathOf("p/plant.QVZ");
+    const std::string his = folder.WriteFile("p/his.QVZ", "PROJECT His");
+    ASSERT_EQ(::chown(his.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
+    std::string renamed = "no save put its new file in place";
+    {
+        const testsupport::RenameWatch member(nullptr, [&](int, const char* oldName, int, const char* newName) {
+            if (!renamed.empty() && std::string_view(newName) == "plant.QVZ" &&
+                platform::file::IsTemporaryFileNameOf("plant.QVZ", oldName)) {
+                renamed = testsupport::RenameAsNobody(his, plant);
+            }
+        });
+        ASSERT_TRUE(g_pProMgr->Save());
+    }
+    ASSERT_EQ(renamed, "");
+    EXPECT_EQ(folder.ReadFile("p/plant.QVZ"), "PROJECT His");
+    EXPECT_TRUE(boxes.Calls().empty());
+
+    g_pProject->Header.SysName = "Newer";
+    g_pProject->SetModified(true);
+    boxes.Answer(platform::ui::IdCancel);
+    EXPECT_FALSE(g_pProMgr->Save());
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, QuestionText());
+    EXPECT_EQ(folder.ReadFile("p/plant.QVZ"), "PROJECT His");
+    EXPECT_TRUE(g_pProject->IsModified());
+    g_pProject->SetModified(false);
 }
 
 TEST_F(ChangedOnDiskTest, AFileGoneSinceIsWrittenWithoutAQuestion)

@@ -4,6 +4,8 @@
 
 #include "UiTestFixture.h"
 
+#include "platform/file/AtomicWriter.h"
+#include "tests/support/FuseMount.h"
 #include "workbench/symbols/QuendralMessages.h"
 #include "workbench/ui/CompanionPrograms.h"
 
@@ -12,6 +14,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -91,6 +96,17 @@ protected:
         const std::string path = folder.WriteFile(relative, "program");
         form->SetCompiledFile(path);
         return path;
+    }
+
+    // Writes a program as the compile writes it: through the writer, which stamps the file it put
+    // in place through its own descriptor.
+    static platform::file::FileStamp WriteProgram(const std::string& path, const std::string& bytes)
+    {
+        platform::file::WriteOptions options;
+        options.stampWritten = true;
+        const platform::file::WriteResult written = platform::file::WriteFileReplacing(path, bytes, options);
+        EXPECT_TRUE(written) << written.reason;
+        return written.written;
     }
 
     // Compile runs this dialog: it writes `compiledName` (or nothing when empty) and ends with OK.
@@ -334,10 +350,11 @@ TEST_F(CompanionProgramTest, AProjectChangedSinceItsCompileIsCompiledAgainBefore
     EXPECT_EQ(started.size(), 2u);
 }
 
-// Her share or stick mounted again shows the compiled program under another device number: the
-// same inode, size, times and bytes are the program still, sent at once without blaming another
-// program, and Seldrun is named the file as it stands now. Any other difference from the file the
-// compile wrote is a change on disk, asked about; at No nothing is sent.
+// Her share or stick mounted again shows the compiled program under another device number, and a
+// FAT stick numbers its files anew: the same size, times and bytes are the program still, sent at
+// once without blaming another program, and Seldrun is named the file as it stands now. Any other
+// difference from the file the compile wrote is a change on disk, asked about; at No nothing is
+// sent.
 TEST_F(CompanionProgramTest, AProgramSeenUnderAnotherDeviceNumberAloneIsSentWithoutAQuestion)
 {
     InstallProgram("Seldrun");
@@ -368,7 +385,31 @@ TEST_F(CompanionProgramTest, AProgramSeenUnderAnotherDeviceNumberAloneIsSentWith
              s.size += 1;
          },
          false},
-        {"another inode", [](platform::file::FileStamp& s) { s.inode += 1; }, false},
+        {"another inode alone", [](platform::file::FileStamp& s) { s.inode += 1; }, true},
+        {"another device number and inode alone",
+         [](platform::file::FileStamp& s) {
+             s.device += 1;
+             s.inode += 1;
+         },
+         true},
+        {"another inode and other bytes",
+         [](platform::file::FileStamp& s) {
+             s.inode += 1;
+             s.digest ^= 1;
+         },
+         false},
+        {"another inode and another modification time",
+         [](platform::file::FileStamp& s) {
+             s.inode += 1;
+             s.modifiedNs -= 1;
+         },
+         false},
+        {"another inode and another change time",
+         [](platform::file::FileStamp& s) {
+             s.inode += 1;
+             s.changedNs -= 1;
+         },
+         false},
         {"another modification time", [](platform::file::FileStamp& s) { s.modifiedNs -= 1; }, false},
         {"another change time", [](platform::file::FileStamp& s) { s.changedNs -= 1; }, false},
     };
@@ -393,6 +434,112 @@ TEST_F(CompanionProgramTest, AProgramSeenUnderAnotherDeviceNumberAloneIsSentWith
             ASSERT_EQ(caseBoxes.Calls().size(), 1u);
             EXPECT_EQ(caseBoxes.Calls()[0].text, changed);
         }
+    }
+}
+
+// The project compiled onto her FAT stick, which she pulls and puts back before Transfer Program: the
+// stick mounted again numbers its files anew, and the program, with the size, times and bytes the
+// compile left it with, is sent at once, without a word of another program. Seldrun is named it
+// as it stands now.
+TEST_F(CompanionProgramTest, AProgramOnAFatStickPutBackIsSentWithoutAQuestion)
+{
+    testsupport::FuseMount stick(testsupport::FuseMount::Fat);
+    if (!stick.Mounted()) {
+        GTEST_SKIP() << stick.Reason();
+    }
+    InstallProgram("Seldrun");
+    hostId = 1;
+    OpenProjectWithHost();
+    ASSERT_TRUE(std::filesystem::create_directory(stick.PathOf("p")));
+    const std::string hall = stick.PathOf("p/Hall.pgu");
+    platform::file::FileStamp compiled;
+    form->SetCompileDialog([&] {
+        compiled = WriteProgram(hall, "program");
+        form->SetCompiledFile(hall, compiled);
+        return 1;
+    });
+    form->Action("mCompileForm")->trigger();
+    ASSERT_TRUE(compiled.exists);
+    ASSERT_TRUE(stick.Remount()) << stick.Reason();
+    // The stick's files are looked up in another order than before: their numbers differ.
+    std::filesystem::create_directory(stick.PathOf("p/Old"));
+    struct stat now {};
+    ASSERT_EQ(::stat(hall.c_str(), &now), 0);
+    ASSERT_NE(static_cast<unsigned long long>(now.st_ino), compiled.inode);
+
+    form->Action("mTransfer")->trigger();
+    EXPECT_TRUE(boxes.Calls().empty()) << ::testing::PrintToString(BoxTexts());
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].arguments, (std::vector<std::string>{hall, "0", IdentityOf(hall)}));
+}
+
+// Transfer's own "compile now?" answered Yes: when another member renames a file of his to the
+// program's name right after that compile wrote it, nothing is sent and a box says so and why. A
+// compile that fails sends nothing and adds no box (its result list says why); one left alone sends
+// its program.
+TEST_F(CompanionProgramTest, AProgramReplacedRightAfterTransfersOwnCompileIsNotSentAndThatIsSaid)
+{
+    InstallProgram("Seldrun");
+    hostId = 1;
+    OpenProjectWithHost();
+    const std::string hall = folder.PathOf("p/Hall.pgu");
+    const std::string his = folder.PathOf("p/his.pgu");
+    const struct {
+        const char* name;
+        bool writes;         // the compile writes the program
+        bool memberRenames;  // right after, the member renames his file to its name
+        bool sent;
+    } cases[] = {
+        {"replaced right after the compile", true, true, false},
+        {"the compile fails", false, false, false},
+        {"left alone", true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.WriteFile("p/his.pgu", "his program");
+        // A compile of the project as it is, then a change: Transfer asks to compile again.
+        form->SetCompileDialog([&] {
+            form->SetCompiledFile(hall, WriteProgram(hall, "program"));
+            return 1;
+        });
+        form->Action("mCompileForm")->trigger();
+        g_pProject->Header.Programmer += "A";
+        g_pProject->SetModified(true);
+        std::string renamed = "no one renamed";
+        form->SetCompileDialog([&] {
+            if (c.writes) {
+                const platform::file::FileStamp written = WriteProgram(hall, "program, compiled again");
+                renamed = c.memberRenames && ::rename(his.c_str(), hall.c_str()) != 0 ? std::strerror(errno) : "";
+                form->SetCompiledFile(hall, written);
+            }
+            return 1;
+        });
+        started.clear();
+        testsupport::MessageBoxScript caseBoxes;
+        caseBoxes.Answer(platform::ui::IdYes);
+        if (c.memberRenames) {
+            caseBoxes.Answer(platform::ui::IdOk);
+        }
+        form->Action("mTransfer")->trigger();
+        caseBoxes.ExpectAllAnswersUsed();
+        if (c.writes) {
+            ASSERT_EQ(renamed, "");
+        }
+        EXPECT_EQ(started.size(), c.sent ? 1u : 0u);
+        std::vector<std::string> texts;
+        for (const auto& call : caseBoxes.Calls()) {
+            texts.push_back(call.text);
+        }
+        std::vector<std::string> expected{kCompileAgain};
+        if (c.memberRenames) {
+            expected.push_back("The compiled program\n" + hall +
+                               "\nwas replaced or removed right after the compile wrote it (by another program, or by "
+                               "another user who may write its folder). Nothing was sent.");
+            EXPECT_EQ(caseBoxes.Calls().back().caption, kWarningCaption);
+            EXPECT_EQ(folder.ReadFile("p/Hall.pgu"), "his program");
+        }
+        EXPECT_EQ(texts, expected);
+        g_pProject->SetModified(false);
     }
 }
 

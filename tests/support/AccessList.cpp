@@ -37,40 +37,38 @@ void Entry(std::vector<unsigned char>& bytes, std::uint16_t tag, mode_t rights, 
     Put(bytes, id, 4);
 }
 
+// Sets the list `attribute` of the file or folder at `path`: its owner's rights `ownerRights`, the
+// user `user`'s `rights`, and its group's and everyone's rights those of its mode, with a mask that
+// lets the user's rights through.
+bool SetList(const std::string& path, const char* attribute, mode_t ownerRights, uid_t user, mode_t rights)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return false;
+    }
+    const mode_t mode = status.st_mode;
+    std::vector<unsigned char> list;
+    Put(list, kVersion, 4);
+    Entry(list, kOwner, ownerRights, kNoId);
+    Entry(list, kUser, rights, static_cast<std::uint32_t>(user));
+    Entry(list, kOwningGroup, mode >> 3, kNoId);
+    Entry(list, kMask, ((mode >> 3) | rights) & 07, kNoId);
+    Entry(list, kEveryone, mode, kNoId);
+    return ::setxattr(path.c_str(), attribute, list.data(), list.size(), 0) == 0;
+}
+
 }  // namespace
 
 bool GrantByAccessList(const std::string& path, uid_t user, mode_t rights)
 {
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
-        return false;
-    }
-    const mode_t mode = status.st_mode;
-    std::vector<unsigned char> list;
-    Put(list, kVersion, 4);
-    Entry(list, kOwner, mode >> 6, kNoId);
-    Entry(list, kUser, rights, static_cast<std::uint32_t>(user));
-    Entry(list, kOwningGroup, mode >> 3, kNoId);
-    Entry(list, kMask, ((mode >> 3) | rights) & 07, kNoId);
-    Entry(list, kEveryone, mode, kNoId);
-    return ::setxattr(path.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) == 0;
+    return ::stat(path.c_str(), &status) == 0 &&
+           SetList(path, "system.posix_acl_access", status.st_mode >> 6, user, rights);
 }
 
 bool ShareNewEntriesByDefaultAccessList(const std::string& path, uid_t user, mode_t rights)
 {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
-        return false;
-    }
-    const mode_t mode = status.st_mode;
-    std::vector<unsigned char> list;
-    Put(list, kVersion, 4);
-    Entry(list, kOwner, 07, kNoId);
-    Entry(list, kUser, rights, static_cast<std::uint32_t>(user));
-    Entry(list, kOwningGroup, mode >> 3, kNoId);
-    Entry(list, kMask, ((mode >> 3) | rights) & 07, kNoId);
-    Entry(list, kEveryone, mode, kNoId);
-    return ::setxattr(path.c_str(), "system.posix_acl_default", list.data(), list.size(), 0) == 0;
+    return SetList(path, "system.posix_acl_default", 07, user, rights);
 }
 
 bool ShareHerFolderWithAMember(const std::string& path, mode_t mode)

@@ -1,7 +1,10 @@
 #include "workbench/bench/BenchFigures.h"
 
+#include "tests/support/TimingFigures.h"
+
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace bench {
 
@@ -22,21 +25,13 @@ std::string Target(const std::string& what, double value, double limit, const ch
     return text;
 }
 
-double Ratio(double a, double b)
-{
-    return b > 0 ? a / b : 0;
-}
+using testsupport::Ratio;
 
 }  // namespace
 
 double Median(std::vector<double> values)
 {
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    return testsupport::Median(std::move(values));
 }
 
 std::string FormatReport(const std::vector<TSizeFigures>& sizes, const std::string& buildType)

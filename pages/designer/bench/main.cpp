@@ -34,6 +34,7 @@
 #include "pages/designer/DesignerStrings.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
+#include "tests/support/TimingFigures.h"
 
 #include <QAction>
 #include <QApplication>
@@ -102,25 +103,9 @@ Options ReadOptions(int argc, char** argv)
     return options;
 }
 
-double Median(std::vector<double> values)
-{
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-double Minimum(const std::vector<double>& values)
-{
-    return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
-}
-
-double Ratio(double value, double reference)
-{
-    return reference > 0 ? value / reference : 0.0;
-}
+using testsupport::Median;
+using testsupport::Minimum;
+using testsupport::Ratio;
 
 double Milliseconds(const QElapsedTimer& timer)
 {

@@ -21,6 +21,7 @@
 // status does not depend on them.
 
 #include "platform/file/AtomicWriter.h"
+#include "tests/support/TimingFigures.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -93,25 +94,9 @@ Options ReadOptions(int argc, char** argv)
     return options;
 }
 
-double Median(std::vector<double> values)
-{
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-double Minimum(const std::vector<double>& values)
-{
-    return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
-}
-
-double Ratio(double value, double reference)
-{
-    return reference > 0 ? value / reference : 0.0;
-}
+using testsupport::Median;
+using testsupport::Minimum;
+using testsupport::Ratio;
 
 // Microseconds the step takes.
 double Time(const std::function<bool()>& step, bool& failed)

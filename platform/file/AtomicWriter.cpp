@@ -73,48 +73,58 @@ mode_t CurrentUmask()
 
 // The bits a file made in the held folder gets from the system when it is asked for 0666: those
 // the folder's default access list gives (its owner's, mask's or group's, and everyone's entries),
-// where it has one; else 0666 less the umask.
+// where it has one; else 0666 less the umask. A list that cannot be read whole or understood gives
+// the user's alone (0600), never more than the folder would.
 mode_t ModeOfANewFileIn(const HeldFolder& folder)
 {
     // The list as the system keeps it: a version word, then entries of a tag, rights and an id.
     constexpr const char* kDefaultList = "system.posix_acl_default";
+    constexpr mode_t kHersAlone = 0600;
+    // Far more entries than any list holds (the system keeps at most a few thousand).
+    constexpr ssize_t kMostBytes = 4 + 8 * 65536;
     const std::string opened = "/proc/self/fd/" + std::to_string(folder.Fd());
-    unsigned char list[4 + 8 * 64];
-    const ssize_t size = ::getxattr(opened.c_str(), kDefaultList, list, sizeof list);
-    if (size >= 4 && (size - 4) % 8 == 0) {
-        constexpr unsigned kOwner = 0x01;
-        constexpr unsigned kGroup = 0x04;
-        constexpr unsigned kMask = 0x10;
-        constexpr unsigned kEveryone = 0x20;
-        std::optional<unsigned> owner;
-        std::optional<unsigned> group;
-        std::optional<unsigned> mask;
-        std::optional<unsigned> everyone;
-        for (ssize_t at = 4; at + 8 <= size; at += 8) {
-            const unsigned tag = list[at] | (list[at + 1] << 8);
-            const unsigned rights = (list[at + 2] | (list[at + 3] << 8)) & 07;
-            switch (tag) {
-                case kOwner:
-                    owner = rights;
-                    break;
-                case kGroup:
-                    group = rights;
-                    break;
-                case kMask:
-                    mask = rights;
-                    break;
-                case kEveryone:
-                    everyone = rights;
-                    break;
-                default:
-                    break;  // a named user's or group's entry: the mask bounds it
-            }
-        }
-        if (owner && (mask || group) && everyone) {
-            return static_cast<mode_t>(((*owner << 6) | (mask.value_or(group.value_or(0)) << 3) | *everyone) & 0666);
+    const ssize_t wanted = ::getxattr(opened.c_str(), kDefaultList, nullptr, 0);
+    if (wanted < 0) {
+        const bool none = errno == ENODATA || errno == ENOTSUP || errno == EOPNOTSUPP || errno == ENOSYS;
+        return none ? 0666 & ~CurrentUmask() : kHersAlone;
+    }
+    std::vector<unsigned char> list(static_cast<std::size_t>(std::clamp<ssize_t>(wanted, 4, kMostBytes)));
+    const ssize_t size = ::getxattr(opened.c_str(), kDefaultList, list.data(), list.size());
+    if (size < 4 || (size - 4) % 8 != 0) {
+        return kHersAlone;
+    }
+    constexpr unsigned kOwner = 0x01;
+    constexpr unsigned kGroup = 0x04;
+    constexpr unsigned kMask = 0x10;
+    constexpr unsigned kEveryone = 0x20;
+    std::optional<unsigned> owner;
+    std::optional<unsigned> group;
+    std::optional<unsigned> mask;
+    std::optional<unsigned> everyone;
+    for (ssize_t at = 4; at + 8 <= size; at += 8) {
+        const unsigned tag = list[at] | (list[at + 1] << 8);
+        const unsigned rights = (list[at + 2] | (list[at + 3] << 8)) & 07;
+        switch (tag) {
+            case kOwner:
+                owner = rights;
+                break;
+            case kGroup:
+                group = rights;
+                break;
+            case kMask:
+                mask = rights;
+                break;
+            case kEveryone:
+                everyone = rights;
+                break;
+            default:
+                break;  // a named user's or group's entry: the mask bounds it
         }
     }
-    return 0666 & ~CurrentUmask();
+    if (!owner || !(mask || group) || !everyone) {
+        return kHersAlone;
+    }
+    return static_cast<mode_t>(((*owner << 6) | (mask.value_or(group.value_or(0)) << 3) | *everyone) & 0666);
 }
 
 // A temporary file of the target `targetName` (in the held folder `targetFolder`) in the folder

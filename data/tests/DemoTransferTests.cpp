@@ -71,6 +71,17 @@ protected:
         return texts;
     }
 
+    // The project's folder made the team's (2775), and the project compiled there as it is: the
+    // program's path in `program`.
+    void CompileInTheTeamsFolder(std::string& program)
+    {
+        ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
+        ASSERT_TRUE(testsupport::MakeTeamFolder(folder.PathOf("Projects"), 02775));
+        form->Action("mCompileForm")->trigger();
+        ASSERT_FALSE(form->m_CompiledFile.empty()) << ::testing::PrintToString(BoxTexts());
+        program = form->m_CompiledFile;
+    }
+
     std::vector<std::vector<std::string>> started;
 };
 
@@ -322,12 +333,8 @@ TEST_F(DemoTransferTest, HerNotesRenamedOverTheProgramRightAfterTheCompileWroteI
     if (::geteuid() != 0) {
         GTEST_SKIP() << "a team's folder with another member in it needs the superuser's rights";
     }
-    ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
-    ASSERT_TRUE(testsupport::MakeTeamFolder(folder.PathOf("Projects"), 02775));
-    // The program's name, from a compile of the project as it is.
-    form->Action("mCompileForm")->trigger();
-    ASSERT_FALSE(form->m_CompiledFile.empty()) << ::testing::PrintToString(BoxTexts());
-    const std::string program = form->m_CompiledFile;
+    std::string program;
+    ASSERT_NO_FATAL_FAILURE(CompileInTheTeamsFolder(program));
     const std::string notes = folder.PathOf("Projects/notes.txt");
 
     // The compile, as the compile command runs it, with the member at work right after the write.
@@ -396,12 +403,8 @@ TEST_F(DemoTransferTest, HerNotesRenamedOverTheProgramAsTheWriterPutsItInPlaceAr
     if (::geteuid() != 0) {
         GTEST_SKIP() << "a team's folder with another member in it needs the superuser's rights";
     }
-    ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
-    ASSERT_TRUE(testsupport::MakeTeamFolder(folder.PathOf("Projects"), 02775));
-    // The program's name, from a compile of the project as it is.
-    form->Action("mCompileForm")->trigger();
-    ASSERT_FALSE(form->m_CompiledFile.empty()) << ::testing::PrintToString(BoxTexts());
-    const std::string program = form->m_CompiledFile;
+    std::string program;
+    ASSERT_NO_FATAL_FAILURE(CompileInTheTeamsFolder(program));
     const std::string name = std::filesystem::path(program).filename().string();
     const std::string notes = folder.WriteFile("Projects/notes.txt", "her private notes: the salaries");
     ASSERT_EQ(::chmod(notes.c_str(), 0600), 0);

@@ -618,6 +618,22 @@ TEST(FileCommandTest, AFolderOfTheUsersPutInPlaceOfTheSavesFreshFolderKeepsAllIt
     }
 }
 
+// Her codes ("team/codes.cir") in a team's folder (2775) of `folder`, with a file of another
+// member's beside them ("team/his.cir"); the paths, in that order, of the folder and the two files.
+struct TeamCodes {
+    std::string team;
+    std::string codes;
+    std::string his;
+};
+TeamCodes MakeTeamCodes(const testsupport::TempDataFolder& folder)
+{
+    TeamCodes made{folder.MakeFolder("team"), WriteDevice(folder, "team/codes.cir", CodedFunctions(2)),
+                   folder.WriteFile("team/his.cir", "his codes")};
+    EXPECT_EQ(::chown(made.his.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
+    EXPECT_TRUE(testsupport::MakeTeamFolder(made.team, 02775));
+    return made;
+}
+
 // The user works on "team/codes.cir" in a team's folder (2775) on a share that keeps no folder mode,
 // where the save's new file stands beside the file it replaces. At the very moment that file is
 // renamed into place, another member renames a file of his ("his.cir") over its name, so that his
@@ -626,11 +642,7 @@ TEST(FileCommandTest, AFolderOfTheUsersPutInPlaceOfTheSavesFreshFolderKeepsAllIt
 TEST(FileCommandTest, ASaveWhoseNewFileAMemberReplacesAsItTakesItsPlaceSaysTheFileOnDiskWasReplaced)
 {
     testsupport::TempDataFolder folder;
-    const std::string team = folder.MakeFolder("team");
-    const std::string codes = WriteDevice(folder, "team/codes.cir", CodedFunctions(2));
-    const std::string his = folder.WriteFile("team/his.cir", "his codes");
-    ASSERT_EQ(::chown(his.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
-    ASSERT_TRUE(testsupport::MakeTeamFolder(team, 02775));
+    const auto [team, codes, his] = MakeTeamCodes(folder);
     GorvathWindow window;
     window.Open(codes);
     ASSERT_NO_FATAL_FAILURE(AddFunction(window, "Mute"));
@@ -668,11 +680,7 @@ TEST(FileCommandTest, AFileAMemberPutsAtTheNameRightAfterASaveIsAskedAbout)
     }
     testsupport::TempDataFolder folder;
     ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
-    const std::string team = folder.MakeFolder("team");
-    const std::string codes = WriteDevice(folder, "team/codes.cir", CodedFunctions(2));
-    const std::string his = folder.WriteFile("team/his.cir", "his codes");
-    ASSERT_EQ(::chown(his.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
-    ASSERT_TRUE(testsupport::MakeTeamFolder(team, 02775));
+    const auto [team, codes, his] = MakeTeamCodes(folder);
     GorvathWindow window;
     window.Open(codes);
     ASSERT_NO_FATAL_FAILURE(AddFunction(window, "Mute"));

@@ -311,7 +311,7 @@ TEST(AtomicWriter, TheFileASaveMakesIsHersAloneUntilItTakesTheTargetsPlace)
                               target,
                               [&bytes](const std::string& temp) { return platform::file::WriteWholeFile(temp, bytes); })
                         : WriteFileReplacing(target, bytes);
-                ASSERT_TRUE(saved) << saved.reason;
+                EXPECT_TRUE(saved) << saved.reason;
             }
         }
         g_beforeLockingAFile = nullptr;

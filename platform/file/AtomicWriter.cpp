@@ -442,23 +442,6 @@ FileResult ReplacedByAnother(bool placed, bool existed)
     return replaced;
 }
 
-// Writes every byte, going on after short writes and interruptions; 0 or an errno value.
-int WriteAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return 0;
-}
-
 // Flushes the held folder's entry list, so that the rename itself survives a power loss. File
 // systems that cannot do this for folders answer EINVAL; that is no failure of the write.
 void SyncFolder(const HeldFolder& folder)
@@ -610,6 +593,25 @@ FileResult CopyInto(int in, const Target& target, bool replaceLink,
                     const std::optional<unsigned>& permissions = std::nullopt);
 
 }  // namespace
+
+int WriteAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        if (written == 0) {
+            return EIO;  // nothing taken: going on would never end
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return 0;
+}
 
 namespace {
 

@@ -48,6 +48,7 @@
 #include "platform/file/FileStamp.h"
 #include "platform/file/HeldFolder.h"
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -142,6 +143,10 @@ FileResult WriteFileReplacingIn(const HeldFolder& folder, const std::string& nam
 // the file's own name is followed by the rule above (or replaced with `replaceLink`).
 WriteResult WriteFileReplacingAt(const HeldFolder& folder, const std::string& name, std::string_view bytes,
                                  const WriteOptions& options = {});
+
+// Writes all `size` bytes of `data` to the descriptor `fd`, going on after short writes and
+// interruptions; 0 or an errno value.
+int WriteAll(int fd, const char* data, std::size_t size);
 
 // Writes `bytes` straight into `path` (created or truncated), with no temporary file: only for
 // a path that is itself the temporary file of one of the writes above.

@@ -1,5 +1,6 @@
 #include "tests/support/MemberWatchingFolder.h"
 
+#include "platform/file/AtomicWriter.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/OwnAccounts.h"
 
@@ -23,17 +24,7 @@ constexpr std::size_t kMostRead = 1 << 20;
 
 void WriteAllTo(int fd, const std::string& text)
 {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return;
-        }
-        done += static_cast<std::size_t>(written);
-    }
+    (void)platform::file::WriteAll(fd, text.data(), text.size());
 }
 
 std::string Hex(const std::string& bytes)

@@ -32,6 +32,7 @@
 #include "pages/designer/CMainFrame.h"
 #include "pages/designer/CPaldrinApp.h"
 #include "pages/designer/DesignerStrings.h"
+#include "platform/file/AtomicWriter.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "tests/support/TimingFigures.h"
@@ -244,16 +245,8 @@ bool WriteFile(const std::string& path, const std::string& bytes)
     if (fd < 0) {
         return false;
     }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written <= 0) {
-            ::close(fd);
-            return false;
-        }
-        done += static_cast<size_t>(written);
-    }
-    return ::close(fd) == 0;
+    const bool written = platform::file::WriteAll(fd, bytes.data(), bytes.size()) == 0;
+    return ::close(fd) == 0 && written;
 }
 
 std::string ReadFile(const std::string& path)

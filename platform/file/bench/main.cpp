@@ -140,17 +140,9 @@ bool PlainSave(const std::string& folder, const std::string& name, const std::st
     if (fd < 0) {
         return false;
     }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            ::close(fd);
-            return false;
-        }
-        done += static_cast<size_t>(written);
+    if (platform::file::WriteAll(fd, bytes.data(), bytes.size()) != 0) {
+        ::close(fd);
+        return false;
     }
     if (::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temp.c_str(), (folder + "/" + name).c_str()) != 0) {
         return false;

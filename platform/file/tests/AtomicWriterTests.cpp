@@ -267,6 +267,7 @@ TEST(AtomicWriter, TheFileASaveMakesIsHersAloneUntilItTakesTheTargetsPlace)
         {"a new file in a folder she shares by a default access list, umask 077", true, 077, false, true},
     };
     const std::string herBytes = "her thesis, chapter ";
+    std::string notTried;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDataFolder folder;
@@ -276,7 +277,10 @@ TEST(AtomicWriter, TheFileASaveMakesIsHersAloneUntilItTakesTheTargetsPlace)
             ASSERT_EQ(::chmod(hers.c_str(), 0700), 0);
             if (!testsupport::GrantByAccessList(hers, NobodyUid(), 05) ||
                 !testsupport::ShareNewEntriesByDefaultAccessList(hers, NobodyUid(), 06)) {
-                GTEST_SKIP() << "the file system of " << hers << " keeps no access lists: " << std::strerror(errno);
+                // The other rows are still tried; this one is said skipped at the end.
+                notTried += std::string(c.name) + " (the file system of " + hers +
+                            " keeps no access lists: " + std::strerror(errno) + "); ";
+                continue;
             }
         } else {
             ASSERT_EQ(::chmod(hers.c_str(), 0755), 0);
@@ -338,6 +342,9 @@ TEST(AtomicWriter, TheFileASaveMakesIsHersAloneUntilItTakesTheTargetsPlace)
             ASSERT_EQ(::stat((hers + "/plain").c_str(), &plain), 0);
             EXPECT_EQ(saved.st_mode & 07777, plain.st_mode & 07777);
         }
+    }
+    if (!notTried.empty()) {
+        GTEST_SKIP() << "not tried: " << notTried;
     }
 }
 

@@ -366,59 +366,36 @@ TEST_F(CompanionProgramTest, AProgramSeenUnderAnotherDeviceNumberAloneIsSentWith
     const std::string changed = "The compiled program\n" + hall +
                                 "\nwas changed on disk since this window compiled it (by another program, or by "
                                 "Quendral in another window). Compile the project now and transfer the new program?";
+    // How the file the compile wrote differs from the file at its name now.
+    enum Differs : unsigned { Nothing = 0, Device = 1, Inode = 2, Bytes = 4, Size = 8, Modified = 16, Changed = 32 };
     const struct {
         const char* name;
-        std::function<void(platform::file::FileStamp&)> compiledAs;
+        unsigned differs;
         bool sent;
     } cases[] = {
-        {"the very file", [](platform::file::FileStamp&) {}, true},
-        {"another device number alone", [](platform::file::FileStamp& s) { s.device += 1; }, true},
-        {"another device number and other bytes",
-         [](platform::file::FileStamp& s) {
-             s.device += 1;
-             s.digest ^= 1;
-         },
-         false},
-        {"another device number and another size",
-         [](platform::file::FileStamp& s) {
-             s.device += 1;
-             s.size += 1;
-         },
-         false},
-        {"another inode alone", [](platform::file::FileStamp& s) { s.inode += 1; }, true},
-        {"another device number and inode alone",
-         [](platform::file::FileStamp& s) {
-             s.device += 1;
-             s.inode += 1;
-         },
-         true},
-        {"another inode and other bytes",
-         [](platform::file::FileStamp& s) {
-             s.inode += 1;
-             s.digest ^= 1;
-         },
-         false},
-        {"another inode and another modification time",
-         [](platform::file::FileStamp& s) {
-             s.inode += 1;
-             s.modifiedNs -= 1;
-         },
-         false},
-        {"another inode and another change time",
-         [](platform::file::FileStamp& s) {
-             s.inode += 1;
-             s.changedNs -= 1;
-         },
-         false},
-        {"another modification time", [](platform::file::FileStamp& s) { s.modifiedNs -= 1; }, false},
-        {"another change time", [](platform::file::FileStamp& s) { s.changedNs -= 1; }, false},
+        {"the very file", Nothing, true},
+        {"another device number alone", Device, true},
+        {"another device number and other bytes", Device | Bytes, false},
+        {"another device number and another size", Device | Size, false},
+        {"another inode alone", Inode, true},
+        {"another device number and inode alone", Device | Inode, true},
+        {"another inode and other bytes", Inode | Bytes, false},
+        {"another inode and another modification time", Inode | Modified, false},
+        {"another inode and another change time", Inode | Changed, false},
+        {"another modification time", Modified, false},
+        {"another change time", Changed, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         started.clear();
         testsupport::MessageBoxScript caseBoxes;
         platform::file::FileStamp compiled = asItIs;
-        c.compiledAs(compiled);
+        compiled.device += (c.differs & Device) != 0 ? 1 : 0;
+        compiled.inode += (c.differs & Inode) != 0 ? 1 : 0;
+        compiled.digest ^= (c.differs & Bytes) != 0 ? 1 : 0;
+        compiled.size += (c.differs & Size) != 0 ? 1 : 0;
+        compiled.modifiedNs -= (c.differs & Modified) != 0 ? 1 : 0;
+        compiled.changedNs -= (c.differs & Changed) != 0 ? 1 : 0;
         form->SetCompiledFile(hall, compiled);
         if (!c.sent) {
             caseBoxes.Answer(platform::ui::IdNo);

@@ -114,6 +114,12 @@ protected:
         model::findbigelement::get_instance().clear();
         model::BtnLock().RemoveAll();
         AddDesignerStrings(platform::ui::AppStrings(), false);
+        StartWispel();
+    }
+
+    // Wispel started: a new application and main window, with the test folder's settings.
+    void StartWispel()
+    {
         app = std::make_unique<CPaldrinApp>(folder.PathOf("settings/Wispel.ini"),
                                             QString::fromStdString(folder.PathOf("settings/layout.ini")));
         frame = std::make_unique<CMainFrame>(*app);

@@ -95,27 +95,36 @@ protected:
 
     // The button "Big" of the fixture's page "Home" moves one step right: the page is modified. It
     // is clicked where it stays clear of "Over" after a few such steps.
-    void MoveBig()
-    {
-        CPaldrinView* home = Activate(0);
-        Click(home, 100, 70);
-        ASSERT_EQ(home->GetPrimaryIndex(), 1);
-        home->setFocus();
-        QTest::keyClick(home, Qt::Key_Right);
-        ASSERT_TRUE(home->IsPageModified());
-    }
+    void MoveBig() { MoveWithTheArrowKey(100, 70, 1); }
 
     // The button "Far" of the fixture's page "Home" is clicked on its canvas and deleted with the
     // Delete key, its question answered OK.
-    void DeleteFar()
+    void DeleteFar() { DeleteWithTheDeleteKey(310, 190, 3); }
+
+    // The control `index` of the first page, clicked at (x, y) on its canvas, moves one step right
+    // with the arrow key: the page is modified.
+    void MoveWithTheArrowKey(int x, int y, int index)
     {
-        CPaldrinView* home = Activate(0);
-        Click(home, 310, 190);
-        ASSERT_EQ(home->GetPrimaryIndex(), 3);
+        CPaldrinView* page = Activate(0);
+        Click(page, x, y);
+        ASSERT_EQ(page->GetPrimaryIndex(), index);
+        page->setFocus();
+        QTest::keyClick(page, Qt::Key_Right);
+        ASSERT_TRUE(page->IsPageModified());
+    }
+
+    // The control `index` of the first page, clicked at (x, y) on its canvas, is deleted with the
+    // Delete key, its question answered OK.
+    void DeleteWithTheDeleteKey(int x, int y, int index)
+    {
+        CPaldrinView* page = Activate(0);
+        const int before = page->ControlCount();
+        Click(page, x, y);
+        ASSERT_EQ(page->GetPrimaryIndex(), index);
         boxes.Answer(platform::ui::IdOk);
-        home->setFocus();
-        QTest::keyClick(home, Qt::Key_Delete);
-        ASSERT_EQ(home->ControlCount(), 3);
+        page->setFocus();
+        QTest::keyClick(page, Qt::Key_Delete);
+        ASSERT_EQ(page->ControlCount(), before - 1);
     }
 
     // Ctrl+S on the active page's canvas, pressed once the frame is the active window and its idle

@@ -37,12 +37,15 @@ namespace fs = std::filesystem;
 
 using testsupport::UmaskWhileAlive;
 
-// Where her project's folder comes back under other identities, and how she saves it then.
+// What she does once her project's folder came back under other identities.
+enum class Command { CtrlS, ResaveAll, BrowseFile };
+
+// Where her project's folder comes back under other identities, and what she does then.
 struct PutBackCase {
     const char* name;
     bool share;                        // the share mounted again; else her copy put back
     std::vector<std::string> options;  // the share's bindfs options
-    bool resaveAll;                    // else Ctrl+S
+    Command command;
 };
 
 void PrintTo(const PutBackCase& c, std::ostream* out)
@@ -66,6 +69,15 @@ protected:
         ASSERT_EQ(::chown(folder.PathOf("settings").c_str(), testsupport::NobodyUid(), 0), 0);
         ASSERT_EQ(::chown(team.c_str(), 0, 0), 0);
         ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+    }
+
+    // A blank picture `name` of `width` x `height` in the folder "art" of pictures she may choose
+    // from, which others may read; its path.
+    std::string Art(const std::string& name, int width, int height)
+    {
+        const std::string path = folder.WriteFile("art/" + name, testsupport::BlankPng(width, height));
+        EXPECT_EQ(::chmod(folder.PathOf("art").c_str(), 0755), 0);
+        return path;
     }
 
     // Her own copy of the project's folder `proj` takes its place, as she makes it:
@@ -135,12 +147,7 @@ protected:
         app.reset();
         model::Project() = model::ProjectState{};
         model::Designer() = model::DesignerState{};
-        app = std::make_unique<CPaldrinApp>(folder.PathOf("settings/Wispel.ini"),
-                                            QString::fromStdString(folder.PathOf("settings/layout.ini")));
-        frame = std::make_unique<CMainFrame>(*app);
-        frame->newPageDialog = nullptr;
-        frame->show();
-        QApplication::processEvents();
+        StartWispel();
     }
 
     // She makes her project "NewProj" in the team's folder `teamFolder`: New Project, a button, the
@@ -195,27 +202,10 @@ protected:
     }
 
     // The button is clicked on its page and deleted with the Delete key, its question answered OK.
-    void DeleteTheButton()
-    {
-        CPaldrinView* page = Activate(0);
-        Click(page, 110, 110);
-        ASSERT_EQ(page->GetPrimaryIndex(), 1);
-        boxes.Answer(platform::ui::IdOk);
-        page->setFocus();
-        QTest::keyClick(page, Qt::Key_Delete);
-        ASSERT_EQ(page->ControlCount(), 1);
-    }
+    void DeleteTheButton() { DeleteWithTheDeleteKey(110, 110, 1); }
 
     // The button moves one step right: the page is modified.
-    void MoveTheButton()
-    {
-        CPaldrinView* page = Activate(0);
-        Click(page, 110, 110);
-        ASSERT_EQ(page->GetPrimaryIndex(), 1);
-        page->setFocus();
-        QTest::keyClick(page, Qt::Key_Right);
-        ASSERT_TRUE(page->IsPageModified());
-    }
+    void MoveTheButton() { MoveWithTheArrowKey(110, 110, 1); }
 
     // How the project file names the button where the page has it now.
     std::string ButtonAsThePageHasIt() const
@@ -280,7 +270,7 @@ TEST_P(TeamProjectPutBackTest, HerProjectComingBackUnderOtherIdentitiesIsSavedWi
         const testsupport::EffectivelyNobody she;
         ASSERT_TRUE(she.Dropped());
         ASSERT_NO_FATAL_FAILURE(MoveTheButton());
-        ASSERT_NO_FATAL_FAILURE(Save(c.resaveAll));
+        ASSERT_NO_FATAL_FAILURE(Save(c.command == Command::ResaveAll));
     }
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
     EXPECT_FALSE(frame->AnyPageModified());
@@ -306,12 +296,13 @@ TEST_P(TeamProjectPutBackTest, HerProjectComingBackUnderOtherIdentitiesIsSavedWi
 INSTANTIATE_TEST_SUITE_P(
     Cases, TeamProjectPutBackTest,
     ::testing::Values(
-        PutBackCase{"her copy put back, Ctrl+S", false, {}, false},
-        PutBackCase{"her copy put back, Resave All", false, {}, true},
-        PutBackCase{"bindfs share mounted again, Ctrl+S", true, {}, false},
-        PutBackCase{"bindfs share mounted again, Resave All", true, {}, true},
-        PutBackCase{"bindfs share with forced modes mounted again, Ctrl+S", true, {"--perms=g+rwX"}, false},
-        PutBackCase{"bindfs share with forced modes mounted again, Resave All", true, {"--perms=g+rwX"}, true}));
+        PutBackCase{"her copy put back, Ctrl+S", false, {}, Command::CtrlS},
+        PutBackCase{"her copy put back, Resave All", false, {}, Command::ResaveAll},
+        PutBackCase{"bindfs share mounted again, Ctrl+S", true, {}, Command::CtrlS},
+        PutBackCase{"bindfs share mounted again, Resave All", true, {}, Command::ResaveAll},
+        PutBackCase{"bindfs share with forced modes mounted again, Ctrl+S", true, {"--perms=g+rwX"}, Command::CtrlS},
+        PutBackCase{
+            "bindfs share with forced modes mounted again, Resave All", true, {"--perms=g+rwX"}, Command::ResaveAll}));
 
 // Whether she chose a picture for the new project before her copy was put back.
 struct ChosenBeforeCase {
@@ -334,9 +325,8 @@ TEST_P(ChoiceInHerCopyPutBackTest, APictureChosenAfterHerCopyIsPutBackIsCopiedIn
 {
     const ChosenBeforeCase c = GetParam();
     const UmaskWhileAlive umask(002);
-    const std::string wall = folder.WriteFile("art/wall.png", testsupport::BlankPng(16, 16));
-    const std::string logo = folder.WriteFile("art/logo.png", testsupport::BlankPng(20, 12));
-    ASSERT_EQ(::chmod(folder.PathOf("art").c_str(), 0755), 0);
+    const std::string wall = Art("wall.png", 16, 16);
+    const std::string logo = Art("logo.png", 20, 12);
     const std::string proj = team + "/NewProj";
     const testsupport::EffectivelyNobody she;
     ASSERT_TRUE(she.Dropped());
@@ -360,25 +350,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChoiceInHerCopyPutBackTest,
                          ::testing::Values(ChosenBeforeCase{"a picture chosen before", true},
                                            ChosenBeforeCase{"none chosen before", false}));
 
-// What she does once her project's folder came back under other identities.
-enum class Command { CtrlS, ResaveAll, BrowseFile };
-
-// How her team's project, opened in a new window, comes back before her first save there, and what
-// she does then.
-struct OpenedPutBackCase {
-    const char* name;
-    bool share;                        // the share mounted again; else her copy put back
-    std::vector<std::string> options;  // the share's bindfs options
-    Command command;
-};
-
-void PrintTo(const OpenedPutBackCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
-class OpenedTeamProjectPutBackTest : public HerTeamProjectTest,
-                                     public ::testing::WithParamInterface<OpenedPutBackCase> {};
+// Her team's project, opened in a new window, comes back before her first save there.
+class OpenedTeamProjectPutBackTest : public HerTeamProjectTest, public ::testing::WithParamInterface<PutBackCase> {};
 
 // Her project made and saved in the team's folder (a button, a background chosen with Browse File),
 // Wispel closed; Wispel started again and the project opened with File > Open. Before her first
@@ -389,16 +362,15 @@ class OpenedTeamProjectPutBackTest : public HerTeamProjectTest,
 // held stay.
 TEST_P(OpenedTeamProjectPutBackTest, HerTeamProjectOpenedInANewWindowIsSavedOnceItComesBack)
 {
-    const OpenedPutBackCase c = GetParam();
+    const PutBackCase c = GetParam();
     const UmaskWhileAlive umask(002);
     std::optional<testsupport::FuseMount> share;
     const std::string teamFolder = TeamFolderFor(c.share, c.options, share);
     if (share && !share->Mounted()) {
         GTEST_SKIP() << share->Name() << ": " << share->Reason();
     }
-    const std::string wall = folder.WriteFile("art/wall.png", testsupport::BlankPng(16, 16));
-    const std::string logo = folder.WriteFile("art/logo.png", testsupport::BlankPng(20, 12));
-    ASSERT_EQ(::chmod(folder.PathOf("art").c_str(), 0755), 0);
+    const std::string wall = Art("wall.png", 16, 16);
+    const std::string logo = Art("logo.png", 20, 12);
     const std::string proj = teamFolder + "/NewProj";
     ASSERT_NO_FATAL_FAILURE(MakeHerProjectAndOpenItInANewWindow(teamFolder, wall));
     const auto opened = testsupport::FolderSnapshot(proj + "/Widget_img");
@@ -443,20 +415,19 @@ TEST_P(OpenedTeamProjectPutBackTest, HerTeamProjectOpenedInANewWindowIsSavedOnce
 INSTANTIATE_TEST_SUITE_P(
     Cases, OpenedTeamProjectPutBackTest,
     ::testing::Values(
-        OpenedPutBackCase{"her copy put back, Ctrl+S", false, {}, Command::CtrlS},
-        OpenedPutBackCase{"her copy put back, Resave All", false, {}, Command::ResaveAll},
-        OpenedPutBackCase{"her copy put back, Browse File", false, {}, Command::BrowseFile},
-        OpenedPutBackCase{"bindfs share mounted again, Ctrl+S", true, {}, Command::CtrlS},
-        OpenedPutBackCase{"bindfs share mounted again, Resave All", true, {}, Command::ResaveAll},
-        OpenedPutBackCase{"bindfs share mounted again, Browse File", true, {}, Command::BrowseFile},
-        OpenedPutBackCase{
-            "bindfs share with forced modes mounted again, Ctrl+S", true, {"--perms=g+rwX"}, Command::CtrlS},
-        OpenedPutBackCase{
+        PutBackCase{"her copy put back, Ctrl+S", false, {}, Command::CtrlS},
+        PutBackCase{"her copy put back, Resave All", false, {}, Command::ResaveAll},
+        PutBackCase{"her copy put back, Browse File", false, {}, Command::BrowseFile},
+        PutBackCase{"bindfs share mounted again, Ctrl+S", true, {}, Command::CtrlS},
+        PutBackCase{"bindfs share mounted again, Resave All", true, {}, Command::ResaveAll},
+        PutBackCase{"bindfs share mounted again, Browse File", true, {}, Command::BrowseFile},
+        PutBackCase{"bindfs share with forced modes mounted again, Ctrl+S", true, {"--perms=g+rwX"}, Command::CtrlS},
+        PutBackCase{
             "bindfs share with forced modes mounted again, Resave All", true, {"--perms=g+rwX"}, Command::ResaveAll},
-        OpenedPutBackCase{"bindfs share with forced modes mounted again, Browse File",
-                          true,
-                          {"--perms=g+rwX"},
-                          Command::BrowseFile}));
+        PutBackCase{"bindfs share with forced modes mounted again, Browse File",
+                    true,
+                    {"--perms=g+rwX"},
+                    Command::BrowseFile}));
 
 // How she saves.
 struct SaveCase {
@@ -479,8 +450,7 @@ TEST_P(PicturesHeldAtOpenTest, ASaveRemovesNoPictureThePictureFolderHeldWhenTheP
 {
     const SaveCase c = GetParam();
     const UmaskWhileAlive umask(002);
-    const std::string wall = folder.WriteFile("art/wall.png", testsupport::BlankPng(16, 16));
-    ASSERT_EQ(::chmod(folder.PathOf("art").c_str(), 0755), 0);
+    const std::string wall = Art("wall.png", 16, 16);
     const std::string proj = team + "/NewProj";
     ASSERT_NO_FATAL_FAILURE(MakeHerProjectAndOpenItInANewWindow(team, wall));
     const std::string button = Control(1).GetName() + "_" + Control(1).GetID() + "_";
@@ -543,8 +513,7 @@ TEST_P(FolderRenamedInHerCopyTest, ASaveRefusesHerFolderThatHoldsNoneOfThePictur
 {
     const RenamedFolderCase c = GetParam();
     const UmaskWhileAlive umask(002);
-    const std::string wall = folder.WriteFile("art/wall.png", testsupport::BlankPng(16, 16));
-    ASSERT_EQ(::chmod(folder.PathOf("art").c_str(), 0755), 0);
+    const std::string wall = Art("wall.png", 16, 16);
     const std::string proj = team + "/NewProj";
     ASSERT_NO_FATAL_FAILURE(MakeHerProjectAndOpenItInANewWindow(team, wall));
     const std::string picture = ButtonPicture();

@@ -149,17 +149,17 @@ void BuildIRDocument(const IRDevice& device, XmlDocument& doc)
     doc.ResetPos();
 }
 
-bool SaveIRDevice(const std::string& path, const IRDevice& device, XmlDocument& doc, std::string* reason,
-                  platform::file::FileStamp* written)
+platform::file::WriteResult SaveIRDevice(const std::string& path, const IRDevice& device, XmlDocument& doc,
+                                         const platform::file::WriteOptions& options)
 {
     BuildIRDocument(device, doc);
-    return doc.Save(path, reason, written);
+    return doc.SaveWith(path, options);
 }
 
 bool SaveIRDevice(const std::string& path, const IRDevice& device)
 {
     XmlDocument doc;
-    return SaveIRDevice(path, device, doc);
+    return SaveIRDevice(path, device, doc, {}).ok;
 }
 
 void ResetIRDevice(IRDevice& device)

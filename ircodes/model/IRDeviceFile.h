@@ -43,11 +43,12 @@ IRReadResult ReadIRDevice(const std::string& path, IRDevice& device);
 // Builds the whole file of the device into the empty document `doc` (no declaration line).
 void BuildIRDocument(const IRDevice& device, platform::xml::XmlDocument& doc);
 
-// Writes the device's file through a temporary file renamed over `path`; false (and the old file
-// untouched) when that fails, with the writer's reason in `reason` when given. `written`, when
-// given, gets the file written once in place, stamped through the writer's own descriptor.
-bool SaveIRDevice(const std::string& path, const IRDevice& device, platform::xml::XmlDocument& doc,
-                  std::string* reason = nullptr, platform::file::FileStamp* written = nullptr);
+// Writes the device's file through a temporary file renamed over `path` with the writer's
+// `options` (the file the window knows there, a stamp of the file written); the writer's result
+// (the old file untouched where it failed).
+platform::file::WriteResult SaveIRDevice(const std::string& path, const IRDevice& device,
+                                         platform::xml::XmlDocument& doc, const platform::file::WriteOptions& options);
+// The same with no options: false where it failed.
 bool SaveIRDevice(const std::string& path, const IRDevice& device);
 
 // Makes the device a new one: empty names and comment, all 200 functions empty, one function.

@@ -200,6 +200,8 @@ private:
     // The file as this window last read or wrote it.
     std::string m_stampPath;
     platform::file::FileStamp m_fileStamp;
+    // The file whose rights the file system did not keep, once a box has told it.
+    std::string m_rightsNotKeptTold;
     std::string m_appTitle;
     std::string m_newIRUID;
     bool m_isNewFile = false;

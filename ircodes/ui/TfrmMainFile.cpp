@@ -159,9 +159,16 @@ bool TfrmMain::SaveToFileName()
     // Only told from the file found after a save that failed: stamped without its bytes, so that a
     // file of any size at the name costs nothing to look at.
     const platform::file::FileStamp before = platform::file::FileStamp::Against(m_fileName, {});
-    std::string reason;
-    platform::file::FileStamp written;
-    if (!SaveIRDevice(m_fileName, *m_device, *m_doc, &reason, &written)) {
+    platform::file::WriteOptions options;
+    options.stampWritten = true;
+    // The file this window read or wrote there gives the new file its rights: not whatever file a
+    // member exchanged in at its name meanwhile.
+    if (m_stampPath == m_fileName) {
+        options.known = m_fileStamp;
+    }
+    const platform::file::WriteResult saved = SaveIRDevice(m_fileName, *m_device, *m_doc, options);
+    if (!saved) {
+        const std::string& reason = saved.reason;
         // The writer's reason tells a link planted in a shared folder from a full disk. A save
         // refused once its new file was renamed into place (another user's entry took its name at
         // that moment) has replaced the file that was there: the box says what became of it.
@@ -180,7 +187,13 @@ bool TfrmMain::SaveToFileName()
     // name: another member who may write the folder can put a file of his at that name right after
     // the rename, and the next save asks about that file as about any change on disk. Only the
     // bytes written are read to stamp it: no file put at the name is read, of whatever size.
-    m_fileStamp = written;
+    m_fileStamp = saved.written;
+    // A share that kept narrower rights than the file was given: said once for each file.
+    if (const std::string note = platform::file::RightsNotKeptNote(m_fileName, saved);
+        !note.empty() && m_rightsNotKeptTold != m_fileName) {
+        m_rightsNotKeptTold = m_fileName;
+        mb::ShowMessageBox(note, "Warning", mb::MbOk | mb::MbIconWarning);
+    }
     Action("mSave")->setEnabled(false);
     Action("sSave")->setEnabled(false);
     return true;

@@ -2,6 +2,7 @@
 
 #include "platform/file/FileDescriptor.h"
 #include "platform/file/FileReader.h"
+#include "platform/file/FileRights.h"
 #include "platform/file/FolderLock.h"
 #include "platform/file/FolderWalk.h"
 #include "platform/file/HeldFolder.h"
@@ -44,89 +45,6 @@ std::string RandomTag()
     return tag;
 }
 
-// The process's umask, read where the system shows it ("Umask:" in /proc/self/status) without
-// changing it, since another thread may be making a file meanwhile; else set and put back at once.
-mode_t CurrentUmask()
-{
-    const FileDescriptor status(::open("/proc/self/status", O_RDONLY | O_CLOEXEC));
-    if (status.Get() >= 0) {
-        std::string text;
-        char buffer[4096];
-        ssize_t got = 0;
-        while ((got = ::read(status.Get(), buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
-            if (got > 0) {
-                text.append(buffer, static_cast<std::size_t>(got));
-            }
-        }
-        constexpr std::string_view kField = "\nUmask:";
-        if (const std::size_t at = text.find(kField); at != std::string::npos) {
-            const unsigned long mask = std::strtoul(text.c_str() + at + kField.size(), nullptr, 8);
-            return static_cast<mode_t>(mask & 0777);
-        }
-    }
-    static std::mutex settingIt;
-    const std::lock_guard<std::mutex> lock(settingIt);
-    const mode_t mask = ::umask(077);
-    ::umask(mask);
-    return mask;
-}
-
-// The bits a file made in the held folder gets from the system when it is asked for 0666: those
-// the folder's default access list gives (its owner's, mask's or group's, and everyone's entries),
-// where it has one; else 0666 less the umask. A list that cannot be read whole or understood gives
-// the user's alone (0600), never more than the folder would.
-mode_t ModeOfANewFileIn(const HeldFolder& folder)
-{
-    // The list as the system keeps it: a version word, then entries of a tag, rights and an id.
-    constexpr const char* kDefaultList = "system.posix_acl_default";
-    constexpr mode_t kHersAlone = 0600;
-    // Far more entries than any list holds (the system keeps at most a few thousand).
-    constexpr ssize_t kMostBytes = 4 + 8 * 65536;
-    const std::string opened = "/proc/self/fd/" + std::to_string(folder.Fd());
-    const ssize_t wanted = ::getxattr(opened.c_str(), kDefaultList, nullptr, 0);
-    if (wanted < 0) {
-        const bool none = errno == ENODATA || errno == ENOTSUP || errno == EOPNOTSUPP || errno == ENOSYS;
-        return none ? 0666 & ~CurrentUmask() : kHersAlone;
-    }
-    std::vector<unsigned char> list(static_cast<std::size_t>(std::clamp<ssize_t>(wanted, 4, kMostBytes)));
-    const ssize_t size = ::getxattr(opened.c_str(), kDefaultList, list.data(), list.size());
-    if (size < 4 || (size - 4) % 8 != 0) {
-        return kHersAlone;
-    }
-    constexpr unsigned kOwner = 0x01;
-    constexpr unsigned kGroup = 0x04;
-    constexpr unsigned kMask = 0x10;
-    constexpr unsigned kEveryone = 0x20;
-    std::optional<unsigned> owner;
-    std::optional<unsigned> group;
-    std::optional<unsigned> mask;
-    std::optional<unsigned> everyone;
-    for (ssize_t at = 4; at + 8 <= size; at += 8) {
-        const unsigned tag = list[at] | (list[at + 1] << 8);
-        const unsigned rights = (list[at + 2] | (list[at + 3] << 8)) & 07;
-        switch (tag) {
-            case kOwner:
-                owner = rights;
-                break;
-            case kGroup:
-                group = rights;
-                break;
-            case kMask:
-                mask = rights;
-                break;
-            case kEveryone:
-                everyone = rights;
-                break;
-            default:
-                break;  // a named user's or group's entry: the mask bounds it
-        }
-    }
-    if (!owner || !(mask || group) || !everyone) {
-        return kHersAlone;
-    }
-    return static_cast<mode_t>(((*owner << 6) | (mask.value_or(group.value_or(0)) << 3) | *everyone) & 0666);
-}
-
 // A temporary file of the target `targetName` (in the held folder `targetFolder`) in the folder
 // `place` (the target's folder itself or a private folder inside it, see TemporaryPlace), removed
 // again unless Keep() was called. While it exists this write holds a lock on it, so that the
@@ -164,15 +82,10 @@ public:
     // alone (0600, or narrower where the umask takes more away) from its first moment until it is
     // filled: another user who may enter the folder, or whom the folder's default access list names,
     // and who opens each new file there as it appears, gets no descriptor of it that would later read
-    // or write what the save puts in place. The bits it ends with (GiveFinalMode) are decided here:
-    // `permissions` exactly when given, else the target's when the target is an existing file of the
-    // effective user's, else those of a new file made in the target's folder (0666 less the umask, or
-    // as the folder's default access list gives them), no wider than the target's when that is
-    // another user's file.
-    int Create(const std::optional<unsigned>& permissions)
+    // or write what the save puts in place. The rights it ends with are given right before the
+    // rename (RightsOfSavedFile, GiveSavedFileRights).
+    int Create()
     {
-        m_finalMode = FinalMode(permissions);
-        m_exactMode = permissions.has_value();
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
             const std::string candidate = CandidateName();
             // Open for reading too: a write that stamps its new file reads it back through this
@@ -205,20 +118,6 @@ public:
         return -1;
     }
 
-    // Gives the filled file (open as `fd`: the file at its name once its maker is done) the bits it
-    // ends with, right before it takes the target's place; 0 or an errno value. Exact bits that were
-    // asked for and are refused fail the write, but where the file system keeps no bits of a file's
-    // own; other bits refused leave the file as private as it was made.
-    int GiveFinalMode(int fd) const
-    {
-        if (fd < 0) {
-            return m_exactMode ? EBADF : 0;
-        }
-        if (::fchmod(fd, m_finalMode) != 0 && m_exactMode && !KeepsNoFileModes(errno)) {
-            return errno;
-        }
-        return 0;
-    }
     // Gives the existing file `source` a second name beside the target (a hard link); 0 or an
     // errno value.
     int LinkFrom(const Target& source)
@@ -315,35 +214,11 @@ private:
     // The bits of the file while it is filled: the user's alone.
     static constexpr mode_t kWhileFilled = 0600;
 
-    // The bits the file ends with (see Create).
-    mode_t FinalMode(const std::optional<unsigned>& permissions) const
-    {
-        if (permissions) {
-            return static_cast<mode_t>(*permissions & 0777);
-        }
-        const mode_t made = ModeOfANewFileIn(m_targetFolder);
-        struct stat targetStat {};
-        if (::fstatat(m_targetFolder.Fd(), m_target.c_str(), &targetStat, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(targetStat.st_mode)) {
-            return made;
-        }
-        if (targetStat.st_uid == ::geteuid()) {
-            return targetStat.st_mode & 07777;
-        }
-        // Another user's file lends its mode to nothing of hers: one he put at its name (0777,
-        // set-user-ID) would make hers writable or runnable by anyone. It may only keep the new file
-        // narrower than a new file of hers (a private file of another user's that the superuser saves
-        // stays private).
-        return made & targetStat.st_mode & 0777;
-    }
-
     const HeldFolder& m_folder;
     const HeldFolder& m_targetFolder;
     std::string m_target;
     std::string m_name;
     bool m_checked;
-    mode_t m_finalMode = kWhileFilled;
-    bool m_exactMode = false;
     dev_t m_dev = 0;
     ino_t m_ino = 0;
     int m_lockFd = -1;
@@ -485,16 +360,69 @@ FileResult NotARegularFile(mode_t mode)
 // Called by every successful write.
 void RemoveLeftoversIn(const HeldFolder& folder, const std::string& name);
 
+// How the new file of a write gets its rights right before it takes the target's place
+// (FileRights.h), and where the write tells of rights that did not hold.
+struct RightsRule {
+    // WriteOptions::permissions: exactly these bits.
+    std::optional<unsigned> exact;
+    // WriteOptions::known: the file the program knows at the target's name.
+    const FileStamp* known = nullptr;
+    // For a backup's copy: the rights of the file it keeps.
+    const FileRights* keptFrom = nullptr;
+    // Gets the rights the file shows where they are narrower than those given (WriteResult).
+    WriteResult* told = nullptr;
+
+    SavedFileRights Decide(const Target& target) const
+    {
+        if (keptFrom == nullptr) {
+            return RightsOfSavedFile(target.folder, target.name, known, exact);
+        }
+        SavedFileRights saved;
+        if (keptFrom->known && keptFrom->owner == ::geteuid()) {
+            saved.whole = true;
+            saved.rights = *keptFrom;
+        } else {
+            // Another user's file kept by the superuser: its bits, never its group or list.
+            saved.mode = keptFrom->mode & 0777;
+            saved.exact = true;
+        }
+        return saved;
+    }
+};
+
+// Gives the filled file (open as `fd`) the rights the rule decides for `target`, and tells where
+// they did not hold: a share that answers a change of mode with success and keeps none (or refuses
+// it) shows the file narrower than it was given. 0 or an errno value.
+int GiveRights(int fd, const Target& target, const RightsRule& rule)
+{
+    const SavedFileRights saved = rule.Decide(target);
+    unsigned intended = 0;
+    if (const int error = GiveSavedFileRights(fd, saved, &intended)) {
+        return error;
+    }
+    struct stat given {};
+    if (rule.told != nullptr && fd >= 0 && ::fstat(fd, &given) == 0) {
+        const unsigned shown = given.st_mode & 0777;
+        intended &= 0777;
+        if (shown != intended && (shown & ~intended) == 0) {
+            rule.told->rightsNotKept = true;
+            rule.told->rightsGiven = intended;
+            rule.told->rightsShown = shown;
+        }
+    }
+    return 0;
+}
+
 // The common path of every write into a target already walked (ResolveTarget; its own link
 // followed unless `replaceLink`): a target that is no regular file or that the user may not write
 // refused, then a temporary file in the target's held folder filled by `fill` (which answers 0 or
 // an errno value), flushed to the disk, the step `beforeRename` (given the target; a failure it
-// answers stops the write and is returned), then
-// the rename, all inside the held folder. `tempPath` gets the path by which a maker reaches the
-// temporary file through that folder. `written`, when given, gets the stamp of the new file once it
-// has taken the target's place (WriteOptions::stampWritten).
+// answers stops the write and is returned), the rights `rights` decides given, then the rename, all
+// inside the held folder. `tempPath` gets the path by which a maker reaches the temporary file
+// through that folder. `written`, when given, gets the stamp of the new file once it has taken the
+// target's place (WriteOptions::stampWritten).
 template <class Fill, class BeforeRename>
-FileResult ReplaceIn(const Target& target, bool replaceLink, const std::optional<unsigned>& permissions, Fill fill,
+FileResult ReplaceIn(const Target& target, bool replaceLink, const RightsRule& rights, Fill fill,
                      BeforeRename beforeRename, std::string* tempPath = nullptr, FileStamp* written = nullptr)
 {
     const int folder = target.folder.Fd();
@@ -520,7 +448,7 @@ FileResult ReplaceIn(const Target& target, bool replaceLink, const std::optional
         return place.Refusal();
     }
     TemporaryFile temp(place.Folder(), target.folder, target.name, place.Checked());
-    FileDescriptor fd(temp.Create(permissions));
+    FileDescriptor fd(temp.Create());
     if (fd.Get() < 0) {
         FileResult failed = FileResult::FromErrno(errno);
         failed.created = false;
@@ -535,9 +463,9 @@ FileResult ReplaceIn(const Target& target, bool replaceLink, const std::optional
     if (const int error = fill(fd.Get())) {
         return FileResult::FromErrno(error);
     }
-    // The file filled, held open to get its final bits and to be stamped once it is in place:
-    // through the write's own descriptor, or, for a maker (which may have put a file of its own at
-    // the temporary file's name), through the path it was given, which reaches that file inside the
+    // The file filled, held open to get its rights and to be stamped once it is in place: through
+    // the write's own descriptor, or, for a maker (which may have put a file of its own at the
+    // temporary file's name), through the path it was given, which reaches that file inside the
     // held folder or through the descriptor. Closed before the temporary file is given up (declared
     // after it).
     FileDescriptor filled(tempPath != nullptr ? ::open(tempPath->c_str(), O_RDONLY | O_CLOEXEC)
@@ -553,8 +481,9 @@ FileResult ReplaceIn(const Target& target, bool replaceLink, const std::optional
     if (FileResult mayGoOn = beforeRename(target); !mayGoOn) {
         return mayGoOn;
     }
-    // Only now, filled and about to take the target's place, may the file be more than hers alone.
-    if (const int error = temp.GiveFinalMode(filled.Get())) {
+    // Only now, filled and about to take the target's place, may the file be more than hers alone:
+    // it gets the rights decided by the file found at the name at this very moment.
+    if (const int error = GiveRights(filled.Get(), target, rights)) {
         return FileResult::FromErrno(error);
     }
     if (const int error = temp.RenameOverTarget()) {
@@ -573,7 +502,7 @@ FileResult ReplaceIn(const Target& target, bool replaceLink, const std::optional
 
 // ReplaceIn for the path `path`, walked first (ResolveTarget).
 template <class Fill, class BeforeRename>
-FileResult ReplaceWith(const std::string& path, bool replaceLink, const std::optional<unsigned>& permissions, Fill fill,
+FileResult ReplaceWith(const std::string& path, bool replaceLink, const RightsRule& rights, Fill fill,
                        BeforeRename beforeRename, std::string* tempPath = nullptr, FileStamp* written = nullptr)
 {
     Target target;
@@ -584,13 +513,21 @@ FileResult ReplaceWith(const std::string& path, bool replaceLink, const std::opt
         resolved.created = false;
         return resolved;
     }
-    return ReplaceIn(target, replaceLink, permissions, fill, beforeRename, tempPath, written);
+    return ReplaceIn(target, replaceLink, rights, fill, beforeRename, tempPath, written);
 }
 
-// Copies the open regular file `in` over the walked `target`; `replaceLink` and `permissions` as in
-// WriteOptions.
-FileResult CopyInto(int in, const Target& target, bool replaceLink,
-                    const std::optional<unsigned>& permissions = std::nullopt);
+// The rule of a write with `options`, telling in `result`.
+RightsRule RuleOf(const WriteOptions& options, WriteResult& result)
+{
+    RightsRule rule;
+    rule.exact = options.permissions;
+    rule.known = options.known ? &*options.known : nullptr;
+    rule.told = &result;
+    return rule;
+}
+
+// Copies the open regular file `in` over the walked `target`; `replaceLink` as in WriteOptions.
+FileResult CopyInto(int in, const Target& target, bool replaceLink, const RightsRule& rights = {});
 
 }  // namespace
 
@@ -671,15 +608,18 @@ void MakeBackup(const Target& target, const WriteOptions& options, WriteResult& 
     }
     FileResult copied = FileResult::Failure("source and target are the same file");
     if (target.path != backup.path) {
-        // The copy is as private as the file it keeps: it takes the old file's permission bits,
-        // not those of a new file (or of an older backup at its name), so a project only the user
-        // may read is not kept readable by all in a backup folder on another file system.
+        // The copy is as private as the file it keeps: it takes the old file's rights (its mode,
+        // group and access list), not those of a new file (or of an older backup at its name), so a
+        // project only the user may read is not kept readable by all in a backup folder on another
+        // file system.
         FileDescriptor in(::openat(target.folder.Fd(), target.name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-        struct stat kept {};
-        if (in.Get() < 0 || ::fstat(in.Get(), &kept) != 0) {
+        const FileRights kept = RightsOfOpened(in.Get());
+        if (in.Get() < 0) {
             copied = FileResult::FromErrno(errno);
         } else {
-            copied = CopyInto(in.Get(), backup, true, static_cast<unsigned>(kept.st_mode & 0777));
+            RightsRule rule;
+            rule.keptFrom = &kept;
+            copied = CopyInto(in.Get(), backup, true, rule);
         }
     }
     if (!copied) {
@@ -706,7 +646,7 @@ WriteResult WriteFileReplacing(const std::string& path, std::string_view bytes, 
     WriteResult result;
     const auto fill = [bytes](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); };
     static_cast<FileResult&>(result) = ReplaceWith(
-        path, options.replaceLink, options.permissions, fill,
+        path, options.replaceLink, RuleOf(options, result), fill,
         [&](const Target& target) { return BeforeReplacing(target, options, result); }, nullptr,
         options.stampWritten ? &result.written : nullptr);
     return result;
@@ -724,7 +664,7 @@ WriteResult WriteFileReplacingAt(const HeldFolder& folder, const std::string& na
     }
     const auto fill = [bytes](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); };
     static_cast<FileResult&>(result) = ReplaceIn(
-        target, options.replaceLink, options.permissions, fill,
+        target, options.replaceLink, RuleOf(options, result), fill,
         [&](const Target& replaced) { return BeforeReplacing(replaced, options, result); }, nullptr,
         options.stampWritten ? &result.written : nullptr);
     return result;
@@ -754,7 +694,7 @@ WriteResult WriteFileReplacingWith(const std::string& path,
         return synced;
     };
     static_cast<FileResult&>(result) = ReplaceWith(
-        path, options.replaceLink, options.permissions, fillByPath,
+        path, options.replaceLink, RuleOf(options, result), fillByPath,
         [&](const Target& target) { return BeforeReplacing(target, options, result); }, &tempPath,
         options.stampWritten ? &result.written : nullptr);
     if (!filled) {
@@ -780,7 +720,9 @@ FileResult WriteFileReplacingIn(const HeldFolder& folder, const std::string& nam
     target.name = name;
     target.path = folder.PathOf(name);
     const auto fill = [bytes](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); };
-    return ReplaceIn(target, true, permissions, fill, [](const Target&) { return FileResult::Success(); });
+    RightsRule rule;
+    rule.exact = permissions;
+    return ReplaceIn(target, true, rule, fill, [](const Target&) { return FileResult::Success(); });
 }
 
 FileResult WriteWholeFile(const std::string& path, std::string_view bytes)
@@ -828,7 +770,7 @@ FileResult WholeFileWriter::Close()
 
 namespace {
 
-FileResult CopyInto(int in, const Target& target, bool replaceLink, const std::optional<unsigned>& permissions)
+FileResult CopyInto(int in, const Target& target, bool replaceLink, const RightsRule& rights)
 {
     struct stat sourceStat {};
     if (::fstat(in, &sourceStat) != 0) {
@@ -860,7 +802,7 @@ FileResult CopyInto(int in, const Target& target, bool replaceLink, const std::o
             }
         }
     };
-    return ReplaceIn(target, replaceLink, permissions, fill, [](const Target&) { return FileResult::Success(); });
+    return ReplaceIn(target, replaceLink, rights, fill, [](const Target&) { return FileResult::Success(); });
 }
 
 }  // namespace
@@ -902,6 +844,19 @@ bool IsTemporaryFileNameOf(std::string_view targetName, std::string_view fileNam
         }
     }
     return true;
+}
+
+std::string RightsNotKeptNote(const std::string& path, const WriteResult& result)
+{
+    if (!result.ok || !result.rightsNotKept) {
+        return std::string();
+    }
+    char modes[64];
+    std::snprintf(modes, sizeof modes, "%04o, not %04o", result.rightsShown & 0777, result.rightsGiven & 0777);
+    return "The file system of " + path +
+           " keeps no rights of a file's own: it was saved, but shows the rights " + modes +
+           ", so others may not open it as they could before. Give it its rights where the share is kept (or have "
+           "the share mounted with the rights its files should have), or save it on another file system.";
 }
 
 bool KeepsNoFileModes(int error)

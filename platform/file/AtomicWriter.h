@@ -7,14 +7,13 @@
 // new one, never a mix.
 //
 // A target that is a symbolic link is followed to the file it names: that file gets the new
-// bytes (and is the one backed up), and the link stays a link. Links are followed only where the
-// system's own guard for shared folders would follow them, and that guard holds here for every
-// folder that a user other than its owner may write (its group or anyone; sticky or not, such as
-// /tmp or a team's project folder): a link there is followed only when it belongs to the user or
-// to the folder's owner; a link another user made there refuses the write. That holds for every
-// link met on the way: the file's own name, each folder of its path, and the links met where such
-// a link points; the backup's folders too (a backup refused so is not made, and backupReason says
-// why). The folders are held open as they are walked, and the write then works inside the folder
+// bytes (and is the one backed up), and the link stays a link. A link is followed only where it is
+// the user's or the superuser's (MayFollowLink, PathWalk.h): in a folder that another user owns or
+// may write (a team's folder, /tmp, a folder a member made for the team), any other link, his own
+// or the folder owner's, refuses the write. That holds for every link met on the way: the file's
+// own name, each folder of its path, and the links met where such a link points; the backup's
+// folders too (a backup refused so is not made, and backupReason says why). The folders are held
+// open as they are walked, and the write then works inside the folder
 // held, never by the path again: a folder of the path that another user swaps for a link after
 // the walk does not move the write. A target that exists but is no regular file (a folder, a
 // named pipe, a socket, a device) is refused with the reason, and stays as it was. A target that
@@ -35,9 +34,11 @@
 // rename; where another user put something else there, the write says so, and says whether the
 // file at the target's name was replaced by then (FileResult::targetReplaced).
 // The temporary file is the user's alone (0600) until it is filled, whatever the umask or the
-// folder's default access list; its final bits (WriteOptions::permissions) are given right before
-// the rename, so that another user who may enter the folder and opens each new file as it appears
-// never holds a descriptor of a file of hers that only she may read.
+// folder's default access list; its final rights are decided and given right before the rename
+// (FileRights.h: those of the file the program knows at the name, or of the file it replaces, or of
+// a new file there), so that another user who may enter the folder and opens each new file as it
+// appears never holds a descriptor of a file of hers that only she may read, and a file a member
+// exchanged in at her file's name lends the save no wider rights.
 // The write holds a lock on its temporary file (and its private folder) until the rename. A run
 // killed between creating one and renaming it leaves it behind; the next successful write of the
 // same target removes those of that target that are the user's own and that no running write
@@ -78,13 +79,19 @@ struct WriteOptions {
     // a file another program wrote meanwhile.
     std::function<bool(int folderFd, const std::string& name)> mayReplace;
     // When set, the new file's permission bits (0600: the user's alone), exactly, whatever the umask,
-    // and not carried over from the file it replaces. Unset, the new file takes the old target's bits
-    // when that file is the user's own, else (none, or one of another user's) those of a new file in
-    // the target's folder: 0666 less the umask, or as the folder's default access list gives them
-    // (no wider than another user's file it replaces). Either way the new file is the user's alone
-    // (0600) from the moment it is made until it is filled, and gets these bits only right before it
-    // takes the target's place: whoever opens it as it appears holds nothing of what she saves.
+    // and not carried over from the file it replaces. Unset, the new file gets the rights of the file
+    // the program knows at the name (`known`), or else of the file it replaces when that is the
+    // user's own (its mode, group and access list), or else those of a new file in the target's
+    // folder: 0666 less the umask, or as the folder's default access list gives them (no wider than
+    // another user's file it replaces); see FileRights.h. Either way the new file is the user's alone
+    // (0600) from the moment it is made until it is filled, and gets these rights only right before
+    // it takes the target's place: whoever opens it as it appears holds nothing of what she saves.
     std::optional<unsigned> permissions;
+    // The file the program knows at the target's name, the one it opened or last saved there, as it
+    // stamped it (with its rights, FileStamp::rights). The new file gets that file's rights as they
+    // are at the moment of the rename where it still stands at the name; where another file stands
+    // there (exchanged in by a member, put there with another folder), no wider rights than either.
+    std::optional<FileStamp> known;
     // When set, a write that succeeds stamps the new file as it stands once it has taken the
     // target's place (WriteResult::written): through the write's own descriptor of the file it
     // filled, never by the target's name. Where others may write the folder, another user can give
@@ -101,11 +108,21 @@ struct WriteResult : FileResult {
     std::string backupReason;
     // Where the backup goes (empty when none was asked for, or the write stopped before it).
     std::string backupPath;
+    // Set when the new file, looked at once its rights were given, shows narrower rights than it was
+    // given: a share that answers a change of mode with success and keeps none, or refuses it. Then
+    // rightsGiven and rightsShown hold the two modes (RightsNotKeptNote says it).
+    bool rightsNotKept = false;
+    unsigned rightsGiven = 0;
+    unsigned rightsShown = 0;
     // With stampWritten, after a write that succeeded: the new file once in place (its device and
     // inode, size, times and the digest of its bytes, FileStamp::OfOpened), or a stamp of nothing
     // where it could not be looked at. Stamped without its bytes when it grew since it was filled.
     FileStamp written;
 };
+
+// What to tell the user once after a save of `path` that succeeded with `result`: "" where its
+// rights held, else that the file system there kept narrower rights than it was given, and the step.
+std::string RightsNotKeptNote(const std::string& path, const WriteResult& result);
 
 // Writes `bytes` as the new content of `path`. On failure the target is untouched, no
 // temporary file stays behind, and `reason` says why.

@@ -118,8 +118,8 @@ bool DigestOf(int fd, unsigned long long& digest)
 
 // The stamp of the file `name` in the folder `folderFd` (AT_FDCWD: `name` is a path), links
 // followed. A regular file is opened, never anything else (a fifo's writer or a device is not
-// disturbed), and stamped as it is open: its stat, then its bytes digested where `digest` says so
-// of that stat.
+// disturbed), and stamped as it is open: its stat and its rights, then its bytes digested where
+// `digest` says so of that stat. One that may not be read is opened only to name it, for its rights.
 template <typename DigestWhere>
 FileStamp Stamp(int folderFd, const std::string& name, const DigestWhere& digest)
 {
@@ -127,18 +127,24 @@ FileStamp Stamp(int folderFd, const std::string& name, const DigestWhere& digest
     if (name.empty() || ::fstatat(folderFd, name.c_str(), &status, 0) != 0) {
         return FileStamp();
     }
-    if (!S_ISREG(status.st_mode) || !digest(StampOf(status))) {
+    if (!S_ISREG(status.st_mode)) {
         return StampOf(status);
     }
-    const FileDescriptor fd(::openat(folderFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    int opening = ::openat(folderFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const bool readable = opening >= 0;
+    if (!readable) {
+        opening = ::openat(folderFd, name.c_str(), O_PATH | O_CLOEXEC);
+    }
+    const FileDescriptor fd(opening);
     struct stat opened {};
     if (fd.Get() < 0 || ::fstat(fd.Get(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
-        return StampOf(status);  // not readable (or no longer a file): stamped without its bytes
+        return StampOf(status);  // not there to open (or no longer a file): stamped by its look
     }
     FileStamp stamp = StampOf(opened);
+    stamp.rights = RightsOfOpened(fd.Get());
     // The file may have been exchanged between the look and the open: its bytes are digested only
     // where the file opened is still one they are asked of.
-    if (!digest(stamp)) {
+    if (!readable || !digest(stamp)) {
         return stamp;
     }
     stamp.digested = DigestOf(fd.Get(), stamp.digest);
@@ -153,13 +159,22 @@ bool Always(const FileStamp&)
     return true;
 }
 
-// Whether the bytes of the file `now` could tell it is the file `stamp`: it is another file (device
-// or inode) of the stamped size, and the stamp holds the bytes' digest.
+// Whether `now` looks the same as `stamp` in all but its bytes: the same file (device and inode),
+// size, times and rights.
+bool LooksTheSame(const FileStamp& now, const FileStamp& stamp)
+{
+    return now.exists == stamp.exists && now.device == stamp.device && now.inode == stamp.inode &&
+           now.size == stamp.size && now.modifiedNs == stamp.modifiedNs && now.changedNs == stamp.changedNs &&
+           now.rights == stamp.rights;
+}
+
+// Whether the bytes of the file `now` could tell it holds what `stamp` holds: it is of the stamped
+// size but differs in anything else (another device or inode, other times or rights), and the stamp
+// holds the bytes' digest.
 auto WhereOnlyBytesTell(const FileStamp& stamp)
 {
     return [&stamp](const FileStamp& now) {
-        return stamp.exists && stamp.digested && now.size == stamp.size &&
-               (now.device != stamp.device || now.inode != stamp.inode);
+        return stamp.exists && stamp.digested && now.size == stamp.size && !LooksTheSame(now, stamp);
     };
 }
 
@@ -193,6 +208,7 @@ FileStamp FileStamp::OfOpened(int fd, std::size_t maxBytes)
         return FileStamp();
     }
     FileStamp stamp = StampOf(status);
+    stamp.rights = RightsOfOpened(fd);
     if (!S_ISREG(status.st_mode) || static_cast<unsigned long long>(stamp.size) > maxBytes) {
         return stamp;
     }
@@ -216,12 +232,10 @@ FileStamp FileStamp::OfOpened(int fd, std::size_t maxBytes)
 namespace {
 
 // The stamp `now`, taken without its bytes, of the very file stamped as `stamp` with nothing changed
-// (device, inode, size and times): it holds the stamped bytes, so it carries their digest.
+// (device, inode, size, times and rights): it holds the stamped bytes, so it carries their digest.
 FileStamp WithTheDigestOfTheSameFile(FileStamp now, const FileStamp& stamp)
 {
-    if (!now.digested && stamp.exists && stamp.digested && now.exists && now.device == stamp.device &&
-        now.inode == stamp.inode && now.size == stamp.size && now.modifiedNs == stamp.modifiedNs &&
-        now.changedNs == stamp.changedNs) {
+    if (!now.digested && stamp.exists && stamp.digested && now.exists && LooksTheSame(now, stamp)) {
         now.digested = true;
         now.digest = stamp.digest;
     }
@@ -266,13 +280,13 @@ bool ChangedSince(const FileStamp& now, const FileStamp& stamp)
     if (!stamp.exists || !now.exists || now == stamp) {
         return false;
     }
-    // Which file it is (device and inode) is no sure sign of a change: a FAT stick or a share
-    // mounted again shows the very same file under another device, and numbers its files anew.
-    // Another file with the very bytes stamped loses nothing when it is written over; one of
-    // another size is changed, whatever its bytes.
-    const bool anotherFile = now.device != stamp.device || now.inode != stamp.inode;
+    // Neither which file it is (device and inode) nor its times or rights are a sure sign of a
+    // change: a FAT stick or a share mounted again shows the very same file under another device
+    // and numbers its files anew; a copy put back is another file; a chmod or a second name changes
+    // the change time alone. A file with the very bytes stamped loses nothing when it is written
+    // over; one of another size is changed, whatever its bytes.
     const bool sameBytes = now.digested && stamp.digested && now.size == stamp.size && now.digest == stamp.digest;
-    return !(anotherFile && sameBytes);
+    return !sameBytes;
 }
 
 }  // namespace platform::file

@@ -136,17 +136,13 @@ bool HoldRoot(HeldFolder& at)
 
 }  // namespace
 
-bool MayFollowLink(const HeldFolder& folder, const struct stat& link)
+bool MayFollowLink(const struct stat& link)
 {
-    // A link is followed only where it is the user's, the superuser's or the owner's of the folder
-    // it stands in: in every folder, whatever its rights look like, since the system may hide who
-    // else may write it (an access list a view does not show). On a road through another user's
-    // folder, he decides what is there and below: only a link that he cannot have made is followed.
-    if (link.st_uid == ::geteuid() || link.st_uid == 0) {
-        return true;
-    }
-    struct stat folderStat {};
-    return !folder.ThroughOthersFolder() && ::fstat(folder.Fd(), &folderStat) == 0 && link.st_uid == folderStat.st_uid;
+    // A link is followed only where it is the user's or the superuser's: in a folder another user
+    // owns or may write (whatever its rights look like, since the system may hide who else may
+    // write it), any other link, the folder owner's too, may have been put there to steer a write
+    // at a file of hers or to have a file of hers read out where others can read it.
+    return link.st_uid == ::geteuid() || link.st_uid == 0;
 }
 
 namespace {
@@ -351,7 +347,7 @@ FileResult WalkFolder(HeldFolder& at, const std::string& folder, bool makeMissin
             rest.push_back(part);
             continue;
         }
-        if (!MayFollowLink(at, info)) {
+        if (!MayFollowLink(info)) {
             return PlantedLink(next, at);
         }
         std::string pointsAt;
@@ -388,7 +384,7 @@ FileResult FollowToFile(PathParts parts, bool followLink, Target& target)
             !S_ISLNK(info.st_mode)) {
             return FileResult::Success();
         }
-        if (!MayFollowLink(target.folder, info)) {
+        if (!MayFollowLink(info)) {
             return PlantedLink(target.path == asGiven ? std::string("It") : target.path, target.folder);
         }
         std::string pointsAt;

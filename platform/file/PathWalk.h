@@ -2,15 +2,11 @@
 
 // How the file functions walk a path: part by part as the system resolves it, each folder held
 // open in turn, so that the step that follows works inside the folder reached and never by the
-// path again. Links are followed by the system's guard for shared sticky folders, kept for every
-// folder whatever its rights look like: a link is followed only when it belongs to the user, to the
-// superuser or to the folder's owner, since any other member who may write the folder (by its
-// group, by everyone's right, or by an access list the system may not show, as a FUSE view, an NFS
-// or an SMB share hides theirs) could have put it there to steer a write at a file of the user's
-// own, or to have a file of hers read out where others can read it. A member may also
-// rename a folder of the user's away and put a folder of his own in its place: once the walk has
-// entered a folder of another user's that stands in a folder others may write (HeldFolder's
-// road), it follows no link but the user's own and the superuser's, there and below. For the file
+// path again. A link is followed only where it is the user's or the superuser's, in every folder
+// whatever its rights look like: any other member who may write a folder (by its group, by
+// everyone's right, or by an access list the system may not show, as a FUSE view, an NFS or an SMB
+// share hides theirs), and the folder's owner as well, could have put it there to steer a write at a
+// file of the user's own, or to have a file of hers read out where others can read it. For the file
 // layer (the writer, the reader); programs use AtomicWriter.h and FileReader.h.
 
 #include "platform/file/FileResult.h"
@@ -31,9 +27,8 @@ struct Target {
     std::string path;
 };
 
-// Whether the link `link` (its own lstat) in the held folder `folder` may be followed by the rule
-// above, on the road that led to that folder.
-bool MayFollowLink(const HeldFolder& folder, const struct stat& link);
+// Whether the link `link` (its own lstat) may be followed by the rule above.
+bool MayFollowLink(const struct stat& link);
 
 // How the refusal of a link that MayFollowLink does not follow ends for a write.
 constexpr std::string_view kNothingWritten = ", and nothing was written";

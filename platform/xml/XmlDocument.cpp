@@ -96,18 +96,24 @@ bool XmlDocument::Save(const std::string& path, std::string* reason, file::FileS
 {
     file::WriteOptions options;
     options.stampWritten = written != nullptr;
-    const file::WriteResult result = file::WriteFileReplacing(path, ToText(), options);
+    const file::WriteResult result = SaveWith(path, options);
+    if (!result && reason != nullptr) {
+        *reason = result.reason;
+    } else if (result && written != nullptr) {
+        *written = result.written;
+    }
+    return result.ok;
+}
+
+file::WriteResult XmlDocument::SaveWith(const std::string& path, const file::WriteOptions& options) const
+{
+    file::WriteResult result = file::WriteFileReplacing(path, ToText(), options);
     if (!result) {
         // The callers show their own message; the system's reason goes here, and to those that
         // ask for it.
         std::fprintf(stderr, "Cannot save \"%s\": %s\n", path.c_str(), result.reason.c_str());
-        if (reason != nullptr) {
-            *reason = result.reason;
-        }
-    } else if (written != nullptr) {
-        *written = result.written;
     }
-    return result.ok;
+    return result;
 }
 
 std::string XmlDocument::ToText() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/file/AtomicWriter.h"
 #include "platform/file/FileStamp.h"
 #include "platform/xml/XmlElement.h"
 #include "platform/xml/XmlOutput.h"
@@ -65,6 +66,9 @@ public:
     // the file written once it is in place, stamped through the writer's own descriptor, never by
     // its name (WriteOptions::stampWritten).
     bool Save(const std::string& path, std::string* reason = nullptr, file::FileStamp* written = nullptr) const;
+    // The same with the writer's options (the file the program knows at the name, a stamp of the
+    // file written), giving the writer's whole result.
+    file::WriteResult SaveWith(const std::string& path, const file::WriteOptions& options) const;
     // The exact bytes that Save writes.
     std::string ToText() const;
 

@@ -169,6 +169,8 @@ private:
     bool m_AutoSaveFailureTold = false;
     std::string m_BackupFolderTold;
     std::string m_BackupFailureTold;
+    // The project file whose rights the file system did not keep, once the status bar has told it.
+    std::string m_RightsNotKeptTold;
     // The project file as the current project last read or wrote it: the project (its serial),
     // the path and the file then.
     struct TProjectDiskFile {

@@ -215,6 +215,11 @@ bool CProjectMgr_T::WriteProjectFile(const std::string& path, platform::file::Fi
 {
     platform::file::WriteOptions options;
     options.stampWritten = true;
+    // The file this project read or wrote there gives the new file its rights: not whatever file a
+    // member exchanged in at its name meanwhile.
+    if (g_pProject != nullptr && m_DiskFile.Project == g_pProject->GetSerial() && m_DiskFile.Path == path) {
+        options.known = m_DiskFile.Stamp;
+    }
     std::string backupFolderUnusable;
     const std::string backupFolder = g_pOptionMgr != nullptr ? g_pOptionMgr->GetBackupFolder() : std::string();
     if (g_pOptionMgr != nullptr && g_pOptionMgr->GetBackup() != 0) {
@@ -251,6 +256,11 @@ bool CProjectMgr_T::WriteProjectFile(const std::string& path, platform::file::Fi
         m_BackupFolderTold = backupFolder;
         ShowStatusNote("The backup folder " + backupFolder + " cannot be used (" + backupFolderUnusable +
                        "): the backup (.BAK) is kept beside the project.");
+    }
+    if (const std::string note = platform::file::RightsNotKeptNote(path, result);
+        !note.empty() && m_RightsNotKeptTold != path) {
+        m_RightsNotKeptTold = path;
+        ShowStatusNote(note);
     }
     if (!result.backupReason.empty()) {
         std::fprintf(stderr, "Cannot back up \"%s\" to \"%s\": %s\n", path.c_str(), result.backupPath.c_str(),

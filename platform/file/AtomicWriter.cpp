@@ -853,8 +853,8 @@ std::string RightsNotKeptNote(const std::string& path, const WriteResult& result
     }
     char modes[64];
     std::snprintf(modes, sizeof modes, "%04o, not %04o", result.rightsShown & 0777, result.rightsGiven & 0777);
-    return "The file system of " + path +
-           " keeps no rights of a file's own: it was saved, but shows the rights " + modes +
+    return "The file system of " + path + " keeps no rights of a file's own: it was saved, but shows the rights " +
+           modes +
            ", so others may not open it as they could before. Give it its rights where the share is kept (or have "
            "the share mounted with the rights its files should have), or save it on another file system.";
 }

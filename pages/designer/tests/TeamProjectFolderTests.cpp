@@ -799,9 +799,22 @@ TEST_P(PrivatePhotoTest, NoFileAnotherMemberMayReadShowsHerPhoto)
     ASSERT_NO_FATAL_FAILURE(OpenThroughThePane(project));
     ASSERT_NO_FATAL_FAILURE(MoveBig());
     const size_t asked = boxes.Calls().size();
+    // The owner of the team's folder is a member like any other: his link is not followed, and the
+    // save says that the picture could not be read.
+    const bool hisLinkRefused = c.shape == PhotoShape::HisLinkToHerFolder;
+    if (hisLinkRefused) {
+        boxes.Answer(IdOk);
+    }
     ASSERT_NO_FATAL_FAILURE(Save(c.resaveAll));
-    ASSERT_EQ(boxes.Calls().size(), asked) << boxes.Calls().back().text;
+    ASSERT_EQ(boxes.Calls().size(), asked + (hisLinkRefused ? 1 : 0)) << boxes.Calls().back().text;
     EXPECT_FALSE(frame->AnyPageModified());
+    if (hisLinkRefused) {
+        EXPECT_NE(boxes.Calls().back().text.find("is a link that another user made"), std::string::npos)
+            << boxes.Calls().back().text;
+        EXPECT_EQ(WhereTheMemberSeesThePhoto(proj), "");
+        boxes.ExpectAllAnswersUsed();
+        return;
+    }
 
     // Drawn for her: the exported face shows the photo, and so does the transparent button it spills
     // onto.

@@ -1086,7 +1086,7 @@ TEST(AtomicWriter, MakingAFolderPathMakesNothingThroughAnotherUsersLink)
 // folder for the other user to read. A link is followed only when it belongs to the user, to the
 // superuser or to the folder's owner, as the system's own guard does for sticky folders, whatever
 // the folder's rights; else nothing is written.
-TEST(AtomicWriter, ALinkIsFollowedOnlyWhenItIsTheUsersTheSuperusersOrTheFolderOwnersWhateverTheFoldersRights)
+TEST(AtomicWriter, ALinkIsFollowedOnlyWhenItIsTheUsersOrTheSuperusersWhateverTheFoldersRightsOrOwner)
 {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
@@ -1126,9 +1126,11 @@ TEST(AtomicWriter, ALinkIsFollowedOnlyWhenItIsTheUsersTheSuperusersOrTheFolderOw
     std::vector<Case> cases;
     for (const Folder& f : folders) {
         const uid_t folderOwner = f.hers ? 0 : nobody;
+        // The folder owner's link is followed only where the folder is hers: a member who made a
+        // team folder may still have put his link at her file's name to steer her save.
         const Owner owners[] = {
             {"the user's own link", 0, false},
-            {"the folder owner's link", folderOwner, false},
+            {"the folder owner's link", folderOwner, folderOwner != 0},
             {"another user's link", another, true},
         };
         for (const Owner& o : owners) {
@@ -1259,8 +1261,6 @@ TEST(AtomicWriter, ALinkInAMembersFolderPutInAFolderOthersMayWriteIsNotFollowed)
         uid_t linkOwner;  // the links in "Proj" (or in "Proj/Deeper")
         bool deeper;      // the links stand one folder further down, in a folder of the member's
         bool followed;
-        // Named from the folder that holds them, another user's, the links are not followed.
-        bool notFromThere = false;
     };
     const Case cases[] = {
         {"the member's link in his folder (0755)", 0, 0775, member, 0755, member, false, false},
@@ -1274,9 +1274,10 @@ TEST(AtomicWriter, ALinkInAMembersFolderPutInAFolderOthersMayWriteIsNotFollowed)
         {"the superuser's link in the member's folder, for an everyday user", nobody, 0775, member, 0755, 0, false,
          true},
         {"the member's link in his folder, for an everyday user", nobody, 0775, member, 0755, member, false, false},
-        {"the team folder owner's link in his own folder", 0, 0775, teamOwner, 0755, teamOwner, false, true, true},
+        // The owner of the folder that holds the link is a member like any other.
+        {"the team folder owner's link in his own folder", 0, 0775, teamOwner, 0755, teamOwner, false, false},
         {"the member's link in his folder in a folder only its owner may write", 0, 0755, member, 0755, member, false,
-         true, true},
+         false},
     };
     // Each case is tried by the full paths and by paths relative to the folder that holds the
     // links, standing in it as a shell that went there would (PWD names the path it took): they are
@@ -1302,7 +1303,7 @@ TEST(AtomicWriter, ALinkInAMembersFolderPutInAFolderOthersMayWriteIsNotFollowed)
                 std::string(c.deeper ? "shared/Proj/Deeper" : "shared/Proj") + "/Page1.xml", "the member's page");
             ASSERT_EQ(::chown(plain.c_str(), member, 0), 0);
             const std::string in = relative ? std::string() : links + "/";
-            const bool followed = c.followed && !(relative && c.notFromThere);
+            const bool followed = c.followed;
             std::optional<testsupport::StandingIn> standing;
             if (relative) {
                 standing.emplace(links, links);
@@ -1332,17 +1333,22 @@ TEST(AtomicWriter, ALinkInAMembersFolderPutInAFolderOthersMayWriteIsNotFollowed)
                 EXPECT_TRUE(made) << made.reason;
                 EXPECT_TRUE(std::filesystem::is_directory(place.secret + "/Widget_img"));
             } else {
-                const std::string how =
-                    " is a link that another user made in a folder of another user's inside a shared "
-                    "folder; it is not followed";
+                // The reason names the link as another user's in a folder of another user's (and,
+                // where it was reached through a folder others may write, says so too).
+                const auto refusedAs = [](const std::string& reason, const std::string& link, const char* end) {
+                    return reason.starts_with(link +
+                                              " is a link that another user made in a folder of another "
+                                              "user's") &&
+                           reason.ends_with(std::string("; it is not followed") + end);
+                };
                 EXPECT_FALSE(written);
                 // The file's own name is the link: the reason calls it "It", as for every such link.
-                EXPECT_EQ(written.reason, "It" + how + ", and nothing was written");
+                EXPECT_TRUE(refusedAs(written.reason, "It", ", and nothing was written")) << written.reason;
                 EXPECT_FALSE(readThrough);
-                EXPECT_EQ(readThrough.reason, "It" + how + ", and the file was not read");
+                EXPECT_TRUE(refusedAs(readThrough.reason, "It", ", and the file was not read")) << readThrough.reason;
                 EXPECT_EQ(read, "");
                 EXPECT_FALSE(made);
-                EXPECT_EQ(made.reason, in + "Pictures" + how + ", and nothing was written");
+                EXPECT_TRUE(refusedAs(made.reason, in + "Pictures", ", and nothing was written")) << made.reason;
                 EXPECT_EQ(ReadBytes(thesis), "the user's own text");
                 EXPECT_EQ(testsupport::SortedNames(place.secret), std::vector<std::string>{"thesis.txt"});
             }

@@ -408,7 +408,8 @@ TEST(CurrentFolder, ARelativePathIntoTheTeamFolderHerFolderStandsInIsJudgedAsIts
     };
     const Case cases[] = {
         {"her project in his team folder", team, "Demo.QVZ", "her project", ""},
-        {"his link in his own team folder", team, "His.QVZ", "the user's notes", ""},
+        // The team folder's owner is a member like any other: his link there is not followed.
+        {"his link in his own team folder", team, "His.QVZ", std::nullopt, thirdsLink},
         {"a third user's link in his team folder", team, "Third.QVZ", std::nullopt, thirdsLink},
         {"her project in his team folder inside the superuser's", hisShared, "Demo.QVZ", "her project", ""},
         {"his link in his team folder inside the superuser's", hisShared, "His.QVZ", std::nullopt, hisLinkInShared},

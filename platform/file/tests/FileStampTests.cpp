@@ -1,6 +1,7 @@
 #include "platform/file/AtomicWriter.h"
 #include "platform/file/FileStamp.h"
 
+#include "tests/support/AsNobody.h"
 #include "tests/support/BytesRead.h"
 #include "tests/support/FuseMount.h"
 #include "tests/support/TempDataFolder.h"
@@ -88,9 +89,30 @@ TEST(FileStamp, TellsEveryWayAFileCanChangeFromTheFileAsItWas)
          },
          true},
         {"removed", [](const std::string& path) { std::filesystem::remove(path); }, false},
+        // Who may read or write it is no change of what it holds: her own chmod, a chown, a second
+        // name a backup tool made for it change its change time alone.
+        {"its mode changed alone", [](const std::string& path) { ASSERT_EQ(::chmod(path.c_str(), 0600), 0); }, false},
+        {"its group changed alone",
+         [](const std::string& path) {
+             ASSERT_EQ(::chown(path.c_str(), static_cast<uid_t>(-1),
+                               ::geteuid() == 0 ? testsupport::NobodyGid() : ::getegid()),
+                       0);
+         },
+         false},
+        {"a second name made for it",
+         [](const std::string& path) { ASSERT_EQ(::link(path.c_str(), (path + ".kept").c_str()), 0); }, false},
+        {"its mode changed and written in place, same size, modification time put back",
+         [](const std::string& path) {
+             ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+             std::ofstream(path) << "SECOND";
+             SetModified(path, 1);
+         },
+         true},
     };
     for (const auto& c : cases) {
+        std::filesystem::remove(folder.PathOf("Hall.QVZ.kept"));
         const std::string path = folder.WriteFile("Hall.QVZ", "second");
+        ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
         SetModified(path, 1);
         const FileStamp stamp = FileStamp::Of(path);
         ASSERT_TRUE(stamp.exists);

@@ -437,3 +437,45 @@ TEST(FileRights, AShareThatKeepsNarrowerRightsThanGivenIsTold)
 }
 
 }  // namespace
+
+namespace {
+
+// The backup kept as a copy on another file system takes the rights of the file it keeps: its
+// mode, group and access list, not those of a new file there.
+TEST(FileRights, ABackupCopiedToAnotherFileSystemKeepsTheRightsOfTheFileItKeeps)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "a colleague's entry in an access list needs the superuser's rights to set up";
+    }
+    const testsupport::FuseMount backups(testsupport::FuseMount::Bindfs);
+    if (!backups.Mounted()) {
+        GTEST_SKIP() << backups.Reason();
+    }
+    const testsupport::UmaskWhileAlive umask(002);
+    TempDataFolder place;
+    const std::string file = place.WriteFile("Demo.QVZ", "her project");
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    if (!testsupport::GrantByAccessList(file, NobodyUid(), 04)) {
+        GTEST_SKIP() << "the file system here keeps no access lists: " << std::strerror(errno);
+    }
+    const std::string backup = backups.PathOf("Demo.BAK");
+    // A probe tells whether the share keeps access lists at all.
+    const std::string probe = backups.PathOf("probe");
+    ::close(::open(probe.c_str(), O_WRONLY | O_CREAT, 0600));
+    if (!testsupport::GrantByAccessList(probe, NobodyUid(), 04)) {
+        GTEST_SKIP() << "the share keeps no access lists: " << std::strerror(errno);
+    }
+    const std::string listBefore = AccessListOf(file);
+    const unsigned modeBefore = ModeOf(file);
+    WriteOptions options;
+    options.backupPath = backup;
+    const auto result = WriteFileReplacing(file, "her project, saved", options);
+    ASSERT_TRUE(result) << result.reason;
+    EXPECT_EQ(result.backupReason, "");
+    EXPECT_EQ(ReadBytes(backup), "her project");
+    EXPECT_EQ(ModeOf(backup), modeBefore);
+    EXPECT_EQ(AccessListOf(backup), listBefore);
+    EXPECT_EQ(AccessListOf(file), listBefore);
+}
+
+}  // namespace

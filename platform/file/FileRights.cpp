@@ -150,7 +150,17 @@ struct FoundFile {
 FoundFile FileFoundAt(const HeldFolder& folder, const std::string& name)
 {
     FoundFile found;
-    const FileDescriptor fd(::openat(folder.Fd(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    // A regular file is opened to read where it may be (its lists are then read through the
+    // descriptor itself), else only to name it; nothing else is opened (a device is not disturbed).
+    struct stat looked {};
+    if (::fstatat(folder.Fd(), name.c_str(), &looked, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(looked.st_mode)) {
+        return found;
+    }
+    int opened = ::openat(folder.Fd(), name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    if (opened < 0) {
+        opened = ::openat(folder.Fd(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    }
+    const FileDescriptor fd(opened);
     if (fd.Get() >= 0 && ::fstat(fd.Get(), &found.status) == 0 && S_ISREG(found.status.st_mode)) {
         found.rights = RightsOfOpened(fd.Get());
     }
@@ -229,13 +239,14 @@ SavedFileRights RightsOfSavedFile(const HeldFolder& folder, const std::string& n
         saved.exact = true;
         return saved;
     }
-    const unsigned made = ModeOfANewFileIn(folder);
+    // The mode of a new file in the folder, looked up only where it counts.
+    const auto made = [&folder] { return ModeOfANewFileIn(folder); };
     const FoundFile found = FileFoundAt(folder, name);
     const unsigned user = ::geteuid();
     const bool foundFile = found.rights.known;
     if (known == nullptr || !known->exists || !known->rights.known) {
         if (!foundFile) {
-            return ModeOnly(made);
+            return ModeOnly(made());
         }
         if (found.rights.owner == user) {
             return Whole(found.rights);
@@ -244,20 +255,20 @@ SavedFileRights RightsOfSavedFile(const HeldFolder& folder, const std::string& n
         // set-user-ID) would make hers writable or runnable by anyone. It may only keep the new file
         // narrower than a new file of hers (a private file of another user's that the superuser
         // saves stays private).
-        return ModeOnly(made & found.rights.mode);
+        return ModeOnly(made() & found.rights.mode);
     }
     const FileRights& knew = known->rights;
     const bool same = foundFile && found.status.st_dev == known->device && found.status.st_ino == known->inode;
     if (knew.owner != user) {
         // A colleague's file she opened: like any other user's, it only narrows.
         if (same) {
-            return ModeOnly(made & found.rights.mode);
+            return ModeOnly(made() & found.rights.mode);
         }
-        return ModeOnly(made & knew.mode & (foundFile ? found.rights.mode : 0777));
+        return ModeOnly(made() & knew.mode & (foundFile ? found.rights.mode : 0777));
     }
     if (same) {
         // The very file she knew: its rights as they are now, her own chmod since the open too.
-        return found.rights.owner == user ? Whole(found.rights) : ModeOnly(made & found.rights.mode);
+        return found.rights.owner == user ? Whole(found.rights) : ModeOnly(made() & found.rights.mode);
     }
     if (!foundFile) {
         return Whole(knew);

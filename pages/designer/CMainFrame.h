@@ -286,6 +286,8 @@ private:
         std::string renamedAway;
     };
     ProjectFolderMadeAnew m_projectFolderMadeAnew;
+    // The project file whose save was last told to keep narrower rights than it was given (once each).
+    std::string m_rightsNotKeptTold;
     QPointer<Myprocess> m_progressWindow;
     bool m_chinese = false;
     // Whether the frame was fitted to its screen at its first show.

@@ -30,6 +30,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QMdiSubWindow>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -765,13 +766,16 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
                                                             "\r\nThe pictures in \"Widget_img\" were kept as "
                                                             "they were too, so they still match the file.");
     std::string written;
+    std::string rightsNote;
     for (;;) {
         platform::file::FileStamp found;
         const model::ProjectFileWrite write = model::WriteProjectXmlIn(
-            projectFolder, documents, &written, failureNote, [&](int folderFd, const std::string& name) {
+            projectFolder, documents, &written, failureNote,
+            [&](int folderFd, const std::string& name) {
                 found = platform::file::FileStamp::AtAgainst(folderFd, name, expected);
                 return !unexpected(found);
-            });
+            },
+            &rightsNote);
         if (write == model::ProjectFileWrite::Failed) {
             return false;
         }
@@ -787,6 +791,13 @@ bool CMainFrame::SaveProject(bool exportEveryPage)
         if (exportFailed()) {
             return false;
         }
+    }
+    // A share that kept narrower rights than the project file was given: said once for each project
+    // file, in the status bar, since the save itself succeeded.
+    if (const std::string path = model::GetProjectPath() + model::ProjectFileName;
+        !rightsNote.empty() && m_rightsNotKeptTold != path) {
+        m_rightsNotKeptTold = path;
+        statusBar()->showMessage(QString::fromStdString(rightsNote));
     }
     const std::vector<std::string> unreadable = std::move(state.m_unreadablePictures);
     state.m_unreadablePictures.clear();

@@ -173,8 +173,12 @@ bool WriteProjectXml(const std::vector<IPageDocument*>& documents, std::string* 
 ProjectFileWrite WriteProjectXmlIn(const platform::file::HeldFolder& projectFolder,
                                    const std::vector<IPageDocument*>& documents, std::string* written,
                                    const std::string& failureNote,
-                                   const std::function<bool(int folderFd, const std::string& name)>& mayReplace)
+                                   const std::function<bool(int folderFd, const std::string& name)>& mayReplace,
+                                   std::string* rightsNote)
 {
+    if (rightsNote != nullptr) {
+        rightsNote->clear();
+    }
     if (documents.empty()) {
         return ProjectFileWrite::Written;
     }
@@ -183,6 +187,11 @@ ProjectFileWrite WriteProjectXmlIn(const platform::file::HeldFolder& projectFold
     platform::file::WriteOptions options;
     options.mayReplace = mayReplace;
     options.stampWritten = true;
+    // The file opened or last saved here gives the new file its rights (mode, owner's group, access
+    // list), not a file a member exchanged in at its name since.
+    if (const platform::file::FileStamp known = RememberedProjectFileStamp(); known.exists) {
+        options.known = known;
+    }
     const platform::file::WriteResult result =
         platform::file::WriteFileReplacingAt(projectFolder, ProjectFileName, text, options);
     if (result.cancelled) {
@@ -197,6 +206,9 @@ ProjectFileWrite WriteProjectXmlIn(const platform::file::HeldFolder& projectFold
     // rename, and the next save asks about that file as about any change on disk. Only the bytes
     // written are read to stamp it, whatever stands at the name.
     RememberProjectFile(path, result.written, text);
+    if (rightsNote != nullptr) {
+        *rightsNote = platform::file::RightsNotKeptNote(path, result);
+    }
     for (IPageDocument* document : documents) {
         document->ClearModified();
     }
@@ -269,15 +281,23 @@ bool TakeRememberedProjectFileIn(const platform::file::HeldFolder& folder)
     if (expected.empty() || folder.Fd() < 0) {
         return false;
     }
+    struct stat folderStatus {};
+    if (::fstat(folder.Fd(), &folderStatus) != 0) {
+        return false;
+    }
+    // The file of the user's, or of the folder's owner: no one else can have made a file of theirs in
+    // the folder (the caller judges whose the folder may be).
     const int fd = ::openat(folder.Fd(), ProjectFileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat status {};
     if (fd < 0) {
         return false;
     }
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid()) {
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        (status.st_uid != ::geteuid() && status.st_uid != folderStatus.st_uid)) {
         ::close(fd);
         return false;
     }
+    // Read and closed here.
     std::string bytes;
     if (!platform::file::ReadOpenedFile(fd, platform::xml::kMaxXmlDocumentBytes, bytes) || bytes != expected) {
         return false;

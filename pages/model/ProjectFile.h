@@ -56,11 +56,15 @@ enum class ProjectFileWrite {
 // for links): "Project.xml" is written there and never by the project's path again, so that a
 // project folder that someone exchanges for a link while the pictures are exported cannot steer
 // the file into another folder. `mayReplace`, when set, is asked at the last moment with the file to
-// be replaced as it is then (see platform::file::WriteOptions).
+// be replaced as it is then (see platform::file::WriteOptions). The new file gets the rights of the
+// project file opened or last saved here (RememberedProjectFileStamp), as it is then. `rightsNote`,
+// when given, receives what to tell the user once where the file system kept narrower rights than
+// the file was given (platform::file::RightsNotKeptNote), empty otherwise.
 ProjectFileWrite WriteProjectXmlIn(const platform::file::HeldFolder& projectFolder,
                                    const std::vector<IPageDocument*>& documents, std::string* written,
                                    const std::string& failureNote,
-                                   const std::function<bool(int folderFd, const std::string& name)>& mayReplace);
+                                   const std::function<bool(int folderFd, const std::string& name)>& mayReplace,
+                                   std::string* rightsNote = nullptr);
 
 // The exported pictures a project file's text names: the file-name part (after the last "\"
 // or "/") of every attribute value of its "TargetImg" elements. Empty for a text that is no
@@ -107,8 +111,9 @@ void RememberProjectFile(const std::string& path, const platform::file::FileStam
                          const std::string& bytes = std::string());
 // The bytes of the project folder's file as last read or written here; empty when not known.
 std::string RememberedProjectFileBytes();
-// Whether the held folder holds as its project file a regular file of the effective user's (a link
-// is not followed) with the very bytes last read or written here, for the project folder path set
+// Whether the held folder holds as its project file a regular file of the effective user's or of the
+// folder's owner (a link is not followed) with the very bytes last read or written here, for the
+// project folder path set
 // now. When it does, that file becomes the one remembered (its stamp), so that a save does not take
 // it for a file changed since: the project's folder put back as a copy of itself holds it.
 bool TakeRememberedProjectFileIn(const platform::file::HeldFolder& folder);

@@ -85,6 +85,32 @@ bool SetProjectPaths(const std::string& path)
     return true;
 }
 
+// When the file or folder open as `fd` was made, in nanoseconds since the epoch; 0 where the file
+// system does not tell.
+long long BirthOf(int fd)
+{
+    struct statx status {};
+    if (fd < 0 || ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_BTIME, &status) != 0 ||
+        (status.stx_mask & STATX_BTIME) == 0) {
+        return 0;
+    }
+    return static_cast<long long>(status.stx_btime.tv_sec) * 1000000000LL + status.stx_btime.tv_nsec;
+}
+
+// Whether the folder `status`, open as `fd`, is the one known as `device`, `inode` and `born`: the
+// same device and inode, made at the same time where both times are known. A folder removed frees
+// its inode number, and a folder made afterwards (a copy put in its place) may get it.
+bool IsKnownFolder(const struct stat& status, int fd, unsigned long long device, unsigned long long inode,
+                   long long born)
+{
+    if (static_cast<unsigned long long>(status.st_dev) != device ||
+        static_cast<unsigned long long>(status.st_ino) != inode) {
+        return false;
+    }
+    const long long now = BirthOf(fd);
+    return born == 0 || now == 0 || now == born;
+}
+
 // Remembers the folder open as `fd` as the project's picture folder of index `index`; one that
 // cannot be looked at is not known.
 void RememberPictureFolder(std::size_t index, int fd)
@@ -95,7 +121,8 @@ void RememberPictureFolder(std::size_t index, int fd)
         known = {};
         return;
     }
-    known = {true, static_cast<unsigned long long>(status.st_dev), static_cast<unsigned long long>(status.st_ino)};
+    known = {true, static_cast<unsigned long long>(status.st_dev), static_cast<unsigned long long>(status.st_ino),
+             BirthOf(fd)};
 }
 
 // Opens the picture folder of index `index` in the held project folder without following a link;
@@ -223,6 +250,8 @@ bool RememberProjectFolderOnly(const platform::file::HeldFolder& folder)
     project.knownFolderPath = GetProjectPath();
     project.knownFolderDevice = static_cast<unsigned long long>(status.st_dev);
     project.knownFolderInode = static_cast<unsigned long long>(status.st_ino);
+    project.knownFolderOwner = static_cast<unsigned>(status.st_uid);
+    project.knownFolderBorn = BirthOf(folder.Fd());
     return true;
 }
 
@@ -328,23 +357,42 @@ ProjectFolderMatch MatchProjectFolder(const platform::file::HeldFolder& folder)
     }
     struct stat status {};
     const bool same = folder.Fd() >= 0 && ::fstat(folder.Fd(), &status) == 0 &&
-                      static_cast<unsigned long long>(status.st_dev) == project.knownFolderDevice &&
-                      static_cast<unsigned long long>(status.st_ino) == project.knownFolderInode;
+                      IsKnownFolder(status, folder.Fd(), project.knownFolderDevice, project.knownFolderInode,
+                                    project.knownFolderBorn);
     return same ? ProjectFolderMatch::Same : ProjectFolderMatch::Another;
 }
 
 bool TakeProjectFolder(const platform::file::HeldFolder& folder)
 {
-    if (MatchProjectFolder(folder) != ProjectFolderMatch::Another) {
-        return true;
-    }
-    // The project's folder under another inode: a folder of the user's. The very project file is
-    // looked for before the folder becomes the one remembered: that file then is the one
-    // remembered too.
     struct stat status {};
-    if (::fstat(folder.Fd(), &status) != 0 || status.st_uid != ::geteuid() ||
-        !(TakeRememberedProjectFileIn(folder) || platform::file::OnlyTheUserOrRootCouldPutItThere(
-                                                     platform::file::FolderEntryPath(GetProjectPath()), folder.Fd()))) {
+    switch (MatchProjectFolder(folder)) {
+        case ProjectFolderMatch::Unknown:
+            return true;
+        case ProjectFolderMatch::Same:
+            // Its owner as the save finds it: the one a copy of it put back would show.
+            if (::fstat(folder.Fd(), &status) == 0) {
+                Project().knownFolderOwner = static_cast<unsigned>(status.st_uid);
+            }
+            return true;
+        case ProjectFolderMatch::Another:
+            break;
+    }
+    // The project's folder under another inode: a folder of the user's, or of the owner the
+    // project's folder had (a colleague's project in the team's share, the share mounted again or
+    // the folder restored from a copy). The very project file is looked for before the folder
+    // becomes the one remembered: that file then is the one remembered too. No one but its owner
+    // and the user can have made a file of theirs in it; a folder of another owner is not taken,
+    // whatever it holds.
+    if (::fstat(folder.Fd(), &status) != 0) {
+        return false;
+    }
+    const bool hers = status.st_uid == ::geteuid();
+    if (!hers && status.st_uid != Project().knownFolderOwner) {
+        return false;
+    }
+    if (!(TakeRememberedProjectFileIn(folder) ||
+          (hers && platform::file::OnlyTheUserOrRootCouldPutItThere(platform::file::FolderEntryPath(GetProjectPath()),
+                                                                    folder.Fd())))) {
         return false;
     }
     // Its picture folders are the project's as they stand in it now where no one else could have put
@@ -383,8 +431,7 @@ bool TakePictureFolder(const platform::file::HeldFolder& projectFolder, const st
     if (folder.Fd() < 0 || ::fstat(folder.Fd(), &status) != 0) {
         return false;
     }
-    if (known.known && static_cast<unsigned long long>(status.st_dev) == known.device &&
-        static_cast<unsigned long long>(status.st_ino) == known.inode) {
+    if (known.known && IsKnownFolder(status, folder.Fd(), known.device, known.inode, known.born)) {
         return true;
     }
     // Another folder than the one known, or none known yet (none stood there when the project was
@@ -507,6 +554,7 @@ void ResetProjectGlobals()
     project.projectPath.clear();
     project.startPageName.clear();
     project.knownFolderPath.clear();
+    project.knownFolderOwner = 0;
     for (ProjectState::KnownFolder& known : project.knownPictureFolders) {
         known = {};
     }

@@ -51,7 +51,11 @@ ProjectFolderMatch MatchProjectFolder(const platform::file::HeldFolder& folder);
 // Whether the held folder, reached at the project folder's path, is the project's folder to work
 // in: the one remembered (or any, when none is remembered); or a folder of the user's that she
 // put there herself, which then becomes the one remembered: the project's folder put back as a
-// copy of itself, or a stick mounted again, under another inode. A folder of hers is taken so only
+// copy of itself, or a stick mounted again, under another inode. The same holds for a folder of the
+// owner the project's folder had (a project a colleague made in the team's share, the share mounted
+// again or his folder restored from a copy), which is taken only where it holds the very project
+// file last read or written here, his or hers; a folder of any other owner is never taken. A folder
+// of hers is taken so only
 // when no other user could have put it at that name (every folder from the root down to it is
 // the user's or the superuser's and no one else may write it, or has the sticky bit and the entry
 // is hers), or when it holds the very project file last read or written here

@@ -35,6 +35,14 @@ struct ProjectState {
     std::string knownFolderPath;
     unsigned long long knownFolderDevice = 0;
     unsigned long long knownFolderInode = 0;
+    // When that folder was made (nanoseconds since the epoch; 0 where the file system does not
+    // tell): a folder made later under the same device and inode (one removed and a copy made in
+    // its place, which got the number it had freed) is another folder.
+    long long knownFolderBorn = 0;
+    // Whose that folder is (its owner when it was remembered, or when a save last found it there):
+    // the project's folder put back under another identity is taken as the project's when it is
+    // this user's or the user's (a team's project a colleague made, its share mounted again).
+    unsigned knownFolderOwner = 0;
     // The same for the project's two picture folders (kPictureFolderNames, in that order), known
     // with the project folder: the ones it held when it was made or opened, or that the program
     // made in it since.
@@ -42,6 +50,7 @@ struct ProjectState {
         bool known = false;
         unsigned long long device = 0;
         unsigned long long inode = 0;
+        long long born = 0;  // as knownFolderBorn
     };
     KnownFolder knownPictureFolders[2];
     // The pictures the saves of this window put in place in the project's picture folder, by file

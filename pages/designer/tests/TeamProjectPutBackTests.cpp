@@ -19,6 +19,9 @@
 #include "tests/support/FuseMount.h"
 #include "tests/support/UmaskWhileAlive.h"
 
+#include <QTest>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,6 +90,41 @@ protected:
         fs::copy(proj, proj + ".copy", fs::copy_options::recursive);
         fs::rename(proj, proj + ".old");
         fs::rename(proj + ".copy", proj);
+    }
+
+    // `to` becomes a copy of `from` as `cp -a` makes it: every entry new, with the mode, the owner and
+    // group (where the user may give them) and the times of the one it copies; a link stays a link.
+    static void CopyAsCpA(const fs::path& from, const fs::path& to)
+    {
+        struct stat status {};
+        ASSERT_EQ(::lstat(from.c_str(), &status), 0) << from;
+        if (S_ISDIR(status.st_mode)) {
+            ASSERT_TRUE(fs::create_directory(to)) << to;
+            for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
+                ASSERT_NO_FATAL_FAILURE(CopyAsCpA(entry.path(), to / entry.path().filename()));
+            }
+        } else if (S_ISLNK(status.st_mode)) {
+            fs::create_symlink(fs::read_symlink(from), to);
+        } else {
+            ASSERT_TRUE(fs::copy_file(from, to)) << to;
+        }
+        (void)::lchown(to.c_str(), status.st_uid, status.st_gid);
+        if (!S_ISLNK(status.st_mode)) {
+            ASSERT_EQ(::chmod(to.c_str(), status.st_mode & 07777), 0) << to;
+        }
+        const struct timespec times[2] = {status.st_atim, status.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, to.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << to;
+    }
+
+    // A copy of the project's folder `proj` takes its place, as `cp -a NP NP.copy; rm -rf NP;
+    // cp -a NP.copy NP; rm -rf NP.copy` makes it: every folder and file in it is new, with the times,
+    // modes and owners of the one it replaces.
+    static void PutACopyBack(const std::string& proj)
+    {
+        ASSERT_NO_FATAL_FAILURE(CopyAsCpA(proj, proj + ".copy"));
+        fs::remove_all(proj);
+        ASSERT_NO_FATAL_FAILURE(CopyAsCpA(proj + ".copy", proj));
+        fs::remove_all(proj + ".copy");
     }
 
     // The team's folder "team" inside `where` (2775 of the superuser's group), made as the superuser.
@@ -303,6 +341,223 @@ INSTANTIATE_TEST_SUITE_P(
         PutBackCase{"bindfs share with forced modes mounted again, Ctrl+S", true, {"--perms=g+rwX"}, Command::CtrlS},
         PutBackCase{
             "bindfs share with forced modes mounted again, Resave All", true, {"--perms=g+rwX"}, Command::ResaveAll}));
+
+// Her project in the team's folder: a button, the page's background chosen with Browse File, Ctrl+S.
+// Then, round after round in the same window: File > Open of its project file, her copy of the
+// project's folder put back in its place (every entry new, its times kept), the button moved,
+// Ctrl+S. Each round saves with no box and no question: the window knows the project's folder by
+// what stands there after its last open or save, whichever came last.
+TEST_F(HerTeamProjectTest, HerCopyPutBackAfterEachOpenIsSavedRoundAfterRound)
+{
+    const UmaskWhileAlive umask(002);
+    const std::string wall = Art("wall.png", 16, 16);
+    const std::string proj = team + "/NewProj";
+    const testsupport::EffectivelyNobody she;
+    ASSERT_TRUE(she.Dropped());
+    ASSERT_TRUE(NewProjectThroughTheMenu());
+    ASSERT_NO_FATAL_FAILURE(SetTheNewPageAsStartForm());
+    ASSERT_NO_FATAL_FAILURE(AddAButton());
+    ASSERT_NO_FATAL_FAILURE(ShowThePagesProperties());
+    ASSERT_NO_FATAL_FAILURE(BrowseForThePageBackground(wall));
+    ASSERT_NO_FATAL_FAILURE(PressCtrlS());
+    ASSERT_EQ(BoxTexts(), std::vector<std::string>{});
+    ASSERT_FALSE(frame->AnyPageModified());
+
+    for (int round = 1; round <= 8; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // Opened over the project open, the id pool keeps the numbers given out so far: it says so.
+        const std::size_t before = boxes.Calls().size();
+        boxes.Answer(platform::ui::IdOk);
+        ASSERT_NO_FATAL_FAILURE(OpenThroughThePane(proj + "/Project.xml"));
+        ASSERT_EQ(frame->DocumentList().size(), 1u);
+        ASSERT_EQ(boxes.Calls().size(), before + 1);
+        ASSERT_NE(boxes.Calls().back().text.find("ID_manager::Set_IDpool"), std::string::npos);
+        ASSERT_NO_FATAL_FAILURE(PutACopyBack(proj));
+        // One step right, the next round one step back, so that it stays where it is clicked.
+        CPaldrinView* page = Activate(0);
+        Click(page, 110, 110);
+        ASSERT_EQ(page->GetPrimaryIndex(), 1);
+        page->setFocus();
+        QTest::keyClick(page, round % 2 == 1 ? Qt::Key_Right : Qt::Key_Left);
+        ASSERT_TRUE(page->IsPageModified());
+        ASSERT_NO_FATAL_FAILURE(PressCtrlS());
+        ASSERT_EQ(boxes.Calls().size(), before + 1) << BoxTexts().back();
+        ASSERT_FALSE(frame->AnyPageModified());
+        EXPECT_NE(ProjectXmlIn(proj).find(ButtonAsThePageHasIt()), std::string::npos);
+        EXPECT_TRUE(fs::is_regular_file(proj + "/Widget_img/" + ButtonPicture()));
+        EXPECT_TRUE(fs::is_regular_file(proj + "/Resouce_img/wall.png"));
+        EXPECT_EQ(testsupport::SortedNames(proj),
+                  (std::vector<std::string>{"Project.xml", "Resouce_img", "Widget_img"}));
+    }
+    ASSERT_TRUE(frame->CloseProject());
+    boxes.ExpectAllAnswersUsed();
+}
+
+// What stands at the name of a colleague's project folder when she saves.
+enum class ColleaguesFolder {
+    ShareMountedAgain,  // the share mounted again under another device number
+    RestoredCopy,       // his folder restored from a copy that keeps owners, modes and times
+    OtherOwnersCopy,    // a copy of it of a third member's, holding the very project file
+    HerPrivateFolder,   // a private folder of hers that a member renamed to its name
+};
+
+struct ColleagueCase {
+    const char* name;
+    ColleaguesFolder folder;
+    bool resaveAll;
+};
+
+void PrintTo(const ColleagueCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ColleaguesProjectPutBackTest : public HerTeamProjectTest, public ::testing::WithParamInterface<ColleagueCase> {
+protected:
+    // Which folder stands at `path`: its device, its inode and when it was made ("?" where the file
+    // system does not tell); a folder made in place of a removed one may get the inode it freed.
+    static std::string Identity(const std::string& path)
+    {
+        struct statx status {};
+        if (::statx(AT_FDCWD, path.c_str(), 0, STATX_INO | STATX_BTIME, &status) != 0) {
+            return "missing";
+        }
+        const std::string born = (status.stx_mask & STATX_BTIME) == 0 ? std::string("?")
+                                                                      : std::to_string(status.stx_btime.tv_sec) + "." +
+                                                                            std::to_string(status.stx_btime.tv_nsec);
+        return std::to_string(status.stx_dev_major) + ":" + std::to_string(status.stx_dev_minor) + " " +
+               std::to_string(status.stx_ino) + " " + born;
+    }
+
+    // A member of the team who is neither she nor the colleague (the superuser): the owner of a folder
+    // neither of them made.
+    static constexpr uid_t kThirdMember = 1;
+};
+
+// A colleague (the superuser) makes a project in the team's folder: New Project, a button, Ctrl+S.
+// She opens it with File > Open and moves the button. Before her save, his project's folder comes
+// back under another identity: the share mounted again, or his folder restored from a copy. Ctrl+S
+// and Resave All save it there with no box: the folder is of the owner it had at the open and holds
+// the very project file she opened. A folder of a third member's put there, even one holding that
+// file, or a private folder of hers, is refused with the box, and nothing is written there.
+TEST_P(ColleaguesProjectPutBackTest, AColleaguesProjectIsSavedOnceItsFolderComesBack)
+{
+    const ColleagueCase c = GetParam();
+    const UmaskWhileAlive umask(002);
+    std::optional<testsupport::FuseMount> share;
+    const std::string teamFolder = TeamFolderFor(c.folder == ColleaguesFolder::ShareMountedAgain, {}, share);
+    if (share && !share->Mounted()) {
+        GTEST_SKIP() << share->Name() << ": " << share->Reason();
+    }
+    const std::string proj = teamFolder + "/NewProj";
+    // The colleague's project.
+    ASSERT_TRUE(NewProjectThroughTheMenu(teamFolder));
+    ASSERT_NO_FATAL_FAILURE(SetTheNewPageAsStartForm());
+    ASSERT_NO_FATAL_FAILURE(AddAButton());
+    ASSERT_NO_FATAL_FAILURE(PressCtrlS());
+    ASSERT_EQ(BoxTexts(), std::vector<std::string>{});
+    ASSERT_NO_FATAL_FAILURE(StartWispelAgain());
+    const std::string his = Identity(proj);
+    struct stat status {};
+    ASSERT_EQ(::stat(proj.c_str(), &status), 0);
+    ASSERT_EQ(status.st_uid, 0u);
+    ASSERT_EQ(status.st_mode & 0020, 0020u) << "his project's folder is one the team may write";
+    {
+        const testsupport::EffectivelyNobody she;
+        ASSERT_TRUE(she.Dropped());
+        ASSERT_NO_FATAL_FAILURE(OpenThroughThePane(proj + "/Project.xml"));
+        ASSERT_NO_FATAL_FAILURE(MoveTheButton());
+    }
+    ASSERT_EQ(BoxTexts(), std::vector<std::string>{});
+    const std::string opened = ProjectXmlIn(proj);
+
+    bool saved = true;
+    switch (c.folder) {
+        case ColleaguesFolder::ShareMountedAgain:
+            ASSERT_TRUE(share->RemountUnderAnotherNumber()) << share->Reason();
+            break;
+        case ColleaguesFolder::RestoredCopy:
+            ASSERT_NO_FATAL_FAILURE(PutACopyBack(proj));
+            break;
+        case ColleaguesFolder::OtherOwnersCopy:
+            saved = false;
+            ASSERT_NO_FATAL_FAILURE(CopyAsCpA(proj, proj + ".x"));
+            for (const fs::directory_entry& entry : fs::recursive_directory_iterator(proj + ".x")) {
+                ASSERT_EQ(::lchown(entry.path().c_str(), kThirdMember, -1), 0);
+            }
+            ASSERT_EQ(::chown((proj + ".x").c_str(), kThirdMember, -1), 0);
+            fs::rename(proj, proj + ".old");
+            fs::rename(proj + ".x", proj);
+            break;
+        case ColleaguesFolder::HerPrivateFolder:
+            saved = false;
+            {
+                const testsupport::EffectivelyNobody she;
+                ASSERT_TRUE(she.Dropped());
+                ASSERT_TRUE(fs::create_directory(proj + ".hers"));
+                std::ofstream(proj + ".hers/thesis.txt") << "chapter one\r\n";
+                ASSERT_EQ(::chmod((proj + ".hers").c_str(), 0700), 0);
+            }
+            fs::rename(proj, proj + ".old");
+            fs::rename(proj + ".hers", proj);
+            break;
+    }
+    ASSERT_NE(Identity(proj), his) << "his project's folder came back as the very folder it was: the test tells "
+                                      "nothing";
+    const auto before = testsupport::FolderSnapshot(proj);
+    if (!saved) {
+        boxes.Answer(platform::ui::IdOk);  // the project was not saved
+    }
+    {
+        const testsupport::EffectivelyNobody she;
+        ASSERT_TRUE(she.Dropped());
+        ASSERT_NO_FATAL_FAILURE(Save(c.resaveAll));
+    }
+    if (saved) {
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+        EXPECT_FALSE(frame->AnyPageModified());
+        EXPECT_NE(ProjectXmlIn(proj).find(ButtonAsThePageHasIt()), std::string::npos);
+        EXPECT_NE(ProjectXmlIn(proj), opened);
+        EXPECT_TRUE(fs::is_regular_file(proj + "/Widget_img/" + ButtonPicture()));
+        EXPECT_EQ(testsupport::SortedNames(proj),
+                  (std::vector<std::string>{"Project.xml", "Resouce_img", "Widget_img"}));
+        // The next save goes there too.
+        {
+            const testsupport::EffectivelyNobody she;
+            ASSERT_TRUE(she.Dropped());
+            ASSERT_NO_FATAL_FAILURE(MoveTheButton());
+            ASSERT_NO_FATAL_FAILURE(PressCtrlS());
+        }
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+        EXPECT_NE(ProjectXmlIn(proj).find(ButtonAsThePageHasIt()), std::string::npos);
+    } else {
+        ASSERT_EQ(BoxTexts().size(), 1u);
+        EXPECT_TRUE(BoxTexts().front().starts_with("The project was not saved: \"" + proj +
+                                                   "\" is no longer the folder the project was made in or opened "
+                                                   "from; another folder was put in its place."))
+            << BoxTexts().front();
+        EXPECT_TRUE(frame->AnyPageModified());
+        EXPECT_EQ(testsupport::FolderSnapshot(proj), before);
+        boxes.Answer(platform::ui::IdNo);  // close without saving
+    }
+    {
+        const testsupport::EffectivelyNobody she;
+        ASSERT_TRUE(she.Dropped());
+        ASSERT_TRUE(frame->CloseProject());
+    }
+    boxes.ExpectAllAnswersUsed();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ColleaguesProjectPutBackTest,
+    ::testing::Values(ColleagueCase{"share mounted again, Ctrl+S", ColleaguesFolder::ShareMountedAgain, false},
+                      ColleagueCase{"share mounted again, Resave All", ColleaguesFolder::ShareMountedAgain, true},
+                      ColleagueCase{"his folder restored from a copy, Ctrl+S", ColleaguesFolder::RestoredCopy, false},
+                      ColleagueCase{"his folder restored from a copy, Resave All", ColleaguesFolder::RestoredCopy,
+                                    true},
+                      ColleagueCase{"a third member's copy of it, Ctrl+S", ColleaguesFolder::OtherOwnersCopy, false},
+                      ColleagueCase{"a third member's copy of it, Resave All", ColleaguesFolder::OtherOwnersCopy, true},
+                      ColleagueCase{"her private folder, Ctrl+S", ColleaguesFolder::HerPrivateFolder, false}));
 
 // Whether she chose a picture for the new project before her copy was put back.
 struct ChosenBeforeCase {

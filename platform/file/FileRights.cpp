@@ -146,8 +146,11 @@ mode_t CurrentUmask()
 struct FoundFile {
     struct stat status {};
     FileRights rights;
+    // It holds the very bytes of the file the program knows (a copy of it put back, the same file
+    // seen again on a share mounted again).
+    bool holdsKnownBytes = false;
 };
-FoundFile FileFoundAt(const HeldFolder& folder, const std::string& name)
+FoundFile FileFoundAt(const HeldFolder& folder, const std::string& name, const FileStamp* known)
 {
     FoundFile found;
     // A regular file is opened to read where it may be (its lists are then read through the
@@ -164,7 +167,29 @@ FoundFile FileFoundAt(const HeldFolder& folder, const std::string& name)
     if (fd.Get() >= 0 && ::fstat(fd.Get(), &found.status) == 0 && S_ISREG(found.status.st_mode)) {
         found.rights = RightsOfOpened(fd.Get());
     }
+    const bool another = known != nullptr && (static_cast<unsigned long long>(found.status.st_dev) != known->device ||
+                                              static_cast<unsigned long long>(found.status.st_ino) != known->inode);
+    if (found.rights.known && another && known->exists && known->digested && found.status.st_size == known->size) {
+        const std::optional<unsigned long long> digest = DigestOfOpened(fd.Get());
+        found.holdsKnownBytes = digest && *digest == known->digest;
+    }
     return found;
+}
+
+// Whether the held folder belongs to another user than the effective user and the superuser: a
+// folder a member put at the name of hers, or a team's folder he made.
+bool OthersFolder(const HeldFolder& folder)
+{
+    struct stat status {};
+    return ::fstat(folder.Fd(), &status) != 0 || (status.st_uid != ::geteuid() && status.st_uid != 0);
+}
+
+// The rights `rights` for her alone: no group, no one else, no access list.
+FileRights HersAlone(FileRights rights)
+{
+    rights.mode &= 0700;
+    rights.accessList.clear();
+    return rights;
 }
 
 SavedFileRights Whole(const FileRights& rights)
@@ -241,7 +266,7 @@ SavedFileRights RightsOfSavedFile(const HeldFolder& folder, const std::string& n
     }
     // The mode of a new file in the folder, looked up only where it counts.
     const auto made = [&folder] { return ModeOfANewFileIn(folder); };
-    const FoundFile found = FileFoundAt(folder, name);
+    const FoundFile found = FileFoundAt(folder, name, known);
     const unsigned user = ::geteuid();
     const bool foundFile = found.rights.known;
     if (known == nullptr || !known->exists || !known->rights.known) {
@@ -270,12 +295,16 @@ SavedFileRights RightsOfSavedFile(const HeldFolder& folder, const std::string& n
         // The very file she knew: its rights as they are now, her own chmod since the open too.
         return found.rights.owner == user ? Whole(found.rights) : ModeOnly(made() & found.rights.mode);
     }
-    if (!foundFile) {
-        return Whole(knew);
+    // Another file stands at the name, or none: no wider than the file she knew, nor than the one it
+    // replaces. Where it is no copy of hers put back (nor the same file on a share mounted again)
+    // and the folder is another user's (a member put his folder at the name of hers, or made the
+    // team's folder), he may have put it there to have her file written where he may read it: it is
+    // hers alone.
+    const FileRights narrowest = foundFile ? NarrowestOf(knew, found.rights) : knew;
+    if (!found.holdsKnownBytes && OthersFolder(folder)) {
+        return Whole(HersAlone(narrowest));
     }
-    // Another file stands at the name (a member exchanged one in, put another folder there, or it
-    // was put back from a copy): no wider than the file she knew, nor than the one it replaces.
-    return Whole(NarrowestOf(knew, found.rights));
+    return Whole(narrowest);
 }
 
 int GiveSavedFileRights(int fd, const SavedFileRights& saved, unsigned* intended)

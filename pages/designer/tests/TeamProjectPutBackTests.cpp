@@ -346,15 +346,23 @@ INSTANTIATE_TEST_SUITE_P(
 // Then, round after round in the same window: File > Open of its project file, her copy of the
 // project's folder put back in its place (every entry new, its times kept), the button moved,
 // Ctrl+S. Each round saves with no box and no question: the window knows the project's folder by
-// what stands there after its last open or save, whichever came last.
-TEST_F(HerTeamProjectTest, HerCopyPutBackAfterEachOpenIsSavedRoundAfterRound)
+// what stands there after its last open or save, whichever came last. On a disk folder and on a
+// share.
+class HerCopyRoundsTest : public HerTeamProjectTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HerCopyRoundsTest, HerCopyPutBackAfterEachOpenIsSavedRoundAfterRound)
 {
     const UmaskWhileAlive umask(002);
     const std::string wall = Art("wall.png", 16, 16);
-    const std::string proj = team + "/NewProj";
+    std::optional<testsupport::FuseMount> share;
+    const std::string teamFolder = TeamFolderFor(GetParam(), {}, share);
+    if (share && !share->Mounted()) {
+        GTEST_SKIP() << share->Name() << ": " << share->Reason();
+    }
+    const std::string proj = teamFolder + "/NewProj";
     const testsupport::EffectivelyNobody she;
     ASSERT_TRUE(she.Dropped());
-    ASSERT_TRUE(NewProjectThroughTheMenu());
+    ASSERT_TRUE(NewProjectThroughTheMenu(teamFolder));
     ASSERT_NO_FATAL_FAILURE(SetTheNewPageAsStartForm());
     ASSERT_NO_FATAL_FAILURE(AddAButton());
     ASSERT_NO_FATAL_FAILURE(ShowThePagesProperties());
@@ -392,6 +400,11 @@ TEST_F(HerTeamProjectTest, HerCopyPutBackAfterEachOpenIsSavedRoundAfterRound)
     ASSERT_TRUE(frame->CloseProject());
     boxes.ExpectAllAnswersUsed();
 }
+
+INSTANTIATE_TEST_SUITE_P(Places, HerCopyRoundsTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("OnAShare") : std::string("OnADiskFolder");
+                         });
 
 // What stands at the name of a colleague's project folder when she saves.
 enum class ColleaguesFolder {

@@ -232,9 +232,19 @@ TEST(FileRights, HerProjectSavedIntoAFolderAMemberPutAtHerFoldersNameIsNoFileHeM
     if (::geteuid() != 0) {
         GTEST_SKIP() << "a member's folder needs the superuser's rights to set up";
     }
-    for (const mode_t mask : {002, 022, 077}) {
-        SCOPED_TRACE("umask " + std::to_string(mask));
-        const testsupport::UmaskWhileAlive umask(mask);
+    struct Case {
+        mode_t mask;
+        mode_t hers;   // her project's mode: hers alone, or one only her private folder kept private
+        bool hisFile;  // he put a file of the project's name into his folder
+    };
+    const Case cases[] = {
+        {002, 0600, true}, {022, 0600, true},  {077, 0600, true},
+        {022, 0644, true}, {022, 0644, false}, {002, 0664, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("umask " + std::to_string(c.mask) + ", her project " + std::to_string(c.hers) +
+                     (c.hisFile ? ", his file at its name" : ", nothing at its name"));
+        const testsupport::UmaskWhileAlive umask(c.mask);
         TempDataFolder folder;
         ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
         const std::string team = folder.MakeFolder("team");
@@ -242,11 +252,14 @@ TEST(FileRights, HerProjectSavedIntoAFolderAMemberPutAtHerFoldersNameIsNoFileHeM
         const std::string hers = folder.MakeFolder("team/Hers");
         ASSERT_EQ(::chmod(hers.c_str(), 0700), 0);
         const std::string project = folder.WriteFile("team/Hers/Demo.QVZ", "her project");
-        ASSERT_EQ(::chmod(project.c_str(), 0600), 0);
+        ASSERT_EQ(::chmod(project.c_str(), c.hers), 0);
         WriteOptions options;
         options.known = FileStamp::Of(project);
         ASSERT_TRUE(testsupport::PutFolderOfAnotherMemberInPlace(hers, 0777));
         ASSERT_EQ(RunWithoutRootRights([&]() -> std::string {
+                      if (!c.hisFile) {
+                          return std::string();
+                      }
                       const int fd = ::open(project.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
                       if (fd < 0 || ::fchmod(fd, 0666) != 0) {
                           return std::strerror(errno);

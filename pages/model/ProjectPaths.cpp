@@ -439,8 +439,14 @@ bool TakePictureFolder(const platform::file::HeldFolder& projectFolder, const st
     // made just now, or in a project folder only she may write. Another user's folder holds nothing
     // of hers. A folder of hers that others may write is not taken either: a member may have put
     // another project's picture folder of hers there, whose pictures the save would replace.
-    const bool take = (madeNow && platform::file::IsEmptyFolderOfTheUser(folder.Fd())) ||
-                      platform::file::OnlyTheUserMayWriteOpened(projectFolder.Fd()) || status.st_uid != ::geteuid();
+    // One that shows by what it holds that it is the project's (a file this window put there, or a
+    // picture it held there at the open) is the project's own picture folder put back: a copy of the
+    // project put in place may give the project's folder the very number the folder it replaced had
+    // freed, where the file system tells no time of making, and its picture folders new ones.
+    const bool take =
+        (madeNow && platform::file::IsEmptyFolderOfTheUser(folder.Fd())) ||
+        platform::file::OnlyTheUserMayWriteOpened(projectFolder.Fd()) || status.st_uid != ::geteuid() ||
+        ShowsItselfTheProjects(folder.Fd(), PictureFilesPutIn(index), Project().picturesHeldAtOpen[index]);
     if (take) {
         RememberPictureFolder(index, folder.Fd());
     }

@@ -1083,10 +1083,10 @@ TEST(AtomicWriter, MakingAFolderPathMakesNothingThroughAnotherUsersLink)
 // may write, /tmp with its sticky bit, her own folder she shares with him by an access list) or in
 // one whose rights seem to keep him out (the system may hide what lets him in). Following it would
 // replace that file, and the backup (a second name of the old file) would then lie in the shared
-// folder for the other user to read. A link is followed only when it belongs to the user, to the
-// superuser or to the folder's owner, as the system's own guard does for sticky folders, whatever
-// the folder's rights; else nothing is written.
-TEST(AtomicWriter, ALinkIsFollowedOnlyWhenItIsTheUsersTheSuperusersOrTheFolderOwnersWhateverTheFoldersRights)
+// folder for the other user to read. A link is followed only when it belongs to the user or to the
+// superuser, whatever the folder's rights: the link of the folder's owner (a member who made the
+// team's folder) is refused like any other user's; else nothing is written.
+TEST(AtomicWriter, ALinkIsFollowedOnlyWhenItIsTheUsersOrTheSuperusersWhateverTheFoldersRights)
 {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "handing a link to another user needs the superuser's rights";
@@ -1128,7 +1128,7 @@ TEST(AtomicWriter, ALinkIsFollowedOnlyWhenItIsTheUsersTheSuperusersOrTheFolderOw
         const uid_t folderOwner = f.hers ? 0 : nobody;
         const Owner owners[] = {
             {"the user's own link", 0, false},
-            {"the folder owner's link", folderOwner, false},
+            {"the folder owner's link", folderOwner, folderOwner != ::geteuid()},
             {"another user's link", another, true},
         };
         for (const Owner& o : owners) {
@@ -1237,11 +1237,10 @@ TEST(AtomicWriter, AMembersLinkIsNotFollowedWhereTheSystemHidesWhoMayWriteTheFol
 // a real folder of his own under its name (0755, or 2775 as the team's folders are), with his link
 // in it to a private file or folder of the user's. In his own folder he is the owner, but he could
 // have put that folder on the road: no link of his there or below it is followed, for a write, a
-// read or a folder made, while the user's own link is followed as before, and so is everything in
-// a folder of the team folder's own owner, and a member's link in a folder that stands in no folder
-// others may write, by their full paths. Named from such a folder of another user's, where the user
-// stands, his link is not followed: he may have carried it there from a shared folder. A member's
-// folder without links is written and read as before.
+// read or a folder made, while the user's own link and the superuser's are followed as before. Nor
+// is the link of the team folder's own owner in a folder of his, or a member's link in a folder
+// that stands in no folder others may write: only the user's links and the superuser's are
+// followed, wherever they stand. A member's folder without links is written and read as before.
 TEST(AtomicWriter, ALinkInAMembersFolderPutInAFolderOthersMayWriteIsNotFollowed)
 {
     if (::geteuid() != 0) {
@@ -1259,8 +1258,9 @@ TEST(AtomicWriter, ALinkInAMembersFolderPutInAFolderOthersMayWriteIsNotFollowed)
         uid_t linkOwner;  // the links in "Proj" (or in "Proj/Deeper")
         bool deeper;      // the links stand one folder further down, in a folder of the member's
         bool followed;
-        // Named from the folder that holds them, another user's, the links are not followed.
-        bool notFromThere = false;
+        // The folder that holds them stands in no folder others may write: by its full path the
+        // refusal names it only as another user's.
+        bool inNoSharedFolder = false;
     };
     const Case cases[] = {
         {"the member's link in his folder (0755)", 0, 0775, member, 0755, member, false, false},
@@ -1274,9 +1274,9 @@ TEST(AtomicWriter, ALinkInAMembersFolderPutInAFolderOthersMayWriteIsNotFollowed)
         {"the superuser's link in the member's folder, for an everyday user", nobody, 0775, member, 0755, 0, false,
          true},
         {"the member's link in his folder, for an everyday user", nobody, 0775, member, 0755, member, false, false},
-        {"the team folder owner's link in his own folder", 0, 0775, teamOwner, 0755, teamOwner, false, true, true},
+        {"the team folder owner's link in his own folder", 0, 0775, teamOwner, 0755, teamOwner, false, false, true},
         {"the member's link in his folder in a folder only its owner may write", 0, 0755, member, 0755, member, false,
-         true, true},
+         false, true},
     };
     // Each case is tried by the full paths and by paths relative to the folder that holds the
     // links, standing in it as a shell that went there would (PWD names the path it took): they are
@@ -1302,7 +1302,7 @@ TEST(AtomicWriter, ALinkInAMembersFolderPutInAFolderOthersMayWriteIsNotFollowed)
                 std::string(c.deeper ? "shared/Proj/Deeper" : "shared/Proj") + "/Page1.xml", "the member's page");
             ASSERT_EQ(::chown(plain.c_str(), member, 0), 0);
             const std::string in = relative ? std::string() : links + "/";
-            const bool followed = c.followed && !(relative && c.notFromThere);
+            const bool followed = c.followed;
             std::optional<testsupport::StandingIn> standing;
             if (relative) {
                 standing.emplace(links, links);
@@ -1332,9 +1332,13 @@ TEST(AtomicWriter, ALinkInAMembersFolderPutInAFolderOthersMayWriteIsNotFollowed)
                 EXPECT_TRUE(made) << made.reason;
                 EXPECT_TRUE(std::filesystem::is_directory(place.secret + "/Widget_img"));
             } else {
+                // Named from the folder that holds them, where she stands, that folder is judged as
+                // one another user may have carried there from a shared folder.
                 const std::string how =
-                    " is a link that another user made in a folder of another user's inside a shared "
-                    "folder; it is not followed";
+                    !relative && c.inNoSharedFolder
+                        ? " is a link that another user made in a folder of another user's; it is not followed"
+                        : " is a link that another user made in a folder of another user's inside a shared "
+                          "folder; it is not followed";
                 EXPECT_FALSE(written);
                 // The file's own name is the link: the reason calls it "It", as for every such link.
                 EXPECT_EQ(written.reason, "It" + how + ", and nothing was written");

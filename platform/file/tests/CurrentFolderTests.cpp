@@ -397,7 +397,8 @@ TEST(CurrentFolder, ARelativePathIntoTheTeamFolderHerFolderStandsInIsJudgedAsIts
     const std::string hisLinkInShared =
         "It is a link that another user made in a folder of another user's inside a shared folder; it is not "
         "followed, and the file was not read";
-    const std::string thirdsLink =
+    // Straight in his team folder, his link (the folder owner's) and a third user's are refused alike.
+    const std::string linkInShared =
         "It is a link that another user made in a shared folder; it is not followed, and the file was not read";
     struct Case {
         const char* name;
@@ -408,8 +409,8 @@ TEST(CurrentFolder, ARelativePathIntoTheTeamFolderHerFolderStandsInIsJudgedAsIts
     };
     const Case cases[] = {
         {"her project in his team folder", team, "Demo.QVZ", "her project", ""},
-        {"his link in his own team folder", team, "His.QVZ", "the user's notes", ""},
-        {"a third user's link in his team folder", team, "Third.QVZ", std::nullopt, thirdsLink},
+        {"his link in his own team folder", team, "His.QVZ", std::nullopt, linkInShared},
+        {"a third user's link in his team folder", team, "Third.QVZ", std::nullopt, linkInShared},
         {"her project in his team folder inside the superuser's", hisShared, "Demo.QVZ", "her project", ""},
         {"his link in his team folder inside the superuser's", hisShared, "His.QVZ", std::nullopt, hisLinkInShared},
         {"a third user's link there", hisShared, "Third.QVZ", std::nullopt, hisLinkInShared},

@@ -65,14 +65,16 @@ TEST(FileReader, ALinkIsReadThroughOnlyWhereTheRuleForLinksFollowsIt)
     // Where nothing shows that others may write the folder, they may all the same (by an access list
     // the system does not show): another user's link is not followed there either.
     constexpr const char* kYours = " in a folder of yours; it is not followed";
+    // The folder's owner, a member who made it, could have put his link there as well as anyone.
+    constexpr const char* kHis = " in a folder of another user's; it is not followed";
     const Case cases[] = {
         {"the user's own link in a folder the group may write", 0775, 0, team, 0, true},
         {"another user's link in a folder the group may write", 0775, 0, team, nobody, false, kShared},
         {"another user's link in a folder anyone may write", 0777, 0, team, nobody, false, kShared},
         {"another user's link in a folder of the user's that only she may write", 0755, 0, team, nobody, false, kYours},
-        {"the folder owner's link in a folder the group may write", 0775, nobody, team, nobody, true},
+        {"the folder owner's link in a folder the group may write", 0775, nobody, team, nobody, false, kShared},
         {"another user's link in a folder of the user's whose group holds only her", 0775, 0, 0, nobody, false, kYours},
-        {"the folder owner's link in a folder only he may write", 0755, nobody, team, nobody, true},
+        {"the folder owner's link in a folder only he may write", 0755, nobody, team, nobody, false, kHis},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -66,6 +66,13 @@ bool GrantByAccessList(const std::string& path, uid_t user, mode_t rights)
            SetList(path, "system.posix_acl_access", status.st_mode >> 6, user, rights);
 }
 
+std::string AccessListBytes(const std::string& path)
+{
+    std::vector<char> bytes(65536);
+    const ssize_t got = ::getxattr(path.c_str(), "system.posix_acl_access", bytes.data(), bytes.size());
+    return got > 0 ? std::string(bytes.data(), static_cast<std::size_t>(got)) : std::string();
+}
+
 bool ShareNewEntriesByDefaultAccessList(const std::string& path, uid_t user, mode_t rights)
 {
     return SetList(path, "system.posix_acl_default", 07, user, rights);

@@ -15,6 +15,10 @@ namespace testsupport {
 // file system took the list.
 bool GrantByAccessList(const std::string& path, uid_t user, mode_t rights);
 
+// The access list of the file at `path` as the system keeps it ("system.posix_acl_access", its
+// bytes): "" where it has none.
+std::string AccessListBytes(const std::string& path);
+
 // Gives the folder at `path` a default access list, as a file manager's sharing sets it: each file
 // or folder made in it from then on carries an access list that gives the user `user` the rights
 // `rights` (user:NAME:RIGHTS, with a mask that lets them through); its owner's entry is rwx, its

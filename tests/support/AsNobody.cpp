@@ -2,12 +2,16 @@
 
 #include "tests/support/ForkedChild.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace testsupport {
 
@@ -58,6 +62,18 @@ std::string RunWithoutRootRights(const std::function<std::string()>& action)
 {
     return RunInForkedChild(
         [&action] { return DropRootRights() ? action() : std::string("could not drop root rights"); });
+}
+
+std::string NobodyMayNotRead(const std::string& path)
+{
+    return RunWithoutRootRights([&path]() -> std::string {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::close(fd);
+            return "he may open " + path + " to read it";
+        }
+        return errno == EACCES ? "" : "opening " + path + " failed otherwise: " + std::strerror(errno);
+    });
 }
 
 EffectivelyNobody::EffectivelyNobody()

@@ -38,6 +38,10 @@ bool PutFolderOfAnotherMemberInPlace(const std::string& path, mode_t mode);
 // The child only runs `action` and leaves with _exit: no test assertions inside it.
 std::string RunWithoutRootRights(const std::function<std::string()>& action);
 
+// Whether another member (nobody, without the superuser's rights) is refused the file at `path` when
+// he opens it to read: "" when the system refuses him, else what he got.
+std::string NobodyMayNotRead(const std::string& path);
+
 // While it lives, the whole process works with the effective user "nobody" when the tests run as
 // root (as in CI), and as its own user otherwise, so that a folder made read-only refuses its
 // writes; the effective user comes back at its end. For a window, which a forked child would not

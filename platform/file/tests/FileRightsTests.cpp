@@ -48,29 +48,6 @@ unsigned ModeOf(const std::string& path)
     return StatOf(path).st_mode & 07777;
 }
 
-// The file's access list as the system keeps it; "" where it has none.
-std::string AccessListOf(const std::string& path)
-{
-    char bytes[4096];
-    const ssize_t size = ::getxattr(path.c_str(), "system.posix_acl_access", bytes, sizeof bytes);
-    return size > 0 ? std::string(bytes, static_cast<std::size_t>(size)) : std::string();
-}
-
-// "" when the member (nobody) cannot open the file at `path` to read it; else what he read.
-std::string WhatTheMemberReads(const std::string& path)
-{
-    return RunWithoutRootRights([&path]() -> std::string {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            return std::string();
-        }
-        char bytes[256] = {};
-        const ssize_t got = ::read(fd, bytes, sizeof bytes - 1);
-        ::close(fd);
-        return "he read \"" + std::string(bytes, got > 0 ? static_cast<std::size_t>(got) : 0) + "\"";
-    });
-}
-
 std::string ReadBytes(const std::string& path)
 {
     std::string bytes;
@@ -172,9 +149,9 @@ TEST(FileRights, TheSavedFileGetsTheRightsOfTheFileTheProgramKnowsNotOfAFileExch
         ASSERT_TRUE(result) << result.reason;
         EXPECT_EQ(ReadBytes(place.project), "her project, saved");
         EXPECT_EQ(ModeOf(place.project), c.mode);
-        EXPECT_EQ(AccessListOf(place.project), "");
+        EXPECT_EQ(testsupport::AccessListBytes(place.project), "");
         if ((c.mode & 0070) == 0) {
-            EXPECT_EQ(WhatTheMemberReads(place.project), "");
+            EXPECT_EQ(testsupport::NobodyMayNotRead(place.project), "");
         }
     }
 }
@@ -218,7 +195,7 @@ TEST(FileRights, AFileExchangedInTheMomentTheSavesPrivateFolderAppearsLendsItNot
             ASSERT_TRUE(result) << result.reason;
             EXPECT_EQ(exchanged, "");
             EXPECT_EQ(ModeOf(place.project), 0600u);
-            EXPECT_EQ(WhatTheMemberReads(place.project), "");
+            EXPECT_EQ(testsupport::NobodyMayNotRead(place.project), "");
             known = result.written;
         }
     }
@@ -272,8 +249,8 @@ TEST(FileRights, HerProjectSavedIntoAFolderAMemberPutAtHerFoldersNameIsNoFileHeM
         const auto result = WriteFileReplacing(project, "her whole project", options);
         ASSERT_TRUE(result) << result.reason;
         EXPECT_EQ(ModeOf(project), 0600u);
-        EXPECT_EQ(AccessListOf(project), "");
-        EXPECT_EQ(WhatTheMemberReads(project), "");
+        EXPECT_EQ(testsupport::AccessListBytes(project), "");
+        EXPECT_EQ(testsupport::NobodyMayNotRead(project), "");
     }
 }
 
@@ -317,7 +294,7 @@ TEST(FileRights, ASaveKeepsTheFilesGroupAndAccessListExactly)
                 GTEST_SKIP() << "the file system here keeps no access lists: " << std::strerror(errno);
             }
             const struct stat before = StatOf(file);
-            const std::string listBefore = AccessListOf(file);
+            const std::string listBefore = testsupport::AccessListBytes(file);
             WriteOptions options;
             if (known) {
                 options.known = FileStamp::Of(file);
@@ -328,9 +305,9 @@ TEST(FileRights, ASaveKeepsTheFilesGroupAndAccessListExactly)
             EXPECT_NE(after.st_ino, before.st_ino);
             EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
             EXPECT_EQ(after.st_gid, before.st_gid);
-            EXPECT_EQ(AccessListOf(file), listBefore);
+            EXPECT_EQ(testsupport::AccessListBytes(file), listBefore);
             // The colleague reads it only where her own list lets him.
-            EXPECT_EQ(WhatTheMemberReads(file).empty(), listBefore.empty());
+            EXPECT_EQ(testsupport::NobodyMayNotRead(file).empty(), listBefore.empty());
         }
     }
 }
@@ -478,7 +455,7 @@ TEST(FileRights, ABackupCopiedToAnotherFileSystemKeepsTheRightsOfTheFileItKeeps)
     if (!testsupport::GrantByAccessList(probe, NobodyUid(), 04)) {
         GTEST_SKIP() << "the share keeps no access lists: " << std::strerror(errno);
     }
-    const std::string listBefore = AccessListOf(file);
+    const std::string listBefore = testsupport::AccessListBytes(file);
     const unsigned modeBefore = ModeOf(file);
     WriteOptions options;
     options.backupPath = backup;
@@ -487,8 +464,8 @@ TEST(FileRights, ABackupCopiedToAnotherFileSystemKeepsTheRightsOfTheFileItKeeps)
     EXPECT_EQ(result.backupReason, "");
     EXPECT_EQ(ReadBytes(backup), "her project");
     EXPECT_EQ(ModeOf(backup), modeBefore);
-    EXPECT_EQ(AccessListOf(backup), listBefore);
-    EXPECT_EQ(AccessListOf(file), listBefore);
+    EXPECT_EQ(testsupport::AccessListBytes(backup), listBefore);
+    EXPECT_EQ(testsupport::AccessListBytes(file), listBefore);
 }
 
 }  // namespace

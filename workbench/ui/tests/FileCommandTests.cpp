@@ -329,6 +329,9 @@ protected:
 struct Sharing {
     const char* name;
     bool byAccessList;
+    // The team's folder is one a member made for the team (his, of the team's group): the owner of
+    // the folder is a member like any other.
+    bool membersOwn = false;
 };
 
 void PrintTo(const Sharing& sharing, std::ostream* out)
@@ -344,12 +347,17 @@ protected:
         if (!IsSkipped() && !HasFatalFailure() && GetParam().byAccessList) {
             ASSERT_TRUE(testsupport::ShareHerFolderWithAMember(team, 0770)) << std::strerror(errno);
         }
+        if (!IsSkipped() && !HasFatalFailure() && GetParam().membersOwn) {
+            ASSERT_EQ(::chown(team.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
+            ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+        }
     }
 };
 
 INSTANTIATE_TEST_SUITE_P(Sharings, SharedFolderTest,
                          ::testing::Values(Sharing{"the team's folder", false},
-                                           Sharing{"her folder shared with him by an access list", true}));
+                                           Sharing{"her folder shared with him by an access list", true},
+                                           Sharing{"a team's folder the member made", false, true}));
 
 // The user works on "team/Hall.QVZ"; a member replaces it with a link of his to the user's private
 // thesis. A change, Ctrl+S, and Yes to the question whether to overwrite the file changed on disk:

@@ -196,46 +196,6 @@ TEST_F(SavedRightsTest, TheFileSavedIntoAFolderAMemberPutInPlaceOfHersIsNotReada
     EXPECT_EQ(testsupport::NobodyMayNotRead(project), "");
 }
 
-// A team's folder that a member made for the team (his, of the team's group, 2775) holds her
-// project "Demo.QVZ"; he replaces it with a link of his to her private thesis. A change, Ctrl+S and
-// Yes to the question whether to overwrite the file changed on disk: his link is not followed (not
-// even as the folder's owner's), the thesis keeps every byte, the box says why, and the project
-// stays modified.
-TEST_F(SavedRightsTest, ALinkOfTheFoldersOwnerAtTheProjectsNameIsNotWrittenThrough)
-{
-    if (::geteuid() != 0) {
-        GTEST_SKIP() << "handing a folder and a link to another user needs the superuser's rights";
-    }
-    const std::string secret = folder.MakeFolder("private");
-    ASSERT_EQ(::chmod(secret.c_str(), 0700), 0);
-    const std::string thesis = folder.WriteFile("private/thesis.txt", "the user's thesis, chapter 1\r\n");
-    const std::string team = folder.MakeFolder("team");
-    const std::string project = WriteProjectFile("team/Demo.QVZ", "Demo");
-    ASSERT_EQ(::chown(team.c_str(), testsupport::NobodyUid(), testsupport::NobodyGid()), 0);
-    ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
-    OpenProject(project);
-    ASSERT_EQ(::unlink(project.c_str()), 0);
-    ASSERT_TRUE(testsupport::MakeLinkOwnedBy(thesis, project, testsupport::NobodyUid()));
-    ChangeTheProject();
-
-    boxes.Answer({IdYes, IdOk});
-    ASSERT_NO_FATAL_FAILURE(PressCtrlS());
-
-    EXPECT_EQ(folder.ReadFile("private/thesis.txt"), "the user's thesis, chapter 1\r\n");
-    EXPECT_EQ(testsupport::SortedNames(secret), std::vector<std::string>{"thesis.txt"});
-    EXPECT_EQ(testsupport::SortedNames(team), std::vector<std::string>{"Demo.QVZ"});
-    EXPECT_TRUE(std::filesystem::is_symlink(project));
-    const auto calls = boxes.Calls();
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_NE(calls[0].text.find("was changed on disk"), std::string::npos) << calls[0].text;
-    EXPECT_EQ(calls[1].text, "Saving file is Error\n\n" + project +
-                                 ": It is a link that another user made in a shared folder; it is not followed, and "
-                                 "nothing was written\nThe file on disk was not changed.");
-    EXPECT_EQ(calls[1].flags, platform::ui::MbOk | platform::ui::MbIconError);
-    EXPECT_TRUE(g_pProject->IsModified());
-    EXPECT_EQ(g_pProject->GetFileName(), project);
-}
-
 // She changes the mode of the open project file herself (chmod), then changes the project and
 // presses Ctrl+S: her chmod is no change on disk (nothing is asked), and the file saved keeps the
 // mode she gave it.

@@ -6,10 +6,12 @@
 
 #include "tests/support/AccessList.h"
 #include "tests/support/AsNobody.h"
+#include "tests/support/FuseMount.h"
 #include "tests/support/MessageBoxScript.h"
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -131,6 +133,50 @@ TEST(SavedRightsTest, TheFileSavedIntoAFolderAMemberPutInPlaceOfHersIsNotReadabl
     EXPECT_EQ(saved.st_mode & 077, 0u) << std::oct << saved.st_mode;
     EXPECT_EQ(testsupport::AccessListBytes(codes), "");
     EXPECT_EQ(testsupport::NobodyMayNotRead(codes), "");
+}
+
+// Her codes on a share that answers a change of mode with success and keeps none: the file saved
+// there shows only her rights (0600), not those it had (0664), so her team may not open it: the
+// first save says so in a box, with the step; the next save gives the file what it shows now and
+// says nothing more.
+TEST(SavedRightsTest, ASaveOnAShareThatKeepsNoModesSaysOnceThatTheRightsWereNotKept)
+{
+    const testsupport::FuseMount share(testsupport::FuseMount::Bindfs, {"--chmod-ignore"});
+    if (!share.Mounted()) {
+        GTEST_SKIP() << share.Name() << ": " << share.Reason();
+    }
+    // Made where the share is kept, with the rights her team reads it by.
+    testsupport::TempDataFolder made;
+    const std::string kept = share.Shown() + "/codes.cir";
+    ASSERT_TRUE(std::filesystem::copy_file(WriteDevice(made, "codes.cir", CodedFunctions(2)), kept));
+    ASSERT_EQ(::chmod(kept.c_str(), 0664), 0);
+    const std::string codes = share.PathOf("codes.cir");
+    GorvathWindow window;
+    window.Open(codes);
+    ASSERT_EQ(window.form->FileName(), codes);
+
+    for (const int save : {1, 2}) {
+        SCOPED_TRACE("save " + std::to_string(save));
+        ASSERT_NO_FATAL_FAILURE(AddFunction(window, save == 1 ? "Mute" : "Power"));
+        MessageBoxScript boxes;
+        if (save == 1) {
+            boxes.Answer(mb::IdOk);
+        }
+        PressCtrlS(window);
+        EXPECT_FALSE(window.form->Modified());
+        const auto calls = boxes.Calls();
+        ASSERT_EQ(calls.size(), save == 1 ? 1u : 0u);
+        if (save == 1) {
+            EXPECT_EQ(calls[0].text, "The file system of " + codes +
+                                         " keeps no rights of a file's own: it was saved, but shows the rights 0600, "
+                                         "not 0664, so others may not open it as they could before. Give it its "
+                                         "rights where the share is kept (or have the share mounted with the rights "
+                                         "its files should have), or save it on another file system.");
+            EXPECT_EQ(calls[0].flags, mb::MbOk | mb::MbIconWarning);
+        }
+        boxes.ExpectAllAnswersUsed();
+    }
+    EXPECT_EQ(StatusOf(codes).st_mode & 0777, 0600u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/file/AtomicWriter.h"
 #include "platform/file/FileDescriptor.h"
 #include "platform/file/FileReader.h"
+#include "platform/file/FileRights.h"
 #include "platform/file/FolderLock.h"
 #include "platform/file/FolderWalk.h"
 #include "platform/file/OtherUsers.h"

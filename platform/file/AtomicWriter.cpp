@@ -856,11 +856,6 @@ std::string RightsNotKeptNote(const std::string& path, const WriteResult& result
            "the share mounted with the rights its files should have), or save it on another file system.";
 }
 
-bool KeepsNoFileModes(int error)
-{
-    return error == ENOSYS || error == EPERM || error == EOPNOTSUPP;
-}
-
 bool IsPathOfTheFileItself(std::string_view tempPath)
 {
     constexpr std::string_view kOwnDescriptors = "/proc/self/fd/";

@@ -200,14 +200,6 @@ bool IsTemporaryFileNameOf(std::string_view targetName, std::string_view fileNam
 // through its descriptor alone, through no folder (see there).
 bool IsPathOfTheFileItself(std::string_view tempPath);
 
-// Whether a chmod of a file refused with `error` tells a file system that keeps no permission bits
-// of a file's own: a FAT file system (ENOSYS through FUSE, EPERM from the kernel's own driver) or
-// another that cannot change them (EOPNOTSUPP). Every file there shows the bits the mount gives
-// them all, which no chmod changes: a new file that asks for exact bits (WriteOptions::permissions)
-// has them as far as that file system has any, and is written all the same. Only for a file the
-// caller made itself, where EPERM is no refusal of another user's file.
-bool KeepsNoFileModes(int error);
-
 // A fresh name of the shape of the temporary files the writer makes for a target called
 // `targetName` (IsTemporaryFileNameOf): for a maker that names a thing of its own after one.
 std::string NewTemporaryFileNameOf(std::string_view targetName);

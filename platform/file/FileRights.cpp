@@ -1,6 +1,5 @@
 #include "platform/file/FileRights.h"
 
-#include "platform/file/AtomicWriter.h"
 #include "platform/file/FileDescriptor.h"
 #include "platform/file/FileStamp.h"
 
@@ -374,6 +373,11 @@ unsigned ModeOfANewFileIn(const HeldFolder& folder)
     }
     // A named user's or group's entry is bounded by the mask.
     return ((*owner << 6) | (mask.value_or(group.value_or(0)) << 3) | *everyone) & 0666;
+}
+
+bool KeepsNoFileModes(int error)
+{
+    return error == ENOSYS || error == EPERM || error == EOPNOTSUPP;
 }
 
 }  // namespace platform::file

@@ -85,4 +85,12 @@ int GiveSavedFileRights(int fd, const SavedFileRights& saved, unsigned* intended
 // the user's alone (0600), never more than the folder would.
 unsigned ModeOfANewFileIn(const HeldFolder& folder);
 
+// Whether a chmod of a file refused with `error` tells a file system that keeps no permission bits
+// of a file's own: a FAT file system (ENOSYS through FUSE, EPERM from the kernel's own driver) or
+// another that cannot change them (EOPNOTSUPP). Every file there shows the bits the mount gives
+// them all, which no chmod changes: a new file that asks for exact bits (WriteOptions::permissions)
+// has them as far as that file system has any, and is written all the same. Only for a file the
+// caller made itself, where EPERM is no refusal of another user's file.
+bool KeepsNoFileModes(int error);
+
 }  // namespace platform::file

@@ -9,6 +9,7 @@
 #include "tests/support/AsNobody.h"
 #include "tests/support/FuseMount.h"
 #include "tests/support/MadeFolderWatch.h"
+#include "tests/support/StandingIn.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/UmaskWhileAlive.h"
 
@@ -101,9 +102,7 @@ TEST(FileRights, TheSavedFileGetsTheRightsOfTheFileTheProgramKnowsNotOfAFileExch
         const std::string readme = place.folder.WriteFile("team/readme.txt", "her readme for the team");
         ASSERT_EQ(::chmod(readme.c_str(), 0664), 0);
         // The member's own right in the team's folder: he renames her files there.
-        ASSERT_EQ(RunWithoutRootRights(
-                      [&] { return ::rename(readme.c_str(), place.project.c_str()) == 0 ? "" : std::strerror(errno); }),
-                  "");
+        ASSERT_EQ(testsupport::RenameAsNobody(readme, place.project), "");
     };
     const Case cases[] = {
         {"nothing changed", [](const TeamFolder&) {}, true, 0600},
@@ -176,9 +175,7 @@ TEST(FileRights, AFileExchangedInTheMomentTheSavesPrivateFolderAppearsLendsItNot
             std::string exchanged = "the save made no private folder";
             const testsupport::MadeFolderWatch watch([&](int, const char* name) {
                 if (std::string(name).starts_with(".Demo.QVZ~")) {
-                    exchanged = RunWithoutRootRights([&] {
-                        return ::rename(readme.c_str(), place.project.c_str()) == 0 ? "" : std::strerror(errno);
-                    });
+                    exchanged = testsupport::RenameAsNobody(readme, place.project);
                 }
             });
             WriteOptions options;

@@ -35,17 +35,6 @@ namespace {
 using testsupport::MessageBoxScript;
 namespace mb = platform::ui;
 
-std::vector<std::string> NamesIn(const std::string& path)
-{
-    auto device = std::make_unique<IRDevice>();
-    EXPECT_EQ(ircodes::model::ReadIRDevice(path, *device), ircodes::model::IRReadResult::Read);
-    std::vector<std::string> names;
-    for (int i = 0; i < device->FuncCount; ++i) {
-        names.push_back(device->Table[static_cast<std::size_t>(i)].FuncName);
-    }
-    return names;
-}
-
 std::string FileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -66,15 +55,6 @@ void RenameRow(GorvathWindow& window, int row, const char* name)
 {
     ASSERT_NO_FATAL_FAILURE(TypeNameInDetailOfRow(window, row, name));
     GorvathWindow::ClickOk(window.form->DetailDialog());
-}
-
-void AddFunction(GorvathWindow& window, const char* name)
-{
-    window.Click("mAddFunc");
-    auto& detail = window.form->DetailDialog();
-    ASSERT_TRUE(detail.isVisible());
-    GorvathWindow::Type(detail.edFuncName, name);
-    GorvathWindow::ClickOk(detail);
 }
 
 TEST(SharedFileTest, TheSecondWindowsSaveAsksAndItsDefaultKeepsTheOtherWindowsChanges)

@@ -197,4 +197,26 @@ public:
     std::string saveAnswer;
 };
 
+// The names of the functions the device file at `path` holds, in order.
+inline std::vector<std::string> NamesIn(const std::string& path)
+{
+    auto device = std::make_unique<IRDevice>();
+    EXPECT_EQ(ircodes::model::ReadIRDevice(path, *device), ircodes::model::IRReadResult::Read);
+    std::vector<std::string> names;
+    for (int i = 0; i < device->FuncCount; ++i) {
+        names.push_back(device->Table[static_cast<std::size_t>(i)].FuncName);
+    }
+    return names;
+}
+
+// Add on the toolbar, the new function named `name` in its detail window and confirmed with OK.
+inline void AddFunction(GorvathWindow& window, const char* name)
+{
+    window.Click("mAddFunc");
+    auto& detail = window.form->DetailDialog();
+    ASSERT_TRUE(detail.isVisible());
+    GorvathWindow::Type(detail.edFuncName, name);
+    GorvathWindow::ClickOk(detail);
+}
+
 }  // namespace gorvathtest

@@ -22,33 +22,12 @@ namespace {
 using testsupport::MessageBoxScript;
 namespace mb = platform::ui;
 
-std::vector<std::string> NamesIn(const std::string& path)
-{
-    auto device = std::make_unique<IRDevice>();
-    EXPECT_EQ(ircodes::model::ReadIRDevice(path, *device), ircodes::model::IRReadResult::Read);
-    std::vector<std::string> names;
-    for (int i = 0; i < device->FuncCount; ++i) {
-        names.push_back(device->Table[static_cast<std::size_t>(i)].FuncName);
-    }
-    return names;
-}
-
 struct stat StatusOf(const std::string& path)
 {
     struct stat status {};
     EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path << ": " << std::strerror(errno);
     EXPECT_TRUE(S_ISREG(status.st_mode)) << path;
     return status;
-}
-
-// Add on the toolbar, the new function named `name` in its detail window and confirmed with OK.
-void AddFunction(GorvathWindow& window, const char* name)
-{
-    window.Click("mAddFunc");
-    auto& detail = window.form->DetailDialog();
-    ASSERT_TRUE(detail.isVisible());
-    GorvathWindow::Type(detail.edFuncName, name);
-    GorvathWindow::ClickOk(detail);
 }
 
 void PressCtrlS(GorvathWindow& window)

@@ -2,7 +2,7 @@
 // those of a file another member of the team exchanged in at its name since; and where the share
 // the project stands on keeps narrower rights than the file was given, the status bar says so once.
 
-#include "pages/designer/tests/TeamFolderFixture.h"
+#include "pages/designer/tests/HerTeamProjectFixture.h"
 #include "platform/file/FileReader.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/FuseMount.h"
@@ -25,23 +25,9 @@ namespace fs = std::filesystem;
 
 using testsupport::UmaskWhileAlive;
 
-// The user is "nobody" for the steps she takes (testsupport::EffectivelyNobody); the team's group is
-// the superuser's group, which holds another member than she (the superuser), and which she writes
-// with. The team's folder is 2775 of that group.
-class ProjectFileRightsTest : public TeamFolderTest {
+// She works as "nobody" on her project in the team's folder (HerTeamProjectTest).
+class ProjectFileRightsTest : public HerTeamProjectTest {
 protected:
-    void SetUp() override
-    {
-        TeamFolderTest::SetUp();
-        if (::geteuid() != 0) {
-            GTEST_SKIP() << "the user as another user than the team's other member needs the superuser's rights";
-        }
-        model::CDeviceSize::get_instance().AddBrandNames("Brand");
-        ASSERT_EQ(::chown(folder.PathOf("settings").c_str(), testsupport::NobodyUid(), 0), 0);
-        ASSERT_EQ(::chown(team.c_str(), 0, 0), 0);
-        ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
-    }
-
     // She makes her project "NewProj" in the folder `where` with a button, and saves it with Ctrl+S.
     void MakeHerProject(const std::string& where)
     {
@@ -49,10 +35,7 @@ protected:
         ASSERT_TRUE(she.Dropped());
         ASSERT_TRUE(NewProjectThroughTheMenu(where));
         ASSERT_NO_FATAL_FAILURE(SetTheNewPageAsStartForm());
-        CPaldrinView* page = Activate(0);
-        frame->Action(ID_TOOL_BUTTON)->trigger();
-        Click(page, 100, 100);
-        ASSERT_EQ(page->ControlCount(), 2);
+        ASSERT_NO_FATAL_FAILURE(AddAButton());
         ASSERT_NO_FATAL_FAILURE(PressCtrlS());
     }
 
@@ -61,18 +44,8 @@ protected:
     {
         const testsupport::EffectivelyNobody she;
         ASSERT_TRUE(she.Dropped());
-        ASSERT_NO_FATAL_FAILURE(MoveWithTheArrowKey(110, 110, 1));
+        ASSERT_NO_FATAL_FAILURE(MoveTheButton());
         ASSERT_NO_FATAL_FAILURE(PressCtrlS());
-    }
-
-    // The texts of the boxes shown.
-    std::vector<std::string> BoxTexts() const
-    {
-        std::vector<std::string> texts;
-        for (const platform::ui::MessageBoxCall& call : boxes.Calls()) {
-            texts.push_back(call.text);
-        }
-        return texts;
     }
 };
 
@@ -87,16 +60,7 @@ TEST_F(ProjectFileRightsTest, ASaveGivesTheProjectFileTheRightsOfTheFileSheOpene
     ASSERT_NO_FATAL_FAILURE(MakeHerProject(team));
     ASSERT_EQ(BoxTexts(), std::vector<std::string>{});
     ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
-    {
-        const testsupport::EffectivelyNobody she;
-        ASSERT_TRUE(she.Dropped());
-        ASSERT_TRUE(frame->CloseProject());
-    }
-    frame.reset();
-    app.reset();
-    model::Project() = model::ProjectState{};
-    model::Designer() = model::DesignerState{};
-    StartWispel();
+    ASSERT_NO_FATAL_FAILURE(StartWispelAgain());
     {
         const testsupport::EffectivelyNobody she;
         ASSERT_TRUE(she.Dropped());

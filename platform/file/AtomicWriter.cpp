@@ -371,19 +371,8 @@ struct RightsRule {
 
     SavedFileRights Decide(const Target& target) const
     {
-        if (keptFrom == nullptr) {
-            return RightsOfSavedFile(target.folder, target.name, known, exact);
-        }
-        SavedFileRights saved;
-        if (keptFrom->known && keptFrom->owner == ::geteuid()) {
-            saved.whole = true;
-            saved.rights = *keptFrom;
-        } else {
-            // Another user's file kept by the superuser: its bits, never its group or list.
-            saved.mode = keptFrom->mode & 0777;
-            saved.exact = true;
-        }
-        return saved;
+        return keptFrom != nullptr ? RightsOfACopy(*keptFrom)
+                                   : RightsOfSavedFile(target.folder, target.name, known, exact);
     }
 };
 

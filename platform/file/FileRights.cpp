@@ -140,6 +140,66 @@ mode_t CurrentUmask()
     return mask;
 }
 
+// The bits a file made in the held folder gets from the system when it is asked for 0666: those
+// the folder's default access list gives (its owner's, mask's or group's, and everyone's entries),
+// where it has one; else 0666 less the umask. A list that cannot be read whole or understood gives
+// the user's alone (0600), never more than the folder would.
+unsigned ModeOfANewFileIn(const HeldFolder& folder)
+{
+    std::string list;
+    if (!ReadList(folder.Fd(), kDefaultList, list)) {
+        return kHersAlone;
+    }
+    if (list.empty()) {
+        return 0666 & ~CurrentUmask();
+    }
+    if (!WellFormed(list)) {
+        return kHersAlone;
+    }
+    const std::optional<unsigned> owner = EntryRights(list, kOwnerEntry);
+    const std::optional<unsigned> group = EntryRights(list, kGroupEntry);
+    const std::optional<unsigned> mask = EntryRights(list, kMaskEntry);
+    const std::optional<unsigned> everyone = EntryRights(list, kEveryoneEntry);
+    if (!owner || !(mask || group) || !everyone) {
+        return kHersAlone;
+    }
+    // A named user's or group's entry is bounded by the mask.
+    return ((*owner << 6) | (mask.value_or(group.value_or(0)) << 3) | *everyone) & 0666;
+}
+
+// The rights the group's own entry gives (an access list's group entry, else the mode's group
+// bits): 0-7.
+unsigned GroupEntryOf(const FileRights& rights)
+{
+    if (!rights.accessList.empty()) {
+        return EntryRights(rights.accessList, kGroupEntry).value_or(0);
+    }
+    return (rights.mode >> 3) & 07;
+}
+
+// Rights no wider than `first` nor `second`, for a file of the user's own: the owner's rights and
+// everyone's that both give; the group's where both are of the same group, else none; the access
+// list where both hold the very same one, else none (its named entries could open the file to
+// someone one of the two never let in). The group is `first`'s.
+FileRights NarrowestOf(const FileRights& first, const FileRights& second)
+{
+    FileRights narrowest;
+    narrowest.known = first.known && second.known;
+    narrowest.owner = first.owner;
+    narrowest.group = first.group;
+    const bool sameGroup = first.group == second.group;
+    if (sameGroup && first.accessList == second.accessList) {
+        narrowest.accessList = first.accessList;
+        narrowest.mode = first.mode & second.mode & 07777;
+        return narrowest;
+    }
+    const unsigned both = first.mode & second.mode;
+    const unsigned group = sameGroup ? GroupEntryOf(first) & GroupEntryOf(second) : 0;
+    const unsigned special = both & (sameGroup ? 07000 : 05000);
+    narrowest.mode = special | (both & 0700) | (group << 3) | (both & 07);
+    return narrowest;
+}
+
 // The file at `name` in the held folder as it is now (not followed: a link put there is no file
 // that lends rights), with its rights; `known` false where none is there.
 struct FoundFile {
@@ -228,33 +288,6 @@ FileRights RightsOfOpened(int fd)
     return rights;
 }
 
-unsigned GroupEntryOf(const FileRights& rights)
-{
-    if (!rights.accessList.empty()) {
-        return EntryRights(rights.accessList, kGroupEntry).value_or(0);
-    }
-    return (rights.mode >> 3) & 07;
-}
-
-FileRights NarrowestOf(const FileRights& first, const FileRights& second)
-{
-    FileRights narrowest;
-    narrowest.known = first.known && second.known;
-    narrowest.owner = first.owner;
-    narrowest.group = first.group;
-    const bool sameGroup = first.group == second.group;
-    if (sameGroup && first.accessList == second.accessList) {
-        narrowest.accessList = first.accessList;
-        narrowest.mode = first.mode & second.mode & 07777;
-        return narrowest;
-    }
-    const unsigned both = first.mode & second.mode;
-    const unsigned group = sameGroup ? GroupEntryOf(first) & GroupEntryOf(second) : 0;
-    const unsigned special = both & (sameGroup ? 07000 : 05000);
-    narrowest.mode = special | (both & 0700) | (group << 3) | (both & 07);
-    return narrowest;
-}
-
 SavedFileRights RightsOfSavedFile(const HeldFolder& folder, const std::string& name, const FileStamp* known,
                                   const std::optional<unsigned>& exact)
 {
@@ -306,6 +339,16 @@ SavedFileRights RightsOfSavedFile(const HeldFolder& folder, const std::string& n
     return Whole(narrowest);
 }
 
+SavedFileRights RightsOfACopy(const FileRights& kept)
+{
+    if (kept.known && kept.owner == ::geteuid()) {
+        return Whole(kept);
+    }
+    SavedFileRights saved = ModeOnly(kept.mode);
+    saved.exact = true;
+    return saved;
+}
+
 int GiveSavedFileRights(int fd, const SavedFileRights& saved, unsigned* intended)
 {
     unsigned ignored = 0;
@@ -350,29 +393,6 @@ int GiveSavedFileRights(int fd, const SavedFileRights& saved, unsigned* intended
         (void)::fchmod(fd, mode);
     }
     return 0;
-}
-
-unsigned ModeOfANewFileIn(const HeldFolder& folder)
-{
-    std::string list;
-    if (!ReadList(folder.Fd(), kDefaultList, list)) {
-        return kHersAlone;
-    }
-    if (list.empty()) {
-        return 0666 & ~CurrentUmask();
-    }
-    if (!WellFormed(list)) {
-        return kHersAlone;
-    }
-    const std::optional<unsigned> owner = EntryRights(list, kOwnerEntry);
-    const std::optional<unsigned> group = EntryRights(list, kGroupEntry);
-    const std::optional<unsigned> mask = EntryRights(list, kMaskEntry);
-    const std::optional<unsigned> everyone = EntryRights(list, kEveryoneEntry);
-    if (!owner || !(mask || group) || !everyone) {
-        return kHersAlone;
-    }
-    // A named user's or group's entry is bounded by the mask.
-    return ((*owner << 6) | (mask.value_or(group.value_or(0)) << 3) | *everyone) & 0666;
 }
 
 bool KeepsNoFileModes(int error)

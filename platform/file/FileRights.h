@@ -41,16 +41,6 @@ struct FileRights {
 // The rights of the file open as `fd` (read-only, or only naming it: O_PATH).
 FileRights RightsOfOpened(int fd);
 
-// The rights the group's own entry gives (an access list's group entry, else the mode's group
-// bits): 0-7.
-unsigned GroupEntryOf(const FileRights& rights);
-
-// Rights no wider than `first` nor `second`, for a file of the user's own: the owner's rights and
-// everyone's that both give; the group's where both are of the same group, else none; the access
-// list where both hold the very same one, else none (its named entries could open the file to
-// someone one of the two never let in). The group is `first`'s.
-FileRights NarrowestOf(const FileRights& first, const FileRights& second);
-
 // What a save gives its new file right before it takes the place of the file at its name.
 struct SavedFileRights {
     // Give `rights` whole: mode, group and access list (none where it has none).
@@ -71,6 +61,11 @@ struct SavedFileRights {
 SavedFileRights RightsOfSavedFile(const HeldFolder& folder, const std::string& name, const FileStamp* known,
                                   const std::optional<unsigned>& exact);
 
+// What a copy that keeps the file of the rights `kept` gets (a backup copied to another file
+// system): those rights whole where the file is the user's, else (another user's file the superuser
+// keeps) exactly its permission bits, never its group or access list.
+SavedFileRights RightsOfACopy(const FileRights& kept);
+
 // Gives the file open as `fd` (a file of the user's own that she just made and filled) the rights
 // `saved`: the group first (where she may give it; where not, the group gets no rights), then the
 // access list taken away or given exactly, then the mode, all through the descriptor. 0, or the
@@ -78,12 +73,6 @@ SavedFileRights RightsOfSavedFile(const HeldFolder& folder, const std::string& n
 // `intended`, when given, gets the mode the file should show now (narrowed where the group could
 // not be given).
 int GiveSavedFileRights(int fd, const SavedFileRights& saved, unsigned* intended = nullptr);
-
-// The bits a file made in the held folder gets from the system when it is asked for 0666: those
-// the folder's default access list gives (its owner's, mask's or group's, and everyone's entries),
-// where it has one; else 0666 less the umask. A list that cannot be read whole or understood gives
-// the user's alone (0600), never more than the folder would.
-unsigned ModeOfANewFileIn(const HeldFolder& folder);
 
 // Whether a chmod of a file refused with `error` tells a file system that keeps no permission bits
 // of a file's own: a FAT file system (ENOSYS through FUSE, EPERM from the kernel's own driver) or
